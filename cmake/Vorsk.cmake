@@ -1,0 +1,78 @@
+# Helpers shared by every module.
+#
+# vorsk_module(NAME SOURCES_DIR DEPS ...): an OBJECT library of every .cpp under the folder,
+# so static registrations (component types, class registries) are always linked in.
+# vorsk_executable_link(TARGET MODULES ...): links the modules and everything they depend on.
+
+function(vorsk_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-missing-field-initializers)
+endfunction()
+
+function(vorsk_module name dir)
+  cmake_parse_arguments(ARG "" "" "DEPS;LIBS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
+  if(NOT srcs)
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} INTERFACE ${ARG_DEPS} ${ARG_LIBS})
+  else()
+    add_library(${name} OBJECT ${srcs})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS} ${ARG_LIBS})
+    vorsk_warnings(${name})
+  endif()
+  set_property(GLOBAL PROPERTY VORSK_DEPS_${name} ${ARG_DEPS})
+  set_property(GLOBAL APPEND PROPERTY VORSK_ALL_MODULES ${name})
+endfunction()
+
+function(_vorsk_closure out)
+  set(result "")
+  set(queue ${ARGN})
+  while(queue)
+    list(POP_FRONT queue m)
+    if(NOT m IN_LIST result)
+      list(APPEND result ${m})
+      get_property(d GLOBAL PROPERTY VORSK_DEPS_${m})
+      list(APPEND queue ${d})
+    endif()
+  endwhile()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+function(vorsk_executable_link target)
+  _vorsk_closure(mods ${ARGN})
+  target_link_libraries(${target} PRIVATE ${mods})
+  vorsk_warnings(${target})
+endfunction()
+
+# vorsk_test(NAME MODULES ... SOURCES ...): one GoogleTest binary registered with ctest.
+function(vorsk_test name)
+  cmake_parse_arguments(ARG "" "" "MODULES;SOURCES" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  vorsk_executable_link(${name} ${ARG_MODULES})
+  target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  add_dependencies(${name} vorsk_assets)
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
+    ENVIRONMENT "VORSK_ASSETS=${PROJECT_BINARY_DIR}/assets")
+endfunction()
+
+function(vorsk_bench name)
+  cmake_parse_arguments(ARG "" "" "MODULES;SOURCES" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  vorsk_executable_link(${name} ${ARG_MODULES})
+  target_link_libraries(${name} PRIVATE benchmark::benchmark benchmark::benchmark_main)
+  add_dependencies(${name} vorsk_assets)
+endfunction()
+
+# Every subfolder of `parent` that has a CMakeLists.txt.
+function(vorsk_add_subdirs parent)
+  file(GLOB children RELATIVE ${parent} ${parent}/*)
+  list(SORT children)
+  foreach(c ${children})
+    if(IS_DIRECTORY ${parent}/${c} AND EXISTS ${parent}/${c}/CMakeLists.txt)
+      add_subdirectory(${parent}/${c})
+    endif()
+  endforeach()
+endfunction()

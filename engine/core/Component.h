@@ -1,0 +1,72 @@
+#pragma once
+// Components: the engine calls their lifecycle in this order: Awake and OnEnable when created on
+// (or first activated with) an active object, Start before the first Update, Update, LateUpdate,
+// OnDisable when disabled or deactivated, OnDestroy when destroyed.
+#include <string>
+
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+
+class Component : public Object {
+public:
+    Component();
+    ~Component() override;
+
+    GameObject& gameObject() const { return *gameObject_; }
+    Transform& transform() const;
+    const std::string& name() const;  // the object's name
+    void SetName(std::string name) override;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool value);
+    bool isActiveAndEnabled() const;
+
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
+
+    // Routines run on this component: stopped when it is destroyed or its object deactivated.
+    RoutineHandle StartCoroutine(Routine routine);
+    void StopCoroutine(RoutineHandle handle);
+    void StopAllCoroutines();
+
+    // Type name used in logs and scene data.
+    std::string typeName() const;
+
+    // Lifecycle callbacks.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+    // Engine bookkeeping.
+    struct State {
+        bool awoken = false;
+        bool started = false;
+        bool enabledCalled = false;  // OnEnable ran and OnDisable has not
+        bool destroyQueued = false;
+        int activeIndex = -1;  // slot in the engine's list of enabled components
+    };
+    State& engineState() { return state_; }
+    const State& engineState() const { return state_; }
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    GameObject* gameObject_ = nullptr;
+    bool enabled_ = true;
+    State state_;
+};
+
+}  // namespace engine

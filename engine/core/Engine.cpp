@@ -1,0 +1,612 @@
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+
+namespace engine {
+
+namespace {
+Engine* g_current = nullptr;
+constexpr double kTimeEpsilon = 1e-6;
+}  // namespace
+
+struct Engine::RoutineEntry {
+    uint64_t id = 0;
+    Routine::Handle root{};
+    Ref<Component> host;
+    bool hasHost = false;
+    bool finished = false;
+    ~RoutineEntry() {
+        if (root) root.destroy();
+    }
+};
+
+struct Engine::TimerEntry {
+    uint64_t id;
+    double until;
+    std::function<void()> fn;
+};
+
+Engine::Engine(EngineOptions options) : options_(options) {
+    previous_ = g_current;
+    g_current = this;
+    Time::S() = Time::State{};
+    Random::InitState(options.seed);
+    application_ = std::make_unique<Application>();
+    application_->SetIsEditor(!options.headless);
+    scenes_ = std::make_unique<SceneManager>(*this);
+}
+
+Engine::~Engine() {
+    // Tear down every object so components see OnDisable/OnDestroy while the engine is current.
+    g_current = this;
+    for (Scene* s : scenes_->loadedScenes()) DestroySceneObjects(s);
+    DestroySceneObjects(&scenes_->keptScene());
+    routines_.clear();
+    objects_.clear();
+    scenes_.reset();
+    g_current = previous_;
+}
+
+Engine& Engine::Get() {
+    if (!g_current) throw std::logic_error("no engine is running");
+    return *g_current;
+}
+Engine* Engine::Current() { return g_current; }
+
+int Engine::AddPhase(FramePhase phase, std::function<void()> fn) {
+    int id = nextHookId_++;
+    hooks_.push_back({id, phase, std::move(fn)});
+    return id;
+}
+void Engine::RemovePhase(int id) {
+    hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [id](const PhaseHook& h) { return h.id == id; }),
+                 hooks_.end());
+}
+void Engine::RunPhase(FramePhase phase) {
+    for (size_t i = 0; i < hooks_.size(); ++i)
+        if (hooks_[i].phase == phase) {
+            auto fn = hooks_[i].fn;  // the hook may remove itself
+            try {
+                fn();
+            } catch (const std::exception& e) {
+                Log::Error(std::string("Exception in engine frame step: ") + e.what());
+            }
+        }
+}
+
+// ---- objects ---------------------------------------------------------------------------------
+
+GameObject* Engine::CreateObject(std::string name, Transform* parent, Scene* scene) {
+    auto go = std::unique_ptr<GameObject>(new GameObject(std::move(name), *this));
+    GameObject* raw = go.get();
+    raw->engineIndex_ = objects_.size();
+    objects_.push_back(std::move(go));
+    if (parent) {
+        raw->scene_ = parent->gameObject().scene();
+        raw->transform_->parent_ = parent;
+        parent->children_.push_back(raw->transform_);
+    } else {
+        if (!scene) scene = scenes_->GetActiveScene();
+        if (!scene) scene = &scenes_->CreateScene("Untitled");
+        raw->scene_ = scene;
+        scene->roots().push_back(raw);
+    }
+    return raw;
+}
+
+size_t Engine::liveObjectCount() const { return objects_.size(); }
+
+void Engine::CollectHierarchy(Transform* t, bool includeInactive, std::vector<GameObject*>& out) const {
+    GameObject& go = t->gameObject();
+    if (go.destroyQueued_) return;
+    if (!includeInactive && !go.activeSelf()) return;
+    out.push_back(&go);
+    for (Transform* c : t->children()) CollectHierarchy(c, includeInactive, out);
+}
+
+std::vector<GameObject*> Engine::ObjectsInHierarchyOrder(bool includeInactive) const {
+    std::vector<GameObject*> out;
+    out.reserve(objects_.size());
+    auto scenes = scenes_->loadedScenes();
+    scenes.push_back(&scenes_->keptScene());
+    for (Scene* s : scenes)
+        for (GameObject* root : s->roots()) CollectHierarchy(root->transform_, includeInactive, out);
+    return out;
+}
+
+GameObject* Engine::Find(const std::string& path) const {
+    std::vector<std::string> parts;
+    bool rooted = !path.empty() && path[0] == '/';
+    size_t start = rooted ? 1 : 0;
+    while (start <= path.size()) {
+        size_t slash = path.find('/', start);
+        if (slash == std::string::npos) slash = path.size();
+        parts.push_back(path.substr(start, slash - start));
+        start = slash + 1;
+    }
+    if (parts.empty()) return nullptr;
+    for (GameObject* go : ObjectsInHierarchyOrder(false)) {
+        if (go->name() != parts.back()) continue;
+        const Transform* t = &go->transform();
+        bool ok = true;
+        for (int i = static_cast<int>(parts.size()) - 2; i >= 0; --i) {
+            t = t->parent();
+            if (!t || t->gameObject().name() != parts[i]) {
+                ok = false;
+                break;
+            }
+        }
+        if (ok && rooted && t->parent()) ok = false;
+        if (ok) return go;
+    }
+    return nullptr;
+}
+
+void Engine::DontDestroyOnLoad(GameObject* go) {
+    if (!go) return;
+    if (go->transform().parent()) {
+        Log::Warning("DontDestroyOnLoad only works for root objects; keeping the root of " + go->name());
+        go = &go->transform().root()->gameObject();
+    }
+    Scene* kept = &scenes_->keptScene();
+    if (go->scene() == kept) return;
+    if (Scene* s = go->scene()) {
+        auto& r = s->roots();
+        r.erase(std::remove(r.begin(), r.end(), go), r.end());
+    }
+    kept->roots().push_back(go);
+    go->SetSceneRecursive(kept);
+}
+
+// ---- lifecycle -------------------------------------------------------------------------------
+
+void Engine::ReportException(Component* c, const char* what, const char* message) {
+    std::string where = c && c->alive() ? c->gameObject().name() + "/" + c->typeName() : std::string("?");
+    Log::Error("Exception in " + where + "." + what + ": " + message);
+}
+
+void Engine::OnComponentAdded(Component* c) {
+    if (batchDepth_ > 0) {
+        batched_.push_back(c);
+        return;
+    }
+    if (c->gameObject().activeInHierarchy()) AwakeAndEnable(c);
+}
+
+void Engine::BeginBatch() { ++batchDepth_; }
+
+void Engine::EndBatch() {
+    if (batchDepth_ == 0) return;
+    if (--batchDepth_ > 0) return;
+    std::vector<Ref<Component>> list;
+    list.reserve(batched_.size());
+    for (Component* c : batched_) list.emplace_back(c);
+    batched_.clear();
+    for (auto& r : list) {
+        Component* c = r.get();
+        if (!c || c->state_.destroyQueued) continue;
+        if (c->gameObject().activeInHierarchy()) AwakeAndEnable(c);
+    }
+}
+
+void Engine::AwakeAndEnable(Component* c) {
+    if (!c->state_.awoken) {
+        if (batchDepth_ > 0) return;  // EndBatch wakes it
+        c->state_.awoken = true;
+        Ref<Component> alive(c);
+        Guard(c, "Awake", [&] { c->Awake(); });
+        if (!alive) return;
+    }
+    if (c->enabled_ && c->gameObject().activeInHierarchy() && !c->state_.destroyQueued) CallEnable(c);
+}
+
+void Engine::CallEnable(Component* c) {
+    if (c->state_.enabledCalled) return;
+    c->state_.enabledCalled = true;
+    AddActive(c);
+    if (!c->state_.started) pendingStart_.push_back(c);
+    Guard(c, "OnEnable", [&] { c->OnEnable(); });
+}
+
+void Engine::CallDisable(Component* c) {
+    if (!c->state_.enabledCalled) return;
+    c->state_.enabledCalled = false;
+    RemoveActive(c);
+    Guard(c, "OnDisable", [&] { c->OnDisable(); });
+}
+
+void Engine::AddActive(Component* c) {
+    if (c->state_.activeIndex >= 0) return;
+    if (dynamic_cast<Transform*>(c)) return;  // transforms have no per-frame work
+    c->state_.activeIndex = static_cast<int>(active_.size());
+    active_.push_back(c);
+}
+
+void Engine::RemoveActive(Component* c) {
+    if (c->state_.activeIndex < 0) return;
+    active_[c->state_.activeIndex] = nullptr;
+    c->state_.activeIndex = -1;
+    activeDirty_ = true;
+}
+
+void Engine::ActivationChanged(GameObject* root, bool nowActive) {
+    // Every object of the subtree whose own flag is set changes with it.
+    std::vector<GameObject*> affected;
+    std::vector<Transform*> stack{&root->transform()};
+    while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        GameObject& go = t->gameObject();
+        if (&go != root && !go.activeSelf()) continue;
+        affected.push_back(&go);
+        auto& ch = t->children();
+        for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(*it);
+    }
+    for (GameObject* go : affected) {
+        Ref<GameObject> ref(go);
+        // Components can be added or removed by callbacks: walk by index.
+        for (size_t i = 0; ref && i < go->components_.size(); ++i) {
+            Component* c = go->components_[i].get();
+            if (c->state_.destroyQueued) continue;
+            if (nowActive) {
+                if (go->activeInHierarchy()) AwakeAndEnable(c);
+            } else {
+                StopRoutinesOf(c);
+                CallDisable(c);
+            }
+        }
+    }
+}
+
+void Engine::ComponentEnabledChanged(Component* c) {
+    if (!c->gameObject().activeInHierarchy() || c->state_.destroyQueued) return;
+    if (c->enabled_) AwakeAndEnable(c);
+    else CallDisable(c);
+}
+
+void Engine::RunStarts() {
+    while (!pendingStart_.empty()) {
+        std::vector<Ref<Component>> list;
+        list.reserve(pendingStart_.size());
+        for (Component* c : pendingStart_) list.emplace_back(c);
+        pendingStart_.clear();
+        for (auto& r : list) {
+            Component* c = r.get();
+            if (!c || c->state_.started || !c->state_.enabledCalled || c->state_.destroyQueued) continue;
+            c->state_.started = true;
+            Guard(c, "Start", [&] { c->Start(); });
+        }
+    }
+}
+
+// ---- destruction -----------------------------------------------------------------------------
+
+void Engine::Destroy(Object* object) {
+    if (!object || !object->alive()) return;
+    if (auto* go = dynamic_cast<GameObject*>(object)) {
+        if (go->destroyQueued_) return;
+        go->destroyQueued_ = true;
+    } else if (auto* c = dynamic_cast<Component*>(object)) {
+        if (dynamic_cast<Transform*>(c)) {
+            Log::Error("Can't destroy a Transform; destroy its object instead");
+            return;
+        }
+        if (c->state_.destroyQueued) return;
+        c->state_.destroyQueued = true;
+    }
+    destroyQueue_.push_back(object);
+    // Queued pointers are re-checked through their liveness when flushed.
+}
+
+void Engine::DestroyImmediate(Object* object) {
+    if (!object || !object->alive()) return;
+    if (auto* go = dynamic_cast<GameObject*>(object)) DestroyObjectNow(go);
+    else if (auto* c = dynamic_cast<Component*>(object)) DestroyComponentNow(c);
+}
+
+void Engine::FlushDestroyed() {
+    while (!destroyQueue_.empty()) {
+        std::vector<Ref<Object>> list;
+        for (Object* o : destroyQueue_) list.emplace_back(o);
+        destroyQueue_.clear();
+        for (auto& r : list) {
+            Object* o = r.get();
+            if (!o) continue;
+            if (auto* go = dynamic_cast<GameObject*>(o)) DestroyObjectNow(go);
+            else if (auto* c = dynamic_cast<Component*>(o)) DestroyComponentNow(c);
+        }
+    }
+}
+
+void Engine::DestroyComponentNow(Component* c) {
+    if (!c->alive()) return;
+    Ref<Component> ref(c);
+    StopRoutinesOf(c);
+    CallDisable(c);
+    if (c->state_.awoken && ref) Guard(c, "OnDestroy", [&] { c->OnDestroy(); });
+    if (!ref) return;
+    pendingStart_.erase(std::remove(pendingStart_.begin(), pendingStart_.end(), c), pendingStart_.end());
+    batched_.erase(std::remove(batched_.begin(), batched_.end(), c), batched_.end());
+    c->MarkDestroyed();
+    c->gameObject().RemoveComponentNow(c);
+}
+
+void Engine::DestroyObjectNow(GameObject* go) {
+    if (!go->alive()) return;
+    std::vector<GameObject*> subtree;
+    std::vector<Transform*> stack{&go->transform()};
+    while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        subtree.push_back(&t->gameObject());
+        auto& ch = t->children();
+        for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(*it);
+    }
+    for (GameObject* o : subtree) o->destroyQueued_ = true;
+    // Disable, then destroy callbacks, while the whole subtree still exists.
+    for (GameObject* o : subtree)
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            Component* c = o->components_[i].get();
+            StopRoutinesOf(c);
+            CallDisable(c);
+        }
+    for (GameObject* o : subtree)
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            Component* c = o->components_[i].get();
+            c->state_.destroyQueued = true;
+            if (c->state_.awoken && c->alive()) Guard(c, "OnDestroy", [&] { c->OnDestroy(); });
+        }
+    go->transform().DetachFromParent();
+    for (GameObject* o : subtree) {
+        for (auto& c : o->components_) {
+            Component* raw = c.get();
+            pendingStart_.erase(std::remove(pendingStart_.begin(), pendingStart_.end(), raw), pendingStart_.end());
+            batched_.erase(std::remove(batched_.begin(), batched_.end(), raw), batched_.end());
+            raw->MarkDestroyed();
+        }
+        o->MarkDestroyed();
+    }
+    for (GameObject* o : subtree) Unindex(o);
+}
+
+void Engine::Unindex(GameObject* go) {
+    size_t idx = go->engineIndex_;
+    if (idx >= objects_.size() || objects_[idx].get() != go) return;
+    std::unique_ptr<GameObject> doomed = std::move(objects_[idx]);
+    if (idx != objects_.size() - 1) {
+        objects_[idx] = std::move(objects_.back());
+        objects_[idx]->engineIndex_ = idx;
+    }
+    objects_.pop_back();
+    // Children are unindexed separately; stop the doomed object's transform from touching them.
+    doomed->transform_->children_.clear();
+    doomed->transform_->parent_ = nullptr;
+}
+
+void Engine::DestroySceneObjects(Scene* scene) {
+    auto roots = scene->roots();
+    for (GameObject* r : roots)
+        if (r->alive()) DestroyObjectNow(r);
+    scene->roots().clear();
+}
+
+// ---- routines and timers ---------------------------------------------------------------------
+
+RoutineHandle Engine::StartRoutine(Routine routine, Component* host) {
+    if (!routine.valid()) return {};
+    if (host && !host->gameObject().activeInHierarchy()) {
+        Log::Error("Coroutine couldn't be started because the the game object '" + host->gameObject().name() +
+                   "' is inactive!");
+        return {};
+    }
+    auto e = std::make_unique<RoutineEntry>();
+    e->id = nextRoutineId_++;
+    e->root = routine.release();
+    e->hasHost = host != nullptr;
+    e->host = host;
+    RoutineEntry* raw = e.get();
+    routines_.push_back(std::move(e));
+    RoutineHandle handle{raw->id};
+    Routine::Handle root = raw->root;
+    root.resume();
+    // The entry may have been stopped while running; it still exists until the sweep.
+    if (root.done()) {
+        raw->finished = true;
+        if (auto err = root.promise().error) {
+            try {
+                std::rethrow_exception(err);
+            } catch (const std::exception& ex) {
+                ReportException(host, "routine", ex.what());
+            } catch (...) {
+                ReportException(host, "routine", "unknown exception");
+            }
+        }
+    }
+    return handle;
+}
+
+void Engine::StopRoutine(RoutineHandle handle) {
+    for (auto& e : routines_)
+        if (e->id == handle.id) e->finished = true;
+}
+
+void Engine::StopRoutinesOf(const Component* host) {
+    for (auto& e : routines_)
+        if (e->hasHost && e->host.get() == host) e->finished = true;
+}
+
+bool Engine::IsRoutineRunning(RoutineHandle handle) const {
+    for (auto& e : routines_)
+        if (e->id == handle.id) return !e->finished;
+    return false;
+}
+
+size_t Engine::runningRoutineCount() const {
+    size_t n = 0;
+    for (auto& e : routines_)
+        if (!e->finished) ++n;
+    return n;
+}
+
+void Engine::RunRoutines(bool endOfFrame) {
+    const int64_t frame = Time::frameCount();
+    size_t count = routines_.size();
+    for (size_t i = 0; i < count; ++i) {
+        RoutineEntry* e = routines_[i].get();
+        if (e->finished) continue;
+        if (e->hasHost && (!e->host || !e->host->gameObject().activeInHierarchy())) {
+            e->finished = true;
+            continue;
+        }
+        Routine::Handle leaf = Routine::Leaf(e->root);
+        auto& p = leaf.promise();
+        bool ready = false;
+        switch (p.wait) {
+            case Routine::WaitKind::None: ready = !endOfFrame; break;
+            case Routine::WaitKind::Frame: ready = !endOfFrame && frame > p.frame; break;
+            case Routine::WaitKind::GameTime:
+                ready = !endOfFrame && frame > p.frame && Time::time() + kTimeEpsilon >= p.until;
+                break;
+            case Routine::WaitKind::RealTime:
+                ready = !endOfFrame && frame > p.frame && Time::realtimeSinceStartup() + kTimeEpsilon >= p.until;
+                break;
+            case Routine::WaitKind::Until:
+                if (!endOfFrame && frame > p.frame) {
+                    try {
+                        ready = p.predicate && p.predicate();
+                    } catch (const std::exception& ex) {
+                        ReportException(e->host.get(), "routine", ex.what());
+                        e->finished = true;
+                    }
+                }
+                break;
+            case Routine::WaitKind::EndOfFrame: ready = endOfFrame && frame >= p.frame; break;
+            case Routine::WaitKind::Child: ready = false; break;
+        }
+        if (!ready || e->finished) continue;
+        p.wait = Routine::WaitKind::None;
+        p.predicate = nullptr;
+        leaf.resume();
+        e = routines_[i].get();  // the vector may have grown
+        if (e->root.done()) {
+            e->finished = true;
+            if (auto err = e->root.promise().error) {
+                try {
+                    std::rethrow_exception(err);
+                } catch (const std::exception& ex) {
+                    ReportException(e->host.get(), "routine", ex.what());
+                } catch (...) {
+                    ReportException(e->host.get(), "routine", "unknown exception");
+                }
+            }
+        }
+    }
+    routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
+                                   [](const std::unique_ptr<RoutineEntry>& e) { return e->finished; }),
+                    routines_.end());
+}
+
+uint64_t Engine::AfterRealtime(double seconds, std::function<void()> fn) {
+    uint64_t id = nextTimerId_++;
+    timers_.push_back({id, Time::realtimeSinceStartup() + seconds, std::move(fn)});
+    return id;
+}
+
+void Engine::CancelTimer(uint64_t id) {
+    timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [id](const TimerEntry& t) { return t.id == id; }),
+                  timers_.end());
+}
+
+void Engine::RunTimers() {
+    const double now = Time::realtimeSinceStartup() + kTimeEpsilon;
+    std::vector<TimerEntry> due;
+    for (auto it = timers_.begin(); it != timers_.end();) {
+        if (it->until <= now) {
+            due.push_back(std::move(*it));
+            it = timers_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    std::stable_sort(due.begin(), due.end(), [](const TimerEntry& a, const TimerEntry& b) { return a.until < b.until; });
+    for (auto& t : due) {
+        try {
+            t.fn();
+        } catch (const std::exception& ex) {
+            Log::Error(std::string("Exception in timer: ") + ex.what());
+        }
+    }
+}
+
+// ---- the frame -------------------------------------------------------------------------------
+
+void Engine::Step(double unscaledDelta, double realDelta) {
+    Engine* saved = g_current;
+    g_current = this;
+    auto& t = Time::S();
+    t.frameCount += 1;
+    t.unscaledDeltaTime = unscaledDelta;
+    t.deltaTime = unscaledDelta * t.timeScale;
+    t.time += t.deltaTime;
+    t.unscaledTime += unscaledDelta;
+    t.realtime += realDelta;
+
+    RunPhase(FramePhase::Input);
+    RunPhase(FramePhase::EventSystem);
+
+    RunStarts();
+    size_t n = active_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = active_[i];
+        if (!c || !c->state_.started) continue;
+        Guard(c, "Update", [&] { c->Update(); });
+    }
+
+    RunRoutines(false);
+    RunTimers();
+    RunPhase(FramePhase::Routines);
+    RunPhase(FramePhase::Tweens);
+    RunPhase(FramePhase::Animation);
+    RunPhase(FramePhase::Navigation);
+    RunPhase(FramePhase::Physics);
+
+    n = active_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = active_[i];
+        if (!c || !c->state_.started) continue;
+        Guard(c, "LateUpdate", [&] { c->LateUpdate(); });
+    }
+
+    RunPhase(FramePhase::Render);
+    RunRoutines(true);
+    RunPhase(FramePhase::EndOfFrame);
+
+    FlushDestroyed();
+    if (activeDirty_) {
+        size_t w = 0;
+        for (size_t r = 0; r < active_.size(); ++r)
+            if (Component* c = active_[r]) {
+                c->state_.activeIndex = static_cast<int>(w);
+                active_[w++] = c;
+            }
+        active_.resize(w);
+        activeDirty_ = false;
+    }
+    scenes_->Tick();
+    g_current = saved;
+}
+
+void Engine::RunFor(double seconds, double dt) {
+    double target = Time::unscaledTime() + seconds - kTimeEpsilon;
+    while (Time::unscaledTime() < target) Step(dt, dt);
+}
+
+void Engine::RunFrames(int frames, double dt) {
+    for (int i = 0; i < frames; ++i) Step(dt, dt);
+}
+
+}  // namespace engine

@@ -1,0 +1,56 @@
+#include "engine/core/GameObject.h"
+
+#include "engine/core/Engine.h"
+
+namespace engine {
+
+GameObject::GameObject(std::string name, Engine& engine) : engine_(engine) {
+    SetName(std::move(name));
+    auto t = std::make_unique<Transform>();
+    transform_ = t.get();
+    t->gameObject_ = this;
+    components_.push_back(std::move(t));
+}
+
+GameObject::~GameObject() = default;
+
+GameObject* GameObject::Create(std::string name, Transform* parent) {
+    return Engine::Get().CreateObject(std::move(name), parent);
+}
+
+bool GameObject::activeInHierarchy() const {
+    for (const Transform* t = transform_; t; t = t->parent())
+        if (!t->gameObject().activeSelf_) return false;
+    return true;
+}
+
+void GameObject::SetActive(bool value) {
+    if (activeSelf_ == value) return;
+    bool was = activeInHierarchy();
+    activeSelf_ = value;
+    bool now = activeInHierarchy();
+    if (was != now) engine_.ActivationChanged(this, now);
+}
+
+Component* GameObject::AttachComponent(std::unique_ptr<Component> c) {
+    Component* raw = c.get();
+    raw->gameObject_ = this;
+    components_.push_back(std::move(c));
+    engine_.OnComponentAdded(raw);
+    return raw;
+}
+
+void GameObject::RemoveComponentNow(Component* c) {
+    for (auto it = components_.begin(); it != components_.end(); ++it)
+        if (it->get() == c) {
+            components_.erase(it);
+            return;
+        }
+}
+
+void GameObject::SetSceneRecursive(Scene* scene) {
+    scene_ = scene;
+    for (Transform* child : transform_->children()) child->gameObject().SetSceneRecursive(scene);
+}
+
+}  // namespace engine

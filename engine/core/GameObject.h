@@ -1,0 +1,134 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Transform.h"
+
+namespace engine {
+
+class Scene;
+class Engine;
+
+class GameObject : public Object {
+public:
+    ~GameObject() override;
+
+    // A new object in the active scene (or under `parent`, in the parent's scene).
+    static GameObject* Create(std::string name = "GameObject", Transform* parent = nullptr);
+
+    Transform& transform() { return *transform_; }
+    const Transform& transform() const { return *transform_; }
+    Scene* scene() const { return scene_; }
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const;
+    void SetActive(bool value);
+
+    int layer() const { return layer_; }
+    void SetLayer(int layer) { layer_ = layer; }
+    const std::string& tag() const { return tag_; }
+    void SetTag(std::string tag) { tag_ = std::move(tag); }
+
+    template <class T, class... A>
+    T* AddComponent(A&&... args) {
+        auto c = std::make_unique<T>(std::forward<A>(args)...);
+        T* raw = c.get();
+        AttachComponent(std::move(c));
+        return raw;
+    }
+    Component* AttachComponent(std::unique_ptr<Component> c);
+
+    template <class T>
+    T* GetComponent() const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->engineState().destroyQueued) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->engineState().destroyQueued) out.push_back(t);
+        return out;
+    }
+    template <class T>
+    T* GetOrAddComponent() {
+        if (T* t = GetComponent<T>()) return t;
+        return AddComponent<T>();
+    }
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
+
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    // Engine internals.
+    void SetSceneRecursive(Scene* scene);
+    bool destroyQueued() const { return destroyQueued_; }
+
+private:
+    friend class Engine;
+    friend class Transform;
+    friend class Component;
+    GameObject(std::string name, Engine& engine);
+    void RemoveComponentNow(Component* c);
+
+    Engine& engine_;
+    Transform* transform_ = nullptr;
+    Scene* scene_ = nullptr;
+    bool activeSelf_ = true;
+    bool destroyQueued_ = false;
+    int layer_ = 0;
+    std::string tag_ = "Untagged";
+    std::vector<std::unique_ptr<Component>> components_;
+    size_t engineIndex_ = 0;
+};
+
+template <class T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy()) return nullptr;
+    if (T* t = GetComponent<T>()) return t;
+    for (Transform* child : transform_->children())
+        if (T* t = child->gameObject().GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+    std::vector<T*> out;
+    if (!includeInactive && !activeInHierarchy()) return out;
+    for (T* t : GetComponents<T>()) out.push_back(t);
+    for (Transform* child : transform_->children()) {
+        auto sub = child->gameObject().GetComponentsInChildren<T>(includeInactive);
+        out.insert(out.end(), sub.begin(), sub.end());
+    }
+    return out;
+}
+
+template <class T>
+T* GameObject::GetComponentInParent() const {
+    for (const Transform* t = transform_; t; t = t->parent())
+        if (T* c = t->gameObject().GetComponent<T>()) return c;
+    return nullptr;
+}
+
+template <class T>
+T* Component::GetComponent() const {
+    return gameObject_->GetComponent<T>();
+}
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
+    return gameObject_->GetComponentInChildren<T>(includeInactive);
+}
+template <class T>
+T* Component::GetComponentInParent() const {
+    return gameObject_->GetComponentInParent<T>();
+}
+
+}  // namespace engine

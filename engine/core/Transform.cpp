@@ -1,0 +1,160 @@
+#include "engine/core/Transform.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+Transform* Transform::GetChild(int index) const {
+    if (index < 0 || index >= childCount()) return nullptr;
+    return children_[index];
+}
+
+Transform* Transform::Find(std::string_view path) const {
+    const Transform* current = this;
+    while (!path.empty()) {
+        size_t slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        const Transform* next = nullptr;
+        for (Transform* c : current->children_)
+            if (c->gameObject().name() == part) {
+                next = c;
+                break;
+            }
+        if (!next) return nullptr;
+        current = next;
+        if (slash == std::string_view::npos) break;
+        path = path.substr(slash + 1);
+    }
+    return const_cast<Transform*>(current);
+}
+
+Transform* Transform::root() {
+    Transform* t = this;
+    while (t->parent_) t = t->parent_;
+    return t;
+}
+
+bool Transform::IsChildOf(const Transform* other) const {
+    for (const Transform* t = this; t; t = t->parent_)
+        if (t == other) return true;
+    return false;
+}
+
+void Transform::DetachFromParent() {
+    if (parent_) {
+        auto& v = parent_->children_;
+        v.erase(std::remove(v.begin(), v.end(), this), v.end());
+    } else if (Scene* s = gameObject().scene()) {
+        auto& v = s->roots();
+        v.erase(std::remove(v.begin(), v.end(), &gameObject()), v.end());
+    }
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+    if (parent == parent_) return;
+    if (parent && parent->IsChildOf(this)) {
+        Log::Error("Cannot parent " + gameObject().name() + " under its own descendant " +
+                   parent->gameObject().name());
+        return;
+    }
+    Vector3 wp = position();
+    Quaternion wr = rotation();
+    Vector3 ws = lossyScale();
+    bool wasActive = gameObject().activeInHierarchy();
+
+    DetachFromParent();
+    parent_ = parent;
+    if (parent) {
+        parent->children_.push_back(this);
+        gameObject().SetSceneRecursive(parent->gameObject().scene());
+    } else if (Scene* s = gameObject().scene()) {
+        s->roots().push_back(&gameObject());
+    }
+    if (worldPositionStays) {
+        SetPosition(wp);
+        SetRotation(wr);
+        Vector3 ps = parent ? parent->lossyScale() : Vector3(1);
+        localScale_ = Vector3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
+                              ps.z != 0 ? ws.z / ps.z : ws.z);
+    }
+    bool nowActive = gameObject().activeInHierarchy();
+    if (wasActive != nowActive) Engine::Get().ActivationChanged(&gameObject(), nowActive);
+}
+
+int Transform::GetSiblingIndex() const {
+    const std::vector<Transform*>* list = parent_ ? &parent_->children_ : nullptr;
+    if (list) {
+        auto it = std::find(list->begin(), list->end(), this);
+        return static_cast<int>(it - list->begin());
+    }
+    if (Scene* s = gameObject().scene()) {
+        auto& r = s->roots();
+        auto it = std::find(r.begin(), r.end(), &gameObject());
+        return static_cast<int>(it - r.begin());
+    }
+    return 0;
+}
+
+void Transform::SetSiblingIndex(int index) {
+    if (parent_) {
+        auto& v = parent_->children_;
+        v.erase(std::remove(v.begin(), v.end(), this), v.end());
+        index = std::clamp(index, 0, static_cast<int>(v.size()));
+        v.insert(v.begin() + index, this);
+    } else if (Scene* s = gameObject().scene()) {
+        auto& v = s->roots();
+        v.erase(std::remove(v.begin(), v.end(), &gameObject()), v.end());
+        index = std::clamp(index, 0, static_cast<int>(v.size()));
+        v.insert(v.begin() + index, &gameObject());
+    }
+}
+
+void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
+
+Matrix4 Transform::localToWorldMatrix() const {
+    Matrix4 local = glm::translate(Matrix4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                    glm::scale(Matrix4(1.0f), localScale_);
+    return parent_ ? parent_->localToWorldMatrix() * local : local;
+}
+
+Vector3 Transform::position() const {
+    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+}
+
+void Transform::SetPosition(Vector3 world) {
+    localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+}
+
+Quaternion Transform::rotation() const {
+    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+}
+
+void Transform::SetRotation(Quaternion world) {
+    localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world) : world;
+}
+
+Vector3 Transform::lossyScale() const {
+    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+}
+
+Vector3 Transform::TransformPoint(Vector3 local) const {
+    return Vector3(localToWorldMatrix() * Vector4(local, 1.0f));
+}
+
+Vector3 Transform::InverseTransformPoint(Vector3 world) const {
+    return Vector3(worldToLocalMatrix() * Vector4(world, 1.0f));
+}
+
+void Transform::LookAt(Vector3 worldTarget, Vector3 up) {
+    Vector3 dir = worldTarget - position();
+    if (glm::length(dir) < 1e-6f) return;
+    SetRotation(math::LookRotation(dir, up));
+}
+
+}  // namespace engine

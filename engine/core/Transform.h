@@ -1,0 +1,71 @@
+#pragma once
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class Transform : public Component {
+public:
+    Transform* parent() const { return parent_; }
+    // Re-parent; with worldPositionStays the world placement is kept, else the local one.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    const std::vector<Transform*>& children() const { return children_; }
+    int childCount() const { return static_cast<int>(children_.size()); }
+    Transform* GetChild(int index) const;
+    // A descendant by name or by a path "A/B" of names.
+    Transform* Find(std::string_view path) const;
+    Transform* root();
+    bool IsChildOf(const Transform* other) const;
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsLastSibling();
+    void SetAsFirstSibling();
+
+    Vector3 localPosition() const { return localPosition_; }
+    void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+    Quaternion localRotation() const { return localRotation_; }
+    void SetLocalRotation(Quaternion q) { localRotation_ = q; }
+    Vector3 localScale() const { return localScale_; }
+    void SetLocalScale(Vector3 s) { localScale_ = s; }
+    Vector3 localEulerAngles() const { return math::EulerAngles(localRotation_); }
+    void SetLocalEulerAngles(Vector3 e) { localRotation_ = math::Euler(e); }
+
+    Vector3 position() const;
+    void SetPosition(Vector3 world);
+    Quaternion rotation() const;
+    void SetRotation(Quaternion world);
+    Vector3 eulerAngles() const { return math::EulerAngles(rotation()); }
+    void SetEulerAngles(Vector3 e) { SetRotation(math::Euler(e)); }
+    Vector3 lossyScale() const;
+
+    Vector3 forward() const { return rotation() * math::kForward; }
+    Vector3 right() const { return rotation() * math::kRight; }
+    Vector3 up() const { return rotation() * math::kUp; }
+
+    Matrix4 localToWorldMatrix() const;
+    Matrix4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+    Vector3 TransformPoint(Vector3 local) const;
+    Vector3 InverseTransformPoint(Vector3 world) const;
+    Vector3 TransformDirection(Vector3 local) const { return rotation() * local; }
+    Vector3 InverseTransformDirection(Vector3 world) const { return glm::inverse(rotation()) * world; }
+
+    void Translate(Vector3 delta) { SetPosition(position() + delta); }
+    void Rotate(Vector3 eulerDegrees) { localRotation_ = localRotation_ * math::Euler(eulerDegrees); }
+    void LookAt(Vector3 worldTarget, Vector3 up = math::kUp);
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    void DetachFromParent();
+
+    Vector3 localPosition_{0, 0, 0};
+    Quaternion localRotation_ = math::Identity();
+    Vector3 localScale_{1, 1, 1};
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+};
+
+}  // namespace engine

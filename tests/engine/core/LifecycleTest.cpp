@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string>* g_calls = nullptr;
+
+struct Recorder : Component {
+    std::string tag = "r";
+    void Note(const char* what) {
+        if (g_calls) g_calls->push_back(tag + "." + what);
+    }
+    void Awake() override { Note("Awake"); }
+    void OnEnable() override { Note("OnEnable"); }
+    void Start() override { Note("Start"); }
+    void Update() override { Note("Update"); }
+    void LateUpdate() override { Note("LateUpdate"); }
+    void OnDisable() override { Note("OnDisable"); }
+    void OnDestroy() override { Note("OnDestroy"); }
+};
+
+struct Thrower : Component {
+    int updates = 0;
+    void Update() override {
+        ++updates;
+        throw std::runtime_error("boom");
+    }
+};
+
+class LifecycleTest : public ::testing::Test {
+protected:
+    void SetUp() override { g_calls = &calls; }
+    void TearDown() override { g_calls = nullptr; }
+    Engine engine;
+    std::vector<std::string> calls;
+};
+
+TEST_F(LifecycleTest, CallsRunInEngineOrder) {
+    GameObject* go = GameObject::Create("A");
+    go->AddComponent<Recorder>();
+    EXPECT_EQ(calls, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
+    calls.clear();
+    engine.Step();
+    EXPECT_EQ(calls, (std::vector<std::string>{"r.Start", "r.Update", "r.LateUpdate"}));
+    calls.clear();
+    go->SetActive(false);
+    EXPECT_EQ(calls, (std::vector<std::string>{"r.OnDisable"}));
+    calls.clear();
+    engine.Step();
+    EXPECT_TRUE(calls.empty());
+    go->SetActive(true);
+    engine.Step();
+    EXPECT_EQ(calls, (std::vector<std::string>{"r.OnEnable", "r.Update", "r.LateUpdate"}));
+    calls.clear();
+    Destroy(go);
+    EXPECT_TRUE(calls.empty()) << "destroy waits for the end of the frame";
+    engine.Step();
+    EXPECT_EQ(calls, (std::vector<std::string>{"r.Update", "r.LateUpdate", "r.OnDisable", "r.OnDestroy"}));
+}
+
+TEST_F(LifecycleTest, InactiveObjectAwakesOnFirstActivation) {
+    GameObject* parent = GameObject::Create("P");
+    parent->SetActive(false);
+    GameObject* child = GameObject::Create("C", &parent->transform());
+    child->AddComponent<Recorder>();
+    engine.Step();
+    EXPECT_TRUE(calls.empty());
+    parent->SetActive(true);
+    EXPECT_EQ(calls, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
+}
+
+TEST_F(LifecycleTest, DisabledComponentAwakesButDoesNotUpdate) {
+    GameObject* go = GameObject::Create("A");
+    engine.BeginBatch();
+    auto* r = go->AddComponent<Recorder>();
+    r->SetEnabled(false);
+    engine.EndBatch();
+    engine.Step();
+    EXPECT_EQ(calls, (std::vector<std::string>{"r.Awake"}));
+    calls.clear();
+    r->SetEnabled(true);
+    engine.Step();
+    EXPECT_EQ(calls, (std::vector<std::string>{"r.OnEnable", "r.Start", "r.Update", "r.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, RefReadsNullOnlyAfterDestruction) {
+    GameObject* go = GameObject::Create("A");
+    auto* r = go->AddComponent<Recorder>();
+    Ref<GameObject> goRef(go);
+    Ref<Recorder> compRef(r);
+    Destroy(go);
+    EXPECT_TRUE(goRef);
+    engine.Step();
+    EXPECT_FALSE(goRef);
+    EXPECT_FALSE(compRef);
+    EXPECT_TRUE(compRef.destroyed());
+    EXPECT_EQ(engine.liveObjectCount(), 0u);
+}
+
+TEST_F(LifecycleTest, DestroyingParentDestroysChildren) {
+    GameObject* p = GameObject::Create("P");
+    GameObject* c = GameObject::Create("C", &p->transform());
+    Ref<GameObject> childRef(c);
+    engine.DestroyImmediate(p);
+    EXPECT_FALSE(childRef);
+    EXPECT_EQ(engine.liveObjectCount(), 0u);
+}
+
+TEST_F(LifecycleTest, ExceptionIsLoggedAndFrameGoesOn) {
+    LogCapture log;
+    GameObject* go = GameObject::Create("Bad");
+    auto* t = go->AddComponent<Thrower>();
+    GameObject* ok = GameObject::Create("Good");
+    ok->AddComponent<Recorder>();
+    engine.Step();
+    engine.Step();
+    EXPECT_EQ(t->updates, 2);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "r.Update"), 2);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Bad/Thrower.Update: boom"));
+}
+
+TEST_F(LifecycleTest, ReparentKeepsWorldOrLocalPlacement) {
+    GameObject* p = GameObject::Create("P");
+    p->transform().SetPosition({10, 0, 0});
+    p->transform().SetLocalScale({2, 2, 2});
+    GameObject* c = GameObject::Create("C");
+    c->transform().SetPosition({11, 0, 0});
+    c->transform().SetParent(&p->transform(), true);
+    EXPECT_NEAR(c->transform().position().x, 11.0f, 1e-5);
+    EXPECT_NEAR(c->transform().localPosition().x, 0.5f, 1e-5);
+    GameObject* d = GameObject::Create("D");
+    d->transform().SetPosition({1, 0, 0});
+    d->transform().SetParent(&p->transform(), false);
+    EXPECT_NEAR(d->transform().position().x, 12.0f, 1e-5);
+}
+
+TEST_F(LifecycleTest, FindByNameAndPathSkipsInactive) {
+    GameObject* a = GameObject::Create("A");
+    GameObject* b = GameObject::Create("B", &a->transform());
+    GameObject* b2 = GameObject::Create("B");
+    EXPECT_EQ(engine.Find("A/B"), b);
+    EXPECT_EQ(engine.Find("B"), b);
+    b->SetActive(false);
+    EXPECT_EQ(engine.Find("B"), b2);
+    EXPECT_EQ(engine.Find("A/B"), nullptr);
+}
+
+}  // namespace
