@@ -41,6 +41,24 @@ struct Rect {
     Vector2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
 };
 
+struct Ray {
+    Vector3 origin{0, 0, 0};
+    Vector3 direction{0, 0, 1};  // unit length
+    Vector3 GetPoint(float distance) const { return origin + direction * distance; }
+};
+
+struct Bounds {
+    Vector3 center{0, 0, 0};
+    Vector3 extents{0, 0, 0};
+    Vector3 min() const { return center - extents; }
+    Vector3 max() const { return center + extents; }
+    Vector3 size() const { return extents * 2.0f; }
+    bool Contains(Vector3 p) const {
+        Vector3 a = min(), b = max();
+        return p.x >= a.x && p.y >= a.y && p.z >= a.z && p.x <= b.x && p.y <= b.y && p.z <= b.z;
+    }
+};
+
 namespace math {
 constexpr float kDeg2Rad = 3.14159265358979323846f / 180.0f;
 constexpr float kRad2Deg = 180.0f / 3.14159265358979323846f;
