@@ -69,6 +69,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
     DetachFromParent();
     parent_ = parent;
+    ++s_placementVersion;
     if (parent) {
         parent->children_.push_back(this);
         gameObject().SetSceneRecursive(parent->gameObject().scene());
@@ -129,6 +130,7 @@ Vector3 Transform::position() const {
 
 void Transform::SetPosition(Vector3 world) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+    ++s_placementVersion;
 }
 
 Quaternion Transform::rotation() const {
@@ -137,6 +139,7 @@ Quaternion Transform::rotation() const {
 
 void Transform::SetRotation(Quaternion world) {
     localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world) : world;
+    ++s_placementVersion;
 }
 
 Vector3 Transform::lossyScale() const {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -25,13 +26,22 @@ public:
     void SetAsFirstSibling();
 
     Vector3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vector3 p) {
+        localPosition_ = p;
+        ++s_placementVersion;
+    }
     Quaternion localRotation() const { return localRotation_; }
-    void SetLocalRotation(Quaternion q) { localRotation_ = q; }
+    void SetLocalRotation(Quaternion q) {
+        localRotation_ = q;
+        ++s_placementVersion;
+    }
     Vector3 localScale() const { return localScale_; }
-    void SetLocalScale(Vector3 s) { localScale_ = s; }
+    void SetLocalScale(Vector3 s) {
+        localScale_ = s;
+        ++s_placementVersion;
+    }
     Vector3 localEulerAngles() const { return math::EulerAngles(localRotation_); }
-    void SetLocalEulerAngles(Vector3 e) { localRotation_ = math::Euler(e); }
+    void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(math::Euler(e)); }
 
     Vector3 position() const;
     void SetPosition(Vector3 world);
@@ -53,8 +63,12 @@ public:
     Vector3 InverseTransformDirection(Vector3 world) const { return glm::inverse(rotation()) * world; }
 
     void Translate(Vector3 delta) { SetPosition(position() + delta); }
-    void Rotate(Vector3 eulerDegrees) { localRotation_ = localRotation_ * math::Euler(eulerDegrees); }
+    void Rotate(Vector3 eulerDegrees) { SetLocalRotation(localRotation_ * math::Euler(eulerDegrees)); }
     void LookAt(Vector3 worldTarget, Vector3 up = math::kUp);
+
+    // Grows with every change of any transform's placement or parent, so caches of world
+    // placement (the physics shapes) know when to refresh.
+    static uint64_t placementVersion() { return s_placementVersion; }
 
 private:
     friend class GameObject;
@@ -65,6 +79,7 @@ private:
     Quaternion localRotation_ = math::Identity();
     Vector3 localScale_{1, 1, 1};
     Transform* parent_ = nullptr;
+    static inline uint64_t s_placementVersion = 0;
     std::vector<Transform*> children_;
 };
 

@@ -1,0 +1,198 @@
+#include "app/lib/App.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <random>
+#include <sstream>
+#include <thread>
+
+#include "app/lib/AppLog.h"
+#include "app/lib/Options.h"
+#include "app/lib/Platform.h"
+#include "app/lib/Script.h"
+#include "app/lib/ScriptPlayer.h"
+#include "app/lib/Window.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/storage/Storage.h"
+
+namespace app {
+
+namespace {
+
+constexpr double kTimeEpsilon = 1e-6;
+// A window frame never advances game time by more than this, so a stall does not leap the game.
+constexpr double kMaxWindowDelta = 1.0 / 3.0;
+
+std::string Seconds(double s) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2f", s);
+    return buf;
+}
+
+struct RunState {
+    engine::Engine& engine;
+    const AppOptions& options;
+    EngineScriptTarget& target;
+    ScriptPlayer* player;
+    std::optional<double> demoEnd;
+
+    bool Done() const {
+        if (options.frames && engine::Time::frameCount() >= *options.frames) return true;
+        const double t = engine::Time::unscaledTime();
+        if (options.seconds && t >= *options.seconds - kTimeEpsilon) return true;
+        if (demoEnd && t >= *demoEnd - kTimeEpsilon) return true;
+        return target.quitRequested() || engine.application().quitRequested();
+    }
+    void Frame(double unscaled, double real) {
+        // The script's events are queued before the frame so its input phase applies them.
+        if (player) player->Tick(engine::Time::unscaledTime() + unscaled);
+        engine.Step(unscaled, real);
+        for (const std::string& file : target.TakeDumps()) WriteSnapshot(file);
+    }
+};
+
+void RunHeadless(RunState& run) {
+    const double dt = run.options.dt;
+    while (!run.Done()) run.Frame(dt, dt);
+}
+
+void RunWindow(RunState& run, Window& window) {
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now() - std::chrono::microseconds(16667);
+    while (!run.Done()) {
+        if (!window.PumpEvents(run.engine)) {
+            engine::Log::Info("Window closed");
+            break;
+        }
+        const auto start = Clock::now();
+        const double real = std::chrono::duration<double>(start - last).count();
+        last = start;
+        run.Frame(std::min(real, kMaxWindowDelta), real);
+        window.Present();
+        int fps = run.engine.application().targetFrameRate();
+        if (fps <= 0) fps = 60;
+        std::this_thread::sleep_until(
+            start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps)));
+    }
+}
+
+}  // namespace
+
+std::vector<engine::SnapshotKey> AddAppSnapshotKeys(engine::Engine& engine) {
+    std::vector<engine::SnapshotKey> keys;
+    keys.emplace_back("frame", [] { return nlohmann::json(engine::Time::frameCount()); });
+    keys.emplace_back("time", [] { return nlohmann::json(engine::Time::time()); });
+    keys.emplace_back("realTime", [] { return nlohmann::json(engine::Time::realtimeSinceStartup()); });
+    keys.emplace_back("scene", [&engine] {
+        engine::Scene* s = engine.scenes().GetActiveScene();
+        return s ? nlohmann::json(s->name()) : nlohmann::json(nullptr);
+    });
+    keys.emplace_back("objects", [&engine] { return nlohmann::json(engine.liveObjectCount()); });
+    return keys;
+}
+
+bool WriteSnapshot(const std::string& file) {
+    const std::string text = engine::Snapshot::Collect().dump(2) + "\n";
+    if (file == "-") {
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        std::fflush(stdout);
+        return true;
+    }
+    std::string error;
+    if (!engine::Storage::WriteFileAtomic(file, text, &error)) {
+        engine::Log::Error("Cannot write the snapshot to " + file + ": " + error);
+        return false;
+    }
+    return true;
+}
+
+int Main(int argc, char** argv) {
+    AppOptions options;
+    if (auto code = ParseCommandLine(argc, argv, options, std::cout, std::cerr)) return *code;
+
+    // Everything that can be wrong with the input is reported before the first frame.
+    std::optional<Script> script;
+    if (!options.script.empty()) {
+        ScriptParseResult parsed = LoadScript(options.script);
+        if (!parsed.ok()) {
+            for (const std::string& e : parsed.errors) std::cerr << e << "\n";
+            return kExitUsage;
+        }
+        script = std::move(parsed.script);
+    }
+    std::string tried;
+    const std::string assetsDir = ResolveAssetsDir(options.assetsDir, tried);
+    if (assetsDir.empty()) {
+        std::cerr << "vorsk: assets folder not found: " << tried << " (give one with --assets DIR)\n";
+        return kExitUsage;
+    }
+
+    AppLog log(options.logLevel);
+    const std::string dataDir =
+        options.dataDir.empty() ? engine::Storage::DefaultDataPath() : options.dataDir;
+    if (!engine::Storage::EnsureDirectory(dataDir)) {
+        engine::Log::Error("Cannot create the data folder " + dataDir);
+        return kExitFailure;
+    }
+    log.OpenFile(engine::Storage::Combine(dataDir, AppLog::kFileName));
+
+    std::unique_ptr<Window> window;
+    if (!options.headless) {
+        std::string problem;
+        window = Window::Open(options.width, options.height, problem);
+        if (!window) {
+            if (HasDisplay())
+                engine::Log::Warning("No window (" + problem + "); running headless");
+            else
+                engine::Log::Info("No display; running headless");
+        }
+    }
+
+    const uint32_t seed = options.seed ? *options.seed : std::random_device{}();
+    engine::EngineOptions engineOptions;
+    engineOptions.headless = !window;
+    engineOptions.seed = seed;
+    engine::Engine engine(engineOptions);
+    InstallModules(engine, options, assetsDir, dataDir, window != nullptr);
+    auto snapshotKeys = AddAppSnapshotKeys(engine);
+
+    std::ostringstream start;
+    start << "Vorsk " << engine.application().version() << (window ? " in a window " : " headless ")
+          << options.width << "x" << options.height << ", seed " << seed << ", data " << dataDir;
+    engine::Log::Info(start.str());
+
+    EngineScriptTarget target(engine);
+    std::optional<ScriptPlayer> player;
+    if (script) player.emplace(std::move(*script), target);
+
+    RunState run{engine, options, target, player ? &*player : nullptr, std::nullopt};
+    if (!window && !options.frames && !options.seconds && !(player && player->script().hasQuit())) {
+        // Nothing says when to stop: a demo run long enough to see the start-up (and the script).
+        run.demoEnd = std::max(kDemoSeconds, player ? player->script().endTime() + 0.5 : 0.0);
+        engine::Log::Info("Running a " + Seconds(*run.demoEnd) +
+                          " s headless demo (--frames or --seconds set the length)");
+    }
+
+    // The scene manager logs why when the first scene cannot load; the loop runs anyway.
+    engine.scenes().LoadScene(0);
+
+    if (window)
+        RunWindow(run, *window);
+    else
+        RunHeadless(run);
+
+    engine.application().NotifyQuit();
+    engine::Log::Info("Stopped after " + std::to_string(engine::Time::frameCount()) + " frames, " +
+                      Seconds(engine::Time::unscaledTime()) + " s of unscaled time");
+    int code = kExitOk;
+    if (!options.dump.empty() && !WriteSnapshot(options.dump)) code = kExitFailure;
+    return code;
+}
+
+}  // namespace app

@@ -1,0 +1,33 @@
+#pragma once
+// Where the app's log lines go: standard error as "[I] text" (filtered by level) and every line
+// to "vorsk.log" in the data folder.
+#include <fstream>
+#include <string>
+
+#include "engine/core/Log.h"
+
+namespace app {
+
+// "[I] ", "[W] ", "[E] ".
+const char* LogTag(engine::LogLevel level);
+
+class AppLog {
+  public:
+    explicit AppLog(engine::LogLevel stderrLevel);
+    ~AppLog();
+    AppLog(const AppLog&) = delete;
+    AppLog& operator=(const AppLog&) = delete;
+
+    // Starts the file (replacing the previous run's); false, with a warning logged, when it cannot.
+    bool OpenFile(const std::string& path);
+
+    static constexpr const char* kFileName = "vorsk.log";
+
+  private:
+    engine::LogLevel stderrLevel_;
+    int stderrSink_ = 0;
+    int fileSink_ = 0;
+    std::ofstream file_;
+};
+
+}  // namespace app

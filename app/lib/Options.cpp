@@ -1,0 +1,76 @@
+#include "app/lib/Options.h"
+
+#include <CLI/CLI.hpp>
+#include <charconv>
+#include <ostream>
+
+namespace app {
+
+bool ParseSize(const std::string& text, int& width, int& height) {
+    size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    int w = 0, h = 0;
+    const char* end = text.data() + text.size();
+    auto a = std::from_chars(text.data(), text.data() + x, w);
+    auto b = std::from_chars(text.data() + x + 1, end, h);
+    if (a.ec != std::errc() || a.ptr != text.data() + x || b.ec != std::errc() || b.ptr != end) return false;
+    if (w <= 0 || h <= 0) return false;
+    width = w;
+    height = h;
+    return true;
+}
+
+std::optional<int> ParseCommandLine(int argc, const char* const* argv, AppOptions& options, std::ostream& out,
+                                    std::ostream& err) {
+    CLI::App cli{
+        "Vorsk: the zone management game. Opens a window when there is a display; headless it runs "
+        "frames on a virtual clock.",
+        "vorsk"};
+    int64_t frames = 0;
+    double seconds = 0;
+    uint32_t seed = 0;
+    std::string level = "info";
+    std::string size = std::to_string(options.width) + "x" + std::to_string(options.height);
+
+    cli.add_flag("--headless", options.headless,
+                 "No window: frames on the virtual clock, as fast as possible");
+    auto* framesOpt =
+        cli.add_option("--frames", frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
+    auto* secondsOpt = cli.add_option("--seconds", seconds, "Stop after S seconds of unscaled time")
+                           ->check(CLI::NonNegativeNumber);
+    cli.add_option("--dt", options.dt, "Headless frame step in seconds (default 1/60)")
+        ->check(CLI::PositiveNumber);
+    cli.add_option("--data-dir", options.dataDir, "Data folder (default: $XDG_DATA_HOME/vorsk)");
+    cli.add_option("--assets", options.assetsDir, "Assets folder (default: the assets next to the binary)");
+    auto* seedOpt = cli.add_option("--seed", seed, "Seed of the shared random source");
+    cli.add_option("--script", options.script, "Input script to play");
+    cli.add_option("--dump", options.dump,
+                   "Write the state snapshot at exit to FILE ('-' for standard output)");
+    cli.add_option("--log-level", level, "Lowest level shown on standard error")
+        ->check(CLI::IsMember({"info", "warning", "error"}));
+    cli.add_option("--size", size, "Screen size in pixels, WxH (default 1280x720)");
+
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        out << cli.help();
+        return kExitOk;
+    } catch (const CLI::ParseError& e) {
+        err << "vorsk: " << e.what() << "\n" << cli.help();
+        return kExitUsage;
+    }
+    if (!ParseSize(size, options.width, options.height)) {
+        err << "vorsk: --size: expected WxH with positive whole numbers, got \"" << size << "\"\n"
+            << cli.help();
+        return kExitUsage;
+    }
+    if (*framesOpt) options.frames = frames;
+    if (*secondsOpt) options.seconds = seconds;
+    if (*seedOpt) options.seed = seed;
+    options.logLevel = level == "error"     ? engine::LogLevel::Error
+                       : level == "warning" ? engine::LogLevel::Warning
+                                            : engine::LogLevel::Info;
+    return std::nullopt;
+}
+
+}  // namespace app

@@ -1,0 +1,40 @@
+#pragma once
+// The `vorsk` command line.
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+#include "engine/core/Log.h"
+
+namespace app {
+
+struct AppOptions {
+    bool headless = false;
+    std::optional<int64_t> frames;
+    std::optional<double> seconds;  // unscaled time
+    double dt = 1.0 / 60.0;         // headless step
+    std::string dataDir;            // empty: the default data folder
+    std::string assetsDir;          // empty: the assets next to the binary
+    std::optional<uint32_t> seed;
+    std::string script;
+    std::string dump;  // "-" for standard output
+    engine::LogLevel logLevel = engine::LogLevel::Info;
+    int width = 1280;
+    int height = 720;
+};
+
+// Exit codes.
+constexpr int kExitOk = 0;
+constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
+
+// Fills `options`. Returns the exit code when the program should stop now: 0 after `--help`
+// (usage on `out`), 2 for an unknown option or a bad value (the problem and the usage on `err`).
+std::optional<int> ParseCommandLine(int argc, const char* const* argv, AppOptions& options, std::ostream& out,
+                                    std::ostream& err);
+
+// "WxH" with both sides positive.
+bool ParseSize(const std::string& text, int& width, int& height);
+
+}  // namespace app

@@ -1,0 +1,99 @@
+#include "app/lib/Platform.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/ObjectPoint.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/storage/Storage.h"
+#if __has_include("engine/assets/Assets.h")
+#include "engine/assets/Assets.h"
+#define VORSK_APP_HAS_ASSETS 1
+#endif
+
+namespace app {
+
+namespace fs = std::filesystem;
+
+std::string ExecutableDir() {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) return {};
+    return exe.parent_path().string();
+}
+
+std::string ResolveAssetsDir(const std::string& option, std::string& tried) {
+    fs::path dir;
+    if (!option.empty()) {
+        dir = option;
+    } else {
+        std::string exeDir = ExecutableDir();
+        dir = fs::path(exeDir.empty() ? "." : exeDir) / "assets";
+    }
+    tried = dir.string();
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) return {};
+    fs::path abs = fs::absolute(dir, ec);
+    return ec ? dir.string() : abs.lexically_normal().string();
+}
+
+void InstallModules(engine::Engine& engine, const AppOptions& options, const std::string& assetsDir,
+                    const std::string& dataDir, bool window) {
+    engine::Storage::SetPersistentDataPath(dataDir);
+    engine::Screen::SetSize(options.width, options.height);
+    engine::Input::Install(engine);
+    // In a window the mouse is the finger; headless the script's touches are the device's.
+    engine::Input::SetMouseIsTouch(window);
+    engine::Input::SetTouchSupported(!window);
+#ifdef VORSK_APP_HAS_ASSETS
+    engine::assets::Install(engine, assetsDir);
+#else
+    (void)assetsDir;
+#endif
+}
+
+void EngineScriptTarget::Touch(int id, engine::Vector2 position, ScriptTouch phase) {
+    engine::TouchPhase p = phase == ScriptTouch::Down   ? engine::TouchPhase::Began
+                           : phase == ScriptTouch::Move ? engine::TouchPhase::Moved
+                                                        : engine::TouchPhase::Ended;
+    engine::Input::QueueTouch(id, position, p);
+}
+
+void EngineScriptTarget::Wheel(float delta) {
+    engine::Input::QueueWheel(delta);
+}
+void EngineScriptTarget::Key(const std::string& name, bool down) {
+    engine::Input::QueueKey(name, down);
+}
+void EngineScriptTarget::Focus(bool focused) {
+    engine_.application().NotifyFocus(focused);
+}
+void EngineScriptTarget::Pause(bool paused) {
+    engine_.application().NotifyPause(paused);
+}
+
+std::optional<engine::Vector2> EngineScriptTarget::ObjectScreenPoint(const std::string& name,
+                                                                     std::string& problem) {
+    engine::GameObject* go = engine_.Find(name);
+    if (!go) {
+        problem = "no active object \"" + name + "\"";
+        return std::nullopt;
+    }
+    engine::Camera* camera = engine::Camera::main();
+    if (!camera) {
+        problem = "no main camera to find \"" + name + "\" on the screen";
+        return std::nullopt;
+    }
+    engine::Vector3 p = camera->WorldToScreenPoint(engine::ObjectAimPoint(*go));
+    if (p.z <= 0) {
+        problem = "\"" + name + "\" is behind the main camera";
+        return std::nullopt;
+    }
+    return engine::Vector2(p.x, p.y);
+}
+
+}  // namespace app

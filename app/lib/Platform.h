@@ -1,0 +1,52 @@
+#pragma once
+// The app's glue to the engine modules: installing them for a run, and the script target that
+// feeds the input queue and the application's notifications.
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/lib/Options.h"
+#include "app/lib/ScriptPlayer.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace app {
+
+// The folder holding the running binary (from /proc/self/exe); empty when unknown.
+std::string ExecutableDir();
+// The assets folder: the option when given, else "assets" next to the binary. Empty when that
+// folder does not exist; `tried` names the folder looked for.
+std::string ResolveAssetsDir(const std::string& option, std::string& tried);
+
+// Sets the data folder, screen size and input, and installs the assets (build list, scene
+// loader) so the first scene can load.
+void InstallModules(engine::Engine& engine, const AppOptions& options, const std::string& assetsDir,
+                    const std::string& dataDir, bool window);
+
+// Sends a script's input to the engine's input queue (as touches: headless is a device).
+class EngineScriptTarget : public IScriptTarget {
+  public:
+    explicit EngineScriptTarget(engine::Engine& engine) : engine_(engine) {}
+    void Touch(int id, engine::Vector2 position, ScriptTouch phase) override;
+    void Wheel(float delta) override;
+    void Key(const std::string& name, bool down) override;
+    void Focus(bool focused) override;
+    void Pause(bool paused) override;
+    void Dump(const std::string& file) override { dumps_.push_back(file); }
+    void Quit() override { quit_ = true; }
+    std::optional<engine::Vector2> ObjectScreenPoint(const std::string& name, std::string& problem) override;
+
+    bool quitRequested() const { return quit_; }
+    // Dumps asked for since the last call; the loop writes them once the frame has run.
+    std::vector<std::string> TakeDumps() { return std::exchange(dumps_, {}); }
+
+  private:
+    engine::Engine& engine_;
+    bool quit_ = false;
+    std::vector<std::string> dumps_;
+};
+
+}  // namespace app

@@ -1,0 +1,63 @@
+#pragma once
+// Plays a parsed script frame by frame: each frame it runs what is due by the frame's unscaled
+// time and expands taps and drags into touch events spread over frames.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/lib/Script.h"
+#include "engine/core/Math.h"
+
+namespace app {
+
+enum class ScriptTouch { Down, Move, Up };
+
+// What a script drives; the app wires it to the input queue, the application and the snapshot.
+class IScriptTarget {
+  public:
+    virtual ~IScriptTarget() = default;
+    virtual void Touch(int id, engine::Vector2 position, ScriptTouch phase) = 0;
+    virtual void Wheel(float delta) = 0;
+    virtual void Key(const std::string& name, bool down) = 0;
+    virtual void Focus(bool focused) = 0;
+    virtual void Pause(bool paused) = 0;
+    virtual void Dump(const std::string& file) = 0;
+    virtual void Quit() = 0;
+    // Screen point of the first active object matching a name or path; nothing, with `problem`
+    // saying why, when there is none.
+    virtual std::optional<engine::Vector2> ObjectScreenPoint(const std::string& name,
+                                                             std::string& problem) = 0;
+};
+
+class ScriptPlayer {
+  public:
+    ScriptPlayer(Script script, IScriptTarget& target);
+
+    // Runs everything due by unscaled time `now`; call once per frame before the frame's updates.
+    void Tick(double now);
+    // Every command has run and no tap, drag or key press is still going.
+    bool finished() const { return next_ >= script_.commands.size() && gestures_.empty(); }
+    const Script& script() const { return script_; }
+
+  private:
+    struct Gesture {
+        enum class Kind { Tap, Drag, Key } kind;
+        int line = 0;
+        engine::Vector2 from{0, 0};
+        engine::Vector2 to{0, 0};
+        double start = 0;
+        double duration = 0;
+        std::string key;
+        bool arrived = false;
+    };
+    bool AdvanceGesture(Gesture& g, double now);  // true when it has ended
+    void Run(const ScriptCommand& c);
+    void Warn(int line, const std::string& what) const;
+
+    Script script_;
+    IScriptTarget& target_;
+    size_t next_ = 0;
+    std::vector<Gesture> gestures_;
+};
+
+}  // namespace app

@@ -1,0 +1,345 @@
+#include "engine/assets/Resources.h"
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "engine/assets/Registry.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Loader {
+    std::vector<std::string> extensions;
+    std::function<std::shared_ptr<void>(const AssetFile&, std::string*)> load;
+};
+
+struct State {
+    fs::path root;
+    // Configuration assets are keyed under ConfigAsset's type; other kinds under their own.
+    std::map<std::pair<std::string, std::type_index>, std::shared_ptr<void>> cache;
+    std::unordered_map<std::type_index, Loader> loaders;
+};
+
+std::shared_ptr<void> LoadPrefab(const AssetFile& f, std::string* error);
+
+State& S() {
+    static State s = [] {
+        State st;
+        st.loaders.emplace(std::type_index(typeid(Prefab)), Loader{{"json"}, &LoadPrefab});
+        return st;
+    }();
+    return s;
+}
+
+// A resource path in a canonical form, or empty when it would leave the root.
+std::string Normalise(const std::string& path) {
+    if (path.empty()) return {};
+    fs::path p(path);
+    if (p.is_absolute() || p.has_root_name() || p.has_root_directory()) return {};
+    fs::path n = p.lexically_normal();
+    std::string out = n.generic_string();
+    if (out.empty() || out == "." || out == ".." || out.rfind("../", 0) == 0) return {};
+    while (!out.empty() && out.back() == '/') out.pop_back();
+    return out;
+}
+
+std::optional<std::string> ReadFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+std::string Relative(const fs::path& file) {
+    std::error_code ec;
+    fs::path rel = fs::relative(file, S().root, ec);
+    return ec ? file.generic_string() : rel.generic_string();
+}
+
+std::optional<Json> ParseJson(const std::string& text, const std::string& fileName, std::string* error) {
+    try {
+        return Json::parse(text);
+    } catch (const std::exception& e) {
+        std::string msg = fileName + ": malformed JSON: " + e.what();
+        if (error) *error = msg;
+        else Log::Error(msg);
+        return std::nullopt;
+    }
+}
+
+std::shared_ptr<void> LoadPrefab(const AssetFile& f, std::string* error) {
+    auto text = ReadFile(f.file);
+    if (!text) {
+        *error = f.fileName + ": cannot be read";
+        return nullptr;
+    }
+    auto json = ParseJson(*text, f.fileName, error);
+    if (!json) return nullptr;
+    if (!json->is_object() || !json->contains("objects") || !(*json)["objects"].is_array()) {
+        *error = f.fileName + ": not a prefab (expected {\"objects\": [...]})";
+        return nullptr;
+    }
+    return std::make_shared<Prefab>(f.path, f.fileName, std::move(*json));
+}
+
+std::string NoAsset(const std::string& path) { return "Resources: no asset at '" + path + "'"; }
+
+}  // namespace
+
+// ---- files -----------------------------------------------------------------------------------
+
+void Resources::SetRoot(const fs::path& root) {
+    State& s = S();
+    s.root = root;
+    s.cache.clear();
+}
+
+const fs::path& Resources::root() { return S().root; }
+
+std::optional<fs::path> Resources::Resolve(const std::string& path, const std::vector<std::string>& preferred) {
+    std::string norm = Normalise(path);
+    if (norm.empty() || S().root.empty()) return std::nullopt;
+    std::error_code ec;
+    fs::path exact = S().root / norm;
+    if (fs::is_regular_file(exact, ec)) return exact;
+    fs::path dir = exact.parent_path();
+    std::string stem = exact.filename().string();
+    if (!fs::is_directory(dir, ec)) return std::nullopt;
+    std::vector<fs::path> found;
+    for (auto& e : fs::directory_iterator(dir, ec)) {
+        if (!e.is_regular_file(ec)) continue;
+        std::string name = e.path().filename().string();
+        if (name.size() <= stem.size() + 1 || name.compare(0, stem.size(), stem) != 0 || name[stem.size()] != '.')
+            continue;
+        std::string ext = name.substr(stem.size() + 1);
+        if (ext.find('.') != std::string::npos) continue;
+        found.push_back(e.path());
+    }
+    if (found.empty()) return std::nullopt;
+    for (const auto& want : preferred)
+        for (const auto& f : found)
+            if (f.extension().string() == "." + want) return f;
+    std::sort(found.begin(), found.end());
+    return found.front();
+}
+
+bool Resources::Exists(const std::string& path) { return Resolve(path).has_value(); }
+
+std::string Resources::FileNameOf(const std::string& path, const std::vector<std::string>& preferred) {
+    auto f = Resolve(path, preferred);
+    return f ? Relative(*f) : path;
+}
+
+std::optional<std::string> Resources::LoadText(const std::string& path) {
+    auto f = Resolve(path, {"txt", "json"});
+    if (!f) return std::nullopt;
+    return ReadFile(*f);
+}
+
+std::optional<Json> Resources::LoadJson(const std::string& path) {
+    auto f = Resolve(path, {"json"});
+    if (!f) return std::nullopt;
+    auto text = ReadFile(*f);
+    if (!text) {
+        Log::Error(Relative(*f) + ": cannot be read");
+        return std::nullopt;
+    }
+    return ParseJson(*text, Relative(*f), nullptr);
+}
+
+std::vector<std::string> Resources::PathsIn(const std::string& folder, bool recursive) {
+    std::vector<std::string> out;
+    if (S().root.empty()) return out;
+    std::string norm = folder.empty() || folder == "/" ? std::string() : Normalise(folder);
+    if (!folder.empty() && folder != "/" && norm.empty()) return out;
+    fs::path dir = norm.empty() ? S().root : S().root / norm;
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) return out;
+    std::set<std::string> seen;
+    auto add = [&](const fs::path& file) {
+        std::string name = file.filename().string();
+        if (name.empty() || name[0] == '.') return;
+        fs::path rel = fs::relative(file, S().root, ec);
+        if (ec) return;
+        fs::path noExt = rel.parent_path() / rel.stem();
+        std::string p = noExt.generic_string();
+        if (seen.insert(p).second) out.push_back(p);
+    };
+    if (recursive) {
+        for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
+             it.increment(ec)) {
+            if (it->path().filename().string().rfind('.', 0) == 0) {
+                if (it->is_directory(ec)) it.disable_recursion_pending();
+                continue;
+            }
+            if (it->is_regular_file(ec)) add(it->path());
+        }
+    } else {
+        for (auto& e : fs::directory_iterator(dir, ec))
+            if (e.is_regular_file(ec)) add(e.path());
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+std::vector<TextAsset> Resources::LoadAllTexts(const std::string& folder, bool recursive) {
+    std::vector<TextAsset> out;
+    for (const std::string& p : PathsIn(folder, recursive)) {
+        auto text = LoadText(p);
+        if (!text) continue;
+        size_t slash = p.rfind('/');
+        out.push_back({p, slash == std::string::npos ? p : p.substr(slash + 1), std::move(*text)});
+    }
+    return out;
+}
+
+bool Resources::HasAssetFile(const std::string& path, const std::vector<std::string>& extensions) {
+    auto f = Resolve(path, extensions);
+    if (!f) return false;
+    if (extensions.empty()) return true;
+    std::string ext = f->extension().string();
+    for (const auto& e : extensions)
+        if (ext == "." + e) return true;
+    return false;
+}
+
+// ---- typed assets ----------------------------------------------------------------------------
+
+int Resources::UnloadUnusedAssets() {
+    int removed = 0;
+    // An unloaded asset may have held the last reference to another one: repeat until stable.
+    for (bool again = true; again;) {
+        again = false;
+        for (auto it = S().cache.begin(); it != S().cache.end();) {
+            if (it->second.use_count() == 1) {
+                it = S().cache.erase(it);
+                ++removed;
+                again = true;
+            } else {
+                ++it;
+            }
+        }
+    }
+    return removed;
+}
+
+size_t Resources::cachedAssetCount() { return S().cache.size(); }
+
+std::string Resources::PathOf(const void* asset) {
+    if (!asset) return {};
+    for (auto& [key, ptr] : S().cache)
+        if (ptr.get() == asset) return key.first;
+    return {};
+}
+
+namespace detail {
+
+std::string WrongTypeMessage(const std::string& path, const std::string& actual, const std::string& wanted) {
+    return "Resources: '" + path + "' is a " + actual + ", not a " + wanted;
+}
+
+std::shared_ptr<ConfigAsset> LoadConfigAsset(const std::string& path, std::string* error) {
+    State& s = S();
+    std::string norm = Normalise(path);
+    auto key = std::make_pair(norm, std::type_index(typeid(ConfigAsset)));
+    if (auto it = s.cache.find(key); it != s.cache.end()) return std::static_pointer_cast<ConfigAsset>(it->second);
+    auto fail = [&](std::string msg) -> std::shared_ptr<ConfigAsset> {
+        if (error) *error = std::move(msg);
+        else Log::Error(msg);
+        return nullptr;
+    };
+    auto file = norm.empty() ? std::nullopt : Resources::Resolve(norm, {"json"});
+    if (!file) return fail(NoAsset(path));
+    std::string fileName = Relative(*file);
+    auto text = ReadFile(*file);
+    if (!text) return fail(fileName + ": cannot be read");
+    std::string parseError;
+    auto json = ParseJson(*text, fileName, &parseError);
+    if (!json) return fail(parseError);
+    if (!json->is_object() || !json->contains("type") || !(*json)["type"].is_string())
+        return fail(fileName + ": not a configuration asset (expected {\"type\": \"TypeName\", ...})");
+    std::string typeName = (*json)["type"].get<std::string>();
+    const TypeInfo* type = TypeRegistry::Find(typeName);
+    if (!type || type->kind != TypeKind::ConfigAsset)
+        return fail(fileName + ": unknown configuration asset type '" + typeName + "'");
+    if (!type->createConfig) return fail(fileName + ": " + typeName + " is abstract and cannot be loaded");
+    std::shared_ptr<ConfigAsset> asset = type->createConfig();
+    asset->SetName(fs::path(norm).filename().string());
+    asset->SetResourcePath(norm);
+    // Cached before its fields are read, so an asset that refers back to itself finds itself.
+    s.cache[key] = std::static_pointer_cast<void>(asset);
+    FieldContext ctx(fileName, asset->name(), type->name);
+    ReadFields(*type, type->castConfig(asset.get()), *json, ctx);
+    asset->Enable();
+    return asset;
+}
+
+std::shared_ptr<void> LoadTypedAsset(const std::string& path, std::type_index type, const std::string& typeName,
+                                     std::string* error) {
+    State& s = S();
+    std::string norm = Normalise(path);
+    auto key = std::make_pair(norm, type);
+    if (auto it = s.cache.find(key); it != s.cache.end()) return it->second;
+    auto fail = [&](std::string msg) -> std::shared_ptr<void> {
+        if (error) *error = std::move(msg);
+        else Log::Error(msg);
+        return nullptr;
+    };
+    auto loader = s.loaders.find(type);
+    if (loader == s.loaders.end()) return fail("Resources: no loader is registered for " + typeName);
+    auto file = norm.empty() ? std::nullopt : Resources::Resolve(norm, loader->second.extensions);
+    if (!file) return fail(NoAsset(path));
+    AssetFile f{norm, *file, Relative(*file)};
+    std::string why;
+    std::shared_ptr<void> asset;
+    try {
+        asset = loader->second.load(f, &why);
+    } catch (const std::exception& e) {
+        why = f.fileName + ": " + e.what();
+    }
+    if (!asset) return fail(why.empty() ? f.fileName + ": is not a " + typeName : why);
+    s.cache[key] = asset;
+    return asset;
+}
+
+void RegisterAssetLoader(std::type_index type, std::vector<std::string> extensions,
+                         std::function<std::shared_ptr<void>(const AssetFile&, std::string*)> load) {
+    S().loaders[type] = Loader{std::move(extensions), std::move(load)};
+}
+
+std::vector<std::string> AssetLoaderExtensions(std::type_index type) {
+    auto it = S().loaders.find(type);
+    return it == S().loaders.end() ? std::vector<std::string>{} : it->second.extensions;
+}
+
+}  // namespace detail
+
+// ---- asset classes ---------------------------------------------------------------------------
+
+ConfigAsset::~ConfigAsset() = default;
+
+std::string ConfigAsset::typeName() const { return TypeNameOf(typeid(*this)); }
+
+void ConfigAsset::Enable() {
+    if (enabled_) return;
+    enabled_ = true;
+    try {
+        OnEnable();
+    } catch (const std::exception& e) {
+        Log::Error("Exception in " + name() + "/" + typeName() + ".OnEnable: " + e.what());
+    }
+}
+
+std::string Prefab::name() const {
+    size_t slash = path_.rfind('/');
+    return slash == std::string::npos ? path_ : path_.substr(slash + 1);
+}
+
+}  // namespace engine

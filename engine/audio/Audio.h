@@ -1,0 +1,62 @@
+#pragma once
+// Data-only audio: clips know their name and length, sources track what would be playing.
+// Nothing is heard; the playing flags follow the clip's length in unscaled time, as real audio does.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+
+namespace engine {
+
+class AudioClip {
+  public:
+    AudioClip() = default;
+    AudioClip(std::string name, float length) : name(std::move(name)), length(length) {}
+    std::string name;
+    float length = 0.0f;  // seconds
+};
+
+class AudioSource : public Component {
+  public:
+    // Serialised fields.
+    std::shared_ptr<AudioClip> clip;
+    float volume = 1.0f;
+    float pitch = 1.0f;
+    bool loop = false;
+    bool playOnAwake = true;
+    bool mute = false;
+
+    void Play();
+    void Stop();
+    void Pause();
+    void UnPause();
+    bool isPlaying() const { return playing_ && !paused_; }
+    // Seconds into the clip.
+    float time() const { return time_; }
+
+    // Plays a clip over whatever is playing, without changing `clip`; stopped by Stop().
+    void PlayOneShot(std::shared_ptr<AudioClip> oneShot, float volumeScale = 1.0f);
+    struct OneShot {
+        std::shared_ptr<AudioClip> clip;
+        float volumeScale = 1.0f;
+        float remaining = 0.0f;
+    };
+    // One-shots still sounding.
+    const std::vector<OneShot>& oneShots() const { return oneShots_; }
+    // Every one-shot started since creation, for checks.
+    int oneShotsPlayed() const { return oneShotsPlayed_; }
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+
+  private:
+    bool playing_ = false;
+    bool paused_ = false;
+    float time_ = 0.0f;
+    std::vector<OneShot> oneShots_;
+    int oneShotsPlayed_ = 0;
+};
+
+}  // namespace engine

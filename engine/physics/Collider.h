@@ -1,0 +1,154 @@
+#pragma once
+// Colliders: shapes on a scene object, placed by its transform (position, rotation and scale), on
+// the object's layer. An enabled collider on an active object takes part in ray casts, overlap
+// queries and trigger overlaps.
+#include <cstdint>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/physics/Shapes.h"
+
+namespace engine {
+namespace physics {
+class PhysicsWorld;
+}
+
+class Collider;
+
+// Implemented by components that want to hear about trigger overlaps of their object's colliders.
+// Both objects of an overlapping pair are told, with the other object's collider. As in the
+// engine, the calls reach a listener even while it is disabled; it checks its own flag.
+class ITriggerListener {
+public:
+    virtual ~ITriggerListener() = default;
+    virtual void OnTriggerEnter(Collider& other) = 0;
+    virtual void OnTriggerExit(Collider& other) = 0;
+};
+
+class Collider : public Component {
+public:
+    ~Collider() override;
+
+    bool isTrigger() const { return isTrigger_; }
+    void SetIsTrigger(bool value);
+
+    // World-space box around the shape.
+    Bounds bounds() const;
+    // The shape placed in the world now.
+    physics::WorldShape worldShape() const { return ComputeWorldShape(); }
+    // Point of the shape closest to `position` (the point itself when inside).
+    Vector3 ClosestPoint(Vector3 position) const;
+
+    // Registration with the physics world follows the enabled-on-an-active-object state.
+    void OnEnable() final;
+    void OnDisable() final;
+
+    // Physics internals.
+    virtual physics::WorldShape ComputeWorldShape() const = 0;
+    physics::PhysicsWorld* world = nullptr;  // set while registered
+    int worldIndex = -1;                     // slot in the world's list while registered
+
+protected:
+    // Call when a field that shapes the collider changes.
+    void ShapeChanged();
+
+private:
+    bool isTrigger_ = false;
+};
+
+class BoxCollider : public Collider {
+public:
+    Vector3 center() const { return center_; }
+    void SetCenter(Vector3 c) {
+        center_ = c;
+        ShapeChanged();
+    }
+    Vector3 size() const { return size_; }
+    void SetSize(Vector3 s) {
+        size_ = s;
+        ShapeChanged();
+    }
+    physics::WorldShape ComputeWorldShape() const override;
+
+private:
+    Vector3 center_{0, 0, 0};
+    Vector3 size_{1, 1, 1};
+};
+
+class SphereCollider : public Collider {
+public:
+    Vector3 center() const { return center_; }
+    void SetCenter(Vector3 c) {
+        center_ = c;
+        ShapeChanged();
+    }
+    float radius() const { return radius_; }
+    void SetRadius(float r) {
+        radius_ = r;
+        ShapeChanged();
+    }
+    physics::WorldShape ComputeWorldShape() const override;
+
+private:
+    Vector3 center_{0, 0, 0};
+    float radius_ = 0.5f;
+};
+
+class CapsuleCollider : public Collider {
+public:
+    // Axis of the capsule's height in the object's local space: 0 = x, 1 = y, 2 = z.
+    enum Direction { XAxis = 0, YAxis = 1, ZAxis = 2 };
+
+    Vector3 center() const { return center_; }
+    void SetCenter(Vector3 c) {
+        center_ = c;
+        ShapeChanged();
+    }
+    float radius() const { return radius_; }
+    void SetRadius(float r) {
+        radius_ = r;
+        ShapeChanged();
+    }
+    // Full height including both caps; never less than the diameter in effect.
+    float height() const { return height_; }
+    void SetHeight(float h) {
+        height_ = h;
+        ShapeChanged();
+    }
+    int direction() const { return direction_; }
+    void SetDirection(int axis) {
+        direction_ = axis < 0 || axis > 2 ? 1 : axis;
+        ShapeChanged();
+    }
+    physics::WorldShape ComputeWorldShape() const override;
+
+private:
+    Vector3 center_{0, 0, 0};
+    float radius_ = 0.5f;
+    float height_ = 2.0f;
+    int direction_ = YAxis;
+};
+
+// A flat rectangle in the object's local x-z plane facing its local up: the ground. Hit by rays
+// only from the side it faces.
+class PlaneCollider : public Collider {
+public:
+    Vector3 center() const { return center_; }
+    void SetCenter(Vector3 c) {
+        center_ = c;
+        ShapeChanged();
+    }
+    // Extent along local x and local z.
+    Vector2 size() const { return size_; }
+    void SetSize(Vector2 s) {
+        size_ = s;
+        ShapeChanged();
+    }
+    physics::WorldShape ComputeWorldShape() const override;
+
+private:
+    Vector3 center_{0, 0, 0};
+    Vector2 size_{10, 10};
+};
+
+}  // namespace engine

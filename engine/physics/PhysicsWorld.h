@@ -1,0 +1,77 @@
+#pragma once
+// The per-engine set of registered colliders with their world shapes, and the trigger overlaps
+// found by the last trigger step. Reached through engine::Physics; modules that need the raw
+// shapes (the navigation mesh builder) use it directly.
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/EngineService.h"
+#include "engine/core/Math.h"
+#include "engine/physics/Shapes.h"
+
+namespace engine {
+class Collider;
+class Engine;
+struct RaycastHit;
+}  // namespace engine
+
+namespace engine::physics {
+
+class PhysicsWorld {
+public:
+    using Service = EngineService<PhysicsWorld, FramePhase::Physics>;
+    static PhysicsWorld& For(Engine& engine) { return Service::For(engine); }
+    static PhysicsWorld* Find() { return Service::Find(); }
+
+    explicit PhysicsWorld(Engine& engine);
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    // The trigger step, once per frame.
+    void Tick();
+
+    void Register(Collider* c);
+    // `notify`: send exits for its overlaps when exitOnDisable is on.
+    void Unregister(Collider* c, bool notify);
+    void ShapeChanged() { ++ownVersion_; }
+
+    // Registered colliders in registration order and their shapes, brought up to date.
+    const std::vector<Collider*>& colliders() const { return colliders_; }
+    const std::vector<WorldShape>& shapes();
+
+    bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask, RaycastHit* hit);
+    void RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, int layerMask, std::vector<RaycastHit>& out);
+    void OverlapSphere(Vector3 center, float radius, int layerMask, std::vector<Collider*>& out);
+
+    // Number of overlapping pairs after the last trigger step.
+    size_t overlapCount() const { return pairs_.size(); }
+
+    bool exitOnDisable = false;
+
+private:
+    struct Pair {
+        uint64_t key;
+        Collider* a;  // the lower instance id
+        Collider* b;
+        bool operator<(const Pair& o) const { return key < o.key; }
+    };
+    void Refresh();
+    bool LayerIn(size_t i, int mask) const;
+    void Notify(Collider* a, Collider* b, bool enter);
+    bool HasPair(uint64_t key) const;
+
+    Engine& engine_;
+    std::vector<Collider*> colliders_;
+    std::vector<WorldShape> shapes_;
+    uint64_t ownVersion_ = 0;
+    uint64_t seenOwn_ = ~0ull;
+    uint64_t seenPlacement_ = ~0ull;
+    std::vector<Pair> pairs_;  // sorted by key
+    // Scratch buffers kept between steps.
+    std::vector<uint32_t> order_;
+    std::vector<uint32_t> sweep_;
+    std::vector<Pair> found_;
+};
+
+}  // namespace engine::physics

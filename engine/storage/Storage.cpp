@@ -1,0 +1,151 @@
+#include "engine/storage/Storage.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+// Defined in PlayerPrefs.cpp: the store forgets its contents when the folder changes.
+void PlayerPrefsDataPathChanged();
+
+namespace {
+
+std::string& DataPath() {
+    static std::string path = Storage::DefaultDataPath();
+    return path;
+}
+
+std::string ErrnoText(const std::string& what, const std::string& path) {
+    return what + " " + path + ": " + std::strerror(errno);
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+    const char* p = bytes.data();
+    size_t left = bytes.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string Storage::DefaultDataPath() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    // Relative values are ignored, as the base-directory rules say.
+    if (xdg && xdg[0] == '/') return Combine(xdg, "vorsk");
+    const char* home = std::getenv("HOME");
+    if (!home || !home[0]) {
+        if (const passwd* pw = getpwuid(getuid())) home = pw->pw_dir;
+    }
+    if (home && home[0]) return Combine(Combine(home, ".local/share"), "vorsk");
+    return "vorsk-data";
+}
+
+const std::string& Storage::persistentDataPath() {
+    return DataPath();
+}
+
+void Storage::SetPersistentDataPath(std::string path) {
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    if (path == DataPath()) return;
+    DataPath() = std::move(path);
+    PlayerPrefsDataPathChanged();
+}
+
+bool Storage::EnsureDirectory(const std::string& path) {
+    std::error_code ec;
+    fs::create_directories(path, ec);
+    return fs::is_directory(path, ec);
+}
+
+bool Storage::WriteFileAtomic(const std::string& path, std::string_view bytes, std::string* error) {
+    auto fail = [&](std::string why) {
+        if (error) *error = std::move(why);
+        return false;
+    };
+    if (path.empty()) return fail("empty file path");
+    fs::path target(path);
+
+    std::string tmpl = path + ".tmp-XXXXXX";
+    std::vector<char> name(tmpl.begin(), tmpl.end());
+    name.push_back('\0');
+    int fd = ::mkstemp(name.data());
+    if (fd < 0) return fail(ErrnoText("cannot create temporary file for", path));
+    std::string tmp(name.data());
+    auto discard = [&](std::string why) {
+        ::unlink(tmp.c_str());
+        return fail(std::move(why));
+    };
+    // mkstemp makes the file private; preferences and saves are ordinary user files.
+    ::fchmod(fd, 0644);
+    if (!WriteAll(fd, bytes)) {
+        std::string why = ErrnoText("cannot write", tmp);
+        ::close(fd);
+        return discard(why);
+    }
+    if (::fsync(fd) != 0) {
+        std::string why = ErrnoText("cannot sync", tmp);
+        ::close(fd);
+        return discard(why);
+    }
+    if (::close(fd) != 0) return discard(ErrnoText("cannot close", tmp));
+    if (::rename(tmp.c_str(), path.c_str()) != 0) return discard(ErrnoText("cannot replace", path));
+
+    // Make the rename itself durable; a failure here does not undo the write.
+    std::string dir = target.has_parent_path() ? target.parent_path().string() : ".";
+    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+    return true;
+}
+
+bool Storage::ReadFile(const std::string& path, std::string& out) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return false;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    if (in.bad()) return false;
+    out = ss.str();
+    return true;
+}
+
+bool Storage::FileExists(const std::string& path) {
+    std::error_code ec;
+    return fs::is_regular_file(path, ec);
+}
+
+std::string Storage::Combine(const std::string& folder, const std::string& name) {
+    if (folder.empty()) return name;
+    if (name.empty()) return folder;
+    std::string a = folder;
+    while (a.size() > 1 && a.back() == '/') a.pop_back();
+    size_t start = 0;
+    while (start < name.size() && name[start] == '/') ++start;
+    if (a == "/") return a + name.substr(start);
+    return a + "/" + name.substr(start);
+}
+
+}  // namespace engine

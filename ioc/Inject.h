@@ -1,0 +1,118 @@
+#pragma once
+// Marked fields. A class that wants a service injected declares the field once, with its type:
+//
+//   class SaveModel {
+//       ioc::Inject<ISaveService> saveService;             // reported in errors as "#1"
+//       ioc::Inject<ICameraManager> camera{"camera"};      // reported in errors by name
+//   public:
+//       void PostConstruct();                               // optional, runs right after injection
+//   };
+//
+// Each Inject<T> registers itself with its owner while the owner is being constructed: the
+// container opens a field scope around every object it creates (services, commands, mediators),
+// and objects the container does not create (views, which the engine makes) derive from
+// Injectable, which collects the fields declared after it. So there is no second list to keep.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <typeinfo>
+#include <utility>
+#include <vector>
+
+namespace ioc {
+
+class InjectBase;
+class Injectable;
+
+namespace detail {
+// Fields constructed while a scope is open are collected into it (innermost scope wins).
+std::vector<std::vector<InjectBase*>*>& FieldScopes();
+Injectable*& PendingOwner();
+void RegisterField(InjectBase* field);
+}  // namespace detail
+
+// Collects every marked field constructed while it lives.
+class FieldScope {
+public:
+    FieldScope();
+    ~FieldScope();
+    FieldScope(const FieldScope&) = delete;
+    FieldScope& operator=(const FieldScope&) = delete;
+    std::vector<InjectBase*> fields;
+};
+
+class InjectBase {
+public:
+    virtual ~InjectBase();
+    const std::type_info& type() const { return *type_; }
+    // The field's name when the class gave one, else empty.
+    const char* name() const { return name_ ? name_ : ""; }
+    // Binding key looked up for this field (empty: the unnamed binding).
+    const std::string& key() const { return key_; }
+    virtual bool empty() const = 0;
+    // `instance` already points at the field's type.
+    virtual void Assign(std::shared_ptr<void> instance) = 0;
+
+protected:
+    InjectBase(const std::type_info& type, const char* name, std::string key);
+    InjectBase(const InjectBase& other);
+    InjectBase& operator=(const InjectBase&) { return *this; }
+
+private:
+    friend class Injectable;
+    const std::type_info* type_;
+    const char* name_;
+    std::string key_;
+    Injectable* owner_ = nullptr;
+};
+
+template <class T>
+class Inject final : public InjectBase {
+public:
+    explicit Inject(const char* name = nullptr, std::string key = {})
+        : InjectBase(typeid(T), name, std::move(key)) {}
+    Inject(const Inject& o) : InjectBase(o), value_(o.value_) {}
+    Inject& operator=(const Inject& o) {
+        value_ = o.value_;
+        return *this;
+    }
+    // Sets the field by hand (tests, or code that wires objects itself).
+    Inject& operator=(std::shared_ptr<T> v) {
+        value_ = std::move(v);
+        return *this;
+    }
+
+    T* get() const { return value_.get(); }
+    T* operator->() const { return value_.get(); }
+    T& operator*() const { return *value_; }
+    explicit operator bool() const { return static_cast<bool>(value_); }
+    const std::shared_ptr<T>& ptr() const { return value_; }
+
+    bool empty() const override { return !value_; }
+    void Assign(std::shared_ptr<void> instance) override { value_ = std::static_pointer_cast<T>(instance); }
+
+private:
+    std::shared_ptr<T> value_;
+};
+
+// Base of objects that are made outside the container but injected by it (views): collects the
+// marked fields its derived classes declare.
+class Injectable {
+public:
+    Injectable();
+    virtual ~Injectable();
+    Injectable(const Injectable&) = delete;
+    Injectable& operator=(const Injectable&) = delete;
+
+    const std::vector<InjectBase*>& injectFields() const { return fields_; }
+    // Called by the container for objects it made inside a field scope.
+    void AdoptFields(const std::vector<InjectBase*>& fields);
+    void AdoptField(InjectBase* field);
+    void ForgetField(InjectBase* field);
+
+private:
+    std::vector<InjectBase*> fields_;
+};
+
+}  // namespace ioc

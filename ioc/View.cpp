@@ -1,0 +1,56 @@
+#include "ioc/View.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "ioc/Context.h"
+
+namespace ioc {
+
+View::View() = default;
+
+View::~View() { Unregister(); }
+
+void View::Start() {
+    RegisterWithContext();
+    OnViewStart();
+}
+
+void View::OnDestroy() {
+    OnViewDestroy();
+    Unregister();
+}
+
+Context* View::FindContextFor(const engine::Component& component) {
+    for (engine::Transform* t = &component.transform(); t; t = t->parent()) {
+        if (auto* root = t->gameObject().GetComponent<ContextView>())
+            if (root->context()) return root->context();
+    }
+    return Context::firstContext();
+}
+
+void View::RegisterWithContext() {
+    if (registered_) return;
+    Context* ctx = FindContextFor(*this);
+    if (!ctx) {
+        engine::Log::Warning("[Mediation] " + name() + " (" + typeName() + ") found no context to register with");
+        return;
+    }
+    registered_ = true;
+    context_ = ctx;
+    contextToken_ = ctx->token();
+    ctx->AddView(*this);
+}
+
+Context* View::context() const { return contextToken_.expired() ? nullptr : context_; }
+
+void View::Unregister() {
+    if (!registered_) return;
+    registered_ = false;
+    Context* ctx = context();
+    context_ = nullptr;
+    contextToken_.reset();
+    if (ctx) ctx->RemoveView(*this);
+}
+
+}  // namespace ioc

@@ -1,0 +1,148 @@
+#pragma once
+// The save service every model uses: typed records stored under text keys.
+//
+// Records are any type with nlohmann to_json (into ordered_json, so members keep their order) and
+// from_json (see RecordJson.h). The templates below convert; implementations only see JSON.
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Event.h"
+#include "persistence/BuildVersionData.h"
+#include "persistence/RecordJson.h"
+#include "utilities/ObjectFormatter.h"
+
+// One step of LoadAll: the next file's record, or an empty item for a file that could not be read.
+class ISaveCursor {
+public:
+    virtual ~ISaveCursor() = default;
+    // False once every file has been visited. `item` is the record's JSON, or none for a bad file.
+    virtual bool Next(std::optional<nlohmann::json>& item) = 0;
+};
+
+// The records of one folder, read one file per step while it is iterated.
+template <class T>
+class SaveSequence {
+public:
+    explicit SaveSequence(std::shared_ptr<ISaveCursor> cursor) : cursor_(std::move(cursor)) {}
+
+    class iterator {
+    public:
+        using iterator_category = std::input_iterator_tag;
+        using value_type = std::optional<T>;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const std::optional<T>*;
+        using reference = const std::optional<T>&;
+        iterator() = default;
+        explicit iterator(ISaveCursor* cursor) : cursor_(cursor) { Advance(); }
+        const std::optional<T>& operator*() const { return current_; }
+        const std::optional<T>* operator->() const { return &current_; }
+        iterator& operator++() {
+            Advance();
+            return *this;
+        }
+        void operator++(int) { Advance(); }
+        bool operator==(const iterator& o) const { return cursor_ == o.cursor_; }
+
+    private:
+        void Advance() {
+            std::optional<nlohmann::json> item;
+            while (cursor_ && cursor_->Next(item)) {
+                if (!item) {  // a file that could not be read yields an empty item
+                    current_.reset();
+                    return;
+                }
+                current_ = item->is_null() ? std::nullopt : ObjectFormatter::Cast<T>(*item);
+                if (current_) return;  // a record that converts to nothing is skipped
+            }
+            cursor_ = nullptr;
+        }
+        ISaveCursor* cursor_ = nullptr;
+        std::optional<T> current_;
+    };
+
+    // A sequence is read once: a second begin() continues where the first left off.
+    iterator begin() { return iterator(cursor_.get()); }
+    iterator end() { return iterator(); }
+
+private:
+    std::shared_ptr<ISaveCursor> cursor_;
+};
+
+class ISaveService {
+public:
+    using VersionCallback = std::function<void(const LocalSaveVersionData&)>;
+    // Turns a record's JSON into the caller's type; throws when the value does not fit.
+    using RecordReader = std::function<void(const nlohmann::json&)>;
+
+    virtual ~ISaveService() = default;
+
+    virtual bool IsSaveAllowed() const = 0;
+    // Listeners write their records when it fires.
+    virtual engine::Event<>& OnSaveAll() = 0;
+    virtual void SaveAll(bool forceSave) = 0;
+    virtual void DeleteSave(const std::string& key, const std::string& extension = ".data") = 0;
+    virtual void DeleteAllSaves() = 0;
+    virtual void SetSaveState(bool isActive) = 0;
+
+    // The JSON-level operations behind the typed ones.
+    virtual void SaveJson(const nlohmann::ordered_json& data, const std::string& key, bool isExplicit,
+                          const std::string& extension) = 0;
+    // `read` is given the stored record (or the whole file for a bare record) and fills the caller's
+    // value; the result is true when it did.
+    virtual bool TryToLoadJson(const std::string& key, const RecordReader& read, const VersionCallback* onVersionCompared,
+                               bool isExplicit, const std::string& extension) = 0;
+    // Null when the service cannot list saves at all.
+    virtual std::shared_ptr<ISaveCursor> LoadAllJson(const std::string& folderPath, bool isExplicit) = 0;
+
+    template <class T>
+    void Save(const T& data, const std::string& key, bool isExplicit = false, const std::string& extension = ".data") {
+        nlohmann::ordered_json j = data;
+        SaveJson(j, key, isExplicit, extension);
+    }
+
+    template <class T>
+    bool TryToLoad(const std::string& key, std::optional<T>& save, bool isExplicit = false,
+                   const std::string& extension = ".data") {
+        return TryToLoadTyped(key, save, nullptr, isExplicit, extension);
+    }
+
+    // `onVersionCompared` is told which build wrote the record, when the file names one.
+    template <class T, class F>
+        requires std::is_invocable_v<F&, const LocalSaveVersionData&>
+    bool TryToLoad(const std::string& key, std::optional<T>& save, F&& onVersionCompared, bool isExplicit = false,
+                   const std::string& extension = ".data") {
+        VersionCallback callback(std::forward<F>(onVersionCompared));
+        return TryToLoadTyped(key, save, callback ? &callback : nullptr, isExplicit, extension);
+    }
+
+    // None (not an empty sequence) when the service cannot list saves.
+    template <class T>
+    std::optional<SaveSequence<T>> LoadAll(const std::string& folderPath, bool isExplicit = false) {
+        auto cursor = LoadAllJson(folderPath, isExplicit);
+        if (!cursor) return std::nullopt;
+        return SaveSequence<T>(std::move(cursor));
+    }
+
+private:
+    template <class T>
+    bool TryToLoadTyped(const std::string& key, std::optional<T>& save, const VersionCallback* onVersionCompared,
+                        bool isExplicit, const std::string& extension) {
+        save.reset();
+        bool ok = TryToLoadJson(
+            key,
+            [&save](const nlohmann::json& value) {
+                if (value.is_null()) throw RecordFormatError("The record is null");
+                save = value.get<T>();
+            },
+            onVersionCompared, isExplicit, extension);
+        if (!ok) save.reset();
+        return ok && save.has_value();
+    }
+};

@@ -1,0 +1,26 @@
+#pragma once
+// The wrapper written around every record: which build wrote it, the key's save counter and the
+// record itself.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "persistence/BuildVersionData.h"
+
+struct LocalSaveData {
+    // None when the file holds no build record (a bare record written before the wrapper existed).
+    std::optional<::BuildVersionData> buildVersionData;
+    int32_t saveVersion = 1;  // a file without a counter counts as saved once
+    nlohmann::json save;
+
+    // One JSON line, members in the order "BuildVersionData", "SaveVersion", "Save".
+    static std::string Serialize(const ::BuildVersionData& build, int32_t saveVersion,
+                                 const nlohmann::ordered_json& save);
+
+    // Reads a parsed document as a wrapper. Members it does not know are ignored (so a bare record
+    // reads as a wrapper without a build record); false with `error` set when a member it knows is
+    // of the wrong kind, or the document is not an object at all.
+    static bool FromJson(const nlohmann::json& doc, LocalSaveData& out, std::string& error);
+};

@@ -1,0 +1,272 @@
+#include "persistence/LocalStorageSaveService.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/storage/Storage.h"
+#include "persistence/LocalSaveData.h"
+#include "persistence/SavePath.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool ReadText(const std::string& path, std::string& text, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = std::string("cannot open the file: ") + std::strerror(errno);
+        return false;
+    }
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    if (in.bad()) {
+        error = "the file could not be read";
+        return false;
+    }
+    text = buffer.str();
+    return true;
+}
+
+bool IsFile(const std::string& path) {
+    std::error_code ec;
+    return fs::is_regular_file(path, ec);
+}
+
+void LogParseError(const std::string& path, const std::string& error) {
+    engine::Log::Error("Can't parse save data: " + path + ". Error " + error);
+}
+
+// Walks one folder's files while LoadAll's sequence is iterated.
+class FolderCursor : public ISaveCursor {
+public:
+    explicit FolderCursor(std::string directory) : directory_(std::move(directory)) {}
+
+    bool Next(std::optional<nlohmann::json>& item) override {
+        if (!opened_) {
+            opened_ = true;
+            std::error_code ec;
+            if (!fs::is_directory(directory_, ec)) return false;
+            it_ = fs::directory_iterator(directory_, ec);
+            if (ec) return false;
+        }
+        while (it_ != fs::directory_iterator()) {
+            fs::directory_entry entry = *it_;
+            std::error_code ec;
+            it_.increment(ec);
+            if (ec) it_ = fs::directory_iterator();
+            if (!entry.is_regular_file(ec)) continue;
+            std::string file = engine::Storage::Combine(directory_, entry.path().filename().string());
+            std::string text, error;
+            nlohmann::json doc;
+            LocalSaveData wrapper;
+            bool parsed = ReadText(file, text, error);
+            if (parsed) {
+                try {
+                    doc = nlohmann::json::parse(text);
+                } catch (const std::exception&) {
+                    parsed = false;
+                }
+            }
+            if (parsed && doc.is_null()) continue;  // parses to nothing: skipped
+            if (!parsed || !LocalSaveData::FromJson(doc, wrapper, error)) {
+                engine::Log::Error("Couldn't load and parse: " + file);
+                item.reset();
+                return true;
+            }
+            item = std::move(wrapper.save);
+            return true;
+        }
+        return false;
+    }
+
+private:
+    std::string directory_;
+    bool opened_ = false;
+    fs::directory_iterator it_;
+};
+
+}  // namespace
+
+LocalStorageSaveService::LocalStorageSaveService() : LocalStorageSaveService(SavePath::SavePathString()) {}
+
+LocalStorageSaveService::LocalStorageSaveService(std::string saveRoot) : _path(std::move(saveRoot)) {}
+
+LocalStorageSaveService::~LocalStorageSaveService() { StopListening(); }
+
+void LocalStorageSaveService::StopListening() {
+    if (_focusSource && _focusListener) _focusSource->OnApplicationFocusEvent().Remove(_focusListener);
+    _focusSource.reset();
+    _focusListener = 0;
+}
+
+BuildVersionData LocalStorageSaveService::ReadRunningBuild() {
+    int32_t buildNumber = 0;
+    // TODO(saves): read "BuildPipeline/buildNumber" once the resource system is in.
+    engine::Engine* engine = engine::Engine::Current();
+    std::string versionText = engine ? engine->application().version() : engine::Application::kVersion;
+    auto version = VersionNumber::Parse(versionText);
+    if (!version) {
+        engine::Log::Error("The application's version \"" + versionText + "\" is not a version of two to four numbers");
+        version = VersionNumber(0, 0);
+    }
+    return BuildVersionData(*version, buildNumber);
+}
+
+void LocalStorageSaveService::Initialize() { Initialize(ReadRunningBuild()); }
+
+void LocalStorageSaveService::Initialize(const BuildVersionData& runningBuild) {
+    _currentBuildVersionData = runningBuild;
+    if (!engine::Storage::EnsureDirectory(_path)) engine::Log::Error("Can't create the save folder " + _path);
+    StopListening();
+    if (EventsProvider) {
+        _focusSource = EventsProvider.ptr();
+        _focusListener = _focusSource->OnApplicationFocusEvent().Add([this](bool hasFocus) {
+            if (!hasFocus) SaveAll(false);
+        });
+    }
+}
+
+std::string LocalStorageSaveService::FilePath(const std::string& key, const std::string& extension) const {
+    return engine::Storage::Combine(_path, key + extension);
+}
+
+void LocalStorageSaveService::SaveAll(bool forceSave) {
+    _forceSave = forceSave;
+    if (!_isSaveAllowed && !_forceSave) {
+        engine::Log::Warning("Save isn't allowed");
+        return;
+    }
+    // Reset even when a listener throws, so one forced save-all cannot unblock saving for good.
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{_forceSave};
+    _onSaveAll.Invoke();
+}
+
+void LocalStorageSaveService::SaveJson(const nlohmann::ordered_json& data, const std::string& key, bool /*isExplicit*/,
+                                       const std::string& extension) {
+    if (!_isSaveAllowed && !_forceSave) {
+        engine::Log::Warning("Save isn't allowed");
+        return;
+    }
+    auto known = _saveVersions.find(key);
+    int32_t saveVersion = known != _saveVersions.end() ? known->second + 1 : 0;
+    std::string text = LocalSaveData::Serialize(_currentBuildVersionData, saveVersion, data);
+
+    std::string path = FilePath(key, extension);
+    fs::path folder = fs::path(path).parent_path();
+    if (!folder.empty()) engine::Storage::EnsureDirectory(folder.string());
+    // Through a temporary file and a rename, so a failed write keeps the previous record.
+    std::string error;
+    if (!engine::Storage::WriteFileAtomic(path, text, &error)) {
+        engine::Log::Error("Can't write save data: " + path + ". Error " + error);
+        return;
+    }
+    engine::Log::Info("Saved: " + key);
+}
+
+bool LocalStorageSaveService::TryToLoadJson(const std::string& key, const RecordReader& read,
+                                            const VersionCallback* onVersionCompared, bool /*isExplicit*/,
+                                            const std::string& extension) {
+    // Type names, when a file carries them, are extra members that the typed readers ignore.
+    std::string path = FilePath(key, extension);
+    if (!IsFile(path)) {
+        engine::Log::Info("File doesn't exists: " + path);
+        return false;
+    }
+    std::string text, error;
+    if (!ReadText(path, text, error)) {
+        LogParseError(path, error);
+        return false;
+    }
+    nlohmann::json doc;
+    try {
+        doc = nlohmann::json::parse(text);
+    } catch (const std::exception& e) {
+        LogParseError(path, e.what());
+        return false;
+    }
+
+    LocalSaveData wrapper;
+    bool isWrapper = LocalSaveData::FromJson(doc, wrapper, error);
+    if (isWrapper && wrapper.buildVersionData) {
+        try {
+            read(wrapper.save);
+        } catch (const std::exception& e) {
+            // A record that does not fit its type is no record: the caller starts afresh.
+            LogParseError(path, e.what());
+            return false;
+        }
+        _saveVersions[key] = wrapper.saveVersion;
+        engine::Log::Info("Local save loaded: " + key);
+        if (onVersionCompared && *onVersionCompared)
+            (*onVersionCompared)(LocalSaveVersionData(*wrapper.buildVersionData, _currentBuildVersionData,
+                                                      _saveVersions[key]));
+        return true;
+    }
+    // A bare record from before the wrapper (or a wrapper member of the wrong kind): read the whole
+    // text as the record itself. A wrapper without a build record still counts its saves.
+    if (isWrapper)
+        _saveVersions[key] = wrapper.saveVersion;
+    else
+        engine::Log::Warning("Save data " + path + " is not a save wrapper (" + error + "); reading it as a bare record");
+    try {
+        read(doc);
+        return true;
+    } catch (const std::exception& e) {
+        LogParseError(path, e.what());
+        return false;
+    }
+}
+
+std::shared_ptr<ISaveCursor> LocalStorageSaveService::LoadAllJson(const std::string& folderPath, bool /*isExplicit*/) {
+    return std::make_shared<FolderCursor>(engine::Storage::Combine(_path, folderPath));
+}
+
+void LocalStorageSaveService::DeleteSave(const std::string& key, const std::string& extension) {
+    std::string path = FilePath(key, extension);
+    if (!IsFile(path)) return;
+    std::error_code ec;
+    if (!fs::remove(path, ec)) {
+        engine::Log::Error("Can't delete save file " + path + ": " + ec.message());
+        return;
+    }
+    engine::Log::Info("Save file " + path + " deleted");
+}
+
+void LocalStorageSaveService::DeleteAllSaves() {
+    engine::Storage::EnsureDirectory(_path);
+    std::error_code ec;
+    std::vector<std::string> files, folders;
+    for (const auto& entry : fs::directory_iterator(_path, ec)) {
+        std::error_code kind;
+        std::string full = engine::Storage::Combine(_path, entry.path().filename().string());
+        if (entry.is_directory(kind) && !entry.is_symlink(kind))
+            folders.push_back(full);
+        else
+            files.push_back(full);
+    }
+    for (const auto& file : files) {
+        std::error_code rm;
+        if (fs::remove(file, rm))
+            engine::Log::Info("Save file " + file + " deleted");
+        else
+            engine::Log::Error("Can't delete save file " + file + ": " + rm.message());
+    }
+    for (const auto& folder : folders) {
+        std::error_code rm;
+        fs::remove_all(folder, rm);
+        if (!rm)
+            engine::Log::Info("Save directory " + folder + " deleted with files.");
+        else
+            engine::Log::Error("Can't delete save directory " + folder + ": " + rm.message());
+    }
+    engine::Log::Info("All Saves deleted");
+}

@@ -1,0 +1,64 @@
+#pragma once
+// Saves each record as one JSON file under the persistent data directory's "Saves" folder.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "ioc/Inject.h"
+#include "persistence/ISaveService.h"
+#include "utilities/ILumenEventsProvider.h"
+
+class LocalStorageSaveService : public ISaveService {
+public:
+    // The save root is taken from SavePath.
+    LocalStorageSaveService();
+    // A service over another folder (tools and tests).
+    explicit LocalStorageSaveService(std::string saveRoot);
+    ~LocalStorageSaveService() override;
+    LocalStorageSaveService(const LocalStorageSaveService&) = delete;
+    LocalStorageSaveService& operator=(const LocalStorageSaveService&) = delete;
+
+    ioc::Inject<ILumenEventsProvider> EventsProvider;
+
+    // Runs once after creation: reads the packaged build number and the application's version,
+    // creates the save root and saves everything when the application loses focus.
+    void Initialize();
+    void PostConstruct() { Initialize(); }
+    // The same with a known running build.
+    void Initialize(const BuildVersionData& runningBuild);
+
+    bool IsSaveAllowed() const override { return _isSaveAllowed || _forceSave; }
+    engine::Event<>& OnSaveAll() override { return _onSaveAll; }
+    void SaveAll(bool forceSave) override;
+    void DeleteSave(const std::string& key, const std::string& extension = ".data") override;
+    void DeleteAllSaves() override;
+    void SetSaveState(bool isActive) override { _isSaveAllowed = isActive; }
+
+    void SaveJson(const nlohmann::ordered_json& data, const std::string& key, bool isExplicit,
+                  const std::string& extension) override;
+    bool TryToLoadJson(const std::string& key, const RecordReader& read, const VersionCallback* onVersionCompared,
+                       bool isExplicit, const std::string& extension) override;
+    std::shared_ptr<ISaveCursor> LoadAllJson(const std::string& folderPath, bool isExplicit) override;
+
+    const std::string& SaveRoot() const { return _path; }
+    const BuildVersionData& CurrentBuildVersionData() const { return _currentBuildVersionData; }
+    // The path a key's file has: "<save root>/<key><extension>".
+    std::string FilePath(const std::string& key, const std::string& extension) const;
+
+    // Reads the packaged build number ("BuildPipeline/buildNumber") and the version text as the
+    // running build; each missing or malformed piece is one error and reads as 0.
+    static BuildVersionData ReadRunningBuild();
+
+private:
+    void StopListening();
+
+    engine::Event<> _onSaveAll;
+    bool _forceSave = false;
+    bool _isSaveAllowed = true;
+    std::string _path;
+    BuildVersionData _currentBuildVersionData;
+    std::map<std::string, int32_t> _saveVersions;
+    std::shared_ptr<ILumenEventsProvider> _focusSource;
+    int _focusListener = 0;
+};

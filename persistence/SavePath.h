@@ -1,0 +1,9 @@
+#pragma once
+#include <string>
+
+// The save root: the persistent data directory followed by "/Saves".
+class SavePath {
+public:
+    // Computed once per data directory (a run sets the directory before anything saves).
+    static const std::string& SavePathString();
+};

@@ -1,0 +1,7 @@
+#pragma once
+
+class IRateService {
+  public:
+    virtual ~IRateService() = default;
+    virtual void ShowRatePopup() = 0;
+};

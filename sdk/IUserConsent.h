@@ -1,0 +1,9 @@
+#pragma once
+#include "engine/core/Event.h"
+
+class IUserConsent {
+  public:
+    virtual ~IUserConsent() = default;
+    virtual void Initialize() = 0;
+    virtual engine::Event<>& OnConsentLawAccepted() = 0;
+};

@@ -1,0 +1,11 @@
+#pragma once
+#include <string>
+
+#include "engine/core/Event.h"
+
+class IUtilitiesCallback {
+  public:
+    virtual ~IUtilitiesCallback() = default;
+    virtual std::string FirebaseID() const = 0;
+    virtual engine::Event<>& OnFirebaseInitialized() = 0;
+};

@@ -1,0 +1,4 @@
+#pragma once
+#include "sdk/NullAnalytics.h"
+
+class NullAnalyticsService : public NullAnalyticsOf<NullAnalyticsService, IAnalyticsService> {};

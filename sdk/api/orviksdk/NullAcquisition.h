@@ -1,0 +1,14 @@
+#pragma once
+#include "frame/NullDebug.h"
+#include "sdk/api/orviksdk/IAcquisition.h"
+
+namespace Core::Api::OrvikSDK::Acquisition {
+
+class NullAcquisition : public IAcquisition {
+  public:
+    void TrackEvent(const std::string&, const std::optional<StringParameters>&) override {
+        NullDebug::LogWarning<NullAcquisition>();
+    }
+};
+
+}  // namespace Core::Api::OrvikSDK::Acquisition

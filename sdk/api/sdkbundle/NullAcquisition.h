@@ -1,0 +1,20 @@
+#pragma once
+#include "frame/NullDebug.h"
+#include "sdk/api/sdkbundle/IAcquisition.h"
+
+namespace Core::Api::SDKBundle {
+
+class NullAcquisition : public IAcquisition {
+  public:
+    void AcquisitionTrackEvent(const std::string&, const std::string&, const std::string&) override {
+        Warn();
+    }
+    void AcquisitionTrackEvent(const std::string&, const std::optional<StringParameters>&) override {
+        Warn();
+    }
+
+  private:
+    static void Warn() { NullDebug::LogWarning<NullAcquisition>(); }
+};
+
+}  // namespace Core::Api::SDKBundle

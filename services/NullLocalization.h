@@ -1,0 +1,19 @@
+#pragma once
+#include "frame/NullDebug.h"
+#include "services/ILocalization.h"
+
+class NullLocalization : public ILocalization {
+  public:
+    bool TryGetTranslation(const std::string&, std::string& translation) override {
+        Warn();
+        translation.clear();
+        return false;
+    }
+    std::string GetTranslation(const std::string&) override {
+        Warn();
+        return {};
+    }
+
+  private:
+    static void Warn() { NullDebug::LogWarning<NullLocalization>(); }
+};

@@ -1,0 +1,61 @@
+#pragma once
+// Sound data shared by the sound service and the sound file assets.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+enum class FadeMode : int32_t { None = 0, FadeIn = 1, FadeOut = 2, FadeInAndOut = 3 };
+enum class LoopMode : int32_t { NoLooping = 0, Looping = 1, LoopWithLoopPoints = 2 };
+enum class Priority : int32_t { Music = 0, High = 64, Default = 128, Low = 192, Spam = 256 };
+
+enum class AudioReverbPreset : int32_t { Off = 0, Generic, Room, Hall, Cave, Arena, Underwater, User };
+
+// An audio clip asset; a null pointer is a missing clip.
+class AudioClip {
+  public:
+    AudioClip() = default;
+    explicit AudioClip(std::string clipName, float lengthSeconds = 0)
+        : name(std::move(clipName)), length(lengthSeconds) {}
+    std::string name;
+    float length = 0;  // seconds
+};
+using AudioClipPtr = std::shared_ptr<AudioClip>;
+
+// A playing (or blank) audio source as the sound service hands it out.
+class SoundSource {
+  public:
+    AudioClipPtr clip;
+    float volume = 1;
+    float pitch = 1;
+    bool loop = false;
+    bool isPlaying = false;
+};
+using SoundSourcePtr = std::shared_ptr<SoundSource>;
+
+struct SoundChorus {
+    bool Enabled = false;
+    float DryMix = 0, WetMix1 = 0, WetMix2 = 0, WetMix3 = 0, Delay = 0, Rate = 0, Depth = 0;
+};
+struct SoundDistortion {
+    bool Enabled = false;
+    float DistortionLevel = 0;
+};
+struct SoundEcho {
+    bool Enabled = false;
+    float Delay = 0, DecayRatio = 0, WetMix = 0, DryMix = 0;
+};
+struct SoundLowPass {
+    bool Enabled = false;
+    float CutoffFrequency = 0, LowpassResonanceQ = 0;
+};
+struct SoundHighPass {
+    bool Enabled = false;
+    float CutoffFrequency = 0, HighpassResonanceQ = 0;
+};
+struct SoundReverb {
+    bool Enabled = false;
+    AudioReverbPreset ReverbPreset = AudioReverbPreset::Off;
+    float DryLevel = 0, Room = 0, RoomHF = 0, RoomLF = 0, DecayTime = 0, DecayHFRatio = 0,
+          ReflectionsLevel = 0, ReflectionsDelay = 0, ReverbLevel = 0, ReverbDelay = 0, HFReference = 0,
+          LFReference = 0, Diffusion = 0, Density = 0;
+};

@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/lib/Options.h"
+
+using namespace app;
+
+namespace {
+
+struct Parsed {
+    std::optional<int> code;
+    AppOptions options;
+    std::string out;
+    std::string err;
+};
+
+Parsed Parse(std::vector<std::string> args) {
+    args.insert(args.begin(), "vorsk");
+    std::vector<const char*> argv;
+    for (auto& a : args) argv.push_back(a.c_str());
+    Parsed p;
+    std::ostringstream out, err;
+    p.code = ParseCommandLine(static_cast<int>(argv.size()), argv.data(), p.options, out, err);
+    p.out = out.str();
+    p.err = err.str();
+    return p;
+}
+
+TEST(Options, Defaults) {
+    Parsed p = Parse({});
+    EXPECT_FALSE(p.code);
+    EXPECT_FALSE(p.options.headless);
+    EXPECT_FALSE(p.options.frames);
+    EXPECT_FALSE(p.options.seconds);
+    EXPECT_FALSE(p.options.seed);
+    EXPECT_DOUBLE_EQ(p.options.dt, 1.0 / 60.0);
+    EXPECT_EQ(p.options.width, 1280);
+    EXPECT_EQ(p.options.height, 720);
+    EXPECT_EQ(p.options.logLevel, engine::LogLevel::Info);
+    EXPECT_TRUE(p.options.dump.empty());
+}
+
+TEST(Options, EveryOption) {
+    Parsed p = Parse({"--headless", "--frames", "120",      "--seconds",   "2.5",     "--dt",   "0.02",
+                      "--data-dir", "/tmp/d",   "--assets", "/tmp/a",      "--seed",  "7",      "--script",
+                      "s.txt",      "--dump",   "-",        "--log-level", "warning", "--size", "640x480"});
+    ASSERT_FALSE(p.code) << p.err;
+    EXPECT_TRUE(p.options.headless);
+    EXPECT_EQ(p.options.frames, 120);
+    EXPECT_EQ(p.options.seconds, 2.5);
+    EXPECT_DOUBLE_EQ(p.options.dt, 0.02);
+    EXPECT_EQ(p.options.dataDir, "/tmp/d");
+    EXPECT_EQ(p.options.assetsDir, "/tmp/a");
+    EXPECT_EQ(p.options.seed, 7u);
+    EXPECT_EQ(p.options.script, "s.txt");
+    EXPECT_EQ(p.options.dump, "-");
+    EXPECT_EQ(p.options.logLevel, engine::LogLevel::Warning);
+    EXPECT_EQ(p.options.width, 640);
+    EXPECT_EQ(p.options.height, 480);
+}
+
+TEST(Options, HelpPrintsUsageAndExitsZero) {
+    Parsed p = Parse({"--help"});
+    EXPECT_EQ(p.code, kExitOk);
+    EXPECT_NE(p.out.find("--frames"), std::string::npos);
+    EXPECT_TRUE(p.err.empty());
+}
+
+TEST(Options, BadUsageExitsTwoWithUsage) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--frames", "abc"}, {"--frames", "-1"},   {"--seconds", "x"},
+        {"--dt", "0"},       {"--seed", "-3"},     {"--log-level", "debug"},
+        {"--size", "1280"},  {"--size", "0x720"},  {"--size", "12x7y"},
+        {"--bogus"},         {"stray-positional"}, {"--frames"},
+    };
+    for (const auto& args : cases) {
+        Parsed p = Parse(args);
+        std::string joined;
+        for (auto& a : args) joined += a + " ";
+        EXPECT_EQ(p.code, kExitUsage) << joined;
+        EXPECT_NE(p.err.find("Usage"), std::string::npos) << joined << p.err;
+        EXPECT_TRUE(p.out.empty()) << joined;
+    }
+}
+
+TEST(Options, ParseSize) {
+    int w = 0, h = 0;
+    EXPECT_TRUE(ParseSize("800x600", w, h));
+    EXPECT_EQ(w, 800);
+    EXPECT_EQ(h, 600);
+    for (const char* bad : {"", "x", "800x", "x600", "800X600", "-800x600", "800x600x2", " 800x600"})
+        EXPECT_FALSE(ParseSize(bad, w, h)) << bad;
+}
+
+}  // namespace

@@ -1,0 +1,19 @@
+#pragma once
+#include "frame/NullDebug.h"
+#include "ui/tutorial/ITutorialComponentsService.h"
+
+class NullTutorialComponentsService : public ITutorialComponentsService {
+  public:
+    using ITutorialComponentsService::TryGetComponent;
+
+    void SetParentTransform(engine::Transform*) override { Warn(); }
+    bool TryGetComponent(std::type_index, BaseTutorialView*& component) override {
+        Warn();
+        component = nullptr;
+        return false;
+    }
+    void HideAllComponents() override { Warn(); }
+
+  private:
+    static void Warn() { NullDebug::LogWarning<NullTutorialComponentsService>(); }
+};

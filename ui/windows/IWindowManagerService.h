@@ -1,0 +1,11 @@
+#pragma once
+// Window managers by layer.
+#include "ui/windows/WindowTypes.h"
+
+class IWindowManagerService {
+  public:
+    virtual ~IWindowManagerService() = default;
+    virtual void RegisterWindowManager(IWindowManager* manager) = 0;
+    virtual void RemoveWindowManager(IWindowManager* manager) = 0;
+    virtual bool TryGetWindowManager(WindowLayers layer, IWindowManager*& manager) = 0;
+};

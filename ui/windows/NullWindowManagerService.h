@@ -1,0 +1,17 @@
+#pragma once
+#include "frame/NullDebug.h"
+#include "ui/windows/IWindowManagerService.h"
+
+class NullWindowManagerService : public IWindowManagerService {
+  public:
+    void RegisterWindowManager(IWindowManager*) override { Warn(); }
+    void RemoveWindowManager(IWindowManager*) override { Warn(); }
+    bool TryGetWindowManager(WindowLayers, IWindowManager*& manager) override {
+        Warn();
+        manager = nullptr;
+        return false;
+    }
+
+  private:
+    static void Warn() { NullDebug::LogWarning<NullWindowManagerService>(); }
+};

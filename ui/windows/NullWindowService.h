@@ -1,0 +1,8 @@
+#pragma once
+#include "frame/NullDebug.h"
+#include "ui/windows/IWindowService.h"
+
+class NullWindowService : public IWindowService {
+  public:
+    void Initialize() override { NullDebug::LogWarning<NullWindowService>(); }
+};

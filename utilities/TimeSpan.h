@@ -1,0 +1,5 @@
+#pragma once
+// Durations at the framework's interfaces: whole milliseconds.
+#include <chrono>
+
+using TimeSpan = std::chrono::milliseconds;
