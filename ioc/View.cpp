@@ -11,6 +11,11 @@ View::View() = default;
 
 View::~View() { Unregister(); }
 
+void View::Awake() {
+    RegisterWithContext(false);
+    OnViewAwake();
+}
+
 void View::Start() {
     RegisterWithContext();
     OnViewStart();
@@ -21,18 +26,19 @@ void View::OnDestroy() {
     Unregister();
 }
 
-Context* View::FindContextFor(const engine::Component& component) {
+Context* View::FindContextFor(const engine::Component& component, bool orFirstContext) {
     for (engine::Transform* t = &component.transform(); t; t = t->parent()) {
         if (auto* root = t->gameObject().GetComponent<ContextView>())
             if (root->context()) return root->context();
     }
-    return Context::firstContext();
+    return orFirstContext ? Context::firstContext() : nullptr;
 }
 
-void View::RegisterWithContext() {
+void View::RegisterWithContext(bool orFirstContext) {
     if (registered_) return;
-    Context* ctx = FindContextFor(*this);
+    Context* ctx = FindContextFor(*this, orFirstContext);
     if (!ctx) {
+        if (!orFirstContext) return;
         engine::Log::Warning("[Mediation] " + name() + " (" + typeName() + ") found no context to register with");
         return;
     }

@@ -1,12 +1,13 @@
 #pragma once
-// A view: a component that registers with its context when it starts. The context is the one on
-// the nearest object up the transform's parents (the view's own object first) that carries a
-// ContextView with a context; when there is none, the first context of the application.
-// Registering injects the view's marked fields and attaches its mediators; when the view is
-// destroyed its mediators learn of it.
+// A view: a component that registers with its context. The context is the one on the nearest
+// object up the transform's parents (the view's own object first) that carries a ContextView with
+// a context; when there is none, the first context of the application. A view tries its parents
+// when it awakes (so views of a scene are injected before its root launches) and registers at the
+// latest when it starts, falling back to the first context then. Registering injects the view's
+// marked fields and attaches its mediators; when the view is destroyed its mediators learn of it.
 //
-// Start and OnDestroy belong to the view machinery; a view's own start code goes in OnViewStart
-// (which runs after injection) and its clean-up in OnViewDestroy.
+// Awake, Start and OnDestroy belong to the view machinery; a view's own code goes in OnViewAwake,
+// OnViewStart (which runs after injection) and OnViewDestroy.
 #include <memory>
 
 #include "engine/core/Component.h"
@@ -21,19 +22,22 @@ public:
     View();
     ~View() override;
 
+    void Awake() final;
     void Start() final;
     void OnDestroy() final;
 
-    // Registers now if the view has not yet (for views that need their injection before Start).
-    void RegisterWithContext();
+    // Registers now if the view has not yet; without a context on its parents it uses the first
+    // context when `orFirstContext` is set.
+    void RegisterWithContext(bool orFirstContext = true);
     // The context the view registered with, null when none (or once that context is gone).
     Context* context() const;
     bool registered() const { return registered_; }
 
     // The context a view on this object would register with.
-    static Context* FindContextFor(const engine::Component& component);
+    static Context* FindContextFor(const engine::Component& component, bool orFirstContext = true);
 
 protected:
+    virtual void OnViewAwake() {}
     virtual void OnViewStart() {}
     virtual void OnViewDestroy() {}
 

@@ -1,12 +1,15 @@
 #include "persistence/LocalStorageSaveService.h"
 
+#include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <vector>
 
+#include "engine/assets/Resources.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/storage/Storage.h"
@@ -107,12 +110,24 @@ void LocalStorageSaveService::StopListening() {
 
 BuildVersionData LocalStorageSaveService::ReadRunningBuild() {
     int32_t buildNumber = 0;
-    // TODO(saves): read "BuildPipeline/buildNumber" once the resource system is in.
+    auto text = engine::Resources::LoadText("BuildPipeline/buildNumber");
+    std::string trimmed = text ? *text : std::string();
+    while (!trimmed.empty() && std::isspace(static_cast<unsigned char>(trimmed.back()))) trimmed.pop_back();
+    while (!trimmed.empty() && std::isspace(static_cast<unsigned char>(trimmed.front()))) trimmed.erase(0, 1);
+    auto [end, ec] = std::from_chars(trimmed.data(), trimmed.data() + trimmed.size(), buildNumber);
+    if (!text) {
+        engine::Log::Error("The build number resource \"BuildPipeline/buildNumber\" is missing; saves record build 0");
+    } else if (trimmed.empty() || ec != std::errc() || end != trimmed.data() + trimmed.size()) {
+        engine::Log::Error("The build number resource \"BuildPipeline/buildNumber\" holds \"" + trimmed +
+                           "\", not an integer; saves record build 0");
+        buildNumber = 0;
+    }
     engine::Engine* engine = engine::Engine::Current();
     std::string versionText = engine ? engine->application().version() : engine::Application::kVersion;
     auto version = VersionNumber::Parse(versionText);
     if (!version) {
-        engine::Log::Error("The application's version \"" + versionText + "\" is not a version of two to four numbers");
+        engine::Log::Error("The application's version \"" + versionText +
+                           "\" is not a version of two to four numbers; saves record 0.0");
         version = VersionNumber(0, 0);
     }
     return BuildVersionData(*version, buildNumber);

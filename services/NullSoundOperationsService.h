@@ -1,5 +1,6 @@
 #pragma once
-// Warns on every operation; what returns a sound source returns a new blank one.
+// Warns on every operation; what returns a sound source returns a new blank one (attached to no
+// object).
 #include <memory>
 
 #include "frame/NullDebug.h"
@@ -49,6 +50,6 @@ class NullSoundOperationsService : public ISoundOperationsService {
     static void Warn() { NullDebug::LogWarning<NullSoundOperationsService>(); }
     static SoundSourcePtr Blank() {
         Warn();
-        return std::make_shared<SoundSource>();
+        return std::make_shared<engine::AudioSource>();
     }
 };

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/ConfigAsset.h"
 #include "services/SoundTypes.h"
 
 class SoundFileObject {

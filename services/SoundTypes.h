@@ -4,33 +4,17 @@
 #include <memory>
 #include <string>
 
+#include "engine/audio/Audio.h"
+
 enum class FadeMode : int32_t { None = 0, FadeIn = 1, FadeOut = 2, FadeInAndOut = 3 };
 enum class LoopMode : int32_t { NoLooping = 0, Looping = 1, LoopWithLoopPoints = 2 };
 enum class Priority : int32_t { Music = 0, High = 64, Default = 128, Low = 192, Spam = 256 };
 
 enum class AudioReverbPreset : int32_t { Off = 0, Generic, Room, Hall, Cave, Arena, Underwater, User };
 
-// An audio clip asset; a null pointer is a missing clip.
-class AudioClip {
-  public:
-    AudioClip() = default;
-    explicit AudioClip(std::string clipName, float lengthSeconds = 0)
-        : name(std::move(clipName)), length(lengthSeconds) {}
-    std::string name;
-    float length = 0;  // seconds
-};
-using AudioClipPtr = std::shared_ptr<AudioClip>;
-
-// A playing (or blank) audio source as the sound service hands it out.
-class SoundSource {
-  public:
-    AudioClipPtr clip;
-    float volume = 1;
-    float pitch = 1;
-    bool loop = false;
-    bool isPlaying = false;
-};
-using SoundSourcePtr = std::shared_ptr<SoundSource>;
+// Clips and sources are the engine's; a null clip pointer is a missing clip.
+using AudioClipPtr = std::shared_ptr<engine::AudioClip>;
+using SoundSourcePtr = std::shared_ptr<engine::AudioSource>;
 
 struct SoundChorus {
     bool Enabled = false;

@@ -34,21 +34,26 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, AppOption
 
     cli.add_flag("--headless", options.headless,
                  "No window: frames on the virtual clock, as fast as possible");
-    auto* framesOpt =
-        cli.add_option("--frames", frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
-    auto* secondsOpt = cli.add_option("--seconds", seconds, "Stop after S seconds of unscaled time")
-                           ->check(CLI::NonNegativeNumber);
+    auto* framesOpt = cli.add_option("--frames", frames, "Stop after N frames");
+    framesOpt->check(CLI::NonNegativeNumber)->type_name("N");
+    auto* secondsOpt = cli.add_option("--seconds", seconds, "Stop after S seconds of unscaled time");
+    secondsOpt->check(CLI::NonNegativeNumber)->type_name("S");
     cli.add_option("--dt", options.dt, "Headless frame step in seconds (default 1/60)")
-        ->check(CLI::PositiveNumber);
-    cli.add_option("--data-dir", options.dataDir, "Data folder (default: $XDG_DATA_HOME/vorsk)");
-    cli.add_option("--assets", options.assetsDir, "Assets folder (default: the assets next to the binary)");
+        ->check(CLI::PositiveNumber)
+        ->type_name("S");
+    cli.add_option("--data-dir", options.dataDir, "Data folder (default: $XDG_DATA_HOME/vorsk)")
+        ->type_name("DIR");
+    cli.add_option("--assets", options.assetsDir, "Assets folder (default: the assets next to the binary)")
+        ->type_name("DIR");
     auto* seedOpt = cli.add_option("--seed", seed, "Seed of the shared random source");
-    cli.add_option("--script", options.script, "Input script to play");
-    cli.add_option("--dump", options.dump,
-                   "Write the state snapshot at exit to FILE ('-' for standard output)");
-    cli.add_option("--log-level", level, "Lowest level shown on standard error")
-        ->check(CLI::IsMember({"info", "warning", "error"}));
-    cli.add_option("--size", size, "Screen size in pixels, WxH (default 1280x720)");
+    seedOpt->type_name("N");
+    cli.add_option("--script", options.script, "Input script to play")->type_name("FILE");
+    cli.add_option("--dump", options.dump, "Write the state snapshot at exit ('-' for standard output)")
+        ->type_name("FILE");
+    cli.add_option("--log-level", level, "Lowest level shown on standard error: info, warning or error")
+        ->check(CLI::IsMember({"info", "warning", "error"}))
+        ->type_name("LEVEL");
+    cli.add_option("--size", size, "Screen size in pixels (default 1280x720)")->type_name("WxH");
 
     try {
         cli.parse(argc, argv);

@@ -1,19 +1,14 @@
 #include "app/lib/Platform.h"
 
-#include <unistd.h>
-
 #include <filesystem>
 
+#include "engine/assets/SceneLoader.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/ObjectPoint.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/storage/Storage.h"
-#if __has_include("engine/assets/Assets.h")
-#include "engine/assets/Assets.h"
-#define VORSK_APP_HAS_ASSETS 1
-#endif
 
 namespace app {
 
@@ -49,11 +44,8 @@ void InstallModules(engine::Engine& engine, const AppOptions& options, const std
     // In a window the mouse is the finger; headless the script's touches are the device's.
     engine::Input::SetMouseIsTouch(window);
     engine::Input::SetTouchSupported(!window);
-#ifdef VORSK_APP_HAS_ASSETS
+    // A broken assets folder is logged by the assets layer; the run goes on without scenes.
     engine::assets::Install(engine, assetsDir);
-#else
-    (void)assetsDir;
-#endif
 }
 
 void EngineScriptTarget::Touch(int id, engine::Vector2 position, ScriptTouch phase) {

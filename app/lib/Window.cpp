@@ -70,6 +70,10 @@ std::unique_ptr<Window> Window::Open(int width, int height, std::string& problem
     SDL_GL_SetSwapInterval(0);
     impl->height = height;
     glViewport(0, 0, width, height);
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    engine::Log::Info(std::string("OpenGL ") + (version ? version : "?") + " on " +
+                      (renderer ? renderer : "?"));
     return std::unique_ptr<Window>(new Window(std::move(impl)));
 }
 

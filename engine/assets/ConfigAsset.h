@@ -9,7 +9,7 @@
 namespace engine {
 
 class ConfigAsset : public Object {
-public:
+  public:
     ~ConfigAsset() override;
 
     // The "enabled" hook: runs once, after the fields have been read.
@@ -32,7 +32,7 @@ public:
     void SetResourcePath(std::string path) { resourcePath_ = std::move(path); }
     void Enable();
 
-private:
+  private:
     std::string resourcePath_;
     bool enabled_ = false;
 };

@@ -10,11 +10,17 @@ namespace engine {
 // ---- context ---------------------------------------------------------------------------------
 
 void FieldContext::PushField(std::string_view name) {
-    if (path_.empty()) path_.emplace_back(name);
-    else path_.push_back("." + std::string(name));
+    if (path_.empty())
+        path_.emplace_back(name);
+    else
+        path_.push_back("." + std::string(name));
 }
-void FieldContext::PushIndex(size_t index) { path_.push_back("[" + std::to_string(index) + "]"); }
-void FieldContext::PushKey(std::string_view key) { path_.push_back("[" + std::string(key) + "]"); }
+void FieldContext::PushIndex(size_t index) {
+    path_.push_back("[" + std::to_string(index) + "]");
+}
+void FieldContext::PushKey(std::string_view key) {
+    path_.push_back("[" + std::string(key) + "]");
+}
 void FieldContext::Pop() {
     if (!path_.empty()) path_.pop_back();
 }
@@ -42,7 +48,9 @@ void FieldContext::Error(std::string_view message) {
     ++errors_;
     Log::Error(Where() + ": " + std::string(message));
 }
-void FieldContext::Warning(std::string_view message) { Log::Warning(Where() + ": " + std::string(message)); }
+void FieldContext::Warning(std::string_view message) {
+    Log::Warning(Where() + ": " + std::string(message));
+}
 
 GameObject* FieldContext::FindObject(std::string_view ref) {
     size_t slash = ref.find('/');
@@ -52,26 +60,41 @@ GameObject* FieldContext::FindObject(std::string_view ref) {
     return t ? &t->gameObject() : nullptr;
 }
 
-GameObject* FieldContext::LookupId(std::string_view) { return nullptr; }
-Object* FieldContext::ExternalObject(const Json&) { return nullptr; }
-Json FieldContext::ObjectToJson(Object*) { return nullptr; }
+GameObject* FieldContext::LookupId(std::string_view) {
+    return nullptr;
+}
+Object* FieldContext::ExternalObject(const Json&) {
+    return nullptr;
+}
+Json FieldContext::ObjectToJson(Object*) {
+    return nullptr;
+}
 Json FieldContext::AssetToJson(const std::shared_ptr<void>& asset) {
     std::string path = Resources::PathOf(asset.get());
     return path.empty() ? Json() : Json(path);
 }
-std::shared_ptr<void> FieldContext::AssetFromToken(const Json&) { return nullptr; }
+std::shared_ptr<void> FieldContext::AssetFromToken(const Json&) {
+    return nullptr;
+}
 
 std::string JsonKind(const Json& j) {
     switch (j.type()) {
-        case Json::value_t::null: return "null";
-        case Json::value_t::boolean: return "a boolean";
-        case Json::value_t::string: return "a string";
-        case Json::value_t::array: return "an array";
-        case Json::value_t::object: return "an object";
+        case Json::value_t::null:
+            return "null";
+        case Json::value_t::boolean:
+            return "a boolean";
+        case Json::value_t::string:
+            return "a string";
+        case Json::value_t::array:
+            return "an array";
+        case Json::value_t::object:
+            return "an object";
         case Json::value_t::number_integer:
         case Json::value_t::number_unsigned:
-        case Json::value_t::number_float: return "a number";
-        default: return "an unsupported value";
+        case Json::value_t::number_float:
+            return "a number";
+        default:
+            return "an unsupported value";
     }
 }
 
@@ -95,12 +118,13 @@ std::unordered_map<std::type_index, EnumTable>& Enums() {
 }
 }  // namespace
 
-void AddFieldType(std::type_index type, std::string name, std::function<bool(const Json&, void*, FieldContext&)> read,
+void AddFieldType(std::type_index type, std::string name,
+                  std::function<bool(const Json&, void*, FieldContext&)> read,
                   std::function<Json(const void*, FieldContext&)> write) {
     CustomTypes()[type] = {std::move(name), std::move(read), std::move(write)};
 }
 
-bool ReadCustom(std::type_index type, const Json& j, void* out, FieldContext& ctx) {
+bool ReadCustom(const std::type_info& type, const Json& j, void* out, FieldContext& ctx) {
     auto it = CustomTypes().find(type);
     if (it != CustomTypes().end()) return it->second.read(j, out, ctx);
     const TypeInfo* info = TypeRegistry::Find(type);
@@ -116,7 +140,7 @@ bool ReadCustom(std::type_index type, const Json& j, void* out, FieldContext& ct
     return true;
 }
 
-Json WriteCustom(std::type_index type, const void* value, FieldContext& ctx) {
+Json WriteCustom(const std::type_info& type, const void* value, FieldContext& ctx) {
     auto it = CustomTypes().find(type);
     if (it != CustomTypes().end()) return it->second.write(value, ctx);
     const TypeInfo* info = TypeRegistry::Find(type);
@@ -124,14 +148,17 @@ Json WriteCustom(std::type_index type, const void* value, FieldContext& ctx) {
     return WriteFields(*info, value, ctx);
 }
 
-void AddEnum(std::type_index type, EnumTable table) { Enums()[type] = std::move(table); }
+void AddEnum(std::type_index type, EnumTable table) {
+    Enums()[type] = std::move(table);
+}
 
 const EnumTable* FindEnum(std::type_index type) {
     auto it = Enums().find(type);
     return it == Enums().end() ? nullptr : &it->second;
 }
 
-bool ReadEnum(std::type_index type, const std::string& typeName, const Json& j, int64_t& out, FieldContext& ctx) {
+bool ReadEnum(std::type_index type, const std::string& typeName, const Json& j, int64_t& out,
+              FieldContext& ctx) {
     const EnumTable* table = FindEnum(type);
     auto byName = [&](const std::string& name, int64_t& v) {
         if (table)
@@ -191,8 +218,10 @@ bool ReadRef(const Json& j, FieldContext& ctx, bool wantsObject, bool (*accepts)
         Object* o = ctx.ExternalObject(j);
         if (!o) return true;  // an outside target that is gone reads as none
         if (wantsObject) {
-            if (auto* go = dynamic_cast<GameObject*>(o)) out = go;
-            else if (auto* c = dynamic_cast<Component*>(o)) out = &c->gameObject();
+            if (auto* go = dynamic_cast<GameObject*>(o))
+                out = go;
+            else if (auto* c = dynamic_cast<Component*>(o))
+                out = &c->gameObject();
         } else if (auto* c = dynamic_cast<Component*>(o); c && accepts(c)) {
             out = c;
         }
@@ -276,8 +305,8 @@ bool ReadAssetPath(const Json& j, FieldContext& ctx, std::string& path, std::sha
 
 // ---- math ------------------------------------------------------------------------------------
 
-bool ReadFloats(const Json& j, float* out, int minCount, int maxCount, const char* what, const char* const* keys,
-                FieldContext& ctx, int* count) {
+bool ReadFloats(const Json& j, float* out, int minCount, int maxCount, const char* what,
+                const char* const* keys, FieldContext& ctx, int* count) {
     if (j.is_array()) {
         int n = static_cast<int>(j.size());
         bool ok = n >= minCount && n <= maxCount;
@@ -376,7 +405,8 @@ bool FieldTraits<Rect>::Read(const Json& j, Rect& out, FieldContext& ctx) {
     return true;
 }
 
-bool FieldTraits<LayerMask>::Read(const Json& j, LayerMask& out, FieldContext& ctx) {
+namespace detail {
+bool ReadLayerMask(const Json& j, int& out, FieldContext& ctx) {
     auto layerOf = [&](const Json& e, int& mask) {
         if (!e.is_string()) {
             ctx.Error("expected layer names, got " + JsonKind(e));
@@ -391,7 +421,7 @@ bool FieldTraits<LayerMask>::Read(const Json& j, LayerMask& out, FieldContext& c
         return true;
     };
     if (j.is_number_integer()) {
-        out = LayerMask(static_cast<int>(j.get<int64_t>()));
+        out = static_cast<int>(j.get<int64_t>());
         return true;
     }
     int mask = 0;
@@ -404,8 +434,9 @@ bool FieldTraits<LayerMask>::Read(const Json& j, LayerMask& out, FieldContext& c
         ctx.Error("expected a layer mask (a number or layer names), got " + JsonKind(j));
         return false;
     }
-    out = LayerMask(mask);
+    out = mask;
     return true;
 }
+}  // namespace detail
 
 }  // namespace engine

@@ -2,10 +2,11 @@
 // Serialised field values: how each kind of C++ value is read from and written to scene data.
 //
 // Built in: bool, integers, floating point, std::string, enums (by registered name), Vector2/3/4,
-// Vector2Int, Quaternion, Color, Rect, LayerMask, std::vector, std::map / std::unordered_map,
-// std::optional, Ref<GameObject / Transform / any component> (objects of the same file by id),
-// std::shared_ptr<asset> (by resource path), SceneEvent (SceneEvent.h). Structs registered with
-// RegisterStruct and types registered with RegisterFieldType (Registry.h) plug in at run time.
+// Vector2Int, Quaternion, Color, Rect, std::vector, std::map / std::unordered_map,
+// std::optional, layer masks (FieldSet::LayerMaskField), Ref<GameObject / Transform / any component> (objects
+// of the same file by id), std::shared_ptr<asset> (by resource path), SceneEvent (SceneEvent.h). Structs
+// registered with RegisterStruct and types registered with RegisterFieldType (Registry.h) plug in at run
+// time.
 //
 // A reader returns false when it left the value as it was; every problem is reported once
 // through the context, which names the file, the object, the component and the field.
@@ -35,7 +36,7 @@ using Json = nlohmann::json;
 
 // Where a value is being read or written, and how references and assets are looked up.
 class FieldContext {
-public:
+  public:
     FieldContext() = default;
     explicit FieldContext(std::string file, std::string object = {}, std::string component = {})
         : file(std::move(file)), object(std::move(object)), component(std::move(component)) {}
@@ -70,21 +71,21 @@ public:
     virtual Json AssetToJson(const std::shared_ptr<void>& asset);
     virtual std::shared_ptr<void> AssetFromToken(const Json& token);
 
-private:
+  private:
     std::vector<std::string> path_;
     int errors_ = 0;
 };
 
 // Pushes a field name for the lifetime of the scope.
 class FieldScope {
-public:
+  public:
     FieldScope(FieldContext& ctx, std::string_view name) : ctx_(ctx) { ctx_.PushField(name); }
     FieldScope(FieldContext& ctx, size_t index) : ctx_(ctx) { ctx_.PushIndex(index); }
     ~FieldScope() { ctx_.Pop(); }
     FieldScope(const FieldScope&) = delete;
     FieldScope& operator=(const FieldScope&) = delete;
 
-private:
+  private:
     FieldContext& ctx_;
 };
 
@@ -104,15 +105,16 @@ Json WriteField(const T& value, FieldContext& ctx) {
 std::string JsonKind(const Json& j);
 
 namespace detail {
-bool ReadCustom(std::type_index type, const Json& j, void* out, FieldContext& ctx);
-Json WriteCustom(std::type_index type, const void* value, FieldContext& ctx);
+bool ReadCustom(const std::type_info& type, const Json& j, void* out, FieldContext& ctx);
+Json WriteCustom(const std::type_info& type, const void* value, FieldContext& ctx);
 
 struct EnumTable {
     std::string name;
     std::vector<std::pair<std::string, int64_t>> entries;
 };
 const EnumTable* FindEnum(std::type_index type);
-bool ReadEnum(std::type_index type, const std::string& typeName, const Json& j, int64_t& out, FieldContext& ctx);
+bool ReadEnum(std::type_index type, const std::string& typeName, const Json& j, int64_t& out,
+              FieldContext& ctx);
 Json WriteEnum(std::type_index type, int64_t value);
 
 bool ReadRef(const Json& j, FieldContext& ctx, bool wantsObject, bool (*accepts)(Component*),
@@ -123,6 +125,8 @@ bool IsComponentOf(Component* c) {
 }
 
 bool ReadAssetPath(const Json& j, FieldContext& ctx, std::string& path, std::shared_ptr<void>& token);
+// A layer mask held in an int: a number, a layer name, or an array of layer names.
+bool ReadLayerMask(const Json& j, int& out, FieldContext& ctx);
 }  // namespace detail
 
 // ---- scalars ---------------------------------------------------------------------------------
@@ -141,14 +145,14 @@ struct FieldTraits<bool> {
 };
 
 template <class T>
-    requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
-struct FieldTraits<T> {
+requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) struct FieldTraits<T> {
     static bool Read(const Json& j, T& out, FieldContext& ctx) {
         long double v = 0;
         if (j.is_number_integer()) {
             v = j.is_number_unsigned() ? static_cast<long double>(j.get<uint64_t>())
                                        : static_cast<long double>(j.get<int64_t>());
-        } else if (j.is_number_float() && j.get<double>() == static_cast<double>(static_cast<int64_t>(j.get<double>()))) {
+        } else if (j.is_number_float() &&
+                   j.get<double>() == static_cast<double>(static_cast<int64_t>(j.get<double>()))) {
             v = j.get<double>();
         } else {
             ctx.Error("expected an integer, got " + JsonKind(j));
@@ -166,7 +170,7 @@ struct FieldTraits<T> {
 };
 
 template <class T>
-    requires std::is_floating_point_v<T>
+requires std::is_floating_point_v<T>
 struct FieldTraits<T> {
     static bool Read(const Json& j, T& out, FieldContext& ctx) {
         if (!j.is_number()) {
@@ -195,7 +199,7 @@ struct FieldTraits<std::string> {
 // Enums by the names given to RegisterEnum; a number is taken as the value itself, and an array
 // of names combines flags.
 template <class T>
-    requires std::is_enum_v<T>
+requires std::is_enum_v<T>
 struct FieldTraits<T> {
     static bool Read(const Json& j, T& out, FieldContext& ctx) {
         int64_t v = 0;
@@ -209,8 +213,8 @@ struct FieldTraits<T> {
 // ---- math ------------------------------------------------------------------------------------
 
 namespace detail {
-bool ReadFloats(const Json& j, float* out, int minCount, int maxCount, const char* what, const char* const* keys,
-                FieldContext& ctx, int* count = nullptr);
+bool ReadFloats(const Json& j, float* out, int minCount, int maxCount, const char* what,
+                const char* const* keys, FieldContext& ctx, int* count = nullptr);
 }
 
 template <glm::length_t N>
@@ -267,13 +271,6 @@ struct FieldTraits<Rect> {
     }
 };
 
-// A layer mask: a number, a layer name, or an array of layer names.
-template <>
-struct FieldTraits<LayerMask> {
-    static bool Read(const Json& j, LayerMask& out, FieldContext& ctx);
-    static Json Write(const LayerMask& m, FieldContext&) { return m.value; }
-};
-
 // ---- containers ------------------------------------------------------------------------------
 
 // An array; a bad element is reported with its index and left out.
@@ -328,8 +325,10 @@ bool ReadKey(const std::string& text, K& out, FieldContext& ctx) {
 }
 template <class K>
 std::string WriteKey(const K& key, FieldContext& ctx) {
-    if constexpr (std::is_same_v<K, std::string>) return key;
-    else if constexpr (std::is_integral_v<K>) return std::to_string(key);
+    if constexpr (std::is_same_v<K, std::string>)
+        return key;
+    else if constexpr (std::is_integral_v<K>)
+        return std::to_string(key);
     else {
         Json j = WriteField(key, ctx);
         return j.is_string() ? j.get<std::string>() : j.dump();
@@ -378,7 +377,9 @@ Json WriteMap(const M& m, FieldContext& ctx) {
 
 template <class K, class V, class C, class A>
 struct FieldTraits<std::map<K, V, C, A>> {
-    static bool Read(const Json& j, std::map<K, V, C, A>& out, FieldContext& ctx) { return detail::ReadMap(j, out, ctx); }
+    static bool Read(const Json& j, std::map<K, V, C, A>& out, FieldContext& ctx) {
+        return detail::ReadMap(j, out, ctx);
+    }
     static Json Write(const std::map<K, V, C, A>& m, FieldContext& ctx) { return detail::WriteMap(m, ctx); }
 };
 
@@ -408,7 +409,9 @@ struct FieldTraits<std::optional<T>> {
         out = std::move(v);
         return true;
     }
-    static Json Write(const std::optional<T>& v, FieldContext& ctx) { return v ? WriteField(*v, ctx) : Json(); }
+    static Json Write(const std::optional<T>& v, FieldContext& ctx) {
+        return v ? WriteField(*v, ctx) : Json();
+    }
 };
 
 // ---- references ------------------------------------------------------------------------------
@@ -421,8 +424,10 @@ struct FieldTraits<Ref<T>> {
     static bool Read(const Json& j, Ref<T>& out, FieldContext& ctx) {
         Object* o = nullptr;
         bool ok;
-        if constexpr (std::is_same_v<T, GameObject>) ok = detail::ReadRef(j, ctx, true, nullptr, "GameObject", o);
-        else ok = detail::ReadRef(j, ctx, false, &detail::IsComponentOf<T>, TypeName<T>(), o);
+        if constexpr (std::is_same_v<T, GameObject>)
+            ok = detail::ReadRef(j, ctx, true, nullptr, "GameObject", o);
+        else
+            ok = detail::ReadRef(j, ctx, false, &detail::IsComponentOf<T>, TypeName<T>(), o);
         if (!ok) return false;
         out = Ref<T>(dynamic_cast<T*>(o));
         return true;
@@ -457,7 +462,8 @@ struct FieldTraits<std::shared_ptr<T>> {
     }
     static Json Write(const std::shared_ptr<T>& v, FieldContext& ctx) {
         if (!v) return nullptr;
-        return ctx.AssetToJson(std::shared_ptr<void>(v, const_cast<void*>(static_cast<const void*>(v.get()))));
+        return ctx.AssetToJson(
+            std::shared_ptr<void>(v, const_cast<void*>(static_cast<const void*>(v.get()))));
     }
 };
 
@@ -466,7 +472,9 @@ struct FieldTraits<std::shared_ptr<T>> {
 // Structs (RegisterStruct) and custom kinds (RegisterFieldType).
 template <class T>
 struct FieldTraits {
-    static bool Read(const Json& j, T& out, FieldContext& ctx) { return detail::ReadCustom(typeid(T), j, &out, ctx); }
+    static bool Read(const Json& j, T& out, FieldContext& ctx) {
+        return detail::ReadCustom(typeid(T), j, &out, ctx);
+    }
     static Json Write(const T& v, FieldContext& ctx) { return detail::WriteCustom(typeid(T), &v, ctx); }
 };
 

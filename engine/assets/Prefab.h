@@ -11,16 +11,16 @@
 namespace engine {
 
 class Prefab {
-public:
+  public:
     Prefab(std::string path, std::string fileName, nlohmann::json data)
         : path_(std::move(path)), fileName_(std::move(fileName)), data_(std::move(data)) {}
 
     const std::string& path() const { return path_; }          // "Prefabs/Worker"
     const std::string& fileName() const { return fileName_; }  // "Prefabs/Worker.json", for messages
-    std::string name() const;                                   // "Worker"
+    std::string name() const;                                  // "Worker"
     const nlohmann::json& data() const { return data_; }
 
-private:
+  private:
     std::string path_;
     std::string fileName_;
     nlohmann::json data_;
@@ -30,7 +30,8 @@ private:
 // by the prefab's own local placement. Awake/OnEnable of its components run once every object
 // and reference is in place. Null (with an error) when the prefab holds no object.
 GameObject* Instantiate(const Prefab& prefab, Transform* parent = nullptr);
-GameObject* Instantiate(const Prefab& prefab, Vector3 position, Quaternion rotation, Transform* parent = nullptr);
+GameObject* Instantiate(const Prefab& prefab, Vector3 position, Quaternion rotation,
+                        Transform* parent = nullptr);
 GameObject* Instantiate(const std::shared_ptr<Prefab>& prefab, Transform* parent = nullptr);
 
 // A copy of a live object with its whole hierarchy and every registered serialised field.
@@ -46,8 +47,8 @@ Component* InstantiateComponent(Component& original, Transform* parent, bool wor
 
 // Copies the component's object and returns the copy's matching component.
 template <class T>
-    requires std::is_base_of_v<Component, T>
-T* Instantiate(T& original, Transform* parent = nullptr, bool worldPositionStays = false) {
+requires std::is_base_of_v<Component, T> T* Instantiate(T& original, Transform* parent = nullptr,
+                                                        bool worldPositionStays = false) {
     return dynamic_cast<T*>(detail::InstantiateComponent(original, parent, worldPositionStays));
 }
 

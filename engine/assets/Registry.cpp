@@ -20,7 +20,8 @@ Store& S() {
 }
 
 bool IsReservedKey(const std::string& key) {
-    return key == "type" || key == "enabled" || key == "id" || key.rfind("//", 0) == 0 || key.rfind("$", 0) == 0;
+    return key == "type" || key == "enabled" || key == "id" || key.rfind("//", 0) == 0 ||
+           key.rfind("$", 0) == 0;
 }
 }  // namespace
 
@@ -35,7 +36,9 @@ TypeInfo& TypeRegistry::Add(std::unique_ptr<TypeInfo> info) {
     return *raw;
 }
 
-int TypeRegistry::generation() { return S().generation; }
+int TypeRegistry::generation() {
+    return S().generation;
+}
 
 const TypeInfo* TypeRegistry::Find(std::string_view name) {
     auto& m = S().byName;
@@ -58,8 +61,8 @@ std::vector<const TypeInfo*> TypeRegistry::All() {
 // ---- inherited fields ------------------------------------------------------------------------
 
 namespace {
-void Flatten(const TypeInfo& t, std::vector<FieldInfo>& fields, std::vector<std::shared_ptr<const MethodInfo>>& methods,
-             int depth) {
+void Flatten(const TypeInfo& t, std::vector<FieldInfo>& fields,
+             std::vector<std::shared_ptr<const MethodInfo>>& methods, int depth) {
     if (depth > 16) return;  // a registration naming itself as its base
     for (const auto& b : t.bases) {
         const TypeInfo* base = TypeRegistry::Find(b.type);
@@ -156,8 +159,8 @@ void SplitTypeName(const std::string& given, std::string& shortName, std::string
 
 // ---- scene event calls -----------------------------------------------------------------------
 
-bool ReadSceneCall(const Json& j, FieldContext& ctx, const std::type_info* dynamicArg, const std::string& dynamicArgName,
-                   SceneCallParts& out) {
+bool ReadSceneCall(const Json& j, FieldContext& ctx, const std::type_info* dynamicArg,
+                   const std::string& dynamicArgName, SceneCallParts& out) {
     if (!j.is_object()) {
         ctx.Error("expected {\"target\", \"component\", \"method\"}, got " + JsonKind(j));
         return false;

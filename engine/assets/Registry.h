@@ -88,7 +88,7 @@ struct TypeInfo {
 };
 
 class TypeRegistry {
-public:
+  public:
     static const TypeInfo* Find(std::string_view name);  // short or qualified name
     static const TypeInfo* Find(std::type_index type);
     static const TypeInfo* Of(const Component& c) { return Find(std::type_index(typeid(c))); }
@@ -107,7 +107,7 @@ struct TypeRegistration {
 // The fields and methods of one registered class, given to the registration's function.
 template <class C>
 class FieldSet {
-public:
+  public:
     explicit FieldSet(TypeInfo& info) : info_(info) {}
 
     template <class V, class B>
@@ -149,6 +149,24 @@ public:
         return *this;
     }
 
+    // An int holding a layer mask, which data may also give as layer names: "Ground" or
+    // ["Ground", "Characters"].
+    template <class B>
+    FieldSet& LayerMaskField(std::string name, int B::*member) {
+        static_assert(std::is_base_of_v<B, C>, "the field must belong to the class or one of its bases");
+        FieldInfo f;
+        f.name = std::move(name);
+        f.type = typeid(int);
+        f.read = [member](void* self, const Json& j, FieldContext& ctx) {
+            return detail::ReadLayerMask(j, static_cast<C*>(self)->*member, ctx);
+        };
+        f.write = [member](const void* self, FieldContext&) {
+            return Json(static_cast<const C*>(self)->*member);
+        };
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
+
     // A method scene events may call: no argument, or one of any field kind (object pointers
     // are read as references).
     template <class R, class B>
@@ -176,13 +194,16 @@ public:
         };
         m->bind = [method](const Json& j, FieldContext& ctx, std::function<void(Component&)>& bound,
                            std::function<Json(FieldContext&)>& write) {
-            using Stored = std::conditional_t<std::is_pointer_v<V>, Ref<std::remove_cv_t<std::remove_pointer_t<V>>>, V>;
+            using Stored =
+                std::conditional_t<std::is_pointer_v<V>, Ref<std::remove_cv_t<std::remove_pointer_t<V>>>, V>;
             auto value = std::make_shared<Stored>();
             if (!ReadField(j, *value, ctx)) return false;
             bound = [method, value](Component& c) {
                 if (auto* self = dynamic_cast<C*>(&c)) {
-                    if constexpr (std::is_pointer_v<V>) (self->*method)(value->get());
-                    else (self->*method)(*value);
+                    if constexpr (std::is_pointer_v<V>)
+                        (self->*method)(value->get());
+                    else
+                        (self->*method)(*value);
                 }
             };
             write = [value](FieldContext& wctx) { return WriteField(*value, wctx); };
@@ -194,7 +215,7 @@ public:
 
     TypeInfo& info() { return info_; }
 
-private:
+  private:
     TypeInfo& info_;
 };
 
@@ -207,8 +228,10 @@ TypeInfo& NewTypeInfo(std::string name, TypeKind kind) {
     SplitTypeName(name, info->name, info->qualifiedName);
     info->type = typeid(C);
     info->kind = kind;
-    (info->bases.push_back({typeid(Bases), [](void* self) -> void* {
-                                static_assert(std::is_base_of_v<Bases, C>, "not a base of the registered class");
+    (info->bases.push_back({typeid(Bases),
+                            [](void* self) -> void* {
+                                static_assert(std::is_base_of_v<Bases, C>,
+                                              "not a base of the registered class");
                                 return static_cast<Bases*>(static_cast<C*>(self));
                             }}),
      ...);
@@ -302,7 +325,9 @@ bool RegisterFieldType(std::string name, std::function<bool(const Json&, T&, Fie
         [read = std::move(read)](const Json& j, void* out, FieldContext& ctx) {
             return read(j, *static_cast<T*>(out), ctx);
         },
-        [write = std::move(write)](const void* v, FieldContext& ctx) { return write(*static_cast<const T*>(v), ctx); });
+        [write = std::move(write)](const void* v, FieldContext& ctx) {
+            return write(*static_cast<const T*>(v), ctx);
+        });
     return true;
 }
 

@@ -68,8 +68,10 @@ std::optional<Json> ParseJson(const std::string& text, const std::string& fileNa
         return Json::parse(text);
     } catch (const std::exception& e) {
         std::string msg = fileName + ": malformed JSON: " + e.what();
-        if (error) *error = msg;
-        else Log::Error(msg);
+        if (error)
+            *error = msg;
+        else
+            Log::Error(msg);
         return std::nullopt;
     }
 }
@@ -89,7 +91,9 @@ std::shared_ptr<void> LoadPrefab(const AssetFile& f, std::string* error) {
     return std::make_shared<Prefab>(f.path, f.fileName, std::move(*json));
 }
 
-std::string NoAsset(const std::string& path) { return "Resources: no asset at '" + path + "'"; }
+std::string NoAsset(const std::string& path) {
+    return "Resources: no asset at '" + path + "'";
+}
 
 }  // namespace
 
@@ -101,9 +105,12 @@ void Resources::SetRoot(const fs::path& root) {
     s.cache.clear();
 }
 
-const fs::path& Resources::root() { return S().root; }
+const fs::path& Resources::root() {
+    return S().root;
+}
 
-std::optional<fs::path> Resources::Resolve(const std::string& path, const std::vector<std::string>& preferred) {
+std::optional<fs::path> Resources::Resolve(const std::string& path,
+                                           const std::vector<std::string>& preferred) {
     std::string norm = Normalise(path);
     if (norm.empty() || S().root.empty()) return std::nullopt;
     std::error_code ec;
@@ -116,7 +123,8 @@ std::optional<fs::path> Resources::Resolve(const std::string& path, const std::v
     for (auto& e : fs::directory_iterator(dir, ec)) {
         if (!e.is_regular_file(ec)) continue;
         std::string name = e.path().filename().string();
-        if (name.size() <= stem.size() + 1 || name.compare(0, stem.size(), stem) != 0 || name[stem.size()] != '.')
+        if (name.size() <= stem.size() + 1 || name.compare(0, stem.size(), stem) != 0 ||
+            name[stem.size()] != '.')
             continue;
         std::string ext = name.substr(stem.size() + 1);
         if (ext.find('.') != std::string::npos) continue;
@@ -130,7 +138,9 @@ std::optional<fs::path> Resources::Resolve(const std::string& path, const std::v
     return found.front();
 }
 
-bool Resources::Exists(const std::string& path) { return Resolve(path).has_value(); }
+bool Resources::Exists(const std::string& path) {
+    return Resolve(path).has_value();
+}
 
 std::string Resources::FileNameOf(const std::string& path, const std::vector<std::string>& preferred) {
     auto f = Resolve(path, preferred);
@@ -173,8 +183,8 @@ std::vector<std::string> Resources::PathsIn(const std::string& folder, bool recu
         if (seen.insert(p).second) out.push_back(p);
     };
     if (recursive) {
-        for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
-             it.increment(ec)) {
+        for (auto it = fs::recursive_directory_iterator(dir, ec);
+             !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
             if (it->path().filename().string().rfind('.', 0) == 0) {
                 if (it->is_directory(ec)) it.disable_recursion_pending();
                 continue;
@@ -230,7 +240,9 @@ int Resources::UnloadUnusedAssets() {
     return removed;
 }
 
-size_t Resources::cachedAssetCount() { return S().cache.size(); }
+size_t Resources::cachedAssetCount() {
+    return S().cache.size();
+}
 
 std::string Resources::PathOf(const void* asset) {
     if (!asset) return {};
@@ -249,10 +261,13 @@ std::shared_ptr<ConfigAsset> LoadConfigAsset(const std::string& path, std::strin
     State& s = S();
     std::string norm = Normalise(path);
     auto key = std::make_pair(norm, std::type_index(typeid(ConfigAsset)));
-    if (auto it = s.cache.find(key); it != s.cache.end()) return std::static_pointer_cast<ConfigAsset>(it->second);
+    if (auto it = s.cache.find(key); it != s.cache.end())
+        return std::static_pointer_cast<ConfigAsset>(it->second);
     auto fail = [&](std::string msg) -> std::shared_ptr<ConfigAsset> {
-        if (error) *error = std::move(msg);
-        else Log::Error(msg);
+        if (error)
+            *error = std::move(msg);
+        else
+            Log::Error(msg);
         return nullptr;
     };
     auto file = norm.empty() ? std::nullopt : Resources::Resolve(norm, {"json"});
@@ -281,15 +296,17 @@ std::shared_ptr<ConfigAsset> LoadConfigAsset(const std::string& path, std::strin
     return asset;
 }
 
-std::shared_ptr<void> LoadTypedAsset(const std::string& path, std::type_index type, const std::string& typeName,
-                                     std::string* error) {
+std::shared_ptr<void> LoadTypedAsset(const std::string& path, std::type_index type,
+                                     const std::string& typeName, std::string* error) {
     State& s = S();
     std::string norm = Normalise(path);
     auto key = std::make_pair(norm, type);
     if (auto it = s.cache.find(key); it != s.cache.end()) return it->second;
     auto fail = [&](std::string msg) -> std::shared_ptr<void> {
-        if (error) *error = std::move(msg);
-        else Log::Error(msg);
+        if (error)
+            *error = std::move(msg);
+        else
+            Log::Error(msg);
         return nullptr;
     };
     auto loader = s.loaders.find(type);
@@ -325,7 +342,9 @@ std::vector<std::string> AssetLoaderExtensions(std::type_index type) {
 
 ConfigAsset::~ConfigAsset() = default;
 
-std::string ConfigAsset::typeName() const { return TypeNameOf(typeid(*this)); }
+std::string ConfigAsset::typeName() const {
+    return TypeNameOf(typeid(*this));
+}
 
 void ConfigAsset::Enable() {
     if (enabled_) return;

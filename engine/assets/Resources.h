@@ -33,8 +33,8 @@ struct AssetFile {
 
 namespace detail {
 std::shared_ptr<ConfigAsset> LoadConfigAsset(const std::string& path, std::string* error);
-std::shared_ptr<void> LoadTypedAsset(const std::string& path, std::type_index type, const std::string& typeName,
-                                     std::string* error);
+std::shared_ptr<void> LoadTypedAsset(const std::string& path, std::type_index type,
+                                     const std::string& typeName, std::string* error);
 void RegisterAssetLoader(std::type_index type, std::vector<std::string> extensions,
                          std::function<std::shared_ptr<void>(const AssetFile&, std::string* error)> load);
 std::vector<std::string> AssetLoaderExtensions(std::type_index type);
@@ -42,7 +42,7 @@ std::string WrongTypeMessage(const std::string& path, const std::string& actual,
 }  // namespace detail
 
 class Resources {
-public:
+  public:
     // Sets the assets folder and drops every cached asset.
     static void SetRoot(const std::filesystem::path& root);
     static const std::filesystem::path& root();
@@ -122,11 +122,13 @@ public:
             });
     }
 
-private:
+  private:
     template <class T>
     static std::vector<std::string> ExtensionsFor() {
-        if constexpr (std::is_base_of_v<ConfigAsset, T> || std::is_same_v<T, Prefab>) return {"json"};
-        else return detail::AssetLoaderExtensions(typeid(T));
+        if constexpr (std::is_base_of_v<ConfigAsset, T> || std::is_same_v<T, Prefab>)
+            return {"json"};
+        else
+            return detail::AssetLoaderExtensions(typeid(T));
     }
     static bool HasAssetFile(const std::string& path, const std::vector<std::string>& extensions);
 };

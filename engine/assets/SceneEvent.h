@@ -25,7 +25,7 @@ template <class... Args>
 class SceneEventOf {
     static_assert(sizeof...(Args) <= 1, "scene events pass at most one value");
 
-public:
+  public:
     struct Call {
         Ref<GameObject> object;
         std::string component;  // registered type name, or "GameObject"
@@ -42,8 +42,10 @@ public:
         for (auto& c : calls) {
             Component* t = c.target.get();
             if (!t) continue;  // a destroyed target is skipped, as the engine does
-            if (c.invokeDynamic) c.invokeDynamic(*t, args...);
-            else if (c.invoke) c.invoke(*t);
+            if (c.invokeDynamic)
+                c.invokeDynamic(*t, args...);
+            else if (c.invoke)
+                c.invoke(*t);
         }
         auto listeners = listeners_;
         for (auto& l : listeners) l.second(args...);
@@ -64,7 +66,7 @@ public:
     std::vector<Call>& persistentCalls() { return calls_; }
     size_t persistentCallCount() const { return calls_.size(); }
 
-private:
+  private:
     std::vector<Call> calls_;
     std::vector<std::pair<int, std::function<void(Args...)>>> listeners_;
     int nextId_ = 1;
@@ -84,15 +86,25 @@ struct SceneCallParts {
     std::function<Json(FieldContext&)> writeArgument;
     std::shared_ptr<const MethodInfo> dynamicMethod;
 };
-bool ReadSceneCall(const Json& j, FieldContext& ctx, const std::type_info* dynamicArg, const std::string& dynamicArgName,
-                   SceneCallParts& out);
+bool ReadSceneCall(const Json& j, FieldContext& ctx, const std::type_info* dynamicArg,
+                   const std::string& dynamicArgName, SceneCallParts& out);
 // The dynamic call of a one-argument method; `arg` points at a value of the method's argument type.
 void CallWithArgument(const MethodInfo& method, Component& target, const void* arg);
+
+template <class... Ts>
+struct FirstArg {
+    using type = void;
+};
+template <class T, class... Ts>
+struct FirstArg<T, Ts...> {
+    using type = std::decay_t<T>;
+};
 }  // namespace detail
 
 template <class... Args>
 struct FieldTraits<SceneEventOf<Args...>> {
     using E = SceneEventOf<Args...>;
+    using A0 = typename detail::FirstArg<Args...>::type;
     static bool Read(const Json& j, E& out, FieldContext& ctx) {
         if (!j.is_array()) {
             ctx.Error("expected an array of calls, got " + JsonKind(j));
@@ -105,8 +117,8 @@ struct FieldTraits<SceneEventOf<Args...>> {
             const std::type_info* argType = nullptr;
             std::string argName;
             if constexpr (sizeof...(Args) == 1) {
-                argType = &typeid(std::decay_t<Args>...);
-                argName = (TypeName<std::decay_t<Args>>(), ...);
+                argType = &typeid(A0);
+                argName = TypeName<A0>();
             }
             if (!detail::ReadSceneCall(j[i], ctx, argType, argName, parts)) continue;
             typename E::Call call;
@@ -119,7 +131,7 @@ struct FieldTraits<SceneEventOf<Args...>> {
             if constexpr (sizeof...(Args) == 1) {
                 if (auto m = parts.dynamicMethod)
                     call.invokeDynamic = [m](Component& c, Args... a) {
-                        const std::decay_t<Args>* p[] = {&a...};
+                        const A0* p[] = {&a...};
                         detail::CallWithArgument(*m, c, p[0]);
                     };
             }
@@ -131,7 +143,9 @@ struct FieldTraits<SceneEventOf<Args...>> {
     static Json Write(const E& e, FieldContext& ctx) {
         Json a = Json::array();
         for (const auto& c : e.persistentCalls()) {
-            Json o = {{"target", ctx.ObjectToJson(c.object.get())}, {"component", c.component}, {"method", c.method}};
+            Json o = {{"target", ctx.ObjectToJson(c.object.get())},
+                      {"component", c.component},
+                      {"method", c.method}};
             if (c.writeArgument) o["argument"] = c.writeArgument(ctx);
             a.push_back(std::move(o));
         }

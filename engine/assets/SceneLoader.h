@@ -16,8 +16,8 @@ namespace engine::assets {
 bool Install(Engine& engine, const std::string& assetsRoot);
 
 struct LoadedObjects {
-    std::vector<Ref<GameObject>> roots;                      // in file order
-    std::unordered_map<std::string, Ref<GameObject>> ids;    // objects that have an id
+    std::vector<Ref<GameObject>> roots;                    // in file order
+    std::unordered_map<std::string, Ref<GameObject>> ids;  // objects that have an id
     int errors = 0;
     GameObject* Find(const std::string& id) const {
         auto it = ids.find(id);

@@ -1,7 +1,9 @@
 #pragma once
 // Data-only audio: clips know their name and length, sources track what would be playing.
 // Nothing is heard; the playing flags follow the clip's length in unscaled time, as real audio does.
+#include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,9 @@ class AudioClip {
     std::string name;
     float length = 0.0f;  // seconds
 };
+
+// Seconds of sound in a RIFF/WAVE stream; nullopt when it is not one.
+std::optional<float> WavLength(std::istream& in);
 
 class AudioSource : public Component {
   public:

@@ -40,6 +40,30 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> c) {
     return raw;
 }
 
+Transform* GameObject::ReplaceTransform(std::unique_ptr<Transform> t) {
+    Transform* old = transform_;
+    Transform* raw = t.get();
+    raw->gameObject_ = this;
+    raw->localPosition_ = old->localPosition_;
+    raw->localRotation_ = old->localRotation_;
+    raw->localScale_ = old->localScale_;
+    raw->parent_ = old->parent_;
+    raw->children_ = std::move(old->children_);
+    for (Transform* c : raw->children_) c->parent_ = raw;
+    if (raw->parent_)
+        for (auto& slot : raw->parent_->children_)
+            if (slot == old) slot = raw;
+    old->children_.clear();
+    old->parent_ = nullptr;
+    for (auto& c : components_)
+        if (c.get() == old) {
+            c = std::move(t);
+            break;
+        }
+    transform_ = raw;
+    return raw;
+}
+
 void GameObject::RemoveComponentNow(Component* c) {
     for (auto it = components_.begin(); it != components_.end(); ++it)
         if (it->get() == c) {

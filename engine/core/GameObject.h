@@ -40,6 +40,9 @@ public:
         return raw;
     }
     Component* AttachComponent(std::unique_ptr<Component> c);
+    // Swaps the object's transform for a derived kind (a UI rect transform), keeping placement,
+    // parent, children and sibling order. Refs to the old transform read null afterwards.
+    Transform* ReplaceTransform(std::unique_ptr<Transform> replacement);
 
     template <class T>
     T* GetComponent() const {

@@ -1,5 +1,6 @@
 #pragma once
 // Routes a tap to the receiver whose collision volume it hit, by that volume's instance id.
+#include <cstddef>
 #include <map>
 
 // What the manager needs of a tap receiver (the interaction module's ClickReceiver).

@@ -1,0 +1,88 @@
+#pragma once
+// A character that walks on the navigation mesh. While enabled on an active object it is one agent
+// of the crowd: each frame (FramePhase::Navigation, game time) it steers along its path, avoids the
+// other agents and moves its object's transform (and turns it towards where it walks when
+// updateRotation is set). Moving the transform from outside teleports the agent there.
+//
+// Arrival: once the agent is within stoppingDistance of its destination (or on it, when the
+// stopping distance is 0) it stops: velocity() is exactly zero, remainingDistance() is at most the
+// stopping distance, hasPath() stays true until ResetPath() or a new destination.
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+namespace navigation {
+class NavigationSystem;
+}
+
+class NavMeshAgent : public Component {
+public:
+    ~NavMeshAgent() override;
+
+    float speed() const { return speed_; }
+    void SetSpeed(float value);
+    float acceleration() const { return acceleration_; }
+    void SetAcceleration(float value);
+    float angularSpeed() const { return angularSpeed_; }  // degrees per second
+    void SetAngularSpeed(float value) { angularSpeed_ = value; }
+    float stoppingDistance() const { return stoppingDistance_; }
+    void SetStoppingDistance(float value) { stoppingDistance_ = value < 0 ? 0 : value; }
+    float radius() const { return radius_; }
+    void SetRadius(float value);
+    float height() const { return height_; }
+    void SetHeight(float value);
+    bool updateRotation() const { return updateRotation_; }
+    void SetUpdateRotation(bool value) { updateRotation_ = value; }
+
+    // Asks for a path to `target`; a target off the mesh goes to the closest point on it. False
+    // (and an error in the log) when the agent is not on a mesh.
+    bool SetDestination(Vector3 target);
+    // The point the agent is heading for (on the mesh); its own position when it has none.
+    Vector3 destination() const;
+    // A path was asked for and is not computed yet.
+    bool pathPending() const;
+    // Length of the path still to walk; 0 without a path, infinity while the path is pending.
+    float remainingDistance() const;
+    bool hasPath() const;
+    Vector3 velocity() const;
+    bool isStopped() const { return isStopped_; }
+    // Stopped, the agent keeps its path but brakes and stands; un-stopped it walks on.
+    void SetIsStopped(bool value);
+    // Moves the agent at once to the point of the mesh closest to `position`, dropping its path.
+    bool Warp(Vector3 position);
+    void ResetPath();
+    bool isOnNavMesh() const;
+
+    void OnEnable() final;
+    void OnDisable() final;
+
+    // Navigation internals: the crowd's record of this agent.
+    struct CrowdState {
+        navigation::NavigationSystem* system = nullptr;  // set while registered
+        int index = -1;                                  // crowd slot, -1 when not on a mesh
+        bool hasTarget = false;
+        bool arrived = false;
+        bool approach = false;  // the last stretch, steered by velocity so it ends on the point
+        bool failed = false;
+        unsigned int targetRef = 0;
+        Vector3 target{0, 0, 0};
+        float remainingAtArrival = 0;
+        Vector3 lastWritten{0, 0, 0};
+        mutable long long remainingStamp = -1;
+        mutable float remainingCache = 0;
+    };
+    CrowdState crowd;
+
+private:
+    float speed_ = 3.5f;
+    float acceleration_ = 8.0f;
+    float angularSpeed_ = 120.0f;
+    float stoppingDistance_ = 0.0f;
+    float radius_ = 0.5f;
+    float height_ = 2.0f;
+    bool updateRotation_ = true;
+    bool isStopped_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,38 @@
+#pragma once
+// Marks an object whose footprint is cut out of the navigation mesh (a building): the colliders on
+// the same object, or, when it has none, the box given here in the object's local space. Read when
+// the mesh is built; moving an obstacle takes effect at the next build.
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class NavMeshObstacle : public Component {
+public:
+    Vector3 center() const { return center_; }
+    void SetCenter(Vector3 c) { center_ = c; }
+    Vector3 size() const { return size_; }
+    void SetSize(Vector3 s) { size_ = s; }
+
+private:
+    Vector3 center_{0, 0, 0};
+    Vector3 size_{1, 1, 1};
+};
+
+// Present in a scene, it has the navigation mesh built when the scene has loaded, with these
+// settings (see NavMesh).
+class NavMeshSurface : public Component {
+public:
+    float agentRadius = 0.5f;
+    float agentHeight = 2.0f;
+    float agentMaxClimb = 0.4f;
+    float agentMaxSlope = 45.0f;
+    float cellSize = 0.25f;
+    float cellHeight = 0.1f;
+    int layerMask = 1 << 8;  // "Ground"
+
+    // Builds the mesh now with these settings.
+    bool BuildNavMesh();
+};
+
+}  // namespace engine

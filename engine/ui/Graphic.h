@@ -1,0 +1,90 @@
+#pragma once
+// UI graphics: coloured rectangles that the graphic ray caster hits; drawing is the renderer's.
+#include <memory>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class Canvas;
+class RectTransform;
+
+// A picture cut from a texture.
+struct Sprite {
+    std::string name;
+    std::string texture;  // resource path
+    Rect rect{0, 0, 0, 0};
+    Vector2 pivot{0.5f, 0.5f};
+};
+
+class Graphic : public Component {
+  public:
+    Color color = Color::White();
+    bool raycastTarget = true;
+
+    Canvas* canvas() const;
+    RectTransform* rectTransform() const;
+    // The colour's alpha times every canvas group above.
+    float effectiveAlpha() const;
+    void CrossFadeAlpha(float alpha, float duration, bool ignoreTimeScale);
+    void SetAlpha(float a) { color.a = a; }
+
+    void Awake() override;
+};
+
+enum class ImageType { Simple, Sliced, Tiled, Filled };
+enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
+
+class Image : public Graphic {
+  public:
+    std::shared_ptr<Sprite> sprite;
+    ImageType type = ImageType::Simple;
+    FillMethod fillMethod = FillMethod::Radial360;
+    int fillOrigin = 0;
+    bool fillClockwise = true;
+    bool preserveAspect = false;
+    float fillAmount() const { return fillAmount_; }
+    void SetFillAmount(float v) { fillAmount_ = math::Clamp01(v); }
+
+  private:
+    float fillAmount_ = 1;
+};
+
+// A two-colour gradient over a graphic (drawn by the renderer).
+class UIGradient : public Component {
+  public:
+    Color color1 = Color::White();
+    Color color2 = Color::White();
+    float angle = 0;
+};
+
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
+
+class Text : public Graphic {
+  public:
+    std::string font = "DejaVuSans";
+    int fontSize = 14;
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    bool richText = true;
+    bool bestFit = false;
+
+    const std::string& text() const { return text_; }
+    void SetText(std::string t) { text_ = std::move(t); }
+
+  private:
+    std::string text_;
+};
+
+}  // namespace engine

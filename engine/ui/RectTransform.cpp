@@ -1,0 +1,131 @@
+#include "engine/ui/RectTransform.h"
+
+#include <algorithm>
+
+namespace engine {
+
+Rect RectTransform::ParentRect() const {
+    if (auto* p = dynamic_cast<RectTransform*>(parent())) return p->rect();
+    return Rect{0, 0, 0, 0};
+}
+
+Rect RectTransform::rect() const {
+    Rect pr = ParentRect();
+    float w = pr.width * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x;
+    float h = pr.height * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y;
+    return Rect{-pivot_.x * w, -pivot_.y * h, w, h};
+}
+
+Vector2 RectTransform::AnchorReference(const Rect& pr) const {
+    Vector2 amin{pr.x + pr.width * anchorMin_.x, pr.y + pr.height * anchorMin_.y};
+    Vector2 amax{pr.x + pr.width * anchorMax_.x, pr.y + pr.height * anchorMax_.y};
+    return amin + (amax - amin) * pivot_;
+}
+
+Vector2 RectTransform::anchoredPosition() const {
+    Vector3 lp = localPosition();
+    return Vector2{lp.x, lp.y} - AnchorReference(ParentRect());
+}
+
+void RectTransform::SetAnchoredPosition(Vector2 p) {
+    Vector2 ref = AnchorReference(ParentRect());
+    Vector3 lp = localPosition();
+    SetLocalPosition({ref.x + p.x, ref.y + p.y, lp.z});
+}
+
+void RectTransform::RefreshChildren(const Rect& oldRect) {
+    Rect now = rect();
+    if (now == oldRect) return;
+    for (Transform* c : children()) {
+        auto* rc = dynamic_cast<RectTransform*>(c);
+        if (!rc) continue;
+        // The child's anchored position against the old rectangle, re-applied against the new one.
+        Vector3 lp = rc->localPosition();
+        Vector2 anchored = Vector2{lp.x, lp.y} - rc->AnchorReference(oldRect);
+        Vector2 ref = rc->AnchorReference(now);
+        rc->SetLocalPosition({ref.x + anchored.x, ref.y + anchored.y, lp.z});
+        // A child with stretched anchors changes size with us, and so do its own children.
+        Vector2 d = rc->anchorMax_ - rc->anchorMin_;
+        if (d.x != 0 || d.y != 0) {
+            float ow = oldRect.width * d.x + rc->sizeDelta_.x;
+            float oh = oldRect.height * d.y + rc->sizeDelta_.y;
+            rc->RefreshChildren(Rect{-rc->pivot_.x * ow, -rc->pivot_.y * oh, ow, oh});
+        }
+    }
+}
+
+void RectTransform::SetAnchorMin(Vector2 v) {
+    SetAnchors(v, anchorMax_);
+}
+void RectTransform::SetAnchorMax(Vector2 v) {
+    SetAnchors(anchorMin_, v);
+}
+
+void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
+    Vector2 anchored = anchoredPosition();
+    Rect old = rect();
+    anchorMin_ = min;
+    anchorMax_ = max;
+    SetAnchoredPosition(anchored);
+    RefreshChildren(old);
+}
+
+void RectTransform::SetPivot(Vector2 v) {
+    Vector2 anchored = anchoredPosition();
+    Rect old = rect();
+    pivot_ = v;
+    SetAnchoredPosition(anchored);
+    RefreshChildren(old);
+}
+
+void RectTransform::SetSizeDelta(Vector2 v) {
+    Vector2 anchored = anchoredPosition();
+    Rect old = rect();
+    sizeDelta_ = v;
+    SetAnchoredPosition(anchored);
+    RefreshChildren(old);
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(bool horizontal, float size) {
+    Rect pr = ParentRect();
+    Vector2 sd = sizeDelta_;
+    if (horizontal)
+        sd.x = size - pr.width * (anchorMax_.x - anchorMin_.x);
+    else
+        sd.y = size - pr.height * (anchorMax_.y - anchorMin_.y);
+    SetSizeDelta(sd);
+}
+
+void RectTransform::GetWorldCorners(Vector3 out[4]) const {
+    Rect r = rect();
+    Vector3 local[4] = {
+        {r.x, r.y, 0}, {r.x, r.y + r.height, 0}, {r.x + r.width, r.y + r.height, 0}, {r.x + r.width, r.y, 0}};
+    Matrix4 m = localToWorldMatrix();
+    for (int i = 0; i < 4; ++i) out[i] = Vector3(m * Vector4(local[i], 1.0f));
+}
+
+Rect RectTransform::worldRect() const {
+    Vector3 c[4];
+    GetWorldCorners(c);
+    float minX = c[0].x, maxX = c[0].x, minY = c[0].y, maxY = c[0].y;
+    for (int i = 1; i < 4; ++i) {
+        minX = std::min(minX, c[i].x);
+        maxX = std::max(maxX, c[i].x);
+        minY = std::min(minY, c[i].y);
+        maxY = std::max(maxY, c[i].y);
+    }
+    return Rect{minX, minY, maxX - minX, maxY - minY};
+}
+
+RectTransform* RectTransform::Ensure(GameObject& go) {
+    if (auto* r = dynamic_cast<RectTransform*>(&go.transform())) return r;
+    return static_cast<RectTransform*>(go.ReplaceTransform(std::make_unique<RectTransform>()));
+}
+
+RectTransform* RectTransform::CreateUIObject(const std::string& name, Transform* parent) {
+    GameObject* go = GameObject::Create(name, parent);
+    if (parent) go->SetLayer(parent->gameObject().layer());
+    return Ensure(*go);
+}
+
+}  // namespace engine

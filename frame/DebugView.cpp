@@ -1,0 +1,5 @@
+#include "frame/DebugView.h"
+
+#include "engine/core/Engine.h"
+
+void DebugView::OnViewAwake() { engine::Destroy(&gameObject()); }

@@ -1,0 +1,8 @@
+#pragma once
+// An object carrying it never takes part in a run: it destroys its own object when created.
+#include "ioc/View.h"
+
+class DebugView : public ioc::View {
+protected:
+    void OnViewAwake() override;
+};

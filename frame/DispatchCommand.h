@@ -1,0 +1,13 @@
+#pragma once
+// Dispatches the injected signal (one without payload) when there is one.
+#include "ioc/Command.h"
+#include "ioc/Inject.h"
+
+template <class T>
+class DispatchCommand : public ioc::Command {
+public:
+    ioc::Inject<T> Signal{"Signal"};
+    void Execute() override {
+        if (Signal) Signal->Dispatch();
+    }
+};

@@ -1,0 +1,8 @@
+#pragma once
+// Loads the scene after the active one in the background and holds the sequence until it is there.
+#include "ioc/Command.h"
+
+class LoadNextSceneCommand : public ioc::Command {
+public:
+    void Execute() override;
+};

@@ -1,0 +1,13 @@
+#pragma once
+// Boot: every tile model, then each of its upgrades, reads its record.
+#include "game/economy/ProductionData.h"
+#include "ioc/Command.h"
+#include "ioc/Inject.h"
+
+class LoadSavesCommand : public ioc::Command {
+public:
+    ioc::Inject<::ProductionData> ProductionData{"ProductionData"};
+
+    void Execute() override;
+    static void Load(::ProductionData& production);
+};

@@ -1,0 +1,50 @@
+#include "game/economy/PlayerModel.h"
+
+#include <optional>
+
+#include "engine/core/Log.h"
+
+namespace {
+// The larger of the value and 0; a value that is not a number counts as 0.
+double NotBelowZero(double value) { return value > 0 ? value : 0; }
+}  // namespace
+
+PlayerModel::PlayerModel()
+    : _coinsKey("coins", [this] { return nlohmann::json(_saves.coinsAmount); }),
+      _firstLaunchKey("isFirstLaunch", [this] { return nlohmann::json(_saves.isFirstLaunch); }) {}
+
+PlayerModel::~PlayerModel() {
+    if (_saveSource && _saveAllListener) _saveSource->OnSaveAll().Remove(_saveAllListener);
+    if (_quitSource && _quitListener) _quitSource->OnApplicationQuitEvent().Remove(_quitListener);
+}
+
+void PlayerModel::SetCoinsAmount(double value) {
+    _saves.coinsAmount = NotBelowZero(value);
+    _update.Invoke("Coins");
+}
+
+void PlayerModel::Save() {
+    if (_saveSource) _saveSource->Save(_saves, kSaveKey, false, ".data");
+}
+
+void PlayerModel::PostConstruct() {
+    if (_constructed) return;
+    _constructed = true;
+    _saveSource = savesService.ptr();
+    if (!_saveSource) engine::Log::Error("PlayerModel has no save service: its record is neither read nor written");
+
+    std::optional<SaveData> loaded;
+    if (_saveSource && _saveSource->TryToLoad(kSaveKey, loaded, false, ".data")) {
+        _saves = *loaded;
+        _saves.coinsAmount = NotBelowZero(_saves.coinsAmount);
+    } else {
+        _saves = SaveData{};
+        // Written at once, so the file holds the flag false: the next launch is not a first one.
+        Save();
+        _saves.isFirstLaunch = true;
+        _quitSource = EventsProvider.ptr();
+        if (_quitSource)
+            _quitListener = _quitSource->OnApplicationQuitEvent().Add([this] { _saves.isFirstLaunch = false; });
+    }
+    if (_saveSource) _saveAllListener = _saveSource->OnSaveAll().Add([this] { Save(); });
+}

@@ -1,0 +1,25 @@
+#pragma once
+// Every tile model, in the order the boot command added them; shared by every context.
+#include <memory>
+#include <vector>
+
+#include "engine/core/Snapshot.h"
+#include "game/economy/TileModel.h"
+
+class ProductionData {
+public:
+    ProductionData();
+
+    const std::vector<std::shared_ptr<TileModel>>& AllTiles() const { return allTiles; }
+    // Appends; duplicates are kept.
+    void AddTile(std::shared_ptr<TileModel> tileModel);
+    // The first tile of that type, or null.
+    std::shared_ptr<TileModel> GetTile(TileType type) const;
+
+    // The snapshot's "tiles": [{type, name, state, upgrades: [{id, level, maxLevel, cost}]}].
+    nlohmann::json ToSnapshot() const;
+
+private:
+    std::vector<std::shared_ptr<TileModel>> allTiles;
+    engine::SnapshotKey _snapshotKey;
+};

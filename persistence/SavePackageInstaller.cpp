@@ -1,0 +1,19 @@
+#include "persistence/SavePackageInstaller.h"
+
+#include "engine/assets/Registry.h"
+#include "persistence/ISaveService.h"
+#include "persistence/LocalStorageSaveService.h"
+
+void SavePackageInstaller::MapInjections() {
+    InjectionBinder->Rebind<ISaveService>().To<LocalStorageSaveService>().ToSingleton().CrossContext();
+    // A second, separate instance under its own type.
+    InjectionBinder->Rebind<LocalStorageSaveService>().To<LocalStorageSaveService>().ToSingleton().CrossContext();
+}
+
+namespace {
+const auto kRegistration =
+    engine::RegisterComponent<SavePackageInstaller>("SavePackageInstaller", [](auto& f) {
+        f.Field("_priority", &Installer::_priority);
+        f.Field("_overridePriority", &Installer::_overridePriority);
+    });
+}

@@ -1,0 +1,10 @@
+#pragma once
+// Binds the local save service for every context; no boot commands.
+#include "frame/Installer.h"
+
+class SavePackageInstaller : public Installer {
+protected:
+    void MapInjections() override;
+    void MapMediators() override {}
+    void MapCommands() override {}
+};

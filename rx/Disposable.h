@@ -1,0 +1,81 @@
+#pragma once
+// Subscriptions end by disposing them. A `Disposable` is a shared handle: copies dispose the same
+// subscription, and disposing twice does nothing.
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace engine {
+class Component;
+}
+
+namespace rx {
+
+class Disposable {
+public:
+    Disposable() = default;
+    explicit Disposable(std::function<void()> onDispose)
+        : state_(std::make_shared<State>(State{std::move(onDispose), false})) {}
+
+    void Dispose() const {
+        if (!state_ || state_->disposed) return;
+        state_->disposed = true;
+        auto fn = std::move(state_->onDispose);
+        state_->onDispose = nullptr;
+        if (fn) fn();
+    }
+    bool IsDisposed() const { return !state_ || state_->disposed; }
+
+    // Disposed when `owner`'s object is destroyed (or the component itself, noticed a frame later).
+    const Disposable& AddTo(engine::Component& owner) const;
+    const Disposable& AddTo(class CompositeDisposable& group) const;
+
+private:
+    struct State {
+        std::function<void()> onDispose;
+        bool disposed = false;
+    };
+    std::shared_ptr<State> state_;
+};
+
+// A group of subscriptions disposed together; disposing the group also disposes anything added
+// later. The group disposes its members when it is destroyed.
+class CompositeDisposable {
+public:
+    CompositeDisposable() = default;
+    CompositeDisposable(const CompositeDisposable&) = delete;
+    CompositeDisposable& operator=(const CompositeDisposable&) = delete;
+    ~CompositeDisposable() { Dispose(); }
+
+    void Add(Disposable d) {
+        if (disposed_) {
+            d.Dispose();
+            return;
+        }
+        items_.push_back(std::move(d));
+    }
+    // Disposes the members and keeps accepting new ones.
+    void Clear() {
+        auto items = std::move(items_);
+        items_.clear();
+        for (auto& d : items) d.Dispose();
+    }
+    void Dispose() {
+        disposed_ = true;
+        Clear();
+    }
+    bool IsDisposed() const { return disposed_; }
+    size_t size() const { return items_.size(); }
+
+private:
+    std::vector<Disposable> items_;
+    bool disposed_ = false;
+};
+
+inline const Disposable& Disposable::AddTo(CompositeDisposable& group) const {
+    group.Add(*this);
+    return *this;
+}
+
+}  // namespace rx

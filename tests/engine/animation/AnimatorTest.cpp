@@ -1,0 +1,323 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/animation/Animation.h"
+#include "engine/animation/Animator.h"
+#include "engine/assets/Resources.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+
+using namespace engine;
+
+namespace {
+
+const char* kController = R"({
+  "name": "Test",
+  "parameters": [
+    {"name": "Speed", "type": "Float"}, {"name": "Sit", "type": "Bool"},
+    {"name": "Attack", "type": "Trigger"}, {"name": "Dead", "type": "Trigger"}, {"name": "Mode", "type": "Int"}
+  ],
+  "clips": [
+    {"name": "Idle", "length": 1, "loop": true,
+     "events": [{"time": 0, "function": "Step", "string": "start"}, {"time": 0.5, "function": "Step", "string": "half"}]},
+    {"name": "Hit", "length": 1, "events": [{"time": 0.75, "function": "Spray", "string": "spray"}]},
+    {"name": "SitDown", "length": 2, "loop": true},
+    {"name": "IdleCastom", "length": 1, "loop": true}
+  ],
+  "layers": [{
+    "name": "Base Layer", "defaultState": "Idle",
+    "states": [
+      {"name": "Idle", "clip": "Idle", "behaviours": ["RecordingSMB"],
+       "transitions": [
+         {"to": "Attack", "duration": 0.25, "conditions": [{"parameter": "Attack", "mode": "If"}]},
+         {"to": "Sit", "duration": 0, "conditions": [{"parameter": "Sit", "mode": "If"}]},
+         {"to": "CastomAnimation", "duration": 0, "conditions": [{"parameter": "Mode", "mode": "Equals", "threshold": 2}]}
+       ]},
+      {"name": "Attack", "clip": "Hit", "behaviours": ["RecordingSMB"],
+       "transitions": [{"to": "Idle", "duration": 0.5, "hasExitTime": true, "exitTime": 1}]},
+      {"name": "Sit", "clip": "SitDown", "behaviours": ["RecordingSMB"],
+       "transitions": [{"to": "Idle", "duration": 0, "conditions": [{"parameter": "Sit", "mode": "IfNot"}]}]},
+      {"name": "CastomAnimation", "clip": "IdleCastom"},
+      {"name": "Dying", "speed": 2}
+    ],
+    "anyState": [{"to": "Dying", "duration": 0, "canTransitionToSelf": false,
+                  "conditions": [{"parameter": "Dead", "mode": "If"}]}]
+  }]
+})";
+
+std::vector<std::string>& Journal() {
+    static std::vector<std::string> j;
+    return j;
+}
+
+// Writes what the animator tells a state behaviour, with the transition flag at that moment.
+class RecordingSMB : public StateMachineBehaviour {
+public:
+    void OnStateEnter(Animator& a, const AnimatorStateInfo& info, int layer) override { Note("enter", a, info, layer); }
+    void OnStateUpdate(Animator& a, const AnimatorStateInfo& info, int layer) override { Note("update", a, info, layer); }
+    void OnStateExit(Animator& a, const AnimatorStateInfo& info, int layer) override { Note("exit", a, info, layer); }
+    void OnStateEnter(Animator&, const AnimatorStateInfo&, int, const AnimatorControllerPlayable& p) override {
+        handleSeen = p.animator != nullptr;
+    }
+    bool handleSeen = false;
+
+private:
+    void Note(const char* what, Animator& a, const AnimatorStateInfo& info, int layer) {
+        std::string name = info.IsName("Idle") ? "Idle" : info.IsName("Attack") ? "Attack" : info.IsName("Sit") ? "Sit" : "?";
+        Journal().push_back(std::string(what) + " " + name + (a.IsInTransition(layer) ? " (t)" : ""));
+    }
+};
+const bool registered = RegisterStateMachineBehaviour<RecordingSMB>("RecordingSMB");
+
+class Receiver : public Component, public AnimationEventReceiver {
+public:
+    Receiver() {
+        AddAnimationEventHandler("Step", [this](const AnimationEvent& e) { got.push_back(e.stringParameter); });
+    }
+    std::vector<std::string> got;
+};
+class Bystander : public Component, public AnimationEventReceiver {};
+
+class AnimatorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Journal().clear();
+        std::string error;
+        controller = AnimatorController::Parse(kController, "Test.json", &error);
+        ASSERT_TRUE(controller) << error;
+        go = GameObject::Create("model");
+        animator = go->AddComponent<Animator>();
+        animator->SetRuntimeAnimatorController(controller);
+    }
+    std::vector<std::string> Take() {
+        auto j = Journal();
+        Journal().clear();
+        return j;
+    }
+    Engine engine;
+    std::shared_ptr<AnimatorController> controller;
+    GameObject* go = nullptr;
+    Animator* animator = nullptr;
+};
+
+TEST_F(AnimatorTest, TriggerStartsATransitionThatEndsAfterItsDuration) {
+    engine.Step(0.25);
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Idle"));
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Base Layer.Idle"));
+    animator->SetTrigger("Attack");
+    engine.Step(0.25);
+    EXPECT_TRUE(animator->IsInTransition(0));
+    EXPECT_TRUE(animator->GetNextAnimatorStateInfo(0).IsName("Attack"));
+    EXPECT_FALSE(animator->GetBool("Attack"));  // consumed
+    engine.Step(0.25);
+    EXPECT_FALSE(animator->IsInTransition(0));
+    auto info = animator->GetCurrentAnimatorStateInfo(0);
+    EXPECT_TRUE(info.IsName("Attack"));
+    EXPECT_EQ(info.shortNameHash, Animator::StringToHash("Attack"));
+    EXPECT_EQ(info.fullPathHash, Animator::StringToHash("Base Layer.Attack"));
+    EXPECT_NEAR(info.normalizedTime, 0.25f, 1e-5f);
+    EXPECT_FLOAT_EQ(info.length, 1.0f);
+    EXPECT_FALSE(info.loop);
+}
+
+TEST_F(AnimatorTest, ExitTimeReturnsAfterTheClipAndBoolsHoldUntilCleared) {
+    engine.Step(0.1);
+    animator->SetTrigger(Animator::StringToHash("Attack"));
+    engine.Step(0.1);  // transition starts (0.25 s)
+    engine.Step(0.25);
+    ASSERT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Attack"));
+    engine.RunFor(0.5, 0.25);  // Attack at 0.75 normalized
+    EXPECT_FALSE(animator->IsInTransition(0));
+    engine.Step(0.25);  // reaches 1.0: back to Idle over 0.5 s
+    EXPECT_TRUE(animator->IsInTransition(0));
+    engine.Step(0.5);
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Idle"));
+
+    animator->SetBool("Sit", true);
+    engine.Step(0.1);
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Sit"));  // zero duration
+    engine.RunFrames(3);
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Sit"));
+    animator->SetBool("Sit", false);
+    engine.Step(0.1);
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Idle"));
+}
+
+TEST_F(AnimatorTest, AnyStateIntegerConditionsAndUnknownParametersIgnored) {
+    animator->SetFloat("NoSuchParameter", 3);
+    animator->SetBool("Speed", true);  // wrong type: ignored
+    animator->SetInteger("Mode", 1);
+    engine.Step(0.1);
+    EXPECT_FALSE(animator->GetBool("Speed"));
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Idle"));
+    animator->SetInteger("Mode", 2);
+    engine.Step(0.1);
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("CastomAnimation"));
+    animator->SetTrigger("Dead");
+    engine.Step(0.1);
+    auto info = animator->GetCurrentAnimatorStateInfo(0);
+    EXPECT_TRUE(info.IsName("Dying"));
+    EXPECT_FLOAT_EQ(info.length, 0.5f);  // no clip: one second at speed 2
+    animator->SetTrigger("Dead");
+    engine.Step(0.1);  // no transition to itself
+    EXPECT_NEAR(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.2f, 1e-5f);
+}
+
+TEST_F(AnimatorTest, BehavioursSeeEnterUpdateExitInOrderWithTheTransitionFlag) {
+    engine.Step(0.1);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"enter Idle", "update Idle"}));
+    animator->SetTrigger("Attack");
+    engine.Step(0.1);  // starts a 0.25 s transition
+    EXPECT_EQ(Take(), (std::vector<std::string>{"enter Attack (t)", "update Idle (t)", "update Attack (t)"}));
+    engine.Step(0.1);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"update Idle (t)", "update Attack (t)"}));
+    engine.Step(0.1);  // 0.3 s: the transition ends
+    EXPECT_EQ(Take(), (std::vector<std::string>{"exit Idle", "update Attack"}));
+    auto behaviours = animator->GetBehaviours<RecordingSMB>();
+    EXPECT_EQ(behaviours.size(), 3u);  // one per state that lists it, for this animator
+    EXPECT_TRUE(behaviours[1]->handleSeen);
+    // Another animator of the same controller has its own instances.
+    auto* other = GameObject::Create("other")->AddComponent<Animator>();
+    other->SetRuntimeAnimatorController(controller);
+    EXPECT_NE(other->GetBehaviours<RecordingSMB>()[0], behaviours[0]);
+}
+
+TEST_F(AnimatorTest, EventsFireAtTheirClipTimesToComponentsWithAHandler) {
+    auto* receiver = go->AddComponent<Receiver>();
+    go->AddComponent<Bystander>();
+    engine.RunFor(2.0, 0.1);
+    // Looping clip: "start" at 0, 1 and 2 s; "half" at 0.5 and 1.5 s.
+    EXPECT_EQ(receiver->got, (std::vector<std::string>{"start", "half", "start", "half", "start"}));
+}
+
+TEST_F(AnimatorTest, EventWithoutReceiverWarnsOnce) {
+    LogCapture log;
+    animator->SetTrigger("Attack");
+    engine.RunFor(3.0, 0.1);
+    animator->SetTrigger("Attack");
+    engine.RunFor(3.0, 0.1);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "Spray"));
+}
+
+TEST_F(AnimatorTest, OverrideControllerSwapsClipsByNameAndKeepsTheState) {
+    animator->SetInteger("Mode", 2);
+    engine.Step(0.1);
+    ASSERT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("CastomAnimation"));
+    auto previous = animator->runtimeAnimatorController();
+    auto custom = std::make_shared<AnimationClip>("Wave", 3.0f, true);
+    auto over = std::make_shared<AnimatorOverrideController>(previous);
+    std::vector<AnimatorOverrideController::Pair> pairs;
+    for (auto& clip : over->animationClips())
+        if (clip->name() == "IdleCastom") pairs.emplace_back(clip, custom);
+    ASSERT_EQ(pairs.size(), 1u);
+    over->ApplyOverrides(pairs);
+    animator->SetRuntimeAnimatorController(over);
+    engine.Step(0.1);
+    auto info = animator->GetCurrentAnimatorStateInfo(0);
+    EXPECT_TRUE(info.IsName("CastomAnimation"));
+    EXPECT_FLOAT_EQ(info.length, 3.0f);
+    EXPECT_EQ(animator->GetInteger("Mode"), 2);  // same graph: parameters kept
+    EXPECT_EQ(animator->GetCurrentAnimatorClipInfo(0)[0].clip, custom);
+    animator->SetRuntimeAnimatorController(previous);
+    EXPECT_FLOAT_EQ(animator->GetCurrentAnimatorStateInfo(0).length, 1.0f);
+}
+
+TEST_F(AnimatorTest, PlayAndCrossFadeAndTimeScale) {
+    engine.Step(0.1);
+    animator->Play("Sit");
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Idle"));  // applies next evaluation
+    engine.Step(0.1);
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Sit"));
+    animator->CrossFadeInFixedTime("Idle", 0.2f);
+    engine.Step(0.1);
+    EXPECT_TRUE(animator->IsInTransition(0));
+    EXPECT_NEAR(animator->GetAnimatorTransitionInfo(0).duration, 0.2f, 1e-6f);
+    engine.Step(0.2);
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Idle"));
+    float t = animator->GetCurrentAnimatorStateInfo(0).normalizedTime;
+    Time::SetTimeScale(0);
+    engine.Step(0.5);
+    EXPECT_EQ(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, t);
+    Time::SetTimeScale(1);
+    animator->SetSpeed(2);
+    engine.Step(0.1);
+    EXPECT_NEAR(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, t + 0.2f, 1e-5f);
+}
+
+TEST_F(AnimatorTest, DisabledAnimatorsStandStillAndKeepTheirParameters) {
+    engine.Step(0.1);
+    animator->SetBool("Sit", true);
+    animator->SetEnabled(false);
+    engine.Step(0.5);
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Idle"));
+    go->SetActive(false);
+    go->SetActive(true);
+    animator->SetEnabled(true);
+    EXPECT_TRUE(animator->GetBool("Sit"));
+    engine.Step(0.1);
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Sit"));
+}
+
+TEST(AnimatorController, MalformedDataIsReportedWithTheFile) {
+    std::string error;
+    EXPECT_FALSE(AnimatorController::Parse("{", "Bad.json", &error));
+    EXPECT_NE(error.find("Bad.json"), std::string::npos);
+    error.clear();
+    EXPECT_FALSE(AnimatorController::Parse(
+        R"({"layers": [{"name": "L", "states": [{"name": "A", "transitions": [{"to": "Nowhere"}]}]}]})", "T.json",
+        &error));
+    EXPECT_NE(error.find("Nowhere"), std::string::npos);
+    error.clear();
+    EXPECT_FALSE(AnimatorController::Parse(
+        R"({"layers": [{"name": "L", "states": [{"name": "A", "transitions": [{"to": "A",
+            "conditions": [{"parameter": "Missing"}]}]}]}]})",
+        "T.json", &error));
+    EXPECT_NE(error.find("Missing"), std::string::npos);
+}
+
+TEST(AnimatorController, LoadsByResourcePathWithOverridesAndClipAssets) {
+    namespace fs = std::filesystem;
+    fs::path root = fs::temp_directory_path() / "vorsk_animation_test";
+    fs::remove_all(root);
+    fs::create_directories(root / "Animations/Clips");
+    std::ofstream(root / "Animations/Worker.json") << kController;
+    std::ofstream(root / "Animations/Clips/Wave.json") << R"({"length": 2.5, "loop": true})";
+    std::ofstream(root / "Animations/WorkerWave.json")
+        << R"({"controller": "Animations/Worker", "overrides": {"IdleCastom": "Animations/Clips/Wave"}})";
+    Resources::SetRoot(root);
+    Engine engine;
+    auto base = Resources::Load<RuntimeAnimatorController>("Animations/Worker");
+    ASSERT_TRUE(base);
+    EXPECT_EQ(base, Resources::Load<RuntimeAnimatorController>("Animations/Worker"));
+    auto over = Resources::Load<RuntimeAnimatorController>("Animations/WorkerWave");
+    ASSERT_TRUE(over);
+    EXPECT_EQ(over->graph(), base->graph());
+    auto* a = GameObject::Create("m")->AddComponent<Animator>();
+    a->SetRuntimeAnimatorController(over);
+    a->SetInteger("Mode", 2);
+    engine.Step(0.1);
+    EXPECT_FLOAT_EQ(a->GetCurrentAnimatorStateInfo(0).length, 2.5f);
+    EXPECT_EQ(a->GetCurrentAnimatorClipInfo(0)[0].clip->name(), "Wave");
+    fs::remove_all(root);
+}
+
+TEST(LegacyAnimation, PlayAndStop) {
+    Engine engine;
+    auto* go = GameObject::Create("door");
+    auto* anim = go->AddComponent<Animation>();
+    anim->clip = "Open";
+    EXPECT_FALSE(anim->isPlaying());
+    EXPECT_TRUE(anim->Play());
+    EXPECT_TRUE(anim->IsPlaying("Open"));
+    EXPECT_FALSE(anim->Play("Unknown"));
+    anim->Stop();
+    EXPECT_FALSE(anim->isPlaying());
+}
+
+}  // namespace
