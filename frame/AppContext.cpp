@@ -11,7 +11,8 @@
 
 AppContext::AppContext(ioc::ContextView* root) : AppContext(root, ioc::ContextStartupFlags::Automatic) {}
 
-AppContext::AppContext(ioc::ContextView* root, ioc::ContextStartupFlags flags) : InstallerContext(root, flags) {
+AppContext::AppContext(ioc::ContextView* root, ioc::ContextStartupFlags flags)
+    : InstallerContext(root, flags) {
     postInstallCommand_ = CommandType::Of<LoadNextSceneCommand>();
 }
 

@@ -5,11 +5,11 @@
 #include "frame/InstallerContext.h"
 
 class AppContext : public InstallerContext {
-public:
+  public:
     explicit AppContext(ioc::ContextView* root);
     AppContext(ioc::ContextView* root, ioc::ContextStartupFlags flags);
 
-protected:
+  protected:
     void mapBindings() override;
     void mapInstallers() override;
 };

@@ -14,4 +14,6 @@ void AppRoot::Start() {
     if (auto* ctx = context()) ctx->Launch();
 }
 
-AppContext* AppRoot::appContext() const { return dynamic_cast<AppContext*>(context()); }
+AppContext* AppRoot::appContext() const {
+    return dynamic_cast<AppContext*>(context());
+}

@@ -6,7 +6,7 @@
 class AppContext;
 
 class AppRoot : public InstallerContextView {
-public:
+  public:
     void Awake() override;
     void Start() override;
     AppContext* appContext() const;

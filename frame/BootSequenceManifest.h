@@ -9,7 +9,7 @@
 #include "frame/PackageManifest.h"
 
 class BootSequenceManifest {
-public:
+  public:
     std::vector<CommandType> CommandList;
     // Real time (seconds since start) of the previous logging step.
     float LastTime = 0;
@@ -26,7 +26,7 @@ public:
     int32_t Count() const { return _count; }
     const PackageManifest& CurrentPackage() const { return _current; }
 
-private:
+  private:
     PackageManifest _current;
     int32_t _cursor = 0;
     int32_t _count = 0;

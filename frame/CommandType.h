@@ -18,5 +18,7 @@ struct CommandType {
     explicit operator bool() const { return type != nullptr; }
     // The full type name used in boot lines.
     std::string FullName() const { return type ? engine::QualifiedTypeNameOf(*type) : std::string(); }
-    bool operator==(const CommandType& o) const { return type == o.type || (type && o.type && *type == *o.type); }
+    bool operator==(const CommandType& o) const {
+        return type == o.type || (type && o.type && *type == *o.type);
+    }
 };

@@ -2,4 +2,6 @@
 
 #include "engine/core/Engine.h"
 
-void DebugView::OnViewAwake() { engine::Destroy(&gameObject()); }
+void DebugView::OnViewAwake() {
+    engine::Destroy(&gameObject());
+}

@@ -3,6 +3,6 @@
 #include "ioc/View.h"
 
 class DebugView : public ioc::View {
-protected:
+  protected:
     void OnViewAwake() override;
 };

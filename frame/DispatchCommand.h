@@ -5,7 +5,7 @@
 
 template <class T>
 class DispatchCommand : public ioc::Command {
-public:
+  public:
     ioc::Inject<T> Signal{"Signal"};
     void Execute() override {
         if (Signal) Signal->Dispatch();

@@ -121,12 +121,14 @@
 #include "sdk/api/sdkbundle/NullAcquisition.h"
 #define VORSK_FALLBACK_ROW_24 1
 #endif
-#if __has_include("services/ISoundOperationsService.h") && __has_include("services/NullSoundOperationsService.h")
+#if __has_include("services/ISoundOperationsService.h") && \
+                  __has_include("services/NullSoundOperationsService.h")
 #include "services/ISoundOperationsService.h"
 #include "services/NullSoundOperationsService.h"
 #define VORSK_FALLBACK_ROW_25 1
 #endif
-#if __has_include("ui/tutorial/ITutorialComponentsService.h") && __has_include("ui/tutorial/NullTutorialComponentsService.h")
+#if __has_include("ui/tutorial/ITutorialComponentsService.h") && \
+                  __has_include("ui/tutorial/NullTutorialComponentsService.h")
 #include "ui/tutorial/ITutorialComponentsService.h"
 #include "ui/tutorial/NullTutorialComponentsService.h"
 #define VORSK_FALLBACK_ROW_26 1
@@ -136,7 +138,8 @@
 #include "ui/tutorial/NullTutorialService.h"
 #define VORSK_FALLBACK_ROW_27 1
 #endif
-#if __has_include("ui/tutorial/ITutorialUtilitiesService.h") && __has_include("ui/tutorial/NullTutorialUtilitiesService.h")
+#if __has_include("ui/tutorial/ITutorialUtilitiesService.h") && \
+                  __has_include("ui/tutorial/NullTutorialUtilitiesService.h")
 #include "ui/tutorial/ITutorialUtilitiesService.h"
 #include "ui/tutorial/NullTutorialUtilitiesService.h"
 #define VORSK_FALLBACK_ROW_28 1
@@ -156,7 +159,8 @@
 #include "services/NullVibrationService.h"
 #define VORSK_FALLBACK_ROW_31 1
 #endif
-#if __has_include("ui/windows/IWindowManagerService.h") && __has_include("ui/windows/NullWindowManagerService.h")
+#if __has_include("ui/windows/IWindowManagerService.h") && \
+                  __has_include("ui/windows/NullWindowManagerService.h")
 #include "ui/windows/IWindowManagerService.h"
 #include "ui/windows/NullWindowManagerService.h"
 #define VORSK_FALLBACK_ROW_32 1
@@ -171,7 +175,8 @@
 #include "ui/windows/NullWindowService.h"
 #define VORSK_FALLBACK_ROW_34 1
 #endif
-#if __has_include("ui/windows/IWindowsTutorialModel.h") && __has_include("ui/windows/NullWindowsTutorialModel.h")
+#if __has_include("ui/windows/IWindowsTutorialModel.h") && \
+                  __has_include("ui/windows/NullWindowsTutorialModel.h")
 #include "ui/windows/IWindowsTutorialModel.h"
 #include "ui/windows/NullWindowsTutorialModel.h"
 #define VORSK_FALLBACK_ROW_35 1
@@ -214,9 +219,13 @@ void BindFallbacks(ioc::InjectionBinder& binder) {
     // TODO row 7: IMainCheatView -> NullCheatView (headers not there yet)
 #endif
 #if VORSK_FALLBACK_ROW_8
-    binder.Bind<Core::Api::OrvikSDK::Acquisition::IAcquisition>().To<Core::Api::OrvikSDK::Acquisition::NullAcquisition>().ToSingleton().CrossContext();
+    binder.Bind<Core::Api::OrvikSDK::Acquisition::IAcquisition>()
+        .To<Core::Api::OrvikSDK::Acquisition::NullAcquisition>()
+        .ToSingleton()
+        .CrossContext();
 #else
-    // TODO row 8: Core::Api::OrvikSDK::Acquisition::IAcquisition -> Core::Api::OrvikSDK::Acquisition::NullAcquisition (headers not there yet)
+    // TODO row 8: Core::Api::OrvikSDK::Acquisition::IAcquisition ->
+    // Core::Api::OrvikSDK::Acquisition::NullAcquisition (headers not there yet)
 #endif
 #if VORSK_FALLBACK_ROW_9
     binder.Bind<IAdvertisingParameters>().To<NullAdvertisingParameters>().ToSingleton().CrossContext();
@@ -294,9 +303,13 @@ void BindFallbacks(ioc::InjectionBinder& binder) {
     // TODO row 23: ISaveService -> NullSaveService (headers not there yet)
 #endif
 #if VORSK_FALLBACK_ROW_24
-    binder.Bind<Core::Api::SDKBundle::IAcquisition>().To<Core::Api::SDKBundle::NullAcquisition>().ToSingleton().CrossContext();
+    binder.Bind<Core::Api::SDKBundle::IAcquisition>()
+        .To<Core::Api::SDKBundle::NullAcquisition>()
+        .ToSingleton()
+        .CrossContext();
 #else
-    // TODO row 24: Core::Api::SDKBundle::IAcquisition -> Core::Api::SDKBundle::NullAcquisition (headers not there yet)
+    // TODO row 24: Core::Api::SDKBundle::IAcquisition -> Core::Api::SDKBundle::NullAcquisition (headers not
+    // there yet)
 #endif
 #if VORSK_FALLBACK_ROW_25
     binder.Bind<ISoundOperationsService>().To<NullSoundOperationsService>().ToSingleton().CrossContext();
@@ -304,7 +317,10 @@ void BindFallbacks(ioc::InjectionBinder& binder) {
     // TODO row 25: ISoundOperationsService -> NullSoundOperationsService (headers not there yet)
 #endif
 #if VORSK_FALLBACK_ROW_26
-    binder.Bind<ITutorialComponentsService>().To<NullTutorialComponentsService>().ToSingleton().CrossContext();
+    binder.Bind<ITutorialComponentsService>()
+        .To<NullTutorialComponentsService>()
+        .ToSingleton()
+        .CrossContext();
 #else
     // TODO row 26: ITutorialComponentsService -> NullTutorialComponentsService (headers not there yet)
 #endif

@@ -5,7 +5,7 @@
 #include "frame/IGeneralConfig.h"
 
 class GeneralConfig : public IGeneralConfig {
-public:
+  public:
     const std::string& FirebaseProjectId() const override { return _firebaseProjectId; }
     const std::string& PrivacyPolicyURL() const override { return _privacyPolicyURL; }
     const std::string& RemoteConfigURI() const override { return _remoteConfigURI; }

@@ -6,7 +6,7 @@
 #include "frame/Installer.h"
 
 class GeneralConfigInstaller : public Installer {
-public:
+  public:
     GeneralConfigInstaller();
     const GeneralConfig& Default() const { return _default; }
     const GeneralConfig& Android() const { return _android; }
@@ -17,7 +17,7 @@ public:
     GeneralConfig _android;
     GeneralConfig _ios;
 
-protected:
+  protected:
     void MapInjections() override;
     void MapMediators() override {}
     void MapCommands() override {}

@@ -3,7 +3,7 @@
 #include <string>
 
 class IGeneralConfig {
-public:
+  public:
     virtual ~IGeneralConfig() = default;
     virtual const std::string& FirebaseProjectId() const = 0;
     virtual const std::string& PrivacyPolicyURL() const = 0;

@@ -11,7 +11,7 @@
 #include "ioc/MediationBinder.h"
 
 class IInstaller {
-public:
+  public:
     virtual ~IInstaller() = default;
 
     virtual int32_t Priority() const = 0;

@@ -5,7 +5,7 @@
 
 template <class T>
 class InjectCommand : public ioc::Command {
-public:
+  public:
     ioc::Inject<T> Module{"Module"};
     void Execute() override {}
 };

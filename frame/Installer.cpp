@@ -10,4 +10,6 @@ void Installer::MapDependencies(ioc::InjectionBinder& injectionBinder, ioc::Medi
     MapCommands();
 }
 
-std::string Installer::ToString() const { return name() + " (" + engine::QualifiedTypeNameOf(typeid(*this)) + ")"; }
+std::string Installer::ToString() const {
+    return name() + " (" + engine::QualifiedTypeNameOf(typeid(*this)) + ")";
+}

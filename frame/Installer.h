@@ -5,7 +5,8 @@
 //
 //   class CameraManagerInstaller : public Installer {
 //   public:
-//       CameraManagerInstaller() { bootSequenceCommands = {CommandType::Of<InjectCommand<ICameraManager>>()}; }
+//       CameraManagerInstaller() { bootSequenceCommands = {CommandType::Of<InjectCommand<ICameraManager>>()};
+//       }
 //   protected:
 //       void MapInjections() override {
 //           InjectionBinder->Rebind<ICameraManager>().To<CameraManager>().ToSingleton().CrossContext();
@@ -19,7 +20,7 @@
 #include "frame/IInstaller.h"
 
 class Installer : public engine::Component, public IInstaller {
-public:
+  public:
     // Serialised: authored in scene data.
     int32_t _priority = 0;
     bool _overridePriority = false;
@@ -37,7 +38,7 @@ public:
     // "<object name> (<type>)".
     std::string ToString() const override;
 
-protected:
+  protected:
     virtual void MapInjections() = 0;
     virtual void MapMediators() = 0;
     virtual void MapCommands() = 0;

@@ -13,7 +13,8 @@ InstallerContext::InstallerContext(ioc::ContextView* root)
     : InstallerContext(root, ioc::ContextStartupFlags::Automatic) {}
 
 InstallerContext::InstallerContext(ioc::ContextView* root, bool autoMapping)
-    : InstallerContext(root, autoMapping ? ioc::ContextStartupFlags::Automatic : ioc::ContextStartupFlags::ManualMapping) {}
+    : InstallerContext(root, autoMapping ? ioc::ContextStartupFlags::Automatic
+                                         : ioc::ContextStartupFlags::ManualMapping) {}
 
 InstallerContext::InstallerContext(ioc::ContextView* root, ioc::ContextStartupFlags flags)
     : ioc::Context(root, flags), _manifest(std::make_shared<BootSequenceManifest>()) {}

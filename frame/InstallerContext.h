@@ -16,7 +16,7 @@
 #include "ioc/Context.h"
 
 class InstallerContext : public ioc::Context {
-public:
+  public:
     InstallerContext();
     explicit InstallerContext(ioc::ContextView* root);
     InstallerContext(ioc::ContextView* root, ioc::ContextStartupFlags flags);
@@ -26,7 +26,7 @@ public:
     void Launch() override;
     const BootSequenceManifest& manifest() const { return *_manifest; }
 
-protected:
+  protected:
     void mapBindings() override;
     // A subclass adds packages in code here.
     virtual void mapInstallers() {}
@@ -41,7 +41,7 @@ protected:
     std::vector<InstallMapper> _register;
     std::optional<CommandType> postInstallCommand_;
 
-private:
+  private:
     void Install(IInstaller& installer, ioc::CommandBinding& sequence);
     // Packages made with their parameterless constructor (not components).
     std::vector<std::shared_ptr<IInstaller>> _ownedInstallers;
@@ -62,7 +62,8 @@ void InstallerContext::Add(int32_t priority) {
             _ownedInstallers.push_back(std::move(owned));
         }
     } catch (const std::exception& e) {
-        engine::Log::Error("Installer " + engine::QualifiedTypeNameOf(typeid(T)) + " wasn't added. " + e.what());
+        engine::Log::Error("Installer " + engine::QualifiedTypeNameOf(typeid(T)) + " wasn't added. " +
+                           e.what());
         return;
     }
     Add(installer, priority);

@@ -7,7 +7,7 @@
 #include "ioc/ContextView.h"
 
 class InstallerContextView : public ioc::ContextView {
-public:
+  public:
     // Entries may be missing (null).
     std::vector<engine::Ref<Installer>> Installers;
 };

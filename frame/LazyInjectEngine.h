@@ -12,7 +12,7 @@
 #include "ioc/View.h"
 
 class LazyInjectEngine : public ioc::View {
-public:
+  public:
     // Stores the binder unless it is null.
     static void SetInjectionBinder(ioc::InjectionBinder* binder) {
         if (binder) _injectionBinder = binder;
@@ -30,7 +30,8 @@ public:
         }
         auto instance = _injectionBinder->GetInstance<T>();
         if (!instance) {
-            engine::Log::Warning("Type " + engine::QualifiedTypeNameOf(typeid(T)) + " is not presented in injects");
+            engine::Log::Warning("Type " + engine::QualifiedTypeNameOf(typeid(T)) +
+                                 " is not presented in injects");
             return nullptr;
         }
         _injectsList.emplace_back(std::type_index(typeid(T)), instance);
@@ -44,10 +45,10 @@ public:
         _injectsList.clear();
     }
 
-protected:
+  protected:
     void OnViewDestroy() override;
 
-private:
+  private:
     static inline std::vector<std::pair<std::type_index, std::shared_ptr<void>>> _injectsList;
     static inline ioc::InjectionBinder* _injectionBinder = nullptr;
 };

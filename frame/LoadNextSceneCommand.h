@@ -3,6 +3,6 @@
 #include "ioc/Command.h"
 
 class LoadNextSceneCommand : public ioc::Command {
-public:
+  public:
     void Execute() override;
 };

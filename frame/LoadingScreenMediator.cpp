@@ -18,7 +18,9 @@ void LoadingScreenMediator::OnRegister() {
     if (InitializeSignal) InitializeSignal->AddListener(this, &LoadingScreenMediator::OnInitialize);
 }
 
-void LoadingScreenMediator::OnRemove() { StopListening(); }
+void LoadingScreenMediator::OnRemove() {
+    StopListening();
+}
 
 void LoadingScreenMediator::StopListening() {
     if (HideSignal) HideSignal->RemoveListener(this, &LoadingScreenMediator::OnHide);

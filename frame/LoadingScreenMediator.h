@@ -9,7 +9,7 @@
 #include "ioc/Mediator.h"
 
 class LoadingScreenMediator : public ioc::Mediator {
-public:
+  public:
     ioc::Inject<BootSequenceManifest> Manifest{"Manifest"};
     ioc::Inject<LoadingScreenView> View{"View"};
     ioc::Inject<PostInstallersSignal> HideSignal{"HideSignal"};
@@ -19,7 +19,7 @@ public:
     void OnRegister() override;
     void OnRemove() override;
 
-private:
+  private:
     void OnInitialize(int32_t count);
     void OnUpdate(int32_t cursor);
     void OnUpdateCommandText(int32_t cursor);

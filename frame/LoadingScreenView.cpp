@@ -40,8 +40,10 @@ engine::Routine LoadingScreenView::Glide(float target) {
         co_await engine::NextFrame();
         if (!_animateProgress) co_return;
         const float step = speed * engine::Time::deltaTime();
-        if (v < target) v = std::min(target, v + step);
-        else v = std::max(target, v - step);
+        if (v < target)
+            v = std::min(target, v + step);
+        else
+            v = std::max(target, v - step);
         _animateProgress->SetValue(v);
     }
 }
@@ -81,7 +83,9 @@ void LoadingScreenView::HideLoadingScreen() {
     StartCoroutine(FadeOut());
 }
 
-void LoadingScreenView::DestroyLoadingScreen() { engine::Destroy(&gameObject()); }
+void LoadingScreenView::DestroyLoadingScreen() {
+    engine::Destroy(&gameObject());
+}
 
 void LoadingScreenView::UpdateCurrentCommandText(const std::string& commandName) {
     if (_enableDebug) _currentCommandText = commandName;

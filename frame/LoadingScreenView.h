@@ -20,10 +20,10 @@ struct LoadingBar {
 };
 
 class LoadingScreenView : public ioc::View {
-public:
+  public:
     // Serialised.
     bool LoadOnStart = true;
-    float _canvasAlpha = 1;                         // the screen group's transparency
+    float _canvasAlpha = 1;                                     // the screen group's transparency
     std::optional<LoadingBar> _loadingProgress = LoadingBar{};  // follows the steps
     std::optional<LoadingBar> _animateProgress = LoadingBar{};  // glides
     float _hideTime = 1.25f;
@@ -40,7 +40,7 @@ public:
 
     bool hiding() const { return hiding_; }
 
-private:
+  private:
     void StartGlide(float target);
     void StopGlide();
     engine::Routine Glide(float target);

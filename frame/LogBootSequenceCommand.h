@@ -8,7 +8,7 @@
 #include "ioc/Inject.h"
 
 class LogBootSequenceCommand : public ioc::Command {
-public:
+  public:
     ioc::Inject<BootSequenceManifest> Manifest{"Manifest"};
     ioc::Inject<NextInstallerCommandSignal> UpdateSignal{"UpdateSignal"};
     ioc::Inject<PostInstallersSignal> InitializedSignal{"InitializedSignal"};

@@ -6,17 +6,17 @@
 #include "engine/core/Event.h"
 
 class IModel {
-public:
+  public:
     virtual ~IModel() = default;
     virtual engine::Event<std::string>& Update() = 0;
     virtual void OnUpdateModel(const std::string& property) = 0;
 };
 
 class Model : public IModel {
-public:
+  public:
     engine::Event<std::string>& Update() override { return _update; }
     void OnUpdateModel(const std::string&) override {}
 
-protected:
+  protected:
     engine::Event<std::string> _update;
 };

@@ -3,7 +3,7 @@
 #include "frame/IGeneralConfig.h"
 
 class NullGeneralConfig : public IGeneralConfig {
-public:
+  public:
     const std::string& FirebaseProjectId() const override { return empty_; }
     const std::string& PrivacyPolicyURL() const override { return empty_; }
     const std::string& RemoteConfigURI() const override { return empty_; }
@@ -14,6 +14,6 @@ public:
     const std::string& TikTokId() const override { return empty_; }
     const std::string& StorePageURI() const override { return empty_; }
 
-private:
+  private:
     std::string empty_;
 };

@@ -42,7 +42,8 @@ const auto regGeneralConfigInstaller =
         f.Field("IOS", &GeneralConfigInstaller::_ios);
     });
 
-const auto regUtilities = engine::RegisterComponent<UtilitiesPackageInstaller, Installer>("UtilitiesPackageInstaller");
+const auto regUtilities =
+    engine::RegisterComponent<UtilitiesPackageInstaller, Installer>("UtilitiesPackageInstaller");
 
 const auto regBar = engine::RegisterStruct<LoadingBar>("LoadingBar", [](auto& f) {
     f.Field("minValue", &LoadingBar::minValue);

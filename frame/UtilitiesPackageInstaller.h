@@ -3,7 +3,7 @@
 #include "frame/Installer.h"
 
 class UtilitiesPackageInstaller : public Installer {
-protected:
+  protected:
     void MapInjections() override;
     void MapMediators() override {}
     void MapCommands() override {}

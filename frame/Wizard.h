@@ -7,7 +7,7 @@
 class IInstaller;
 
 class IWizardObserver {
-public:
+  public:
     virtual ~IWizardObserver() = default;
     virtual void EnabledHandler() = 0;
     virtual void DisabledHandler() = 0;
@@ -16,14 +16,14 @@ public:
 };
 
 class IPackageWizard {
-public:
+  public:
     virtual ~IPackageWizard() = default;
     virtual bool IsConfigured() = 0;
     virtual void ShowSettings() = 0;
 };
 
 class IInstallerWizard {
-public:
+  public:
     virtual ~IInstallerWizard() = default;
     virtual void Source(IInstaller* installer) = 0;
     virtual void ClearInstaller() = 0;
@@ -32,7 +32,7 @@ public:
 };
 
 class PackageWizard : public engine::Component, public IPackageWizard, public IWizardObserver {
-public:
+  public:
     bool IsConfigured() override = 0;
     void ShowSettings() override = 0;
     void EnabledHandler() override {}

@@ -9,7 +9,7 @@
 namespace ioc {
 
 class Command : public std::enable_shared_from_this<Command> {
-public:
+  public:
     virtual ~Command() = default;
     virtual void Execute() = 0;
 
@@ -18,7 +18,7 @@ public:
     void Release();
     bool retained() const { return retained_; }
 
-private:
+  private:
     friend class CommandRun;
     bool retained_ = false;
     std::function<void()> onRelease_;

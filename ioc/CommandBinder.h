@@ -20,7 +20,7 @@
 namespace ioc {
 
 class CommandBinding {
-public:
+  public:
     struct Entry {
         std::string name;  // qualified type name, for logs
         std::shared_ptr<Command> (*make)(InjectionBinder&, const Overrides*);
@@ -47,7 +47,7 @@ public:
     bool isOnce() const { return once_; }
     const std::vector<Entry>& commands() const { return commands_; }
 
-private:
+  private:
     template <class C>
     static std::shared_ptr<Command> MakeCommand(InjectionBinder& binder, const Overrides* overrides) {
         return detail::Construct<C>(binder, overrides);
@@ -60,7 +60,7 @@ private:
 class CommandRun;
 
 class CommandBinder {
-public:
+  public:
     explicit CommandBinder(InjectionBinder& injectionBinder);
     ~CommandBinder();
     CommandBinder(const CommandBinder&) = delete;
@@ -72,8 +72,7 @@ public:
         auto key = std::type_index(typeid(S));
         auto it = bindings_.find(key);
         if (it != bindings_.end()) return *it->second.binding;
-        if (!injection_.HasBinding<S>() || !injection_.GetInstance<S>())
-            injection_.Bind<S>().ToSingleton();
+        if (!injection_.HasBinding<S>() || !injection_.GetInstance<S>()) injection_.Bind<S>().ToSingleton();
         auto signal = injection_.GetInstance<S>();
         Slot slot;
         slot.binding = std::make_unique<CommandBinding>();
@@ -101,7 +100,7 @@ public:
     // Runs that are still waiting on a retained command.
     size_t activeRunCount() const { return runs_.size(); }
 
-private:
+  private:
     friend class CommandRun;
     struct Slot {
         std::unique_ptr<CommandBinding> binding;
@@ -126,12 +125,13 @@ private:
 
 // One run of a binding's commands.
 class CommandRun : public std::enable_shared_from_this<CommandRun> {
-public:
-    CommandRun(CommandBinder& binder, std::vector<CommandBinding::Entry> commands, bool sequence, Overrides payload);
+  public:
+    CommandRun(CommandBinder& binder, std::vector<CommandBinding::Entry> commands, bool sequence,
+               Overrides payload);
     void Next();
     bool finished() const { return finished_; }
 
-private:
+  private:
     void Released(Command* command);
     CommandBinder& binder_;
     std::vector<CommandBinding::Entry> commands_;

@@ -47,10 +47,13 @@ Context::~Context() {
     if (firstContext_ == this) firstContext_ = nullptr;
 }
 
-engine::GameObject* Context::rootObject() const { return root_ ? &root_->gameObject() : nullptr; }
+engine::GameObject* Context::rootObject() const {
+    return root_ ? &root_->gameObject() : nullptr;
+}
 
 void Context::BindRoot() {
-    if (root_) injectionBinder_->Bind<engine::GameObject>(ContextKeys::ContextView).ToValue(root_->gameObject());
+    if (root_)
+        injectionBinder_->Bind<engine::GameObject>(ContextKeys::ContextView).ToValue(root_->gameObject());
 }
 
 void Context::Start() {
@@ -77,9 +80,13 @@ void Context::RemoveView(View& view) {
 
 ContextView::ContextView() = default;
 
-ContextView::~ContextView() { DestroyContext(); }
+ContextView::~ContextView() {
+    DestroyContext();
+}
 
-void ContextView::SetContext(std::unique_ptr<Context> context) { context_ = std::move(context); }
+void ContextView::SetContext(std::unique_ptr<Context> context) {
+    context_ = std::move(context);
+}
 
 void ContextView::DestroyContext() {
     // Reset before destruction so views looking for a context during it do not find this one.
@@ -87,6 +94,8 @@ void ContextView::DestroyContext() {
     ctx.reset();
 }
 
-void ContextView::OnDestroy() { DestroyContext(); }
+void ContextView::OnDestroy() {
+    DestroyContext();
+}
 
 }  // namespace ioc

@@ -39,7 +39,7 @@ constexpr bool HasFlag(ContextStartupFlags flags, ContextStartupFlags f) {
 }
 
 class Context {
-public:
+  public:
     Context();
     explicit Context(ContextView* root, ContextStartupFlags flags = ContextStartupFlags::Automatic);
     Context(ContextView* root, bool autoMapping);
@@ -78,11 +78,11 @@ public:
     // Reads as expired once the context is destroyed (held by views).
     std::weak_ptr<void> token() const { return token_; }
 
-protected:
+  protected:
     virtual void mapBindings() {}
     virtual void postBindings() {}
 
-private:
+  private:
     void BindRoot();
     static inline Context* firstContext_ = nullptr;
     ContextView* root_ = nullptr;

@@ -9,7 +9,7 @@ namespace ioc {
 class Context;
 
 class ContextView : public engine::Component {
-public:
+  public:
     ContextView();
     ~ContextView() override;
     Context* context() const { return context_.get(); }
@@ -18,7 +18,7 @@ public:
     void DestroyContext();
     void OnDestroy() override;
 
-private:
+  private:
     std::unique_ptr<Context> context_;
 };
 

@@ -34,7 +34,7 @@ void RegisterField(InjectBase* field);
 
 // Collects every marked field constructed while it lives.
 class FieldScope {
-public:
+  public:
     FieldScope();
     ~FieldScope();
     FieldScope(const FieldScope&) = delete;
@@ -43,7 +43,7 @@ public:
 };
 
 class InjectBase {
-public:
+  public:
     virtual ~InjectBase();
     const std::type_info& type() const { return *type_; }
     // The field's name when the class gave one, else empty.
@@ -54,12 +54,12 @@ public:
     // `instance` already points at the field's type.
     virtual void Assign(std::shared_ptr<void> instance) = 0;
 
-protected:
+  protected:
     InjectBase(const std::type_info& type, const char* name, std::string key);
     InjectBase(const InjectBase& other);
     InjectBase& operator=(const InjectBase&) { return *this; }
 
-private:
+  private:
     friend class Injectable;
     const std::type_info* type_;
     const char* name_;
@@ -69,7 +69,7 @@ private:
 
 template <class T>
 class Inject final : public InjectBase {
-public:
+  public:
     explicit Inject(const char* name = nullptr, std::string key = {})
         : InjectBase(typeid(T), name, std::move(key)) {}
     Inject(const Inject& o) : InjectBase(o), value_(o.value_) {}
@@ -92,14 +92,14 @@ public:
     bool empty() const override { return !value_; }
     void Assign(std::shared_ptr<void> instance) override { value_ = std::static_pointer_cast<T>(instance); }
 
-private:
+  private:
     std::shared_ptr<T> value_;
 };
 
 // Base of objects that are made outside the container but injected by it (views): collects the
 // marked fields its derived classes declare.
 class Injectable {
-public:
+  public:
     Injectable();
     virtual ~Injectable();
     Injectable(const Injectable&) = delete;
@@ -111,7 +111,7 @@ public:
     void AdoptField(InjectBase* field);
     void ForgetField(InjectBase* field);
 
-private:
+  private:
     std::vector<InjectBase*> fields_;
 };
 

@@ -9,7 +9,9 @@
 namespace ioc {
 
 namespace detail {
-std::string QualifiedName(const std::type_info& t) { return engine::QualifiedTypeNameOf(t); }
+std::string QualifiedName(const std::type_info& t) {
+    return engine::QualifiedTypeNameOf(t);
+}
 }  // namespace detail
 
 BindingStore::~BindingStore() = default;
@@ -60,7 +62,8 @@ void BindingStore::RemoveScope(const void* scope) {
             try {
                 b->tearDown(b->instance.get());
             } catch (const std::exception& e) {
-                engine::Log::Error("[Injection] Tear-down of " + b->implementationName + " failed: " + e.what());
+                engine::Log::Error("[Injection] Tear-down of " + b->implementationName +
+                                   " failed: " + e.what());
             }
         }
         b->instance.reset();
@@ -127,7 +130,8 @@ std::shared_ptr<void> InjectionBinder::GetInstance(std::type_index type, const s
     return std::shared_ptr<void>(object, cast(object.get()));
 }
 
-void InjectionBinder::InjectInto(Injectable& object, const std::type_info& objectType, const Overrides* overrides) {
+void InjectionBinder::InjectInto(Injectable& object, const std::type_info& objectType,
+                                 const Overrides* overrides) {
     InjectFields(object.injectFields(), objectType, overrides);
 }
 
@@ -147,7 +151,8 @@ void InjectionBinder::InjectFields(const std::vector<InjectBase*>& fields, const
             f->Assign(std::move(v));
             continue;
         }
-        std::string field = *f->name() ? std::string(f->name()) : "#" + std::to_string(i + 1);
+        std::string field = f->name();
+        if (field.empty()) field.append("#").append(std::to_string(i + 1));
         std::string line = "[Injection] " + engine::QualifiedTypeNameOf(ownerType) + "." + field +
                            ": nothing is bound to " + engine::QualifiedTypeNameOf(f->type());
         if (!f->key().empty()) line += " under key \"" + f->key() + "\"";

@@ -105,13 +105,14 @@ class BindingBuilder {
     template <class T>
     using IsSharedPtr = detail::IsSharedPtrImpl<T>;
 
-public:
+  public:
     explicit BindingBuilder(std::shared_ptr<detail::Binding> b) : b_(std::move(b)) {}
 
     // Instances are made as Impl (default constructed, then injected).
     template <class Impl>
     BindingBuilder& To() {
-        static_assert((std::is_base_of_v<Ts, Impl> && ...), "the implementation must derive from every bound type");
+        static_assert((std::is_base_of_v<Ts, Impl> && ...),
+                      "the implementation must derive from every bound type");
         static_assert(!std::is_abstract_v<Impl>, "the implementation must be concrete");
         b_->hasImplementation = true;
         b_->implementationName = TypeNameOfImpl<Impl>();
@@ -119,7 +120,7 @@ public:
         b_->create = [](InjectionBinder& binder) -> std::shared_ptr<void> {
             return std::static_pointer_cast<void>(detail::Construct<Impl>(binder, nullptr));
         };
-        if constexpr (requires(Impl& i) { i.TearDown(); }) {
+        if constexpr (requires(Impl & i) { i.TearDown(); }) {
             b_->tearDown = [](void* p) { static_cast<Impl*>(p)->TearDown(); };
         } else {
             b_->tearDown = nullptr;
@@ -149,8 +150,7 @@ public:
     }
     // A given object the container does not own (a scene object); it must outlive the binding.
     template <class V>
-        requires(!IsSharedPtr<std::remove_cv_t<V>>::value)
-    BindingBuilder& ToValue(V& value) {
+    requires(!IsSharedPtr<std::remove_cv_t<V>>::value) BindingBuilder& ToValue(V& value) {
         return ToValue(detail::Unowned(value));
     }
     // Visible to every context, not only the one that bound it.
@@ -161,14 +161,14 @@ public:
 
     bool isCrossContext() const { return b_->crossContext; }
 
-private:
+  private:
     template <class V>
     static std::string TypeNameOfImpl();
     std::shared_ptr<detail::Binding> b_;
 };
 
 class BindingStore {
-public:
+  public:
     BindingStore() = default;
     BindingStore(const BindingStore&) = delete;
     BindingStore& operator=(const BindingStore&) = delete;
@@ -178,18 +178,19 @@ public:
     void Add(const std::shared_ptr<detail::Binding>& b);
     void Remove(std::type_index type, const std::string& name, const void* scope);
     // The binding a context with `scope` sees: its own first, then the latest cross-context one.
-    std::shared_ptr<detail::Binding> Find(std::type_index type, const std::string& name, const void* scope) const;
+    std::shared_ptr<detail::Binding> Find(std::type_index type, const std::string& name,
+                                          const void* scope) const;
     // Removes every binding of `scope` and tears down the single instances it made, newest first.
     void RemoveScope(const void* scope);
     size_t size() const;
 
-private:
+  private:
     std::unordered_map<std::type_index, std::vector<std::shared_ptr<detail::Binding>>> byType_;
     uint64_t nextOrder_ = 1;
 };
 
 class InjectionBinder {
-public:
+  public:
     // A binder with a store of its own (used on its own, or by a context).
     InjectionBinder();
     InjectionBinder(std::shared_ptr<BindingStore> store, const void* scope);
@@ -205,7 +206,8 @@ public:
         b->scope = scope_;
         BindingBuilder<Ts...> builder(b);
         using First = std::tuple_element_t<0, std::tuple<Ts...>>;
-        if constexpr (sizeof...(Ts) == 1 && !std::is_abstract_v<First> && std::is_default_constructible_v<First>)
+        if constexpr (sizeof...(Ts) == 1 && !std::is_abstract_v<First> &&
+                      std::is_default_constructible_v<First>)
             builder.template To<First>();
         store_->Add(b);
         return builder;
@@ -247,9 +249,10 @@ public:
         return detail::Construct<T>(*this, overrides);
     }
     // Injects an existing object's marked fields (an Injectable, e.g. a view).
-    void InjectInto(Injectable& object, const std::type_info& objectType, const Overrides* overrides = nullptr);
+    void InjectInto(Injectable& object, const std::type_info& objectType,
+                    const Overrides* overrides = nullptr);
     template <class T>
-        requires std::is_base_of_v<Injectable, T>
+    requires std::is_base_of_v<Injectable, T>
     void InjectInto(T& object, const Overrides* overrides = nullptr) {
         InjectInto(object, typeid(object), overrides);
     }
@@ -263,7 +266,7 @@ public:
     const void* scope() const { return scope_; }
     const std::shared_ptr<BindingStore>& store() const { return store_; }
 
-private:
+  private:
     std::shared_ptr<BindingStore> store_;
     const void* scope_;
 };
@@ -282,7 +285,7 @@ std::shared_ptr<Impl> Construct(InjectionBinder& binder, const Overrides* overri
     }
     if constexpr (std::is_base_of_v<Injectable, Impl>) object->AdoptFields(fields);
     binder.InjectFields(fields, typeid(Impl), overrides);
-    if constexpr (requires(Impl& i) { i.PostConstruct(); }) object->PostConstruct();
+    if constexpr (requires(Impl & i) { i.PostConstruct(); }) object->PostConstruct();
     return object;
 }
 }  // namespace detail

@@ -7,7 +7,9 @@
 
 namespace ioc {
 
-MediationBinder::~MediationBinder() { RemoveAll(); }
+MediationBinder::~MediationBinder() {
+    RemoveAll();
+}
 
 void MediationBinder::ViewRegistered(View& view) {
     auto it = bindings_.find(std::type_index(typeid(view)));
@@ -20,8 +22,8 @@ void MediationBinder::ViewRegistered(View& view) {
             attached_.emplace_back(&view, mediator);
             mediator->OnRegister();
         } catch (const std::exception& e) {
-            engine::Log::Error("[Mediation] " + entry.name + " failed to register with " + view.name() + ": " +
-                               e.what());
+            engine::Log::Error("[Mediation] " + entry.name + " failed to register with " + view.name() +
+                               ": " + e.what());
         }
     }
 }

@@ -18,7 +18,7 @@ namespace ioc {
 class View;
 
 class MediationBinder {
-public:
+  public:
     struct Entry {
         std::string name;
         std::shared_ptr<Mediator> (*make)(InjectionBinder&, View&);
@@ -26,7 +26,7 @@ public:
 
     template <class V>
     class Builder {
-    public:
+      public:
         explicit Builder(std::vector<Entry>& list) : list_(list) {}
         template <class M>
         Builder& To() {
@@ -35,7 +35,7 @@ public:
             return *this;
         }
 
-    private:
+      private:
         template <class M>
         static std::shared_ptr<Mediator> Make(InjectionBinder& binder, View& view) {
             Overrides overrides;
@@ -72,7 +72,7 @@ public:
     // Removes every mediator (the context is going).
     void RemoveAll();
 
-private:
+  private:
     InjectionBinder& injection_;
     std::unordered_map<std::type_index, std::vector<Entry>> bindings_;
     std::vector<std::pair<View*, std::shared_ptr<Mediator>>> attached_;

@@ -7,13 +7,13 @@ namespace ioc {
 class View;
 
 class Mediator {
-public:
+  public:
     virtual ~Mediator() = default;
     virtual void OnRegister() {}
     virtual void OnRemove() {}
     View* view() const { return view_; }
 
-private:
+  private:
     friend class MediationBinder;
     View* view_ = nullptr;
 };

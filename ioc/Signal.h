@@ -17,7 +17,7 @@
 namespace ioc {
 
 class SignalBase {
-public:
+  public:
     virtual ~SignalBase() = default;
     virtual size_t listenerCount() const = 0;
     virtual void RemoveAllListeners() = 0;
@@ -27,7 +27,7 @@ template <class... Args>
 class Signal : public SignalBase {
     static_assert(sizeof...(Args) <= 2, "signals carry at most two payloads");
 
-public:
+  public:
     using Function = void (*)(Args...);
 
     Signal() = default;
@@ -36,50 +36,34 @@ public:
 
     // (instance, member function).
     template <class T, class C, class... P>
-        requires std::is_base_of_v<C, T>
-    void AddListener(T* target, void (C::*method)(P...)) {
-        Add(Member(target, method), false);
-    }
+    requires std::is_base_of_v<C, T>
+    void AddListener(T* target, void (C::*method)(P...)) { Add(Member(target, method), false); }
     template <class T, class C, class... P>
-        requires std::is_base_of_v<C, T>
-    void AddListener(T* target, void (C::*method)(P...) const) {
-        Add(Member(target, method), false);
-    }
+    requires std::is_base_of_v<C, T>
+    void AddListener(T* target, void (C::*method)(P...) const) { Add(Member(target, method), false); }
     void AddListener(Function fn) { Add(Free(fn), false); }
     // A callable identified by `token` (one listener per token).
     template <class F>
-        requires std::is_invocable_v<F&, Args...>
-    void AddListener(const void* token, F&& fn) {
-        Add(Token(token, std::forward<F>(fn)), false);
-    }
+    requires std::is_invocable_v<F&, Args...>
+    void AddListener(const void* token, F&& fn) { Add(Token(token, std::forward<F>(fn)), false); }
 
     template <class T, class C, class... P>
-        requires std::is_base_of_v<C, T>
-    void AddOnce(T* target, void (C::*method)(P...)) {
-        Add(Member(target, method), true);
-    }
+    requires std::is_base_of_v<C, T>
+    void AddOnce(T* target, void (C::*method)(P...)) { Add(Member(target, method), true); }
     template <class T, class C, class... P>
-        requires std::is_base_of_v<C, T>
-    void AddOnce(T* target, void (C::*method)(P...) const) {
-        Add(Member(target, method), true);
-    }
+    requires std::is_base_of_v<C, T>
+    void AddOnce(T* target, void (C::*method)(P...) const) { Add(Member(target, method), true); }
     void AddOnce(Function fn) { Add(Free(fn), true); }
     template <class F>
-        requires std::is_invocable_v<F&, Args...>
-    void AddOnce(const void* token, F&& fn) {
-        Add(Token(token, std::forward<F>(fn)), true);
-    }
+    requires std::is_invocable_v<F&, Args...>
+    void AddOnce(const void* token, F&& fn) { Add(Token(token, std::forward<F>(fn)), true); }
 
     template <class T, class C, class... P>
-        requires std::is_base_of_v<C, T>
-    void RemoveListener(T* target, void (C::*method)(P...)) {
-        Remove(Member(target, method));
-    }
+    requires std::is_base_of_v<C, T>
+    void RemoveListener(T* target, void (C::*method)(P...)) { Remove(Member(target, method)); }
     template <class T, class C, class... P>
-        requires std::is_base_of_v<C, T>
-    void RemoveListener(T* target, void (C::*method)(P...) const) {
-        Remove(Member(target, method));
-    }
+    requires std::is_base_of_v<C, T>
+    void RemoveListener(T* target, void (C::*method)(P...) const) { Remove(Member(target, method)); }
     void RemoveListener(Function fn) { Remove(Free(fn)); }
     void RemoveListener(const void* token) {
         Listener key;
@@ -112,7 +96,7 @@ public:
         }
     }
 
-private:
+  private:
     enum class Kind { Member, Free, Token };
     static constexpr size_t kMethodBytes = 2 * sizeof(void*);
     struct Listener {

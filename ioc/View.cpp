@@ -9,7 +9,9 @@ namespace ioc {
 
 View::View() = default;
 
-View::~View() { Unregister(); }
+View::~View() {
+    Unregister();
+}
 
 void View::Awake() {
     RegisterWithContext(false);
@@ -39,7 +41,8 @@ void View::RegisterWithContext(bool orFirstContext) {
     Context* ctx = FindContextFor(*this, orFirstContext);
     if (!ctx) {
         if (!orFirstContext) return;
-        engine::Log::Warning("[Mediation] " + name() + " (" + typeName() + ") found no context to register with");
+        engine::Log::Warning("[Mediation] " + name() + " (" + typeName() +
+                             ") found no context to register with");
         return;
     }
     registered_ = true;
@@ -48,7 +51,9 @@ void View::RegisterWithContext(bool orFirstContext) {
     ctx->AddView(*this);
 }
 
-Context* View::context() const { return contextToken_.expired() ? nullptr : context_; }
+Context* View::context() const {
+    return contextToken_.expired() ? nullptr : context_;
+}
 
 void View::Unregister() {
     if (!registered_) return;

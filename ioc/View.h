@@ -18,7 +18,7 @@ namespace ioc {
 class Context;
 
 class View : public engine::Component, public Injectable {
-public:
+  public:
     View();
     ~View() override;
 
@@ -36,12 +36,12 @@ public:
     // The context a view on this object would register with.
     static Context* FindContextFor(const engine::Component& component, bool orFirstContext = true);
 
-protected:
+  protected:
     virtual void OnViewAwake() {}
     virtual void OnViewStart() {}
     virtual void OnViewDestroy() {}
 
-private:
+  private:
     friend class Context;
     void Unregister();
     Context* context_ = nullptr;

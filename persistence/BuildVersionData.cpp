@@ -8,7 +8,8 @@ std::optional<VersionNumber> VersionNumber::Parse(std::string_view text) {
     size_t start = 0;
     while (true) {
         size_t dot = text.find('.', start);
-        std::string_view piece = text.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
+        std::string_view piece =
+            text.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
         if (piece.empty() || piece.size() > 10) return std::nullopt;
         int32_t value = 0;
         auto [end, ec] = std::from_chars(piece.data(), piece.data() + piece.size(), value);

@@ -8,7 +8,7 @@
 // A version of two to four numeric components (major.minor[.build[.revision]]). An absent
 // component is -1 and differs from 0, so 1.4 and 1.4.0 are different versions.
 class VersionNumber {
-public:
+  public:
     VersionNumber() = default;
     VersionNumber(int32_t major, int32_t minor, int32_t build = -1, int32_t revision = -1)
         : major_(major), minor_(minor), build_(build), revision_(revision) {}
@@ -25,7 +25,7 @@ public:
 
     bool operator==(const VersionNumber&) const = default;
 
-private:
+  private:
     int32_t major_ = 0;
     int32_t minor_ = 0;
     int32_t build_ = -1;
@@ -33,23 +33,24 @@ private:
 };
 
 class BuildVersionData {
-public:
+  public:
     BuildVersionData() = default;
-    BuildVersionData(VersionNumber version, int32_t buildNumber) : version_(version), buildNumber_(buildNumber) {}
+    BuildVersionData(VersionNumber version, int32_t buildNumber)
+        : version_(version), buildNumber_(buildNumber) {}
 
     const VersionNumber& Version() const { return version_; }
     int32_t BuildNumber() const { return buildNumber_; }
 
     bool operator==(const BuildVersionData&) const = default;
 
-private:
+  private:
     VersionNumber version_;
     int32_t buildNumber_ = 0;
 };
 
 // Handed to a loader's version callback: the build that wrote the file next to the running one.
 class LocalSaveVersionData {
-public:
+  public:
     LocalSaveVersionData(BuildVersionData current, BuildVersionData previous, int32_t saveVersion)
         : current_(current),
           previous_(previous),
@@ -65,7 +66,7 @@ public:
     bool IsVersionsEquals() const { return isVersionsEquals_; }
     bool IsBuildNumbersEquals() const { return isBuildNumbersEquals_; }
 
-private:
+  private:
     BuildVersionData current_;
     BuildVersionData previous_;
     int32_t saveVersion_;

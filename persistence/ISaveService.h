@@ -20,7 +20,7 @@
 
 // One step of LoadAll: the next file's record, or an empty item for a file that could not be read.
 class ISaveCursor {
-public:
+  public:
     virtual ~ISaveCursor() = default;
     // False once every file has been visited. `item` is the record's JSON, or none for a bad file.
     virtual bool Next(std::optional<nlohmann::json>& item) = 0;
@@ -29,11 +29,11 @@ public:
 // The records of one folder, read one file per step while it is iterated.
 template <class T>
 class SaveSequence {
-public:
+  public:
     explicit SaveSequence(std::shared_ptr<ISaveCursor> cursor) : cursor_(std::move(cursor)) {}
 
     class iterator {
-    public:
+      public:
         using iterator_category = std::input_iterator_tag;
         using value_type = std::optional<T>;
         using difference_type = std::ptrdiff_t;
@@ -50,7 +50,7 @@ public:
         void operator++(int) { Advance(); }
         bool operator==(const iterator& o) const { return cursor_ == o.cursor_; }
 
-    private:
+      private:
         void Advance() {
             std::optional<nlohmann::json> item;
             while (cursor_ && cursor_->Next(item)) {
@@ -71,12 +71,12 @@ public:
     iterator begin() { return iterator(cursor_.get()); }
     iterator end() { return iterator(); }
 
-private:
+  private:
     std::shared_ptr<ISaveCursor> cursor_;
 };
 
 class ISaveService {
-public:
+  public:
     using VersionCallback = std::function<void(const LocalSaveVersionData&)>;
     // Turns a record's JSON into the caller's type; throws when the value does not fit.
     using RecordReader = std::function<void(const nlohmann::json&)>;
@@ -96,13 +96,15 @@ public:
                           const std::string& extension) = 0;
     // `read` is given the stored record (or the whole file for a bare record) and fills the caller's
     // value; the result is true when it did.
-    virtual bool TryToLoadJson(const std::string& key, const RecordReader& read, const VersionCallback* onVersionCompared,
-                               bool isExplicit, const std::string& extension) = 0;
+    virtual bool TryToLoadJson(const std::string& key, const RecordReader& read,
+                               const VersionCallback* onVersionCompared, bool isExplicit,
+                               const std::string& extension) = 0;
     // Null when the service cannot list saves at all.
     virtual std::shared_ptr<ISaveCursor> LoadAllJson(const std::string& folderPath, bool isExplicit) = 0;
 
     template <class T>
-    void Save(const T& data, const std::string& key, bool isExplicit = false, const std::string& extension = ".data") {
+    void Save(const T& data, const std::string& key, bool isExplicit = false,
+              const std::string& extension = ".data") {
         nlohmann::ordered_json j = data;
         SaveJson(j, key, isExplicit, extension);
     }
@@ -115,9 +117,9 @@ public:
 
     // `onVersionCompared` is told which build wrote the record, when the file names one.
     template <class T, class F>
-        requires std::is_invocable_v<F&, const LocalSaveVersionData&>
-    bool TryToLoad(const std::string& key, std::optional<T>& save, F&& onVersionCompared, bool isExplicit = false,
-                   const std::string& extension = ".data") {
+    requires std::is_invocable_v<F&, const LocalSaveVersionData&>
+    bool TryToLoad(const std::string& key, std::optional<T>& save, F&& onVersionCompared,
+                   bool isExplicit = false, const std::string& extension = ".data") {
         VersionCallback callback(std::forward<F>(onVersionCompared));
         return TryToLoadTyped(key, save, callback ? &callback : nullptr, isExplicit, extension);
     }
@@ -130,10 +132,11 @@ public:
         return SaveSequence<T>(std::move(cursor));
     }
 
-private:
+  private:
     template <class T>
-    bool TryToLoadTyped(const std::string& key, std::optional<T>& save, const VersionCallback* onVersionCompared,
-                        bool isExplicit, const std::string& extension) {
+    bool TryToLoadTyped(const std::string& key, std::optional<T>& save,
+                        const VersionCallback* onVersionCompared, bool isExplicit,
+                        const std::string& extension) {
         save.reset();
         bool ok = TryToLoadJson(
             key,

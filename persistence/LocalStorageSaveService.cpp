@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <vector>
 
@@ -47,7 +48,7 @@ void LogParseError(const std::string& path, const std::string& error) {
 
 // Walks one folder's files while LoadAll's sequence is iterated.
 class FolderCursor : public ISaveCursor {
-public:
+  public:
     explicit FolderCursor(std::string directory) : directory_(std::move(directory)) {}
 
     bool Next(std::optional<nlohmann::json>& item) override {
@@ -88,7 +89,7 @@ public:
         return false;
     }
 
-private:
+  private:
     std::string directory_;
     bool opened_ = false;
     fs::directory_iterator it_;
@@ -100,7 +101,9 @@ LocalStorageSaveService::LocalStorageSaveService() : LocalStorageSaveService(Sav
 
 LocalStorageSaveService::LocalStorageSaveService(std::string saveRoot) : _path(std::move(saveRoot)) {}
 
-LocalStorageSaveService::~LocalStorageSaveService() { StopListening(); }
+LocalStorageSaveService::~LocalStorageSaveService() {
+    StopListening();
+}
 
 void LocalStorageSaveService::StopListening() {
     if (_focusSource && _focusListener) _focusSource->OnApplicationFocusEvent().Remove(_focusListener);
@@ -116,7 +119,8 @@ BuildVersionData LocalStorageSaveService::ReadRunningBuild() {
     while (!trimmed.empty() && std::isspace(static_cast<unsigned char>(trimmed.front()))) trimmed.erase(0, 1);
     auto [end, ec] = std::from_chars(trimmed.data(), trimmed.data() + trimmed.size(), buildNumber);
     if (!text) {
-        engine::Log::Error("The build number resource \"BuildPipeline/buildNumber\" is missing; saves record build 0");
+        engine::Log::Error(
+            "The build number resource \"BuildPipeline/buildNumber\" is missing; saves record build 0");
     } else if (trimmed.empty() || ec != std::errc() || end != trimmed.data() + trimmed.size()) {
         engine::Log::Error("The build number resource \"BuildPipeline/buildNumber\" holds \"" + trimmed +
                            "\", not an integer; saves record build 0");
@@ -133,7 +137,9 @@ BuildVersionData LocalStorageSaveService::ReadRunningBuild() {
     return BuildVersionData(*version, buildNumber);
 }
 
-void LocalStorageSaveService::Initialize() { Initialize(ReadRunningBuild()); }
+void LocalStorageSaveService::Initialize() {
+    Initialize(ReadRunningBuild());
+}
 
 void LocalStorageSaveService::Initialize(const BuildVersionData& runningBuild) {
     _currentBuildVersionData = runningBuild;
@@ -165,14 +171,16 @@ void LocalStorageSaveService::SaveAll(bool forceSave) {
     _onSaveAll.Invoke();
 }
 
-void LocalStorageSaveService::SaveJson(const nlohmann::ordered_json& data, const std::string& key, bool /*isExplicit*/,
-                                       const std::string& extension) {
+void LocalStorageSaveService::SaveJson(const nlohmann::ordered_json& data, const std::string& key,
+                                       bool /*isExplicit*/, const std::string& extension) {
     if (!_isSaveAllowed && !_forceSave) {
         engine::Log::Warning("Save isn't allowed");
         return;
     }
     auto known = _saveVersions.find(key);
-    int32_t saveVersion = known != _saveVersions.end() ? known->second + 1 : 0;
+    int32_t saveVersion = 0;
+    if (known != _saveVersions.end())  // the counter stops at its largest value rather than wrapping
+        saveVersion = known->second < std::numeric_limits<int32_t>::max() ? known->second + 1 : known->second;
     std::string text = LocalSaveData::Serialize(_currentBuildVersionData, saveVersion, data);
 
     std::string path = FilePath(key, extension);
@@ -231,7 +239,8 @@ bool LocalStorageSaveService::TryToLoadJson(const std::string& key, const Record
     if (isWrapper)
         _saveVersions[key] = wrapper.saveVersion;
     else
-        engine::Log::Warning("Save data " + path + " is not a save wrapper (" + error + "); reading it as a bare record");
+        engine::Log::Warning("Save data " + path + " is not a save wrapper (" + error +
+                             "); reading it as a bare record");
     try {
         read(doc);
         return true;
@@ -241,7 +250,8 @@ bool LocalStorageSaveService::TryToLoadJson(const std::string& key, const Record
     }
 }
 
-std::shared_ptr<ISaveCursor> LocalStorageSaveService::LoadAllJson(const std::string& folderPath, bool /*isExplicit*/) {
+std::shared_ptr<ISaveCursor> LocalStorageSaveService::LoadAllJson(const std::string& folderPath,
+                                                                  bool /*isExplicit*/) {
     return std::make_shared<FolderCursor>(engine::Storage::Combine(_path, folderPath));
 }
 

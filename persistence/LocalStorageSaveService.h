@@ -10,7 +10,7 @@
 #include "utilities/ILumenEventsProvider.h"
 
 class LocalStorageSaveService : public ISaveService {
-public:
+  public:
     // The save root is taken from SavePath.
     LocalStorageSaveService();
     // A service over another folder (tools and tests).
@@ -37,8 +37,9 @@ public:
 
     void SaveJson(const nlohmann::ordered_json& data, const std::string& key, bool isExplicit,
                   const std::string& extension) override;
-    bool TryToLoadJson(const std::string& key, const RecordReader& read, const VersionCallback* onVersionCompared,
-                       bool isExplicit, const std::string& extension) override;
+    bool TryToLoadJson(const std::string& key, const RecordReader& read,
+                       const VersionCallback* onVersionCompared, bool isExplicit,
+                       const std::string& extension) override;
     std::shared_ptr<ISaveCursor> LoadAllJson(const std::string& folderPath, bool isExplicit) override;
 
     const std::string& SaveRoot() const { return _path; }
@@ -50,7 +51,7 @@ public:
     // running build; each missing or malformed piece is one error and reads as 0.
     static BuildVersionData ReadRunningBuild();
 
-private:
+  private:
     void StopListening();
 
     engine::Event<> _onSaveAll;

@@ -4,7 +4,7 @@
 #include "persistence/ISaveService.h"
 
 class NullSaveService : public ISaveService {
-public:
+  public:
     bool IsSaveAllowed() const override { return false; }
     // Listeners may come and go; it never fires.
     engine::Event<>& OnSaveAll() override { return _onSaveAll; }
@@ -13,7 +13,9 @@ public:
     void DeleteAllSaves() override { Warn(); }
     void SetSaveState(bool) override { Warn(); }
 
-    void SaveJson(const nlohmann::ordered_json&, const std::string&, bool, const std::string&) override { Warn(); }
+    void SaveJson(const nlohmann::ordered_json&, const std::string&, bool, const std::string&) override {
+        Warn();
+    }
     bool TryToLoadJson(const std::string&, const RecordReader&, const VersionCallback*, bool,
                        const std::string&) override {
         Warn();
@@ -24,7 +26,7 @@ public:
         return nullptr;
     }
 
-private:
+  private:
     static void Warn() { NullDebug::LogWarning("NullSaveService"); }
     engine::Event<> _onSaveAll;
 };

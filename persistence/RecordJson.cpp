@@ -3,20 +3,26 @@
 #include <cmath>
 #include <limits>
 
-
 namespace record_json {
 
 std::string KindName(const nlohmann::json& j) {
     switch (j.type()) {
-        case nlohmann::json::value_t::null: return "null";
-        case nlohmann::json::value_t::object: return "an object";
-        case nlohmann::json::value_t::array: return "an array";
-        case nlohmann::json::value_t::string: return "a string";
-        case nlohmann::json::value_t::boolean: return "a boolean";
+        case nlohmann::json::value_t::null:
+            return "null";
+        case nlohmann::json::value_t::object:
+            return "an object";
+        case nlohmann::json::value_t::array:
+            return "an array";
+        case nlohmann::json::value_t::string:
+            return "a string";
+        case nlohmann::json::value_t::boolean:
+            return "a boolean";
         case nlohmann::json::value_t::number_integer:
         case nlohmann::json::value_t::number_unsigned:
-        case nlohmann::json::value_t::number_float: return "a number";
-        default: return "a value";
+        case nlohmann::json::value_t::number_float:
+            return "a number";
+        default:
+            return "a value";
     }
 }
 
@@ -28,8 +34,8 @@ void RequireObject(const nlohmann::json& j, const char* recordName) {
 
 namespace {
 [[noreturn]] void WrongKind(const nlohmann::json& j, const char* name, const char* expected) {
-    throw RecordFormatError(std::string("Member \"") + name + "\" holds " + KindName(j) + " where " + expected +
-                            " is expected");
+    throw RecordFormatError(std::string("Member \"") + name + "\" holds " + KindName(j) + " where " +
+                            expected + " is expected");
 }
 }  // namespace
 

@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 
 class RecordFormatError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 

@@ -7,13 +7,13 @@
 void SavePackageInstaller::MapInjections() {
     InjectionBinder->Rebind<ISaveService>().To<LocalStorageSaveService>().ToSingleton().CrossContext();
     // A second, separate instance under its own type.
-    InjectionBinder->Rebind<LocalStorageSaveService>().To<LocalStorageSaveService>().ToSingleton().CrossContext();
+    InjectionBinder->Rebind<LocalStorageSaveService>()
+        .To<LocalStorageSaveService>()
+        .ToSingleton()
+        .CrossContext();
 }
 
 namespace {
-const auto kRegistration =
-    engine::RegisterComponent<SavePackageInstaller>("SavePackageInstaller", [](auto& f) {
-        f.Field("_priority", &Installer::_priority);
-        f.Field("_overridePriority", &Installer::_overridePriority);
-    });
-}
+// Its priority fields come from the registered Installer base.
+const auto kRegistration = engine::RegisterComponent<SavePackageInstaller, Installer>("SavePackageInstaller");
+}  // namespace

@@ -10,8 +10,10 @@ namespace {
 // Holds subscriptions tied to components of its object: all go when the object is destroyed;
 // those of a component destroyed on its own go on the next frame.
 class DisposeOnDestroy final : public engine::Component {
-public:
-    void Hold(engine::Component& owner, Disposable d) { items_.push_back({engine::Ref<engine::Component>(owner), d}); }
+  public:
+    void Hold(engine::Component& owner, Disposable d) {
+        items_.push_back({engine::Ref<engine::Component>(owner), d});
+    }
     void Update() override {
         std::erase_if(items_, [](Item& i) {
             if (i.owner) return false;
@@ -25,7 +27,7 @@ public:
         for (auto& i : items) i.d.Dispose();
     }
 
-private:
+  private:
     struct Item {
         engine::Ref<engine::Component> owner;
         Disposable d;

@@ -13,7 +13,7 @@ class Component;
 namespace rx {
 
 class Disposable {
-public:
+  public:
     Disposable() = default;
     explicit Disposable(std::function<void()> onDispose)
         : state_(std::make_shared<State>(State{std::move(onDispose), false})) {}
@@ -31,7 +31,7 @@ public:
     const Disposable& AddTo(engine::Component& owner) const;
     const Disposable& AddTo(class CompositeDisposable& group) const;
 
-private:
+  private:
     struct State {
         std::function<void()> onDispose;
         bool disposed = false;
@@ -42,7 +42,7 @@ private:
 // A group of subscriptions disposed together; disposing the group also disposes anything added
 // later. The group disposes its members when it is destroyed.
 class CompositeDisposable {
-public:
+  public:
     CompositeDisposable() = default;
     CompositeDisposable(const CompositeDisposable&) = delete;
     CompositeDisposable& operator=(const CompositeDisposable&) = delete;
@@ -68,7 +68,7 @@ public:
     bool IsDisposed() const { return disposed_; }
     size_t size() const { return items_.size(); }
 
-private:
+  private:
     std::vector<Disposable> items_;
     bool disposed_ = false;
 };

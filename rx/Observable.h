@@ -19,7 +19,7 @@ struct Observer {
 
 template <class T>
 class IObservable {
-public:
+  public:
     virtual ~IObservable() = default;
     virtual Disposable Subscribe(Observer<T> observer) = 0;
 };
@@ -28,7 +28,7 @@ namespace detail {
 // The observer list of a subject: safe against subscribing or disposing during a dispatch.
 template <class T>
 class ObserverList : public std::enable_shared_from_this<ObserverList<T>> {
-public:
+  public:
     Disposable Add(Observer<T> o) {
         if (completed_) {
             if (o.onCompleted) o.onCompleted();
@@ -67,7 +67,7 @@ public:
     }
     bool completed() const { return completed_; }
 
-private:
+  private:
     struct Entry {
         uint64_t id;
         Observer<T> observer;
@@ -90,11 +90,11 @@ private:
 
 template <class T, class F>
 class FnObservable final : public IObservable<T> {
-public:
+  public:
     explicit FnObservable(F f) : f_(std::move(f)) {}
     Disposable Subscribe(Observer<T> o) override { return f_(std::move(o)); }
 
-private:
+  private:
     F f_;
 };
 }  // namespace detail
@@ -102,7 +102,7 @@ private:
 // A stream handle. An empty one (default) never emits.
 template <class T>
 class Observable {
-public:
+  public:
     using value_type = T;
     Observable() = default;
     explicit Observable(std::shared_ptr<IObservable<T>> source) : src_(std::move(source)) {}
@@ -184,14 +184,14 @@ public:
         });
     }
 
-private:
+  private:
     std::shared_ptr<IObservable<T>> src_;
 };
 
 // Pushes values to every current subscriber.
 template <class T>
 class Subject {
-public:
+  public:
     Subject() : list_(std::make_shared<detail::ObserverList<T>>()) {}
 
     void OnNext(const T& value) { list_->Next(value); }
@@ -214,7 +214,7 @@ public:
         return AsObservable().Select(std::move(f));
     }
 
-private:
+  private:
     std::shared_ptr<detail::ObserverList<T>> list_;
 };
 

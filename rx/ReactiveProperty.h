@@ -9,12 +9,14 @@ namespace rx {
 
 template <class T>
 class IReadOnlyReactiveProperty {
-public:
+  public:
     virtual ~IReadOnlyReactiveProperty() = default;
     virtual const T& Value() const = 0;
     // Current value, then every change.
     virtual Observable<T> AsObservable() const = 0;
-    Disposable Subscribe(std::function<void(const T&)> onNext) const { return AsObservable().Subscribe(std::move(onNext)); }
+    Disposable Subscribe(std::function<void(const T&)> onNext) const {
+        return AsObservable().Subscribe(std::move(onNext));
+    }
     template <class P>
     Observable<T> Where(P p) const {
         return AsObservable().Where(std::move(p));
@@ -27,9 +29,11 @@ public:
 
 template <class T>
 class ReactiveProperty : public IReadOnlyReactiveProperty<T> {
-public:
+  public:
     ReactiveProperty() : core_(std::make_shared<Core>()) {}
-    explicit ReactiveProperty(T initial) : core_(std::make_shared<Core>()) { core_->value = std::move(initial); }
+    explicit ReactiveProperty(T initial) : core_(std::make_shared<Core>()) {
+        core_->value = std::move(initial);
+    }
     ReactiveProperty(const ReactiveProperty&) = delete;
     ReactiveProperty& operator=(const ReactiveProperty&) = delete;
 
@@ -60,7 +64,7 @@ public:
         });
     }
 
-private:
+  private:
     struct Core {
         T value{};
         std::shared_ptr<detail::ObserverList<T>> observers = std::make_shared<detail::ObserverList<T>>();

@@ -7,10 +7,8 @@
 #include "engine/assets/ConfigAsset.h"
 #include "services/SoundTypes.h"
 
-class SoundFileObject {
+class SoundFileObject : public engine::ConfigAsset {
   public:
-    virtual ~SoundFileObject() = default;
-
     AudioClipPtr File;
     std::vector<AudioClipPtr> Files;
     bool UseLibrary = false;  // use Files instead of File

@@ -96,8 +96,12 @@ Tween Punch(Transform& t, PunchKind kind, Vector3 punch, float duration, int vib
 
 Tween RotateImpl(Transform& t, Vector3 eulerTo, float duration, RotateMode mode, bool local) {
     if (mode == RotateMode::FastBeyond360) {
-        if (local) return On(t, [&t] { return t.localEulerAngles(); }, [&t](Vector3 e) { t.SetLocalEulerAngles(e); }, eulerTo, duration);
-        return On(t, [&t] { return t.eulerAngles(); }, [&t](Vector3 e) { t.SetEulerAngles(e); }, eulerTo, duration);
+        if (local)
+            return On(
+                t, [&t] { return t.localEulerAngles(); }, [&t](Vector3 e) { t.SetLocalEulerAngles(e); },
+                eulerTo, duration);
+        return On(
+            t, [&t] { return t.eulerAngles(); }, [&t](Vector3 e) { t.SetEulerAngles(e); }, eulerTo, duration);
     }
     Quaternion q = engine::math::Euler(eulerTo);
     return local ? LocalRotateQuaternion(t, q, duration) : RotateQuaternion(t, q, duration);
@@ -111,13 +115,21 @@ float PunchCurve(float p, int vibrato, float elasticity) {
 }
 
 Tween Move(Transform& t, Vector3 to, float d) {
-    return On(t, [&t] { return t.position(); }, [&t](Vector3 p) { t.SetPosition(p); }, to, d);
+    return On(
+        t, [&t] { return t.position(); }, [&t](Vector3 p) { t.SetPosition(p); }, to, d);
 }
-Tween MoveX(Transform& t, float to, float d) { return Component<0>(t, &Transform::position, &Transform::SetPosition, to, d); }
-Tween MoveY(Transform& t, float to, float d) { return Component<1>(t, &Transform::position, &Transform::SetPosition, to, d); }
-Tween MoveZ(Transform& t, float to, float d) { return Component<2>(t, &Transform::position, &Transform::SetPosition, to, d); }
+Tween MoveX(Transform& t, float to, float d) {
+    return Component<0>(t, &Transform::position, &Transform::SetPosition, to, d);
+}
+Tween MoveY(Transform& t, float to, float d) {
+    return Component<1>(t, &Transform::position, &Transform::SetPosition, to, d);
+}
+Tween MoveZ(Transform& t, float to, float d) {
+    return Component<2>(t, &Transform::position, &Transform::SetPosition, to, d);
+}
 Tween LocalMove(Transform& t, Vector3 to, float d) {
-    return On(t, [&t] { return t.localPosition(); }, [&t](Vector3 p) { t.SetLocalPosition(p); }, to, d);
+    return On(
+        t, [&t] { return t.localPosition(); }, [&t](Vector3 p) { t.SetLocalPosition(p); }, to, d);
 }
 Tween LocalMoveX(Transform& t, float to, float d) {
     return Component<0>(t, &Transform::localPosition, &Transform::SetLocalPosition, to, d);
@@ -129,13 +141,19 @@ Tween LocalMoveZ(Transform& t, float to, float d) {
     return Component<2>(t, &Transform::localPosition, &Transform::SetLocalPosition, to, d);
 }
 
-Tween Rotate(Transform& t, Vector3 e, float d, RotateMode mode) { return RotateImpl(t, e, d, mode, false); }
-Tween LocalRotate(Transform& t, Vector3 e, float d, RotateMode mode) { return RotateImpl(t, e, d, mode, true); }
+Tween Rotate(Transform& t, Vector3 e, float d, RotateMode mode) {
+    return RotateImpl(t, e, d, mode, false);
+}
+Tween LocalRotate(Transform& t, Vector3 e, float d, RotateMode mode) {
+    return RotateImpl(t, e, d, mode, true);
+}
 Tween RotateQuaternion(Transform& t, Quaternion to, float d) {
-    return On(t, [&t] { return t.rotation(); }, [&t](Quaternion q) { t.SetRotation(q); }, to, d);
+    return On(
+        t, [&t] { return t.rotation(); }, [&t](Quaternion q) { t.SetRotation(q); }, to, d);
 }
 Tween LocalRotateQuaternion(Transform& t, Quaternion to, float d) {
-    return On(t, [&t] { return t.localRotation(); }, [&t](Quaternion q) { t.SetLocalRotation(q); }, to, d);
+    return On(
+        t, [&t] { return t.localRotation(); }, [&t](Quaternion q) { t.SetLocalRotation(q); }, to, d);
 }
 Tween LookAt(Transform& t, Vector3 towards, float d, AxisConstraint axis, Vector3 up) {
     auto anim = std::make_unique<LookAnim>();
@@ -149,12 +167,21 @@ Tween LookAt(Transform& t, Vector3 towards, float d, AxisConstraint axis, Vector
 }
 
 Tween Scale(Transform& t, Vector3 to, float d) {
-    return On(t, [&t] { return t.localScale(); }, [&t](Vector3 s) { t.SetLocalScale(s); }, to, d);
+    return On(
+        t, [&t] { return t.localScale(); }, [&t](Vector3 s) { t.SetLocalScale(s); }, to, d);
 }
-Tween Scale(Transform& t, float to, float d) { return Scale(t, Vector3{to, to, to}, d); }
-Tween ScaleX(Transform& t, float to, float d) { return Component<0>(t, &Transform::localScale, &Transform::SetLocalScale, to, d); }
-Tween ScaleY(Transform& t, float to, float d) { return Component<1>(t, &Transform::localScale, &Transform::SetLocalScale, to, d); }
-Tween ScaleZ(Transform& t, float to, float d) { return Component<2>(t, &Transform::localScale, &Transform::SetLocalScale, to, d); }
+Tween Scale(Transform& t, float to, float d) {
+    return Scale(t, Vector3{to, to, to}, d);
+}
+Tween ScaleX(Transform& t, float to, float d) {
+    return Component<0>(t, &Transform::localScale, &Transform::SetLocalScale, to, d);
+}
+Tween ScaleY(Transform& t, float to, float d) {
+    return Component<1>(t, &Transform::localScale, &Transform::SetLocalScale, to, d);
+}
+Tween ScaleZ(Transform& t, float to, float d) {
+    return Component<2>(t, &Transform::localScale, &Transform::SetLocalScale, to, d);
+}
 
 Tween PunchPosition(Transform& t, Vector3 punch, float d, int vibrato, float elasticity) {
     return Punch(t, PunchKind::Position, punch, d, vibrato, elasticity);

@@ -65,16 +65,15 @@ concept HasColor = requires(T& t, Color c) {
 };
 
 // Alpha through any getter and setter, tied to `target`.
-inline Tween Fade(std::function<float()> getAlpha, std::function<void(float)> setAlpha, float to, float duration,
-                  const void* target = nullptr) {
+inline Tween Fade(std::function<float()> getAlpha, std::function<void(float)> setAlpha, float to,
+                  float duration, const void* target = nullptr) {
     Tween tw = Tween::To(std::move(getAlpha), std::move(setAlpha), to, duration);
     if (target) tw.SetTarget(target);
     return tw;
 }
 // Alpha of anything with alpha()/SetAlpha (a canvas group) or color()/SetColor (images, texts).
 template <class T>
-    requires HasAlpha<T> || HasColor<T>
-Tween Fade(T& target, float to, float duration) {
+requires HasAlpha<T> || HasColor<T> Tween Fade(T& target, float to, float duration) {
     Tween tw;
     if constexpr (HasAlpha<T>) {
         tw = Tween::To([&target] { return static_cast<float>(target.alpha()); },
@@ -92,8 +91,7 @@ Tween Fade(T& target, float to, float duration) {
     return tw;
 }
 template <class T>
-    requires HasColor<T>
-Tween ColorTo(T& target, Color to, float duration) {
+requires HasColor<T> Tween ColorTo(T& target, Color to, float duration) {
     Tween tw = Tween::To([&target] { return static_cast<Color>(target.color()); },
                          [&target](Color c) { target.SetColor(c); }, to, duration);
     tw.SetTarget(&target);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <deque>
 #include <limits>
 #include <vector>
 
@@ -31,6 +32,8 @@ struct Child {
     Core* core = nullptr;  // null for a callback
     std::function<void()> callback;
     double at = 0;
+    double span = 0;   // the child's length in the sequence
+    double last = -1;  // sequence-relative time it was last put at; -1: never
 };
 
 struct Core {
@@ -86,7 +89,7 @@ namespace {
 constexpr double kEps = 1e-6;
 
 struct Pool {
-    std::vector<std::unique_ptr<Core>> slots;
+    std::deque<Core> slots;  // stable addresses, allocated in blocks
     std::vector<uint32_t> free;
 
     Core& Acquire() {
@@ -96,10 +99,10 @@ struct Pool {
             free.pop_back();
         } else {
             i = static_cast<uint32_t>(slots.size());
-            slots.push_back(std::make_unique<Core>());
-            slots.back()->index = i;
+            slots.emplace_back();
+            slots.back().index = i;
         }
-        Core& c = *slots[i];
+        Core& c = slots[i];
         c.inUse = true;
         c.active = true;
         return c;
@@ -118,7 +121,7 @@ struct Pool {
     }
     Core* Resolve(Handle h) {
         if (h.generation == 0 || h.index >= slots.size()) return nullptr;
-        Core* c = slots[h.index].get();
+        Core* c = &slots[h.index];
         return (c->inUse && c->generation == h.generation) ? c : nullptr;
     }
 };
@@ -128,19 +131,31 @@ Pool& ThePool() {
     return pool;
 }
 
+// A throwing callback is logged and the frame's other tweens go on.
 void Fire(const std::function<void()>& fn) {
-    if (fn) fn();
+    if (!fn) return;
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string("Exception in a tween callback: ") + e.what());
+    } catch (...) {
+        engine::Log::Error("Exception in a tween callback");
+    }
 }
 
 void Render(Core& c, double elapsed);
 
-void RenderChild(Core& c, double t) {
+// Puts a child at `t` seconds after its start in the sequence (its delay included). Children
+// already there are not touched, so long sequences cost only their running items.
+void RenderChild(Child& k, double t) {
+    if (k.last >= 0 && std::abs(t - k.last) < kEps) return;
+    Core& c = *k.core;
     double te = t - c.delay;
     if (te < 0) {
         if (!c.startupDone) return;
         te = 0;
     }
-    if (c.startupDone && std::abs(te - c.elapsed) < kEps && te > 0) return;
+    k.last = t;
     Render(c, te);
 }
 
@@ -151,29 +166,34 @@ void Pass(Core& s, double from, double to, bool backward) {
         for (size_t i = 0; i < ch.size() && s.active; ++i) {
             Child& k = ch[i];
             if (!k.core) {
-                if (from < k.at && k.at <= to) Fire(k.callback);
+                if (from + kEps < k.at && k.at <= to + kEps) Fire(k.callback);
                 continue;
             }
-            if (to < k.at && !k.core->startupDone) continue;
-            RenderChild(*k.core, std::min(to - k.at, k.core->SpanInSequence()));
+            if (to < k.at && k.last < 0) continue;
+            RenderChild(k, std::clamp(to - k.at, 0.0, k.span));
         }
     } else {
         for (size_t i = ch.size(); i-- > 0 && s.active;) {
             Child& k = ch[i];
             if (!k.core) {
-                if (to <= k.at && k.at < from) Fire(k.callback);
+                if (to - kEps <= k.at && k.at < from - kEps) Fire(k.callback);
                 continue;
             }
-            if (!k.core->startupDone) continue;
-            RenderChild(*k.core, std::clamp(to - k.at, 0.0, k.core->SpanInSequence()));
+            if (k.last < 0) continue;
+            RenderChild(k, std::clamp(to - k.at, 0.0, k.span));
         }
     }
 }
 
 // Children back to their start values, last first so the earliest start wins.
 void Rewind(Core& s) {
-    for (size_t i = s.children.size(); i-- > 0 && s.active;)
-        if (Core* k = s.children[i].core; k && k->startupDone) Render(*k, 0);
+    for (size_t i = s.children.size(); i-- > 0 && s.active;) {
+        Child& k = s.children[i];
+        if (k.core && k.core->startupDone) {
+            k.last = 0;
+            Render(*k.core, 0);
+        }
+    }
 }
 
 void RenderSequence(Core& s, double t, int loop, bool backward) {
@@ -201,7 +221,7 @@ void Render(Core& c, double elapsed) {
     if (!c.active) return;
     if (!c.startupDone) {
         c.startupDone = true;
-        if (c.anim && !c.TargetDead()) c.anim->Startup(c.relative, c.from);
+        if (c.anim && !c.TargetDead()) Fire([&c] { c.anim->Startup(c.relative, c.from); });
         Fire(c.onStart);
         if (!c.active) return;
     }
@@ -233,10 +253,17 @@ void Render(Core& c, double elapsed) {
     double p = D > kEps ? local / D : 1.0;
     if (backward) p = 1.0 - p;
     if (c.isSequence) {
-        RenderSequence(c, p * D, loop, backward);
+        // A sequence eases its own clock (linear unless set).
+        double q = c.ease == Ease::Linear ? p : Evaluate(c.ease, static_cast<float>(p), c.overshoot);
+        RenderSequence(c, std::clamp(q, 0.0, 1.0) * D, loop, backward);
         if (!c.active) return;
     } else if (c.anim && !c.TargetDead()) {
-        c.anim->Apply(Evaluate(c.ease, static_cast<float>(p), c.overshoot));
+        const float eased = Evaluate(c.ease, static_cast<float>(p), c.overshoot);
+        try {
+            c.anim->Apply(eased);
+        } catch (const std::exception& e) {
+            engine::Log::Error(std::string("Exception in a tween setter: ") + e.what());
+        }
     }
     Fire(c.onUpdate);
     for (int i = before; i < c.completedLoops && c.active; ++i) Fire(c.onStepComplete);
@@ -272,7 +299,7 @@ void KillCore(Core& c, bool complete) {
 }  // namespace
 
 class Manager {
-public:
+  public:
     explicit Manager(engine::Engine&) {}
     ~Manager() {
         // The engine is going away: drop its tweens without callbacks.
@@ -313,7 +340,7 @@ public:
         if (c.active && c.complete && c.autoKill) KillCore(c, false);
     }
 
-private:
+  private:
     void Compact() {
         size_t w = 0;
         for (size_t i = 0; i < roots_.size(); ++i) {
@@ -342,6 +369,7 @@ Handle Create(std::unique_ptr<Anim> anim, float duration, bool sequence) {
     c.anim = std::move(anim);
     c.duration = Seconds(std::max(0.0f, duration));
     c.isSequence = sequence;
+    if (sequence) c.ease = Ease::Linear;
     m->Add(c);
     return {c.index, c.generation};
 }
@@ -351,7 +379,9 @@ Handle Create(std::unique_ptr<Anim> anim, float duration, bool sequence) {
 using detail::Core;
 
 namespace {
-Core* ResolveHandle(detail::Handle h) { return detail::ThePool().Resolve(h); }
+Core* ResolveHandle(detail::Handle h) {
+    return detail::ThePool().Resolve(h);
+}
 
 // Nested tweens are driven by their sequence; direct control of them is refused.
 bool Controllable(Core* c, const char* what) {
@@ -364,13 +394,17 @@ bool Controllable(Core* c, const char* what) {
 }
 }  // namespace
 
-Core* Tween::Resolve() const { return ResolveHandle(h_); }
+Core* Tween::Resolve() const {
+    return ResolveHandle(h_);
+}
 Core* Tween::Live() const {
     Core* c = Resolve();
     return c && c->active ? c : nullptr;
 }
 
-bool Tween::IsActive() const { return Live() != nullptr; }
+bool Tween::IsActive() const {
+    return Live() != nullptr;
+}
 bool Tween::IsPlaying() const {
     Core* c = Live();
     return c && c->playing;
@@ -397,7 +431,8 @@ float Tween::Elapsed(bool includeLoops) const {
     Core* c = Resolve();
     if (!c) return 0;
     if (includeLoops || c->duration <= 0) return static_cast<float>(c->elapsed);
-    return static_cast<float>(c->elapsed - c->duration * std::min(c->completedLoops, std::max(0, c->loops - 1)));
+    return static_cast<float>(c->elapsed -
+                              c->duration * std::min(c->completedLoops, std::max(0, c->loops - 1)));
 }
 int Tween::CompletedLoops() const {
     Core* c = Resolve();
@@ -550,7 +585,9 @@ void Tween::Goto(float seconds, bool andPlay) {
 
 // Sequences.
 
-Sequence Sequence::Create() { return Sequence(detail::Create(nullptr, 0, true)); }
+Sequence Sequence::Create() {
+    return Sequence(detail::Create(nullptr, 0, true));
+}
 
 namespace {
 // A tween leaves the top level to become a child; refused once it (or the sequence) has started.
@@ -578,7 +615,8 @@ void InsertChild(Core& s, Core* child, std::function<void()> fn, double at) {
     k.core = child;
     k.callback = std::move(fn);
     k.at = std::max(0.0, at);
-    double end = k.at + (child ? child->SpanInSequence() : 0);
+    k.span = child ? child->SpanInSequence() : 0;
+    double end = k.at + k.span;
     // Keep children ordered by start time; equal times keep insertion order.
     auto pos = std::upper_bound(s.children.begin(), s.children.end(), k.at,
                                 [](double v, const detail::Child& c) { return v < c.at; });
@@ -653,7 +691,9 @@ Sequence& Sequence::PrependInterval(float seconds) {
 
 // Global control.
 
-void Install(engine::Engine& engine) { detail::Service::For(engine); }
+void Install(engine::Engine& engine) {
+    detail::Service::For(engine);
+}
 
 namespace {
 template <class F>

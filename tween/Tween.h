@@ -5,7 +5,8 @@
 // copy and call after the tween finished or was killed — a dead tween's handle is simply inert.
 // Tweens start on the frame after they are made (the tween phase of the frame they were made in,
 // when made before it), capture their start value when they start (after their delay), and are
-// killed when complete unless SetAutoKill(false).
+// killed when complete unless SetAutoKill(false). Tweens ease out (quadratic) unless told
+// otherwise; sequences run their clock linearly unless given an ease.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -99,16 +100,18 @@ const void* TargetId(const T* p) {
 }
 
 class Tween {
-public:
+  public:
     Tween() = default;
 
     // Any value through a getter and a setter: float, double, int, Vector2/3/4, Color, Quaternion.
-    template <class G, class S, class V>
-    static Tween To(G getter, S setter, V end, float duration) {
+    // The value type is the getter's (so an end written as `1` still tweens a float smoothly).
+    template <class G, class S, class E>
+    static Tween To(G getter, S setter, E end, float duration) {
+        using V = std::decay_t<std::invoke_result_t<G&>>;
         auto anim = std::make_unique<detail::ValueAnim<V>>();
-        anim->get = [g = std::move(getter)]() -> V { return static_cast<V>(g()); };
+        anim->get = std::move(getter);
         anim->set = std::move(setter);
-        anim->endArg = end;
+        anim->endArg = static_cast<V>(end);
         return Tween(detail::Create(std::move(anim), duration, false));
     }
     // A tween built from a custom animation (punches and shortcuts use this).
@@ -120,7 +123,7 @@ public:
     bool IsPlaying() const;  // active and not paused
     bool IsComplete() const;
     bool IsSequence() const;
-    bool IsNested() const;  // inside a sequence (controlled by it)
+    bool IsNested() const;                           // inside a sequence (controlled by it)
     float Duration(bool includeLoops = true) const;  // -1 for infinite loops with includeLoops
     float Elapsed(bool includeLoops = true) const;
     int CompletedLoops() const;
@@ -140,8 +143,8 @@ public:
     Tween& SetTarget(const void* id);
     Tween& SetTarget(const engine::Object* object);
     template <class T>
-        requires(!std::is_same_v<T, void> && !std::is_same_v<T, const engine::Object>)
-    Tween& SetTarget(T* target) {
+    requires(!std::is_same_v<T, void> &&
+             !std::is_same_v<T, const engine::Object>) Tween& SetTarget(T* target) {
         if constexpr (std::is_base_of_v<engine::Object, T>)
             return SetTarget(static_cast<const engine::Object*>(target));
         else
@@ -166,10 +169,12 @@ public:
     // Jumps to `seconds` (loops included, delay excluded).
     void Goto(float seconds, bool andPlay = false);
 
-    bool operator==(const Tween& o) const { return h_.index == o.h_.index && h_.generation == o.h_.generation; }
+    bool operator==(const Tween& o) const {
+        return h_.index == o.h_.index && h_.generation == o.h_.generation;
+    }
     explicit operator bool() const { return IsActive(); }
 
-protected:
+  protected:
     friend class Sequence;
     explicit Tween(detail::Handle h) : h_(h) {}
     detail::Core* Resolve() const;
@@ -178,7 +183,7 @@ protected:
 };
 
 class Sequence : public Tween {
-public:
+  public:
     Sequence() = default;
     static Sequence Create();
 
@@ -192,7 +197,7 @@ public:
     Sequence& AppendInterval(float seconds);
     Sequence& PrependInterval(float seconds);
 
-private:
+  private:
     explicit Sequence(detail::Handle h) : Tween(h) {}
 };
 
@@ -202,8 +207,7 @@ void Install(engine::Engine& engine);
 // Every running (not nested) tween tied to `target`; returns how many were affected.
 int KillAll(const void* target, bool complete = false);
 template <class T>
-    requires(!std::is_same_v<std::remove_cv_t<T>, void>)
-int KillAll(T* target, bool complete = false) {
+requires(!std::is_same_v<std::remove_cv_t<T>, void>) int KillAll(T* target, bool complete = false) {
     return KillAll(TargetId(target), complete);
 }
 int KillEverything(bool complete = false);
@@ -211,8 +215,7 @@ int PauseAll(const void* target);
 int PlayAll(const void* target);
 bool IsTweening(const void* target);
 template <class T>
-    requires(!std::is_same_v<std::remove_cv_t<T>, void>)
-bool IsTweening(T* target) {
+requires(!std::is_same_v<std::remove_cv_t<T>, void>) bool IsTweening(T* target) {
     return IsTweening(TargetId(target));
 }
 // Running top-level tweens of the current engine.

@@ -4,7 +4,9 @@
 #include "engine/core/Log.h"
 #include "ioc/Context.h"
 
-CoroutineProvider::~CoroutineProvider() { TearDown(); }
+CoroutineProvider::~CoroutineProvider() {
+    TearDown();
+}
 
 void CoroutineProvider::PostConstruct() {
     ioc::Context* first = ioc::Context::firstContext();

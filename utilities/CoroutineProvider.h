@@ -12,7 +12,7 @@ class GameObject;
 class CoroutineProviderBehaviour : public engine::Component {};
 
 class CoroutineProvider : public ICoroutineProvider {
-public:
+  public:
     CoroutineProvider() = default;
     ~CoroutineProvider() override;
     CoroutineProvider(const CoroutineProvider&) = delete;
@@ -28,6 +28,6 @@ public:
 
     CoroutineProviderBehaviour* provider() const { return _provider.get(); }
 
-private:
+  private:
     engine::Ref<CoroutineProviderBehaviour> _provider;
 };

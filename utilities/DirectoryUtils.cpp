@@ -5,8 +5,8 @@
 
 namespace fs = std::filesystem;
 
-void DirectoryUtils::DirectoryCopy(const std::string& sourceDirName, const std::string& destDirName, bool copySubDirs,
-                                   bool overwrite) {
+void DirectoryUtils::DirectoryCopy(const std::string& sourceDirName, const std::string& destDirName,
+                                   bool copySubDirs, bool overwrite) {
     fs::path source(sourceDirName);
     if (!fs::is_directory(source))
         throw fs::filesystem_error("Source directory does not exist or could not be found: " + sourceDirName,
@@ -23,8 +23,10 @@ void DirectoryUtils::DirectoryCopy(const std::string& sourceDirName, const std::
         if (!overwrite && fs::exists(target))
             throw fs::filesystem_error("The file '" + target.string() + "' already exists.", target,
                                        std::make_error_code(std::errc::file_exists));
-        fs::copy_file(entry.path(), target, overwrite ? fs::copy_options::overwrite_existing : fs::copy_options::none);
+        fs::copy_file(entry.path(), target,
+                      overwrite ? fs::copy_options::overwrite_existing : fs::copy_options::none);
     }
     if (copySubDirs)
-        for (const auto& sub : subDirs) DirectoryCopy(sub.string(), (dest / sub.filename()).string(), true, overwrite);
+        for (const auto& sub : subDirs)
+            DirectoryCopy(sub.string(), (dest / sub.filename()).string(), true, overwrite);
 }

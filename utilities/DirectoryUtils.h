@@ -4,9 +4,9 @@
 #include <string>
 
 class DirectoryUtils {
-public:
-    static void DirectoryCopy(const std::string& sourceDirName, const std::string& destDirName, bool copySubDirs,
-                              bool overwrite = false);
+  public:
+    static void DirectoryCopy(const std::string& sourceDirName, const std::string& destDirName,
+                              bool copySubDirs, bool overwrite = false);
 };
 
 // Authoring data: read only by authoring tools.

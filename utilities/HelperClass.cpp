@@ -13,7 +13,8 @@ engine::Color HelperClass::MakeGrayscale(const engine::Color& c) {
 
 void HelperClass::SetGameLayerRecursive(engine::GameObject& object, int layer) {
     object.SetLayer(layer);
-    for (engine::Transform* child : object.transform().children()) SetGameLayerRecursive(child->gameObject(), layer);
+    for (engine::Transform* child : object.transform().children())
+        SetGameLayerRecursive(child->gameObject(), layer);
 }
 
 bool HelperClass::IsEmailValid(const std::optional<std::string>& text) {

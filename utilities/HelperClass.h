@@ -12,7 +12,7 @@
 #include "engine/core/Random.h"
 
 class HelperClass {
-public:
+  public:
     template <class T>
     static T* GetOrAddComponent(engine::GameObject& go) {
         return go.GetOrAddComponent<T>();
@@ -27,7 +27,8 @@ public:
     // re-parented under `parent`, optionally reset to the parent's origin, and activated.
     template <class T>
     static T* GetInactiveOrCreate(std::vector<engine::Ref<T>>& collection, const std::function<T*()>& create,
-                                  engine::Transform* parent, bool activeSelf = true, bool modifyTransform = true) {
+                                  engine::Transform* parent, bool activeSelf = true,
+                                  bool modifyTransform = true) {
         T* found = nullptr;
         for (auto& e : collection) {
             if (!e) continue;
@@ -54,8 +55,9 @@ public:
     }
     // The same with a template component copied when none is free.
     template <class T>
-    static T* GetInactiveOrCreate(std::vector<engine::Ref<T>>& collection, T& source, engine::Transform* parent,
-                                  bool activeSelf = true, bool modifyTransform = true) {
+    static T* GetInactiveOrCreate(std::vector<engine::Ref<T>>& collection, T& source,
+                                  engine::Transform* parent, bool activeSelf = true,
+                                  bool modifyTransform = true) {
         std::function<T*()> create = [&source] { return engine::Instantiate(source); };
         return GetInactiveOrCreate(collection, create, parent, activeSelf, modifyTransform);
     }
@@ -102,7 +104,7 @@ public:
 
 // Fluent helpers on pointer-like values.
 class CleanCodeExtensions {
-public:
+  public:
     template <class P, class A>
     static const P& With(const P& obj, A&& action) {
         if (obj) action(obj);
@@ -114,7 +116,7 @@ public:
         return obj;
     }
     template <class P, class A, class W>
-        requires std::is_invocable_r_v<bool, W>
+    requires std::is_invocable_r_v<bool, W>
     static const P& With(const P& obj, A&& action, W&& when) {
         if (obj && when()) action(obj);
         return obj;

@@ -19,7 +19,9 @@ void LumenEventBehavior::OnDestroy() {
     }
 }
 
-LumenEventsProvider::~LumenEventsProvider() { TearDown(); }
+LumenEventsProvider::~LumenEventsProvider() {
+    TearDown();
+}
 
 void LumenEventsProvider::PostConstruct() {
     ioc::Context* first = ioc::Context::firstContext();

@@ -11,7 +11,7 @@ class GameObject;
 
 // Receives the engine's application callbacks and raises the matching event.
 class LumenEventBehavior : public engine::Component {
-public:
+  public:
     engine::Event<bool> OnApplicationFocusEvent;
     engine::Event<bool> OnApplicationPauseEvent;
     engine::Event<> OnApplicationQuitEvent;
@@ -29,12 +29,12 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
-private:
+  private:
     int _focusId = 0, _pauseId = 0, _quitId = 0;
 };
 
 class LumenEventsProvider : public ILumenEventsProvider {
-public:
+  public:
     LumenEventsProvider() = default;
     ~LumenEventsProvider() override;
     LumenEventsProvider(const LumenEventsProvider&) = delete;
@@ -53,7 +53,7 @@ public:
 
     LumenEventBehavior* provider() const { return _provider.get(); }
 
-private:
+  private:
     engine::Ref<LumenEventBehavior> _provider;
     int _focusId = 0, _pauseId = 0, _quitId = 0;
     engine::Event<bool> _focus;

@@ -20,7 +20,7 @@
 #include "engine/core/Object.h"
 
 class ObjectFormatter {
-public:
+  public:
     struct CastError : std::runtime_error {
         using std::runtime_error::runtime_error;
     };
@@ -32,8 +32,8 @@ public:
         } else if constexpr (std::is_same_v<T, bool>) {
             return ToBool(value);
         } else if constexpr (std::is_same_v<T, int32_t>) {
-            return static_cast<int32_t>(ToInteger(value, std::numeric_limits<int32_t>::min(),
-                                                  std::numeric_limits<int32_t>::max()));
+            return static_cast<int32_t>(
+                ToInteger(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
         } else if constexpr (std::is_same_v<T, int64_t>) {
             return ToInteger(value, std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max());
         } else if constexpr (std::is_same_v<T, float>) {
@@ -43,7 +43,8 @@ public:
                 return nlohmann::json::parse(TextOf(value)).template get<T>();
             } catch (const std::exception& e) {
                 if (debugging) engine::Log::Warning(std::string("[Type Formatter] ") + e.what());
-                engine::Log::Warning("Unsupported type of reflection " + engine::QualifiedTypeNameOf(typeid(T)));
+                engine::Log::Warning("Unsupported type of reflection " +
+                                     engine::QualifiedTypeNameOf(typeid(T)));
                 return std::nullopt;
             }
         }

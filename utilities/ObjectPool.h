@@ -18,7 +18,7 @@
 namespace Brimvale::Utils {
 
 class IPool {
-public:
+  public:
     IPool() : _handle(std::make_shared<IPool*>(this)) {}
     virtual ~IPool() = default;
     IPool(const IPool&) = delete;
@@ -32,12 +32,12 @@ public:
     // Reads as null once the pool is gone, for objects that outlive their pool.
     std::weak_ptr<IPool*> Handle() const { return _handle; }
 
-private:
+  private:
     std::shared_ptr<IPool*> _handle;
 };
 
 class IPoolable {
-public:
+  public:
     virtual ~IPoolable() = default;
     virtual IPool* Pool() const = 0;
     virtual void InitializeTemplate(IPool* pool) = 0;
@@ -69,7 +69,7 @@ std::string Describe(const T& obj) {
 
 template <class T>
 class AObjectPool : public IPool {
-public:
+  public:
     explicit AObjectPool(std::string name = {}, int size = 0, int maxSize = -1)
         : name(std::move(name)), initialSize(size), maxSize(maxSize) {}
 
@@ -120,8 +120,8 @@ public:
         if (!detail::IsPresent(obj)) return;
         auto it = _aliveObjects.find(GetCodeForObject(obj));
         if (it == _aliveObjects.end()) {
-            engine::Log::Warning("Object '" + detail::Describe(obj) + "' could not be found in pool '" + name +
-                                 "'; it may have already been released.");
+            engine::Log::Warning("Object '" + detail::Describe(obj) + "' could not be found in pool '" +
+                                 name + "'; it may have already been released.");
             return;
         }
         _aliveObjects.erase(it);
@@ -183,14 +183,14 @@ public:
                            engine::TypeName<T>());
     }
 
-protected:
+  protected:
     virtual T CreateNewObject() = 0;
     virtual void DestroyObject(const T& obj) = 0;
     virtual int GetCodeForObject(const T& obj) = 0;
     virtual void OnObjectSpawn(const T&) {}
     virtual void OnObjectDespawn(const T&) {}
 
-private:
+  private:
     std::vector<T> _pooledObjects;  // a stack: the last freed is handed out first
     std::map<int, T> _aliveObjects;
 };
@@ -198,18 +198,19 @@ private:
 // A pool whose create, destroy and code operations are functions.
 template <class T>
 class ObjectPool : public AObjectPool<T> {
-public:
-    ObjectPool(std::function<T()> create, std::function<void(const T&)> destroy, std::function<int(const T&)> code)
+  public:
+    ObjectPool(std::function<T()> create, std::function<void(const T&)> destroy,
+               std::function<int(const T&)> code)
         : _create(std::move(create)), _destroy(std::move(destroy)), _code(std::move(code)) {}
 
-protected:
+  protected:
     T CreateNewObject() override { return _create ? _create() : T{}; }
     void DestroyObject(const T& obj) override {
         if (_destroy) _destroy(obj);
     }
     int GetCodeForObject(const T& obj) override { return _code ? _code(obj) : 0; }
 
-private:
+  private:
     std::function<T()> _create;
     std::function<void(const T&)> _destroy;
     std::function<int(const T&)> _code;

@@ -17,10 +17,12 @@ engine::GameObject* PropnodeTemplate::Instantiate() const {
 }
 
 void PooledObject::Release() {
-    if (IPool* pool = Pool()) pool->ReleaseAnyObject(std::any(engine::Ref<engine::GameObject>(&gameObject())));
+    if (IPool* pool = Pool())
+        pool->ReleaseAnyObject(std::any(engine::Ref<engine::GameObject>(&gameObject())));
 }
 
-PropnodePool::PropnodePool(std::vector<PropnodeTemplate> templates) : AObjectPool({}, 5, -1), _templates(std::move(templates)) {
+PropnodePool::PropnodePool(std::vector<PropnodeTemplate> templates)
+    : AObjectPool({}, 5, -1), _templates(std::move(templates)) {
     Initialize(false);
 }
 
@@ -45,8 +47,10 @@ void PropnodePool::DestroyObject(const ObjectRef& obj) {
     if (!obj) return;
     engine::InstanceId id = obj->GetInstanceID();
     for (auto it = componentCache.begin(); it != componentCache.end();) {
-        if (it->first.first == id) it = componentCache.erase(it);
-        else ++it;
+        if (it->first.first == id)
+            it = componentCache.erase(it);
+        else
+            ++it;
     }
     engine::Destroy(obj.get());
 }

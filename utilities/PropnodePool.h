@@ -16,18 +16,18 @@ namespace Brimvale::Utils {
 
 // One template: a prefab, or a live object that is copied.
 class PropnodeTemplate {
-public:
+  public:
     PropnodeTemplate(std::shared_ptr<engine::Prefab> prefab) : _prefab(std::move(prefab)) {}
     PropnodeTemplate(engine::GameObject* original) : _original(original) {}
     engine::GameObject* Instantiate() const;
 
-private:
+  private:
     std::shared_ptr<engine::Prefab> _prefab;
     engine::Ref<engine::GameObject> _original;
 };
 
 class PooledObject : public engine::Component, public IPoolable {
-public:
+  public:
     IPool* Pool() const override {
         auto p = _pool.lock();
         return p ? *p : nullptr;
@@ -36,12 +36,12 @@ public:
     // Gives its own object back to its pool.
     void Release();
 
-private:
+  private:
     std::weak_ptr<IPool*> _pool;
 };
 
 class PropnodePool : public AObjectPool<engine::Ref<engine::GameObject>> {
-public:
+  public:
     using ObjectRef = engine::Ref<engine::GameObject>;
 
     explicit PropnodePool(std::vector<PropnodeTemplate> templates);
@@ -72,7 +72,7 @@ public:
 
     const std::vector<PropnodeTemplate>& templates() const { return _templates; }
 
-protected:
+  protected:
     ObjectRef CreateNewObject() override;
     void DestroyObject(const ObjectRef& obj) override;
     int GetCodeForObject(const ObjectRef& obj) override { return obj ? obj->GetInstanceID() : 0; }
@@ -83,7 +83,7 @@ protected:
         if (obj) obj->SetActive(false);
     }
 
-private:
+  private:
     using Key = std::pair<engine::InstanceId, std::type_index>;
     std::vector<PropnodeTemplate> _templates;
     std::map<Key, engine::Ref<engine::Component>> componentCache;

@@ -12,7 +12,7 @@
 #include "engine/core/Random.h"
 
 class RandomExtensions {
-public:
+  public:
     static std::mt19937& Generator() { return engine::Random::Gen(); }
 
     // Uniform integer in [0, count).

@@ -7,22 +7,29 @@
 
 namespace {
 
+// GCC 12 reports a false -Wrestrict inside std::string assignment when optimising (its bug 105329).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
 std::array<std::string, StringFormatter::kPrefixCount> BuildPrefixes() {
     std::array<std::string, StringFormatter::kPrefixCount> p;
-    p[0] = "";
-    p[1] = "K";
-    p[2] = "M";
-    p[3] = "B";
-    p[4] = "T";
+    const char* const first[] = {"", "K", "M", "B", "T"};
+    for (int i = 0; i < 5; ++i) p[static_cast<size_t>(i)] = first[i];
     const char upper[] = {'A', 'B', 'C', 'D'};
     for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 26; ++j) p[5 + 26 * i + j] = std::string{upper[i], static_cast<char>('a' + j)};
+        for (int j = 0; j < 26; ++j)
+            p[static_cast<size_t>(5 + 26 * i + j)] = std::string{upper[i], static_cast<char>('a' + j)};
     return p;
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 // Digits of |value| rounded half away from zero at `decimals` places, after first keeping 15
 // significant digits as the culture's number formats do. Returns integer and fraction digits.
-void RoundedDigits(double value, int decimals, int significant, std::string& integerPart, std::string& fraction) {
+void RoundedDigits(double value, int decimals, int significant, std::string& integerPart,
+                   std::string& fraction) {
     double a = std::fabs(value);
     std::string s;
     int point = 1;  // digits before the decimal point in s
@@ -39,7 +46,7 @@ void RoundedDigits(double value, int decimals, int significant, std::string& int
         point = exponent + 1;
     }
     if (point < 1) {
-        s.insert(0, static_cast<size_t>(1 - point), '0');
+        s = std::string(static_cast<size_t>(1 - point), '0') + s;
         point = 1;
     }
     size_t keep = static_cast<size_t>(point + decimals);
@@ -57,7 +64,7 @@ void RoundedDigits(double value, int decimals, int significant, std::string& int
             }
         }
         if (i < 0) {
-            s.insert(0, "1");
+            s = "1" + s;
             ++point;
         }
     }
@@ -70,9 +77,15 @@ void RoundedDigits(double value, int decimals, int significant, std::string& int
 std::string Fixed(double value, int decimals, bool grouped, int significant) {
     std::string integerPart, fraction;
     RoundedDigits(value, decimals, significant, integerPart, fraction);
-    if (grouped)
-        for (int i = static_cast<int>(integerPart.size()) - 3; i > 0; i -= 3)
-            integerPart.insert(static_cast<size_t>(i), ",");
+    if (grouped && integerPart.size() > 3) {
+        std::string withGroups;
+        size_t lead = integerPart.size() % 3;
+        for (size_t i = 0; i < integerPart.size(); ++i) {
+            if (i > 0 && (i - lead) % 3 == 0) withGroups += ',';
+            withGroups += integerPart[i];
+        }
+        integerPart = std::move(withGroups);
+    }
     bool zero = integerPart == "0" && fraction.find_first_not_of('0') == std::string::npos;
     std::string out = (value < 0 && !zero) ? "-" : "";
     out += integerPart;
@@ -89,11 +102,13 @@ double RoundToEven(double value, int decimals) {
 }
 
 template <class F>
-std::string FormatForUi(F amount, bool toNearest, int digits, int skipThousand, bool useDotsInFormat, int precision) {
+std::string FormatForUi(F amount, bool toNearest, int digits, int skipThousand, bool useDotsInFormat,
+                        int precision) {
     if (!(amount > 0)) return "0";
     int e = static_cast<int>(std::trunc(std::log10(amount)));
     if (e < skipThousand) {
-        std::string text = StringFormatter::DotFormat(StringFormatter::NumberFormat(amount, 2, precision), digits);
+        std::string text =
+            StringFormatter::DotFormat(StringFormatter::NumberFormat(amount, 2, precision), digits);
         if (useDotsInFormat) std::replace(text.begin(), text.end(), ',', '.');
         return text;
     }
@@ -102,7 +117,8 @@ std::string FormatForUi(F amount, bool toNearest, int digits, int skipThousand, 
     int decimals = g < skipThousand ? 0 : digits;
     if (toNearest) amount = static_cast<F>(RoundToEven(amount, decimals));
     int k = std::clamp(g, 0, StringFormatter::kPrefixCount - 1);
-    std::string text = StringFormatter::DotFormat(StringFormatter::GeneralFormat(amount, precision), decimals);
+    std::string text =
+        StringFormatter::DotFormat(StringFormatter::GeneralFormat(amount, precision), decimals);
     return text + StringFormatter::prefix()[static_cast<size_t>(k)];
 }
 

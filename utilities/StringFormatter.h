@@ -9,29 +9,29 @@
 #include "utilities/TimeSpan.h"
 
 class StringFormatter {
-public:
+  public:
     static constexpr int kPrefixCount = 109;
     // Suffix k stands for a factor of 10^(3k).
     static const std::array<std::string, kPrefixCount>& prefix();
 
     // Five-argument form: suffix path from 10^skipThousand on, `digits` decimals cut (or rounded to
     // even with toNearest) once past the first thousand group.
-    static std::string ToIdleFormat(double value, bool toNearest = false, int digits = 2, int skipThousand = 1,
-                                    bool useDotsInFormat = true);
+    static std::string ToIdleFormat(double value, bool toNearest = false, int digits = 2,
+                                    int skipThousand = 1, bool useDotsInFormat = true);
     static std::string ToIdleFormat(float value, bool toNearest = false, int digits = 2, int skipThousand = 1,
                                     bool useDotsInFormat = true);
-    static std::string ToIdleFormat(int32_t value, bool toNearest = false, int digits = 2, int skipThousand = 1,
-                                    bool useDotsInFormat = true);
+    static std::string ToIdleFormat(int32_t value, bool toNearest = false, int digits = 2,
+                                    int skipThousand = 1, bool useDotsInFormat = true);
     // Three-argument form: no decimals. skipThousand has no default here, or a call with the value
     // alone could not tell the two forms apart; pass 0 for the usual short text.
     static std::string ToIdleFormat(double value, int skipThousand, bool useDotsInFormat = true);
     static std::string ToIdleFormat(float value, int skipThousand, bool useDotsInFormat = true);
     static std::string ToIdleFormat(int32_t value, int skipThousand, bool useDotsInFormat = true);
 
-    static std::string FormatValueForUi(double amount, bool toNearest = false, int digits = 2, int skipThousand = 1,
-                                        bool useDotsInFormat = true);
-    static std::string FormatValueForUi(float amount, bool toNearest = false, int digits = 2, int skipThousand = 1,
-                                        bool useDotsInFormat = true);
+    static std::string FormatValueForUi(double amount, bool toNearest = false, int digits = 2,
+                                        int skipThousand = 1, bool useDotsInFormat = true);
+    static std::string FormatValueForUi(float amount, bool toNearest = false, int digits = 2,
+                                        int skipThousand = 1, bool useDotsInFormat = true);
 
     // The value in the general format (or `stringFormat`), cut to `digits` decimals.
     // stringFormat: "N" or "N<d>" (grouped, fixed decimals), "F<d>" (fixed), "G<p>" or empty (general).

@@ -7,7 +7,7 @@
 #include "utilities/TimeSpan.h"
 
 class TimeFormatter {
-public:
+  public:
     static TimeSpan ToTimeSpan(const engine::Vector2& hoursMinutes);
     static TimeSpan ToTimeSpan(const engine::Vector2Int& hoursMinutes);
     static TimeSpan ToTimeSpan(const engine::Vector3& hoursMinutesSeconds);

@@ -6,7 +6,7 @@
 
 template <class T>
 class UpdateProperty {
-public:
+  public:
     using Callback = std::function<void(const T&)>;
 
     explicit UpdateProperty(T defaultValue = T{}) : _default(defaultValue), _value(std::move(defaultValue)) {}
@@ -42,7 +42,7 @@ public:
 
     size_t listenerCount() const { return _listeners.size(); }
 
-private:
+  private:
     T _default;
     T _value;
     std::vector<std::pair<int, Callback>> _listeners;

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/ObjectPoint.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/storage/Storage.h"
 
@@ -44,6 +45,12 @@ void InstallModules(engine::Engine& engine, const AppOptions& options, const std
     // In a window the mouse is the finger; headless the script's touches are the device's.
     engine::Input::SetMouseIsTouch(window);
     engine::Input::SetTouchSupported(!window);
+    // Scripts aim at what a tap would hit: the first enabled collider's bounds centre.
+    engine::SetObjectPointResolver([](const engine::GameObject& go) -> std::optional<engine::Vector3> {
+        for (engine::Collider* c : go.GetComponents<engine::Collider>())
+            if (c->enabled()) return c->bounds().center;
+        return std::nullopt;
+    });
     // A broken assets folder is logged by the assets layer; the run goes on without scenes.
     engine::assets::Install(engine, assetsDir);
 }

@@ -15,7 +15,8 @@ const auto reg = RegisterComponent<Animation>("Animation", [](FieldSet<Animation
 }  // namespace
 
 bool Animation::Play(const std::string& name) {
-    if (name.empty() || (name != clip && std::find(clips.begin(), clips.end(), name) == clips.end())) return false;
+    if (name.empty() || (name != clip && std::find(clips.begin(), clips.end(), name) == clips.end()))
+        return false;
     playing_ = true;
     playingClip_ = name;
     return true;

@@ -9,7 +9,7 @@
 namespace engine {
 
 class Animation : public Component {
-public:
+  public:
     std::string clip;                // the default clip's name
     std::vector<std::string> clips;  // every clip it can play
     bool playAutomatically = true;
@@ -30,7 +30,7 @@ public:
     }
     void OnDisable() override { Stop(); }
 
-private:
+  private:
     bool playing_ = false;
     std::string playingClip_;
 };

@@ -24,7 +24,7 @@ struct AnimationEvent {
 };
 
 class AnimationClip {
-public:
+  public:
     AnimationClip() = default;
     AnimationClip(std::string name, float length, bool loop = false)
         : name_(std::move(name)), length_(length), loop_(loop) {}
@@ -45,7 +45,7 @@ public:
     // Null with `error` set when malformed.
     static std::shared_ptr<AnimationClip> FromJson(const nlohmann::json& j, std::string* error);
 
-private:
+  private:
     std::string name_;
     float length_ = 1;
     bool loop_ = false;
@@ -56,7 +56,7 @@ private:
 // Mixin for components that take animation events: register a handler per function name; the
 // animator on the same object delivers each event to every component with a handler of its name.
 class AnimationEventReceiver {
-public:
+  public:
     virtual ~AnimationEventReceiver() = default;
     using Handler = std::function<void(const AnimationEvent&)>;
     void AddAnimationEventHandler(std::string functionName, Handler handler) {
@@ -76,7 +76,7 @@ public:
         return handled;
     }
 
-private:
+  private:
     std::vector<std::pair<std::string, Handler>> handlers_;
 };
 

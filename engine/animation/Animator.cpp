@@ -16,7 +16,7 @@ constexpr double kEps = 1e-6;
 
 // Every enabled animator of an engine, evaluated in the animation phase.
 class AnimatorSystem {
-public:
+  public:
     explicit AnimatorSystem(Engine&) {}
     void Add(Animator* a) { list_.push_back(a); }
     void Remove(Animator* a) {
@@ -37,7 +37,7 @@ public:
         Compact();
     }
 
-private:
+  private:
     void Compact() { std::erase(list_, nullptr); }
     std::vector<Animator*> list_;
     int depth_ = 0;
@@ -47,7 +47,8 @@ using System = EngineService<AnimatorSystem, FramePhase::Animation>;
 const std::vector<AnimatorControllerParameter> kNoParameters;
 
 const auto reg = RegisterComponent<Animator>("Animator", [](FieldSet<Animator>& f) {
-    f.Property("runtimeAnimatorController", &Animator::runtimeAnimatorController, &Animator::SetRuntimeAnimatorController);
+    f.Property("runtimeAnimatorController", &Animator::runtimeAnimatorController,
+               &Animator::SetRuntimeAnimatorController);
     f.Property("speed", &Animator::speed, &Animator::SetSpeed);
     f.Property("applyRootMotion", &Animator::applyRootMotion, &Animator::SetApplyRootMotion);
 });
@@ -94,13 +95,16 @@ void Animator::BuildFromGraph() {
         behaviours_[l].resize(states.size());
         for (size_t s = 0; s < states.size(); ++s)
             for (auto& type : states[s].behaviours)
-                if (auto b = StateMachineBehaviourRegistry::Create(type)) behaviours_[l][s].push_back(std::move(b));
+                if (auto b = StateMachineBehaviourRegistry::Create(type))
+                    behaviours_[l][s].push_back(std::move(b));
     }
 }
 
 void Animator::Rebind() {
-    if (evaluating_) rebindPending_ = true;
-    else BuildFromGraph();
+    if (evaluating_)
+        rebindPending_ = true;
+    else
+        BuildFromGraph();
 }
 
 // Parameters.
@@ -135,7 +139,8 @@ void Animator::SetBool(int id, bool v) {
 bool Animator::GetBool(int id) const {
     int i;
     auto* p = Param(id, i);
-    return p && (p->type == AnimatorControllerParameterType::Bool || p->type == AnimatorControllerParameterType::Trigger)
+    return p && (p->type == AnimatorControllerParameterType::Bool ||
+                 p->type == AnimatorControllerParameterType::Trigger)
                ? values_[i].b
                : false;
 }
@@ -145,20 +150,27 @@ void Animator::SetTrigger(int id) {
 }
 void Animator::ResetTrigger(int id) {
     int i;
-    if (auto* p = Param(id, i); p && p->type == AnimatorControllerParameterType::Trigger) values_[i].b = false;
+    if (auto* p = Param(id, i); p && p->type == AnimatorControllerParameterType::Trigger)
+        values_[i].b = false;
 }
-int Animator::parameterCount() const { return graph_ ? static_cast<int>(graph_->parameters.size()) : 0; }
+int Animator::parameterCount() const {
+    return graph_ ? static_cast<int>(graph_->parameters.size()) : 0;
+}
 const std::vector<AnimatorControllerParameter>& Animator::parameters() const {
     return graph_ ? graph_->parameters : kNoParameters;
 }
 
 // Layers and states.
 
-int Animator::layerCount() const { return static_cast<int>(layers_.size()); }
+int Animator::layerCount() const {
+    return static_cast<int>(layers_.size());
+}
 std::string Animator::GetLayerName(int layer) const {
     return graph_ && layer >= 0 && layer < layerCount() ? graph_->layers[layer].name : std::string();
 }
-int Animator::GetLayerIndex(const std::string& name) const { return graph_ ? graph_->FindLayer(name) : -1; }
+int Animator::GetLayerIndex(const std::string& name) const {
+    return graph_ ? graph_->FindLayer(name) : -1;
+}
 float Animator::GetLayerWeight(int layer) const {
     return layer >= 0 && layer < layerCount() ? layers_[layer].weight : 0.0f;
 }
@@ -276,7 +288,8 @@ void Animator::CrossFadeInFixedTime(const std::string& stateName, float seconds,
         layers_[l].pending = {true, s, offset, std::max(0.0f, seconds), true};
         return;
     }
-    Log::Warning("Animator.CrossFadeInFixedTime: state '" + stateName + "' could not be found on '" + name() + "'");
+    Log::Warning("Animator.CrossFadeInFixedTime: state '" + stateName + "' could not be found on '" + name() +
+                 "'");
 }
 
 // Evaluation.
@@ -313,7 +326,8 @@ bool Animator::Check(const AnimatorStateTransition& t) const {
 
 void Animator::ConsumeTriggers(const AnimatorStateTransition& t) {
     for (const AnimatorCondition& c : t.conditions)
-        if (c.parameterIndex >= 0 && graph_->parameters[c.parameterIndex].type == AnimatorControllerParameterType::Trigger)
+        if (c.parameterIndex >= 0 &&
+            graph_->parameters[c.parameterIndex].type == AnimatorControllerParameterType::Trigger)
             values_[c.parameterIndex].b = false;
 }
 
@@ -350,12 +364,14 @@ void Animator::Deliver(const AnimationEvent& e, const AnimationClip& clip) {
     for (auto& c : gameObject().components()) {
         auto* receiver = dynamic_cast<AnimationEventReceiver*>(c.get());
         if (!receiver || c->engineState().destroyQueued) continue;
-        Engine::Get().Guard(c.get(), "animation event", [&] { handled |= receiver->HandleAnimationEvent(ev); });
+        Engine::Get().Guard(c.get(), "animation event",
+                            [&] { handled |= receiver->HandleAnimationEvent(ev); });
     }
-    if (!handled && std::find(warnedEvents_.begin(), warnedEvents_.end(), e.functionName) == warnedEvents_.end()) {
+    if (!handled &&
+        std::find(warnedEvents_.begin(), warnedEvents_.end(), e.functionName) == warnedEvents_.end()) {
         warnedEvents_.push_back(e.functionName);
-        Log::Warning("AnimationEvent '" + e.functionName + "' on animation '" + clip.name() + "' of '" + name() +
-                     "' has no receiver");
+        Log::Warning("AnimationEvent '" + e.functionName + "' on animation '" + clip.name() + "' of '" +
+                     name() + "' has no receiver");
     }
 }
 
@@ -435,7 +451,8 @@ void Animator::EvaluateLayer(int li, double dt) {
             Enter(li, l.current);
         } else {
             double d = p.fixed ? p.fade
-                               : p.fade * StateLength(li, l.current) / std::max(kEps, std::abs(StateSpeed(li, l.current)));
+                               : p.fade * StateLength(li, l.current) /
+                                     std::max(kEps, std::abs(StateSpeed(li, l.current)));
             StartTransition(li, p.state, d, p.normalizedTime);
         }
         if (!graph_) return;
@@ -515,12 +532,17 @@ void Animator::Evaluate(float deltaTime) {
     if (!graph_) return;
     const double dt = static_cast<double>(deltaTime) * speed_;
     evaluating_ = true;
-    auto ref = Ref<Animator>(this);
+    Ref<Animator> self(this);
+    struct Done {
+        Ref<Animator>& self;
+        ~Done() {
+            if (self) self->evaluating_ = false;  // also when a behaviour threw
+        }
+    } done{self};
     for (int l = 0; l < layerCount(); ++l) {
         EvaluateLayer(l, dt);
-        if (!ref) return;  // destroyed by a callback
+        if (!self) return;  // destroyed by a callback
     }
-    evaluating_ = false;
 }
 
 }  // namespace engine

@@ -49,13 +49,15 @@ struct AnimatorClipInfo {
 enum class AnimatorUpdateMode { Normal, UnscaledTime };
 
 class Animator : public Component {
-public:
+  public:
     Animator();
     ~Animator() override;
 
     static int StringToHash(const std::string& name) { return engine::StringToHash(name); }
 
-    const std::shared_ptr<RuntimeAnimatorController>& runtimeAnimatorController() const { return controller_; }
+    const std::shared_ptr<RuntimeAnimatorController>& runtimeAnimatorController() const {
+        return controller_;
+    }
     // A controller over the same graph (an override of it, or the original back) keeps the
     // playing states and parameters and swaps clips; another graph starts afresh.
     void SetRuntimeAnimatorController(std::shared_ptr<RuntimeAnimatorController> controller);
@@ -131,7 +133,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     struct Pending {
         bool set = false;
         int state = -1;
@@ -142,7 +144,7 @@ private:
     struct Layer {
         bool entered = false;
         int current = -1;
-        double time = 0;  // seconds into the current state (its speed applied)
+        double time = 0;     // seconds into the current state (its speed applied)
         double curFrom = 0;  // where the current state's next event window starts
         int next = -1;
         double nextTime = 0;

@@ -49,11 +49,16 @@ bool ParseMode(const std::string& s, AnimatorConditionMode& out) {
 }
 
 bool ParseType(const std::string& s, AnimatorControllerParameterType& out) {
-    if (s == "Float") out = AnimatorControllerParameterType::Float;
-    else if (s == "Int") out = AnimatorControllerParameterType::Int;
-    else if (s == "Bool") out = AnimatorControllerParameterType::Bool;
-    else if (s == "Trigger") out = AnimatorControllerParameterType::Trigger;
-    else return false;
+    if (s == "Float")
+        out = AnimatorControllerParameterType::Float;
+    else if (s == "Int")
+        out = AnimatorControllerParameterType::Int;
+    else if (s == "Bool")
+        out = AnimatorControllerParameterType::Bool;
+    else if (s == "Trigger")
+        out = AnimatorControllerParameterType::Trigger;
+    else
+        return false;
     return true;
 }
 }  // namespace
@@ -126,7 +131,9 @@ std::vector<std::shared_ptr<AnimationClip>> AnimatorController::animationClips()
     return out;
 }
 
-int AnimatorController::FindParameter(const std::string& n) const { return FindParameterByHash(StringToHash(n)); }
+int AnimatorController::FindParameter(const std::string& n) const {
+    return FindParameterByHash(StringToHash(n));
+}
 int AnimatorController::FindParameterByHash(int hash) const {
     for (size_t i = 0; i < parameters.size(); ++i)
         if (parameters[i].nameHash == hash) return static_cast<int>(i);
@@ -138,7 +145,8 @@ int AnimatorController::FindLayer(const std::string& n) const {
     return -1;
 }
 
-AnimatorControllerParameter& AnimatorController::AddParameter(std::string n, AnimatorControllerParameterType type) {
+AnimatorControllerParameter& AnimatorController::AddParameter(std::string n,
+                                                              AnimatorControllerParameterType type) {
     AnimatorControllerParameter p;
     p.nameHash = StringToHash(n);
     p.name = std::move(n);
@@ -166,14 +174,15 @@ bool AnimatorController::Finish(std::string* error) {
         p.nameHash = StringToHash(p.name);
         if (!names.insert(p.name).second) ok = Fail(error, "parameter '" + p.name + "' is declared twice");
     }
-    auto resolve = [&](AnimatorStateTransition& t, const AnimatorControllerLayer& l, const std::string& from) {
+    auto resolve = [&](AnimatorStateTransition& t, const AnimatorControllerLayer& l,
+                       const std::string& from) {
         if (t.destinationState < 0 || t.destinationState >= static_cast<int>(l.states.size()))
             ok = Fail(error, "layer '" + l.name + "': a transition from " + from + " has no destination");
         for (auto& c : t.conditions) {
             c.parameterIndex = FindParameter(c.parameter);
             if (c.parameterIndex < 0)
-                ok = Fail(error, "layer '" + l.name + "': a transition from " + from + " tests unknown parameter '" +
-                                     c.parameter + "'");
+                ok = Fail(error, "layer '" + l.name + "': a transition from " + from +
+                                     " tests unknown parameter '" + c.parameter + "'");
         }
     };
     for (auto& l : layers) {
@@ -185,7 +194,8 @@ bool AnimatorController::Finish(std::string* error) {
             s.tagHash = StringToHash(s.tag);
             s.speedParameterIndex = s.speedParameter.empty() ? -1 : FindParameter(s.speedParameter);
             if (!s.speedParameter.empty() && s.speedParameterIndex < 0)
-                ok = Fail(error, "state '" + s.name + "': unknown speed parameter '" + s.speedParameter + "'");
+                ok =
+                    Fail(error, "state '" + s.name + "': unknown speed parameter '" + s.speedParameter + "'");
             for (auto& t : s.transitions) resolve(t, l, "state '" + s.name + "'");
         }
         for (auto& t : l.anyStateTransitions) resolve(t, l, "any state");
@@ -198,7 +208,8 @@ bool ReadTransition(const Json& j, const AnimatorControllerLayer& layer, Animato
                     std::string* error) {
     std::string to = Get<std::string>(j, "to", "");
     t.destinationState = layer.FindState(to);
-    if (t.destinationState < 0) return Fail(error, "layer '" + layer.name + "': transition to unknown state '" + to + "'");
+    if (t.destinationState < 0)
+        return Fail(error, "layer '" + layer.name + "': transition to unknown state '" + to + "'");
     t.hasExitTime = Get<bool>(j, "hasExitTime", false);
     t.exitTime = Get<float>(j, "exitTime", 1.0f);
     t.duration = std::max(0.0f, Get<float>(j, "duration", 0.0f));
@@ -232,10 +243,13 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const Json& j, 
         if (auto ps = j.find("parameters"); ps != j.end())
             for (const Json& pj : *ps) {
                 std::string type = Get<std::string>(pj, "type", "Float");
-                auto& p = c->AddParameter(Get<std::string>(pj, "name", ""), AnimatorControllerParameterType::Float);
-                if (!ParseType(type, p.type)) return fail("parameter '" + p.name + "' has unknown type '" + type + "'");
+                auto& p =
+                    c->AddParameter(Get<std::string>(pj, "name", ""), AnimatorControllerParameterType::Float);
+                if (!ParseType(type, p.type))
+                    return fail("parameter '" + p.name + "' has unknown type '" + type + "'");
                 if (auto d = pj.find("default"); d != pj.end()) {
-                    if (d->is_boolean()) p.defaultBool = d->get<bool>();
+                    if (d->is_boolean())
+                        p.defaultBool = d->get<bool>();
                     else if (d->is_number()) {
                         p.defaultFloat = d->get<float>();
                         p.defaultInt = static_cast<int>(d->get<double>());
@@ -264,12 +278,14 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const Json& j, 
             auto& layer = c->AddLayer(Get<std::string>(lj, "name", "Base Layer"));
             layer.defaultWeight = Get<float>(lj, "weight", 1.0f);
             auto ss = lj.find("states");
-            if (ss == lj.end() || !ss->is_array() || ss->empty()) return fail("layer '" + layer.name + "' has no states");
+            if (ss == lj.end() || !ss->is_array() || ss->empty())
+                return fail("layer '" + layer.name + "' has no states");
             for (const Json& sj : *ss) {
                 AnimatorState s;
                 s.name = Get<std::string>(sj, "name", "");
                 if (s.name.empty()) return fail("layer '" + layer.name + "': a state has no name");
-                if (layer.FindState(s.name) >= 0) return fail("layer '" + layer.name + "': state '" + s.name + "' twice");
+                if (layer.FindState(s.name) >= 0)
+                    return fail("layer '" + layer.name + "': state '" + s.name + "' twice");
                 s.speed = Get<float>(sj, "speed", 1.0f);
                 s.tag = Get<std::string>(sj, "tag", "");
                 s.speedParameter = Get<std::string>(sj, "speedParameter", "");
@@ -277,19 +293,26 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const Json& j, 
                 if (!clipName.empty()) {
                     s.motion = findClip(clipName);
                     if (!s.motion) return fail("state '" + s.name + "': unknown clip '" + clipName + "'");
+                } else if (sj.contains("length") || sj.contains("loop")) {
+                    // Timing given on the state itself: a clip of the state's name.
+                    s.motion = std::make_shared<AnimationClip>(s.name, Get<float>(sj, "length", 1.0f),
+                                                               Get<bool>(sj, "loop", false));
                 }
                 if (auto bs = sj.find("behaviours"); bs != sj.end())
                     for (const Json& bj : *bs) {
-                        std::string type = bj.is_string() ? bj.get<std::string>() : Get<std::string>(bj, "type", "");
+                        std::string type =
+                            bj.is_string() ? bj.get<std::string>() : Get<std::string>(bj, "type", "");
                         if (!StateMachineBehaviourRegistry::Has(type)) {
-                            Log::Warning(source + ": state '" + s.name + "': unknown state behaviour type '" + type + "'");
+                            Log::Warning(source + ": state '" + s.name + "': unknown state behaviour type '" +
+                                         type + "'");
                             continue;
                         }
                         s.behaviours.push_back(type);
                     }
                 layer.states.push_back(std::move(s));
             }
-            layer.defaultState = std::max(0, layer.FindState(Get<std::string>(lj, "defaultState", layer.states[0].name)));
+            layer.defaultState =
+                std::max(0, layer.FindState(Get<std::string>(lj, "defaultState", layer.states[0].name)));
             for (size_t i = 0; i < ss->size(); ++i) {
                 const Json& sj = (*ss)[i];
                 if (auto ts = sj.find("transitions"); ts != sj.end())
@@ -313,8 +336,8 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const Json& j, 
     }
 }
 
-std::shared_ptr<AnimatorController> AnimatorController::Parse(const std::string& text, const std::string& source,
-                                                              std::string* error) {
+std::shared_ptr<AnimatorController> AnimatorController::Parse(const std::string& text,
+                                                              const std::string& source, std::string* error) {
     Json j = Json::parse(text, nullptr, false);
     if (j.is_discarded()) {
         if (error) *error = source + ": is not valid JSON";
@@ -338,9 +361,12 @@ std::shared_ptr<AnimationClip> AnimatorOverrideController::operator[](const std:
     auto it = overrides_.find(originalName);
     return it == overrides_.end() ? nullptr : it->second;
 }
-void AnimatorOverrideController::Set(const std::string& originalName, std::shared_ptr<AnimationClip> replacement) {
-    if (replacement) overrides_[originalName] = std::move(replacement);
-    else overrides_.erase(originalName);
+void AnimatorOverrideController::Set(const std::string& originalName,
+                                     std::shared_ptr<AnimationClip> replacement) {
+    if (replacement)
+        overrides_[originalName] = std::move(replacement);
+    else
+        overrides_.erase(originalName);
 }
 void AnimatorOverrideController::GetOverrides(std::vector<Pair>& out) const {
     out.clear();
@@ -351,7 +377,9 @@ void AnimatorOverrideController::ApplyOverrides(const std::vector<Pair>& overrid
     for (auto& [original, replacement] : overrides)
         if (original) Set(original->name(), replacement);
 }
-int AnimatorOverrideController::overridesCount() const { return base_ ? static_cast<int>(base_->animationClips().size()) : 0; }
+int AnimatorOverrideController::overridesCount() const {
+    return base_ ? static_cast<int>(base_->animationClips().size()) : 0;
+}
 
 std::vector<std::shared_ptr<AnimationClip>> AnimatorOverrideController::animationClips() const {
     std::vector<std::shared_ptr<AnimationClip>> out;
@@ -363,7 +391,8 @@ std::vector<std::shared_ptr<AnimationClip>> AnimatorOverrideController::animatio
     return out;
 }
 
-std::shared_ptr<AnimationClip> AnimatorOverrideController::Resolve(const std::shared_ptr<AnimationClip>& original) const {
+std::shared_ptr<AnimationClip> AnimatorOverrideController::Resolve(
+    const std::shared_ptr<AnimationClip>& original) const {
     if (!original) return original;
     // The base may itself be an override: resolve through it first.
     auto clip = base_ ? base_->Resolve(original) : original;
@@ -438,7 +467,8 @@ const bool registered = [] {
             auto j = ReadJson(f, error);
             if (!j) return nullptr;
             // Through the typed loaders so each file stays one shared object.
-            if (j->contains("controller")) return Resources::TryLoad<AnimatorOverrideController>(f.path, error);
+            if (j->contains("controller"))
+                return Resources::TryLoad<AnimatorOverrideController>(f.path, error);
             return Resources::TryLoad<AnimatorController>(f.path, error);
         });
     Resources::RegisterLoader<AnimationClip>(

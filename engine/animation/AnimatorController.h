@@ -43,10 +43,10 @@ struct AnimatorStateTransition {
     int destinationState = -1;  // index in the layer
     std::vector<AnimatorCondition> conditions;
     bool hasExitTime = false;
-    float exitTime = 1;        // normalized time of the source state
-    float duration = 0;        // seconds, or of the source state's length without fixed duration
+    float exitTime = 1;  // normalized time of the source state
+    float duration = 0;  // seconds, or of the source state's length without fixed duration
     bool hasFixedDuration = true;
-    float offset = 0;          // normalized start time in the destination
+    float offset = 0;                 // normalized start time in the destination
     bool canTransitionToSelf = true;  // any-state transitions only
 };
 
@@ -75,7 +75,7 @@ struct AnimatorControllerLayer {
 };
 
 class RuntimeAnimatorController {
-public:
+  public:
     virtual ~RuntimeAnimatorController() = default;
     const std::string& name() const { return name_; }
     void SetName(std::string n) { name_ = std::move(n); }
@@ -88,12 +88,12 @@ public:
         return original;
     }
 
-private:
+  private:
     std::string name_;
 };
 
 class AnimatorController final : public RuntimeAnimatorController {
-public:
+  public:
     std::vector<AnimatorControllerParameter> parameters;
     std::vector<AnimatorControllerLayer> layers;
 
@@ -126,7 +126,8 @@ public:
     //                                                     "threshold": 0.1} ]} ]} ],
     //     "anyState": [ {"to": "Dead", "conditions": [{"parameter": "Dead", "mode": "If"}],
     //                    "canTransitionToSelf": false} ] } ] }
-    // A state's "clip" names an entry of "clips", or else a clip asset by resource path.
+    // A state's "clip" names an entry of "clips", or else a clip asset by resource path; a state
+    // may instead give "length" and "loop" for a clip of its own name.
     // Condition modes: If, IfNot, Greater, Less, Equals, NotEqual.
     static std::shared_ptr<AnimatorController> FromJson(const nlohmann::json& j, const std::string& source,
                                                         std::string* error);
@@ -135,7 +136,7 @@ public:
 };
 
 class AnimatorOverrideController final : public RuntimeAnimatorController {
-public:
+  public:
     AnimatorOverrideController() = default;
     explicit AnimatorOverrideController(std::shared_ptr<RuntimeAnimatorController> controller);
 
@@ -156,10 +157,11 @@ public:
     std::shared_ptr<AnimationClip> Resolve(const std::shared_ptr<AnimationClip>& original) const override;
 
     // {"controller": "<resource path of the base>", "overrides": {"IdleCastom": "<clip path>"}}
-    static std::shared_ptr<AnimatorOverrideController> FromJson(const nlohmann::json& j, const std::string& source,
+    static std::shared_ptr<AnimatorOverrideController> FromJson(const nlohmann::json& j,
+                                                                const std::string& source,
                                                                 std::string* error);
 
-private:
+  private:
     std::shared_ptr<RuntimeAnimatorController> base_;
     std::unordered_map<std::string, std::shared_ptr<AnimationClip>> overrides_;
 };

@@ -18,6 +18,8 @@ std::unique_ptr<StateMachineBehaviour> StateMachineBehaviourRegistry::Create(con
     auto it = Factories().find(name);
     return it == Factories().end() ? nullptr : it->second();
 }
-bool StateMachineBehaviourRegistry::Has(const std::string& name) { return Factories().count(name) > 0; }
+bool StateMachineBehaviourRegistry::Has(const std::string& name) {
+    return Factories().count(name) > 0;
+}
 
 }  // namespace engine

@@ -18,7 +18,7 @@ struct AnimatorControllerPlayable {
 };
 
 class StateMachineBehaviour {
-public:
+  public:
     virtual ~StateMachineBehaviour() = default;
     // The animator calls the three-argument form first, then the form with the handle.
     virtual void OnStateEnter(Animator&, const AnimatorStateInfo&, int /*layerIndex*/) {}
@@ -30,7 +30,7 @@ public:
 };
 
 class StateMachineBehaviourRegistry {
-public:
+  public:
     using Factory = std::function<std::unique_ptr<StateMachineBehaviour>()>;
     static void Register(std::string name, Factory factory);
     static std::unique_ptr<StateMachineBehaviour> Create(const std::string& name);  // null when unknown

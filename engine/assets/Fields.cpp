@@ -9,17 +9,26 @@ namespace engine {
 
 // ---- context ---------------------------------------------------------------------------------
 
+namespace {
+// Built by appending: GCC 12 warns falsely on operator+ chains of short strings at -O3.
+std::string Wrapped(char open, std::string_view text, char close) {
+    std::string out;
+    out.reserve(text.size() + 2);
+    if (open) out.push_back(open);
+    out.append(text);
+    if (close) out.push_back(close);
+    return out;
+}
+}  // namespace
+
 void FieldContext::PushField(std::string_view name) {
-    if (path_.empty())
-        path_.emplace_back(name);
-    else
-        path_.push_back("." + std::string(name));
+    path_.push_back(Wrapped(path_.empty() ? 0 : '.', name, 0));
 }
 void FieldContext::PushIndex(size_t index) {
-    path_.push_back("[" + std::to_string(index) + "]");
+    path_.push_back(Wrapped('[', std::to_string(index), ']'));
 }
 void FieldContext::PushKey(std::string_view key) {
-    path_.push_back("[" + std::string(key) + "]");
+    path_.push_back(Wrapped('[', key, ']'));
 }
 void FieldContext::Pop() {
     if (!path_.empty()) path_.pop_back();
@@ -41,7 +50,7 @@ std::string FieldContext::Where() const {
     if (!component.empty()) add("component '" + component + "'");
     std::string f = fieldPath();
     if (!f.empty()) add("field '" + f + "'");
-    return out + ":" + parts;
+    return parts.empty() ? out : out + ":" + parts;
 }
 
 void FieldContext::Error(std::string_view message) {
@@ -122,6 +131,10 @@ void AddFieldType(std::type_index type, std::string name,
                   std::function<bool(const Json&, void*, FieldContext&)> read,
                   std::function<Json(const void*, FieldContext&)> write) {
     CustomTypes()[type] = {std::move(name), std::move(read), std::move(write)};
+}
+
+bool HasCustom(const std::type_info& type) {
+    return CustomTypes().count(type) > 0;
 }
 
 bool ReadCustom(const std::type_info& type, const Json& j, void* out, FieldContext& ctx) {

@@ -10,6 +10,7 @@
 //
 // A reader returns false when it left the value as it was; every problem is reported once
 // through the context, which names the file, the object, the component and the field.
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <map>
@@ -106,6 +107,8 @@ std::string JsonKind(const Json& j);
 
 namespace detail {
 bool ReadCustom(const std::type_info& type, const Json& j, void* out, FieldContext& ctx);
+// True when RegisterFieldType registered a reader for the type.
+bool HasCustom(const std::type_info& type);
 Json WriteCustom(const std::type_info& type, const void* value, FieldContext& ctx);
 
 struct EnumTable {
@@ -151,9 +154,9 @@ requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) struct FieldTraits<T
         if (j.is_number_integer()) {
             v = j.is_number_unsigned() ? static_cast<long double>(j.get<uint64_t>())
                                        : static_cast<long double>(j.get<int64_t>());
-        } else if (j.is_number_float() &&
+        } else if (j.is_number_float() && std::fabs(j.get<double>()) < 9e18 &&
                    j.get<double>() == static_cast<double>(static_cast<int64_t>(j.get<double>()))) {
-            v = j.get<double>();
+            v = j.get<double>();  // 3.0 is an integer
         } else {
             ctx.Error("expected an integer, got " + JsonKind(j));
             return false;
@@ -436,10 +439,14 @@ struct FieldTraits<Ref<T>> {
 };
 
 // An asset by resource path ("Prefabs/Worker"); null for none. Configuration assets, prefabs and
-// every kind registered with Resources::RegisterLoader.
+// every kind registered with Resources::RegisterLoader; a shared_ptr kind registered with
+// RegisterFieldType is read by its own reader instead.
 template <class T>
 struct FieldTraits<std::shared_ptr<T>> {
     static bool Read(const Json& j, std::shared_ptr<T>& out, FieldContext& ctx) {
+        // A kind registered with RegisterFieldType decides for itself.
+        if (detail::HasCustom(typeid(std::shared_ptr<T>)))
+            return detail::ReadCustom(typeid(std::shared_ptr<T>), j, &out, ctx);
         std::string path;
         std::shared_ptr<void> token;
         if (!detail::ReadAssetPath(j, ctx, path, token)) return false;
@@ -461,6 +468,8 @@ struct FieldTraits<std::shared_ptr<T>> {
         return true;
     }
     static Json Write(const std::shared_ptr<T>& v, FieldContext& ctx) {
+        if (detail::HasCustom(typeid(std::shared_ptr<T>)))
+            return detail::WriteCustom(typeid(std::shared_ptr<T>), &v, ctx);
         if (!v) return nullptr;
         return ctx.AssetToJson(
             std::shared_ptr<void>(v, const_cast<void*>(static_cast<const void*>(v.get()))));

@@ -123,20 +123,23 @@ std::shared_ptr<const MethodInfo> TypeInfo::FindMethod(std::string_view n) const
 
 void ReadFields(const TypeInfo& type, void* self, const Json& fields, FieldContext& ctx) {
     if (!fields.is_object()) return;
-    for (auto it = fields.begin(); it != fields.end(); ++it) {
-        const std::string& key = it.key();
-        if (IsReservedKey(key)) continue;
-        FieldScope scope(ctx, key);
-        const FieldInfo* f = type.FindField(key);
-        if (!f) {
-            ctx.Warning(type.name + " has no serialised field '" + key + "'");
-            continue;
-        }
+    // Registration order, not key order: setters may depend on fields set before them.
+    const auto& all = type.allFields();
+    for (const FieldInfo& f : all) {
+        auto it = fields.find(f.name);
+        if (it == fields.end()) continue;
+        FieldScope scope(ctx, f.name);
         try {
-            f->read(self, it.value(), ctx);
+            f.read(self, *it, ctx);
         } catch (const std::exception& e) {
             ctx.Error(e.what());
         }
+    }
+    for (auto it = fields.begin(); it != fields.end(); ++it) {
+        const std::string& key = it.key();
+        if (IsReservedKey(key) || type.FindField(key)) continue;
+        FieldScope scope(ctx, key);
+        ctx.Warning(type.name + " has no serialised field '" + key + "'");
     }
 }
 

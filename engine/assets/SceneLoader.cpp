@@ -60,6 +60,13 @@ struct PendingComponent {
     std::string objectName;
 };
 
+// What an unnamed prefab instance is called in messages before its prefab is loaded.
+std::string PrefabName(const Json& path) {
+    std::string p = path.get<std::string>();
+    size_t slash = p.rfind('/');
+    return slash == std::string::npos ? p : p.substr(slash + 1);
+}
+
 void Flatten(const Json& list, int parent, std::vector<Entry>& out) {
     for (const Json& e : list) {
         int index = static_cast<int>(out.size());
@@ -217,7 +224,9 @@ class Builder {
                     ctx.Error("expected a string, got " + JsonKind(j["id"]));
                 }
             }
-            e.name = id.empty() ? "GameObject" : id;
+            e.name = !id.empty()                                       ? id
+                     : j.contains("prefab") && j["prefab"].is_string() ? PrefabName(j["prefab"])
+                                                                       : "GameObject";
             if (j.contains("name")) {
                 if (j["name"].is_string())
                     e.name = j["name"].get<std::string>();
@@ -520,6 +529,20 @@ GameObject* Clone(GameObject& original, Transform* parent, bool worldPositionSta
     std::set<std::string> warned;
     for (size_t k = 0; k < originals.size(); ++k) {
         GameObject* o = originals[k];
+        // A derived transform (a rect transform) replaces the copy's plain one, in the same slot.
+        Transform& ot = o->transform();
+        if (std::type_index(typeid(ot)) != std::type_index(typeid(Transform))) {
+            const TypeInfo* type = TypeRegistry::Of(ot);
+            if (type && type->createComponent) {
+                Component* copy = ctx.clones[k]->AttachComponent(type->createComponent());
+                ctx.componentAt[&ot] = {static_cast<int>(k), 0};
+                pairs.push_back({&ot, copy, type});
+                if (map) (*map)[&ot] = copy;
+            } else if (warned.insert(ot.typeName()).second) {
+                Log::Warning("Instantiate: " + ot.typeName() + " on '" + o->name() +
+                             "' is not a registered component; copied as a plain Transform");
+            }
+        }
         // Callbacks of copies are batched, so the original's list cannot change meanwhile.
         for (const auto& c : o->components()) {
             if (dynamic_cast<Transform*>(c.get()) || c->engineState().destroyQueued) continue;
@@ -629,7 +652,7 @@ Component* InstantiateComponent(Component& original, Transform* parent, bool wor
     std::unordered_map<const Component*, Component*> map;
     GameObject* root = Clone(original.gameObject(), parent, worldPositionStays, &map);
     if (!root) return nullptr;
-    if (dynamic_cast<Transform*>(&original)) return &root->transform();
+    if (dynamic_cast<Transform*>(&original)) return &root->transform();  // the copy's, plain or derived
     auto it = map.find(&original);
     return it == map.end() ? nullptr : it->second;
 }

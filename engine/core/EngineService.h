@@ -14,7 +14,7 @@ namespace engine {
 // copied per frame); the ticking hook holds a plain pointer.
 template <class T, FramePhase phase>
 class EngineService {
-public:
+  public:
     static T& For(Engine& engine) {
         auto& map = Map();
         if (auto it = map.find(&engine); it != map.end()) return *it->second;
@@ -40,7 +40,7 @@ public:
         return e ? &For(*e) : nullptr;
     }
 
-private:
+  private:
     struct Holder {
         Engine* key = nullptr;
         std::unique_ptr<T> service;

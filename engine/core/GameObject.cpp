@@ -33,6 +33,11 @@ void GameObject::SetActive(bool value) {
 }
 
 Component* GameObject::AttachComponent(std::unique_ptr<Component> c) {
+    // An object has one transform: attaching a derived kind (a rect transform) replaces it.
+    if (dynamic_cast<Transform*>(c.get())) {
+        std::unique_ptr<Transform> t(static_cast<Transform*>(c.release()));
+        return ReplaceTransform(std::move(t));
+    }
     Component* raw = c.get();
     raw->gameObject_ = this;
     components_.push_back(std::move(c));

@@ -18,7 +18,7 @@ constexpr int Characters = 9;
 }  // namespace layers
 
 class LayerMask {
-public:
+  public:
     // The layer's index, or -1 for a name that is not defined.
     static int NameToLayer(std::string_view name);
     // The layer's name, empty when the layer is not defined.

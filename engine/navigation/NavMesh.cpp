@@ -1,6 +1,9 @@
 #include "engine/navigation/NavMesh.h"
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshObstacle.h"
@@ -10,7 +13,9 @@ namespace engine {
 
 using navigation::NavigationSystem;
 
-bool NavMesh::Build(const NavMeshBuildSettings& settings) { return NavigationSystem::For(Engine::Get()).Build(settings); }
+bool NavMesh::Build(const NavMeshBuildSettings& settings) {
+    return NavigationSystem::For(Engine::Get()).Build(settings);
+}
 
 void NavMesh::Clear() {
     if (auto* s = NavigationSystem::Find()) s->Clear();
@@ -42,7 +47,9 @@ bool NavMesh::SamplePosition(Vector3 source, NavMeshHit& hit, float maxDistance)
     return true;
 }
 
-void NavMesh::Install(Engine& engine) { NavigationSystem::For(engine); }
+void NavMesh::Install(Engine& engine) {
+    NavigationSystem::For(engine);
+}
 
 bool NavMeshSurface::BuildNavMesh() {
     NavMeshBuildSettings s;
@@ -56,13 +63,17 @@ bool NavMeshSurface::BuildNavMesh() {
     return NavMesh::Build(s);
 }
 
+void NavMeshSurface::Awake() { NavMesh::Install(Engine::Get()); }
+
 // ---- NavMeshAgent ----------------------------------------------------------------------------
 
 NavMeshAgent::~NavMeshAgent() {
     if (crowd.system) crowd.system->Unregister(this);
 }
 
-void NavMeshAgent::OnEnable() { NavigationSystem::For(Engine::Get()).Register(this); }
+void NavMeshAgent::OnEnable() {
+    NavigationSystem::For(Engine::Get()).Register(this);
+}
 
 void NavMeshAgent::OnDisable() {
     if (crowd.system) crowd.system->Unregister(this);
@@ -90,21 +101,32 @@ void NavMeshAgent::SetHeight(float value) {
 
 bool NavMeshAgent::SetDestination(Vector3 target) {
     if (!crowd.system) {
-        Log::Error("\"SetDestination\" can only be called on an active agent that has been placed on a NavMesh.");
+        Log::Error(
+            "\"SetDestination\" can only be called on an active agent that has been placed on a NavMesh.");
         return false;
     }
     return crowd.system->SetDestination(this, target);
 }
 
-Vector3 NavMeshAgent::destination() const { return crowd.hasTarget ? crowd.target : transform().position(); }
+Vector3 NavMeshAgent::destination() const {
+    return crowd.hasTarget ? crowd.target : transform().position();
+}
 
-bool NavMeshAgent::pathPending() const { return crowd.system && crowd.system->PathPending(this); }
+bool NavMeshAgent::pathPending() const {
+    return crowd.system && crowd.system->PathPending(this);
+}
 
-float NavMeshAgent::remainingDistance() const { return crowd.system ? crowd.system->RemainingDistance(this) : 0.0f; }
+float NavMeshAgent::remainingDistance() const {
+    return crowd.system ? crowd.system->RemainingDistance(this) : 0.0f;
+}
 
-bool NavMeshAgent::hasPath() const { return crowd.system && crowd.hasTarget && !pathPending(); }
+bool NavMeshAgent::hasPath() const {
+    return crowd.system && crowd.hasTarget && !pathPending();
+}
 
-Vector3 NavMeshAgent::velocity() const { return crowd.system ? crowd.system->Velocity(this) : Vector3{0, 0, 0}; }
+Vector3 NavMeshAgent::velocity() const {
+    return crowd.system ? crowd.system->Velocity(this) : Vector3{0, 0, 0};
+}
 
 void NavMeshAgent::SetIsStopped(bool value) {
     isStopped_ = value;
@@ -129,6 +151,8 @@ void NavMeshAgent::ResetPath() {
     if (crowd.system) crowd.system->ResetPath(this);
 }
 
-bool NavMeshAgent::isOnNavMesh() const { return crowd.system && crowd.index >= 0; }
+bool NavMeshAgent::isOnNavMesh() const {
+    return crowd.system && crowd.index >= 0;
+}
 
 }  // namespace engine

@@ -36,7 +36,7 @@ struct NavMeshHit {
 };
 
 class NavMesh {
-public:
+  public:
     // Builds the mesh from the enabled colliders now; agents already enabled are placed on it.
     // False (and an error in the log) when there is no walkable ground or Recast fails.
     static bool Build(const NavMeshBuildSettings& settings = {});

@@ -17,7 +17,7 @@ class NavigationSystem;
 }
 
 class NavMeshAgent : public Component {
-public:
+  public:
     ~NavMeshAgent() override;
 
     float speed() const { return speed_; }
@@ -67,6 +67,8 @@ public:
         bool failed = false;
         unsigned int targetRef = 0;
         Vector3 target{0, 0, 0};
+        Vector3 goal{0, 0, 0};  // end of the path on the last stretch (the target, or the closest
+                                // reachable point when the target cannot be reached)
         float remainingAtArrival = 0;
         Vector3 lastWritten{0, 0, 0};
         mutable long long remainingStamp = -1;
@@ -74,7 +76,7 @@ public:
     };
     CrowdState crowd;
 
-private:
+  private:
     float speed_ = 3.5f;
     float acceleration_ = 8.0f;
     float angularSpeed_ = 120.0f;

@@ -1,7 +1,7 @@
 #include "engine/navigation/NavMeshBuilder.h"
 
-#include <Recast.h>
 #include <DetourNavMeshBuilder.h>
+#include <Recast.h>
 
 #include <algorithm>
 #include <cmath>
@@ -84,7 +84,9 @@ struct Footprint {
     float minY = 0, maxY = 0;
 };
 
-float Cross2(Vector2 o, Vector2 a, Vector2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
+float Cross2(Vector2 o, Vector2 a, Vector2 b) {
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
 
 Footprint FootprintOf(const WorldShape& s) {
     Vector3 k[8];
@@ -99,7 +101,8 @@ Footprint FootprintOf(const WorldShape& s) {
         f.maxY = std::max(f.maxY, v.y);
     }
     // Convex hull (monotone chain).
-    std::sort(pts.begin(), pts.end(), [](Vector2 a, Vector2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    std::sort(pts.begin(), pts.end(),
+              [](Vector2 a, Vector2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
     std::vector<Vector2> hull(2 * pts.size());
     size_t n = 0;
     for (size_t i = 0; i < pts.size(); ++i) {
@@ -130,7 +133,8 @@ bool BuildNavMeshData(Engine& engine, const NavMeshBuildSettings& settings, Buil
         for (size_t i = 0; i < colliders.size(); ++i) {
             Collider* c = colliders[i];
             auto* obstacle = c->GetComponent<NavMeshObstacle>();
-            if (obstacle && obstacle->isActiveAndEnabled()) obstacles.push_back(FootprintOf(shapes[i]));
+            if (obstacle && obstacle->isActiveAndEnabled())
+                obstacles.push_back(FootprintOf(shapes[i]));
             else if (!c->isTrigger() && LayerIn(settings.groundLayerMask, c->gameObject().layer()))
                 ground.Shape(shapes[i]);
         }
@@ -141,8 +145,8 @@ bool BuildNavMeshData(Engine& engine, const NavMeshBuildSettings& settings, Buil
         for (Collider* c : o->gameObject().GetComponents<Collider>()) hasCollider |= c->world != nullptr;
         if (hasCollider) continue;
         const Transform& t = o->transform();
-        obstacles.push_back(
-            FootprintOf(physics::MakeBox(t.TransformPoint(o->center()), t.rotation(), o->size() * t.lossyScale() * 0.5f)));
+        obstacles.push_back(FootprintOf(physics::MakeBox(t.TransformPoint(o->center()), t.rotation(),
+                                                         o->size() * t.lossyScale() * 0.5f)));
     }
     if (ground.tris.empty()) {
         Log::Error("NavMesh build: no walkable ground (no enabled collider on the ground layers)");
@@ -165,7 +169,10 @@ bool BuildNavMeshData(Engine& engine, const NavMeshBuildSettings& settings, Buil
     cfg.maxVertsPerPoly = 6;
     cfg.detailSampleDist = cs * 6;
     cfg.detailSampleMaxError = ch;
-    Vector3 lo = ground.lo - Vector3(0, 1, 0), hi = ground.hi + Vector3(0, settings.agentHeight + 1, 0);
+    // Heights snap up to whole cells above the box's floor: a floor just under a whole number of
+    // cells below the lowest ground keeps that ground's walkable height where it is.
+    Vector3 lo = ground.lo - Vector3(0, ch * 9.99f, 0),
+            hi = ground.hi + Vector3(0, settings.agentHeight + 1, 0);
     std::copy(&lo.x, &lo.x + 3, cfg.bmin);
     std::copy(&hi.x, &hi.x + 3, cfg.bmax);
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
@@ -179,15 +186,16 @@ bool BuildNavMeshData(Engine& engine, const NavMeshBuildSettings& settings, Buil
     const int nverts = static_cast<int>(ground.verts.size() / 3);
     const int ntris = static_cast<int>(ground.tris.size() / 3);
     p.solid = rcAllocHeightfield();
-    if (!p.solid || !rcCreateHeightfield(&ctx, *p.solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {
+    if (!p.solid ||
+        !rcCreateHeightfield(&ctx, *p.solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {
         Log::Error("NavMesh build: could not create the height field");
         return false;
     }
     std::vector<unsigned char> areas(static_cast<size_t>(ntris), 0);
-    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, ground.verts.data(), nverts, ground.tris.data(), ntris,
-                            areas.data());
-    if (!rcRasterizeTriangles(&ctx, ground.verts.data(), nverts, ground.tris.data(), areas.data(), ntris, *p.solid,
-                              cfg.walkableClimb)) {
+    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, ground.verts.data(), nverts, ground.tris.data(),
+                            ntris, areas.data());
+    if (!rcRasterizeTriangles(&ctx, ground.verts.data(), nverts, ground.tris.data(), areas.data(), ntris,
+                              *p.solid, cfg.walkableClimb)) {
         Log::Error("NavMesh build: could not rasterise the ground");
         return false;
     }
@@ -222,8 +230,8 @@ bool BuildNavMeshData(Engine& engine, const NavMeshBuildSettings& settings, Buil
         return false;
     }
     p.dmesh = rcAllocPolyMeshDetail();
-    if (!p.dmesh ||
-        !rcBuildPolyMeshDetail(&ctx, *p.pmesh, *p.chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *p.dmesh)) {
+    if (!p.dmesh || !rcBuildPolyMeshDetail(&ctx, *p.pmesh, *p.chf, cfg.detailSampleDist,
+                                           cfg.detailSampleMaxError, *p.dmesh)) {
         Log::Error("NavMesh build: could not build the detail mesh");
         return false;
     }
@@ -235,7 +243,8 @@ bool BuildNavMeshData(Engine& engine, const NavMeshBuildSettings& settings, Buil
         Log::Error("NavMesh build: too many vertices; use a larger cell size");
         return false;
     }
-    for (int i = 0; i < p.pmesh->npolys; ++i) p.pmesh->flags[i] = p.pmesh->areas[i] == RC_WALKABLE_AREA ? 1 : 0;
+    for (int i = 0; i < p.pmesh->npolys; ++i)
+        p.pmesh->flags[i] = p.pmesh->areas[i] == RC_WALKABLE_AREA ? 1 : 0;
 
     dtNavMeshCreateParams params{};
     params.verts = p.pmesh->verts;

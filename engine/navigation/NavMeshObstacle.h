@@ -8,13 +8,13 @@
 namespace engine {
 
 class NavMeshObstacle : public Component {
-public:
+  public:
     Vector3 center() const { return center_; }
     void SetCenter(Vector3 c) { center_ = c; }
     Vector3 size() const { return size_; }
     void SetSize(Vector3 s) { size_ = s; }
 
-private:
+  private:
     Vector3 center_{0, 0, 0};
     Vector3 size_{1, 1, 1};
 };
@@ -22,7 +22,7 @@ private:
 // Present in a scene, it has the navigation mesh built when the scene has loaded, with these
 // settings (see NavMesh).
 class NavMeshSurface : public Component {
-public:
+  public:
     float agentRadius = 0.5f;
     float agentHeight = 2.0f;
     float agentMaxClimb = 0.4f;
@@ -33,6 +33,8 @@ public:
 
     // Builds the mesh now with these settings.
     bool BuildNavMesh();
+    // Makes sure the navigation step is installed, so the scene's load builds the mesh.
+    void Awake() override;
 };
 
 }  // namespace engine

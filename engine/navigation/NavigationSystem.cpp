@@ -29,8 +29,12 @@ constexpr int kAvoidanceType = 1;  // medium quality, see InitCrowd
 constexpr float kSnap = 0.02f;     // the last stretch shorter than this is closed in one step
 constexpr int kMaxStraightPath = 256;
 
-Vector3 V(const float* p) { return {p[0], p[1], p[2]}; }
-float Distance2D(Vector3 a, Vector3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+Vector3 V(const float* p) {
+    return {p[0], p[1], p[2]};
+}
+float Distance2D(Vector3 a, Vector3 b) {
+    return std::hypot(a.x - b.x, a.z - b.z);
+}
 bool Pending(unsigned char state) {
     return state == DT_CROWDAGENT_TARGET_REQUESTING || state == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
            state == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
@@ -48,6 +52,9 @@ dtCrowdAgentParams ParamsOf(const NavMeshAgent& a) {
     p.separationWeight = 2;
     p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_OPTIMIZE_VIS |
                     DT_CROWD_OPTIMIZE_TOPO;
+    // On the last stretch the goal is in sight: steering around wall edges there only makes an
+    // agent whose goal lies against a wall hover short of it.
+    if (a.crowd.approach) p.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OBSTACLE_AVOIDANCE);
     p.obstacleAvoidanceType = kAvoidanceType;
     p.queryFilterType = 0;
     p.userData = const_cast<NavMeshAgent*>(&a);
@@ -63,7 +70,8 @@ std::string Describe(Vector3 v) {
 
 }  // namespace
 
-NavigationSystem::NavigationSystem(Engine& engine) : engine_(engine), filter_(std::make_unique<dtQueryFilter>()) {
+NavigationSystem::NavigationSystem(Engine& engine)
+    : engine_(engine), filter_(std::make_unique<dtQueryFilter>()) {
     filter_->setIncludeFlags(kWalkableFlag);
     filter_->setExcludeFlags(0);
     // The scene manager dies before this service; its events never call back into a dead one.
@@ -171,6 +179,7 @@ bool NavigationSystem::InitCrowd(int capacity) {
     for (size_t i = 0; i < agents_.size(); ++i) {
         NavMeshAgent* a = agents_[i];
         if (a->crowd.index >= 0) continue;  // placed by a nested regrowth
+        a->crowd.approach = false;
         Place(a, positions[i], true);
         if (a->crowd.index >= 0 && a->crowd.hasTarget && !a->crowd.arrived) {
             Vector3 q;
@@ -178,7 +187,6 @@ bool NavigationSystem::InitCrowd(int capacity) {
             if (NearestAnywhere(a->crowd.target, q, ref)) {
                 a->crowd.target = q;
                 a->crowd.targetRef = ref;
-                a->crowd.approach = false;
                 RequestTarget(a);
             }
         }
@@ -199,8 +207,14 @@ bool NavigationSystem::Nearest(Vector3 p, Vector3 halfExtents, Vector3& out, uns
 }
 
 bool NavigationSystem::NearestAnywhere(Vector3 p, Vector3& out, unsigned int& ref) const {
-    for (float e : {2.0f, 8.0f, 32.0f, 128.0f})
-        if (Nearest(p, {e, std::max(e, settings_.agentHeight * 2), e}, out, ref)) return true;
+    for (float e : {2.0f, 8.0f, 32.0f, 128.0f}) {
+        if (!Nearest(p, {e, std::max(e, settings_.agentHeight * 2), e}, out, ref)) continue;
+        // Only polygons overlapping the box were looked at; one outside it may hold a closer point
+        // than the one found, but none farther than that, so a box of that size settles it.
+        float d = glm::length(out - p) + settings_.cellSize;
+        if (d > e) Nearest(p, {d, std::max(d, settings_.agentHeight * 2), d}, out, ref);
+        return true;
+    }
     return false;
 }
 
@@ -243,10 +257,10 @@ bool NavigationSystem::Place(NavMeshAgent* agent, Vector3 position, bool warnOff
                      Describe(position));
         return false;
     }
-    if (warnOffMesh &&
-        (Distance2D(q, position) > 0.05f || std::fabs(q.y - position.y) > std::max(settings_.agentHeight, 0.5f)))
-        Log::Warning("NavMeshAgent on '" + agent->name() + "' was not on the NavMesh at " + Describe(position) +
-                     "; moved to the nearest point " + Describe(q));
+    if (warnOffMesh && (Distance2D(q, position) > 0.05f ||
+                        std::fabs(q.y - position.y) > std::max(settings_.agentHeight, 0.5f)))
+        Log::Warning("NavMeshAgent on '" + agent->name() + "' was not on the NavMesh at " +
+                     Describe(position) + "; moved to the nearest point " + Describe(q));
     dtCrowdAgentParams params = ParamsOf(*agent);
     int index = crowd_->addAgent(&q.x, &params);
     if (index < 0) {
@@ -274,20 +288,24 @@ void NavigationSystem::RequestTarget(NavMeshAgent* agent) {
 
 bool NavigationSystem::SetDestination(NavMeshAgent* agent, Vector3 target) {
     if (!crowd_ || agent->crowd.index < 0) {
-        Log::Error("\"SetDestination\" can only be called on an active agent that has been placed on a NavMesh.");
+        Log::Error(
+            "\"SetDestination\" can only be called on an active agent that has been placed on a NavMesh.");
         return false;
     }
     Vector3 q;
     unsigned int ref = 0;
     if (!NearestAnywhere(target, q, ref)) {
-        Log::Warning("NavMeshAgent on '" + agent->name() + "': no NavMesh near the destination " + Describe(target));
+        Log::Warning("NavMeshAgent on '" + agent->name() + "': no NavMesh near the destination " +
+                     Describe(target));
         return false;
     }
     auto& s = agent->crowd;
+    bool wasApproaching = s.approach;
     s.hasTarget = true;
     s.arrived = s.approach = s.failed = false;
     s.target = q;
     s.targetRef = ref;
+    if (wasApproaching) ParamsChanged(agent);
     RequestTarget(agent);
     ++step_;
     return true;
@@ -295,7 +313,9 @@ bool NavigationSystem::SetDestination(NavMeshAgent* agent, Vector3 target) {
 
 void NavigationSystem::ResetPath(NavMeshAgent* agent) {
     auto& s = agent->crowd;
+    bool wasApproaching = s.approach;
     s.hasTarget = s.arrived = s.approach = s.failed = false;
+    if (wasApproaching) ParamsChanged(agent);
     if (crowd_ && s.index >= 0) crowd_->resetMoveTarget(s.index);
     ++step_;
 }
@@ -307,7 +327,7 @@ bool NavigationSystem::Warp(NavMeshAgent* agent, Vector3 position) {
     }
     RemoveFromCrowd(agent);
     auto& s = agent->crowd;
-    s.hasTarget = s.arrived = s.approach = s.failed = false;
+    s.hasTarget = s.arrived = s.approach = s.failed = false;  // before Place, which reads them
     if (!Place(agent, position, true)) {
         agent->transform().SetPosition(position);
         return false;
@@ -315,7 +335,9 @@ bool NavigationSystem::Warp(NavMeshAgent* agent, Vector3 position) {
     return true;
 }
 
-void NavigationSystem::SetStopped(NavMeshAgent* agent, bool) { ParamsChanged(agent); }
+void NavigationSystem::SetStopped(NavMeshAgent* agent, bool) {
+    ParamsChanged(agent);
+}
 
 void NavigationSystem::ParamsChanged(NavMeshAgent* agent) {
     if (!crowd_ || agent->crowd.index < 0) return;
@@ -338,7 +360,7 @@ float NavigationSystem::RemainingDistance(const NavMeshAgent* agent) const {
     const dtCrowdAgent* ag = crowd_->getAgent(s.index);
     float total = 0;
     if (s.approach) {
-        total = dtVdist(ag->npos, ag->corridor.getTarget());
+        total = glm::length(V(ag->npos) - s.goal);
     } else {
         float verts[kMaxStraightPath * 3];
         unsigned char flags[kMaxStraightPath];
@@ -367,12 +389,17 @@ Vector3 NavigationSystem::Velocity(const NavMeshAgent* agent) const {
 
 float NavigationSystem::DistanceToGoal(const NavMeshAgent* agent, bool& goalVisible) const {
     const dtCrowdAgent* ag = crowd_->getAgent(agent->crowd.index);
-    Vector3 pos = V(ag->npos), goal = V(ag->corridor.getTarget());
+    Vector3 pos = V(ag->npos);
     goalVisible = false;
-    if (agent->crowd.approach || ag->ncorners == 0) {
-        // Within the corridor's last polygons (no corner left means the goal is underfoot).
-        goalVisible = agent->crowd.approach || ag->corridor.getPathCount() > 0;
-        return Distance2D(pos, goal);
+    // On the last stretch the crowd no longer keeps the path (its corridor ends underfoot).
+    if (agent->crowd.approach) {
+        goalVisible = true;
+        return Distance2D(pos, agent->crowd.goal);
+    }
+    if (ag->ncorners == 0) {
+        // No corner left: the end of the path is underfoot.
+        goalVisible = ag->corridor.getPathCount() > 0;
+        return Distance2D(pos, V(ag->corridor.getTarget()));
     }
     if (!(ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END)) return INFINITY;
     goalVisible = true;
@@ -388,14 +415,15 @@ float NavigationSystem::DistanceToGoal(const NavMeshAgent* agent, bool& goalVisi
 
 void NavigationSystem::ApproachVelocity(NavMeshAgent* agent, float dt) {
     const dtCrowdAgent* ag = crowd_->getAgent(agent->crowd.index);
-    Vector3 delta = V(ag->corridor.getTarget()) - V(ag->npos);
+    Vector3 delta = agent->crowd.goal - V(ag->npos);
     delta.y = 0;
     float d = glm::length(delta);
     Vector3 v{0, 0, 0};
     if (d > 1e-6f) {
         // Brake so as to stand at the stopping distance: v = sqrt(2 a x), never past it in a step.
         float left = std::max(d - agent->stoppingDistance(), 0.0f);
-        float speed = std::min({ag->params.maxSpeed, std::sqrt(2 * ag->params.maxAcceleration * left), left / dt});
+        float speed =
+            std::min({ag->params.maxSpeed, std::sqrt(2 * ag->params.maxAcceleration * left), left / dt});
         v = delta / d * speed;
     }
     crowd_->requestMoveVelocity(agent->crowd.index, &v.x);
@@ -405,7 +433,7 @@ void NavigationSystem::Arrive(NavMeshAgent* agent, bool snapToTarget, float rema
     auto& s = agent->crowd;
     dtCrowdAgent* ag = crowd_->getEditableAgent(s.index);
     if (snapToTarget) {
-        Vector3 goal = V(ag->corridor.getTarget()), pos = V(ag->npos);
+        Vector3 goal = s.approach ? s.goal : V(ag->corridor.getTarget()), pos = V(ag->npos);
         Vector3 flat = goal - pos;
         flat.y = 0;
         float d = glm::length(flat);
@@ -420,8 +448,11 @@ void NavigationSystem::Arrive(NavMeshAgent* agent, bool snapToTarget, float rema
     dtVset(ag->dvel, 0, 0, 0);
     ag->desiredSpeed = 0;
     s.arrived = true;
-    s.approach = false;
     s.remainingAtArrival = remaining;
+    if (s.approach) {
+        s.approach = false;
+        ParamsChanged(agent);
+    }
     ++step_;
 }
 
@@ -451,10 +482,8 @@ void NavigationSystem::Tick() {
         Vector3 p = a->transform().position();
         if (glm::length(p - a->crowd.lastWritten) > 1e-3f) {
             RemoveFromCrowd(a);
-            if (Place(a, p, true) && a->crowd.hasTarget && !a->crowd.arrived) {
-                a->crowd.approach = false;
-                RequestTarget(a);
-            }
+            a->crowd.approach = false;  // placed afresh with the full steering
+            if (Place(a, p, true) && a->crowd.hasTarget && !a->crowd.arrived) RequestTarget(a);
         }
         if (a->crowd.index >= 0 && a->crowd.approach && !a->isStopped()) ApproachVelocity(a, dt);
     }
@@ -482,8 +511,13 @@ void NavigationSystem::Tick() {
                         // Take over the last stretch once braking must begin, so the agent ends on
                         // the point instead of creeping up to it.
                         float v = ag->params.maxSpeed;
-                        float brake = ag->params.maxAcceleration > 0 ? v * v / (2 * ag->params.maxAcceleration) : 0;
-                        if (d <= stop + std::max(ag->params.radius * 2, brake) + v * dt) s.approach = true;
+                        float brake =
+                            ag->params.maxAcceleration > 0 ? v * v / (2 * ag->params.maxAcceleration) : 0;
+                        if (d <= stop + std::max(ag->params.radius * 2, brake) + v * dt) {
+                            s.approach = true;
+                            s.goal = V(ag->corridor.getTarget());
+                            ParamsChanged(a);
+                        }
                     }
                 }
             }

@@ -20,7 +20,7 @@ class Scene;
 namespace engine::navigation {
 
 class NavigationSystem {
-public:
+  public:
     using Service = EngineService<NavigationSystem, FramePhase::Navigation>;
     static NavigationSystem& For(Engine& engine) { return Service::For(engine); }
     static NavigationSystem* Find() { return Service::Find(); }
@@ -58,7 +58,7 @@ public:
 
     size_t agentCount() const { return agents_.size(); }
 
-private:
+  private:
     void OnSceneLoaded(Scene& scene);
     void OnSceneUnloaded(Scene& scene);
     bool InitCrowd(int capacity);

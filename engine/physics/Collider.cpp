@@ -11,7 +11,9 @@
 namespace engine {
 
 namespace {
-float MaxAbs(float a, float b) { return std::max(std::fabs(a), std::fabs(b)); }
+float MaxAbs(float a, float b) {
+    return std::max(std::fabs(a), std::fabs(b));
+}
 }  // namespace
 
 Collider::~Collider() {
@@ -23,7 +25,9 @@ void Collider::SetIsTrigger(bool value) {
     ShapeChanged();
 }
 
-Bounds Collider::bounds() const { return ComputeWorldShape().bounds; }
+Bounds Collider::bounds() const {
+    return ComputeWorldShape().bounds;
+}
 
 Vector3 Collider::ClosestPoint(Vector3 position) const {
     physics::WorldShape s = ComputeWorldShape();
@@ -40,7 +44,9 @@ Vector3 Collider::ClosestPoint(Vector3 position) const {
     return len <= s.radius ? position : onSegment + d / len * s.radius;
 }
 
-void Collider::OnEnable() { physics::PhysicsWorld::For(Engine::Get()).Register(this); }
+void Collider::OnEnable() {
+    physics::PhysicsWorld::For(Engine::Get()).Register(this);
+}
 
 void Collider::OnDisable() {
     if (world) world->Unregister(this, true);

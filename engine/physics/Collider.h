@@ -19,14 +19,14 @@ class Collider;
 // Both objects of an overlapping pair are told, with the other object's collider. As in the
 // engine, the calls reach a listener even while it is disabled; it checks its own flag.
 class ITriggerListener {
-public:
+  public:
     virtual ~ITriggerListener() = default;
     virtual void OnTriggerEnter(Collider& other) = 0;
     virtual void OnTriggerExit(Collider& other) = 0;
 };
 
 class Collider : public Component {
-public:
+  public:
     ~Collider() override;
 
     bool isTrigger() const { return isTrigger_; }
@@ -48,16 +48,16 @@ public:
     physics::PhysicsWorld* world = nullptr;  // set while registered
     int worldIndex = -1;                     // slot in the world's list while registered
 
-protected:
+  protected:
     // Call when a field that shapes the collider changes.
     void ShapeChanged();
 
-private:
+  private:
     bool isTrigger_ = false;
 };
 
 class BoxCollider : public Collider {
-public:
+  public:
     Vector3 center() const { return center_; }
     void SetCenter(Vector3 c) {
         center_ = c;
@@ -70,13 +70,13 @@ public:
     }
     physics::WorldShape ComputeWorldShape() const override;
 
-private:
+  private:
     Vector3 center_{0, 0, 0};
     Vector3 size_{1, 1, 1};
 };
 
 class SphereCollider : public Collider {
-public:
+  public:
     Vector3 center() const { return center_; }
     void SetCenter(Vector3 c) {
         center_ = c;
@@ -89,13 +89,13 @@ public:
     }
     physics::WorldShape ComputeWorldShape() const override;
 
-private:
+  private:
     Vector3 center_{0, 0, 0};
     float radius_ = 0.5f;
 };
 
 class CapsuleCollider : public Collider {
-public:
+  public:
     // Axis of the capsule's height in the object's local space: 0 = x, 1 = y, 2 = z.
     enum Direction { XAxis = 0, YAxis = 1, ZAxis = 2 };
 
@@ -122,7 +122,7 @@ public:
     }
     physics::WorldShape ComputeWorldShape() const override;
 
-private:
+  private:
     Vector3 center_{0, 0, 0};
     float radius_ = 0.5f;
     float height_ = 2.0f;
@@ -132,7 +132,7 @@ private:
 // A flat rectangle in the object's local x-z plane facing its local up: the ground. Hit by rays
 // only from the side it faces.
 class PlaneCollider : public Collider {
-public:
+  public:
     Vector3 center() const { return center_; }
     void SetCenter(Vector3 c) {
         center_ = c;
@@ -146,7 +146,7 @@ public:
     }
     physics::WorldShape ComputeWorldShape() const override;
 
-private:
+  private:
     Vector3 center_{0, 0, 0};
     Vector2 size_{10, 10};
 };

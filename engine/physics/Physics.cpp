@@ -19,7 +19,8 @@ uint64_t PairKey(const Collider* a, const Collider* b) {
            static_cast<uint32_t>(b->GetInstanceID());
 }
 Vector3 InverseDirection(Vector3 d) {
-    return {d.x != 0 ? 1.0f / d.x : INFINITY, d.y != 0 ? 1.0f / d.y : INFINITY, d.z != 0 ? 1.0f / d.z : INFINITY};
+    return {d.x != 0 ? 1.0f / d.x : INFINITY, d.y != 0 ? 1.0f / d.y : INFINITY,
+            d.z != 0 ? 1.0f / d.z : INFINITY};
 }
 }  // namespace
 
@@ -86,7 +87,8 @@ bool PhysicsWorld::LayerIn(size_t i, int mask) const {
     return layer >= 0 && layer < layers::kCount && ((static_cast<uint32_t>(mask) >> layer) & 1u) != 0;
 }
 
-bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask, RaycastHit* hit) {
+bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
+                           RaycastHit* hit) {
     Refresh();
     Vector3 inv = InverseDirection(direction);
     float best = maxDistance;
@@ -156,8 +158,10 @@ void PhysicsWorld::Notify(Collider* a, Collider* b, bool enter) {
             Collider* o = other.get();
             if (!comp || !o) continue;
             auto* listener = dynamic_cast<ITriggerListener*>(comp);
-            if (enter) engine_.Guard(comp, "OnTriggerEnter", [&] { listener->OnTriggerEnter(*o); });
-            else engine_.Guard(comp, "OnTriggerExit", [&] { listener->OnTriggerExit(*o); });
+            if (enter)
+                engine_.Guard(comp, "OnTriggerEnter", [&] { listener->OnTriggerEnter(*o); });
+            else
+                engine_.Guard(comp, "OnTriggerExit", [&] { listener->OnTriggerExit(*o); });
         }
     };
     tell(a, rb);
@@ -198,8 +202,10 @@ void PhysicsWorld::Tick() {
     std::sort(found_.begin(), found_.end());
 
     std::vector<Pair> exits, enters;
-    std::set_difference(pairs_.begin(), pairs_.end(), found_.begin(), found_.end(), std::back_inserter(exits));
-    std::set_difference(found_.begin(), found_.end(), pairs_.begin(), pairs_.end(), std::back_inserter(enters));
+    std::set_difference(pairs_.begin(), pairs_.end(), found_.begin(), found_.end(),
+                        std::back_inserter(exits));
+    std::set_difference(found_.begin(), found_.end(), pairs_.begin(), pairs_.end(),
+                        std::back_inserter(enters));
     pairs_ = found_;
 
     // Exits first, so moving from one volume into a neighbour in one step ends in the neighbour.
@@ -243,7 +249,8 @@ std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, i
     std::vector<RaycastHit> out;
     auto* world = physics::PhysicsWorld::Find();
     Vector3 dir;
-    if (world && Prepare(ray, dir) && maxDistance >= 0) world->RaycastAll(ray.origin, dir, maxDistance, layerMask, out);
+    if (world && Prepare(ray, dir) && maxDistance >= 0)
+        world->RaycastAll(ray.origin, dir, maxDistance, layerMask, out);
     return out;
 }
 
@@ -258,7 +265,9 @@ std::vector<Collider*> Physics::ActiveColliders() {
     return world ? world->colliders() : std::vector<Collider*>{};
 }
 
-void Physics::Install(Engine& engine) { physics::PhysicsWorld::For(engine); }
+void Physics::Install(Engine& engine) {
+    physics::PhysicsWorld::For(engine);
+}
 
 void Physics::SetExitOnDisable(bool value) {
     if (Engine* e = Engine::Current()) physics::PhysicsWorld::For(*e).exitOnDisable = value;

@@ -25,7 +25,7 @@ struct RaycastHit {
 };
 
 class Physics {
-public:
+  public:
     static constexpr int AllLayers = ~0;
     static constexpr int DefaultRaycastLayers = ~(1 << layers::IgnoreRaycast);
     static constexpr int IgnoreRaycastLayer = 1 << layers::IgnoreRaycast;

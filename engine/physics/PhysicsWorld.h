@@ -18,7 +18,7 @@ struct RaycastHit;
 namespace engine::physics {
 
 class PhysicsWorld {
-public:
+  public:
     using Service = EngineService<PhysicsWorld, FramePhase::Physics>;
     static PhysicsWorld& For(Engine& engine) { return Service::For(engine); }
     static PhysicsWorld* Find() { return Service::Find(); }
@@ -41,7 +41,8 @@ public:
     const std::vector<WorldShape>& shapes();
 
     bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask, RaycastHit* hit);
-    void RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, int layerMask, std::vector<RaycastHit>& out);
+    void RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
+                    std::vector<RaycastHit>& out);
     void OverlapSphere(Vector3 center, float radius, int layerMask, std::vector<Collider*>& out);
 
     // Number of overlapping pairs after the last trigger step.
@@ -49,7 +50,7 @@ public:
 
     bool exitOnDisable = false;
 
-private:
+  private:
     struct Pair {
         uint64_t key;
         Collider* a;  // the lower instance id

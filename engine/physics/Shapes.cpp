@@ -32,7 +32,9 @@ Vector3 ClosestPointOnBox(Vector3 p, const WorldShape& box) {
     return box.center + box.rotation * lp;
 }
 
-float DistanceToBox(Vector3 p, const WorldShape& box) { return glm::length(p - ClosestPointOnBox(p, box)); }
+float DistanceToBox(Vector3 p, const WorldShape& box) {
+    return glm::length(p - ClosestPointOnBox(p, box));
+}
 
 // Squared distance between segments p1q1 and p2q2 (closest points of two segments).
 float SegmentSegmentDistance2(Vector3 p1, Vector3 q1, Vector3 p2, Vector3 q2) {
@@ -75,8 +77,10 @@ float SegmentBoxDistance(Vector3 a, Vector3 b, const WorldShape& box) {
     float lo = 0, hi = 1;
     for (int i = 0; i < 48; ++i) {
         float m1 = lo + (hi - lo) / 3, m2 = hi - (hi - lo) / 3;
-        if (DistanceToBox(a + (b - a) * m1, box) < DistanceToBox(a + (b - a) * m2, box)) hi = m2;
-        else lo = m1;
+        if (DistanceToBox(a + (b - a) * m1, box) < DistanceToBox(a + (b - a) * m2, box))
+            hi = m2;
+        else
+            lo = m1;
     }
     return DistanceToBox(a + (b - a) * ((lo + hi) * 0.5f), box);
 }
@@ -177,7 +181,8 @@ bool RaySwept(const WorldShape& s, Vector3 o, Vector3 d, float maxDistance, RayR
     Vector3 ba = s.b - s.a, oa = o - s.a;
     float baba = glm::dot(ba, ba);
     if (baba > 1e-12f) {
-        float bard = glm::dot(ba, d), baoa = glm::dot(ba, oa), rdoa = glm::dot(d, oa), oaoa = glm::dot(oa, oa);
+        float bard = glm::dot(ba, d), baoa = glm::dot(ba, oa), rdoa = glm::dot(d, oa),
+              oaoa = glm::dot(oa, oa);
         float qa = baba - bard * bard;
         float qb = baba * rdoa - baoa * bard;
         float qc = baba * oaoa - baoa * baoa - s.radius * s.radius * baba;
@@ -198,7 +203,8 @@ bool RaySwept(const WorldShape& s, Vector3 o, Vector3 d, float maxDistance, RayR
 
 }  // namespace
 
-bool IntersectRay(const WorldShape& shape, Vector3 origin, Vector3 direction, float maxDistance, RayResult& out) {
+bool IntersectRay(const WorldShape& shape, Vector3 origin, Vector3 direction, float maxDistance,
+                  RayResult& out) {
     switch (shape.kind) {
         case WorldShape::Kind::Box:
             return RayBox(shape, origin, direction, maxDistance, out);
@@ -261,16 +267,18 @@ void OrientedCorners(const WorldShape& shape, Vector3 out[8]) {
         Vector3 axis = shape.b - shape.a;
         float len = glm::length(axis);
         center = (shape.a + shape.b) * 0.5f;
-        rot = len > 0 ? math::LookRotation(axis / len, std::fabs(axis.y) < 0.99f * len ? math::kUp : math::kRight)
-                      : math::Identity();
+        rot = len > 0
+                  ? math::LookRotation(axis / len, std::fabs(axis.y) < 0.99f * len ? math::kUp : math::kRight)
+                  : math::Identity();
         half = Vector3(shape.radius, shape.radius, len * 0.5f + shape.radius);
     }
     int k = 0;
     for (int x = -1; x <= 1; x += 2)
         for (int y = -1; y <= 1; y += 2)
             for (int z = -1; z <= 1; z += 2)
-                out[k++] = center + rot * Vector3(half.x * static_cast<float>(x), half.y * static_cast<float>(y),
-                                                  half.z * static_cast<float>(z));
+                out[k++] =
+                    center + rot * Vector3(half.x * static_cast<float>(x), half.y * static_cast<float>(y),
+                                           half.z * static_cast<float>(z));
 }
 
 WorldShape MakeBox(Vector3 center, Quaternion rotation, Vector3 half) {

@@ -26,7 +26,8 @@ struct RayResult {
 
 // First entry of the ray into the shape at a distance in [0, maxDistance]. A ray that starts inside
 // a solid shape does not hit it; a plane is only hit from the side it faces.
-bool IntersectRay(const WorldShape& shape, Vector3 origin, Vector3 direction, float maxDistance, RayResult& out);
+bool IntersectRay(const WorldShape& shape, Vector3 origin, Vector3 direction, float maxDistance,
+                  RayResult& out);
 
 // Whether two shapes touch or overlap.
 bool Overlap(const WorldShape& a, const WorldShape& b);

@@ -3,7 +3,7 @@
 // events that code (and scene-bound callbacks) listen to.
 #include <string>
 
-#include "engine/core/Event.h"
+#include "engine/assets/SceneEvent.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 
@@ -25,7 +25,7 @@ class Selectable : public Component {
 
 class Button : public Selectable, public IPointerClickHandler {
   public:
-    Event<> onClick;
+    SceneEvent onClick;
     void OnPointerClick(PointerEventData& e) override;
     // What a click does, for code and scripts.
     void Press();
@@ -41,7 +41,7 @@ class Slider : public Selectable, public IPointerDownHandler, public IDragHandle
     SliderDirection direction = SliderDirection::LeftToRight;
     Ref<RectTransform> fillRect;
     Ref<RectTransform> handleRect;
-    Event<float> onValueChanged;
+    SceneEventOf<float> onValueChanged;
 
     float value() const { return value_; }
     void SetValue(float v);
@@ -64,7 +64,7 @@ class Toggle : public Selectable, public IPointerClickHandler {
   public:
     Ref<Graphic> graphic;  // shown while on
     Ref<ToggleGroup> group;
-    Event<bool> onValueChanged;
+    SceneEventOf<bool> onValueChanged;
     bool isOn() const { return isOn_; }
     void SetIsOn(bool v);
     void SetIsOnWithoutNotify(bool v);
@@ -87,8 +87,8 @@ class InputField : public Selectable, public IPointerClickHandler {
     int characterLimit = 0;  // 0: none
     Ref<Text> textComponent;
     Ref<Graphic> placeholder;
-    Event<const std::string&> onValueChanged;
-    Event<const std::string&> onEndEdit;
+    SceneEventOf<std::string> onValueChanged;
+    SceneEventOf<std::string> onEndEdit;
 
     const std::string& text() const { return text_; }
     // Sets the text as typed: characters the content type refuses are dropped.

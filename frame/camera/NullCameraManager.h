@@ -1,14 +1,16 @@
 #pragma once
 // Warns on every operation; callbacks complete at once so callers never wait on it.
+#include "engine/render/Camera.h"
 #include "frame/NullDebug.h"
 #include "frame/camera/ICameraManager.h"
 
 class NullCameraManager : public ICameraManager {
   public:
-    // The camera is the scene's main camera at construction, where the caller has one.
-    explicit NullCameraManager(engine::Camera* mainCamera = nullptr) : _camera(mainCamera) {}
+    // The camera is the main camera at construction (none when the scene has none yet).
+    NullCameraManager() : _camera(engine::Camera::main()) {}
+    explicit NullCameraManager(engine::Camera* camera) : _camera(camera) {}
 
-    engine::Camera* Camera() const override { return _camera; }
+    engine::Camera* Camera() const override { return _camera.get(); }
     bool IsCameraLocked() const override { return false; }
 
     void Focus(const engine::Vector3&, float, bool, Callback onFocusCompleted) override {
@@ -29,5 +31,5 @@ class NullCameraManager : public ICameraManager {
 
   private:
     static void Warn() { NullDebug::LogWarning<NullCameraManager>(); }
-    engine::Camera* _camera;
+    engine::Ref<engine::Camera> _camera;
 };

@@ -8,7 +8,7 @@
 
 template <class TKey, class TValue>
 class BaseRepository : public engine::ConfigAsset {
-public:
+  public:
     const std::vector<TValue>& List() const { return _list; }
     auto begin() const { return _list.begin(); }
     auto end() const { return _list.end(); }
@@ -25,13 +25,13 @@ public:
     // For the subclass's field registration: f.Field("_list", Repo::ListMember()).
     static constexpr std::vector<TValue> BaseRepository::*ListMember() { return &BaseRepository::_list; }
 
-protected:
+  protected:
     // Builds Table from List.
     virtual void Initialize() = 0;
     void SetTable(std::map<TKey, TValue> table) { _table = std::move(table); }
 
     std::vector<TValue> _list;
 
-private:
+  private:
     std::map<TKey, TValue> _table;
 };

@@ -4,6 +4,6 @@
 // Makes a T with its parameterless constructor.
 template <class T>
 class Creator {
-public:
+  public:
     std::shared_ptr<T> FactoryMethod() const { return std::make_shared<T>(); }
 };

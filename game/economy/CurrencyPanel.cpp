@@ -4,7 +4,9 @@
 #include "game/economy/SoftProfitView.h"
 #include "utilities/StringFormatter.h"
 
-void CurrencyPanel::SetAmount(double amount) { _text = StringFormatter::ToIdleFormat(amount, false, 2, 1, true); }
+void CurrencyPanel::SetAmount(double amount) {
+    _text = StringFormatter::ToIdleFormat(amount, false, 2, 1, true);
+}
 
 SoftProfitView::SoftProfitView() : _textKey("coinsText", [this] { return nlohmann::json(_text); }) {}
 
@@ -29,7 +31,7 @@ void SoftProfitView::Refresh() {
 }
 
 namespace {
-const auto kPanel = engine::RegisterComponent<CurrencyPanel>("CurrencyPanel",
-                                                             [](auto& f) { f.Field("_text", &CurrencyPanel::_text); });
+const auto kPanel = engine::RegisterComponent<CurrencyPanel>(
+    "CurrencyPanel", [](auto& f) { f.Field("_text", &CurrencyPanel::_text); });
 const auto kSoftProfit = engine::RegisterComponent<SoftProfitView, CurrencyPanel>("SoftProfitView");
 }  // namespace

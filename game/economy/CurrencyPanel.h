@@ -5,7 +5,7 @@
 #include "ioc/View.h"
 
 class CurrencyPanel : public ioc::View {
-public:
+  public:
     // The shown text. A plain text for now; the HUD's text element takes it over.
     std::string _text;
 

@@ -4,10 +4,10 @@
 #include "ioc/Context.h"
 
 class GameContext : public ioc::Context {
-public:
+  public:
     GameContext(ioc::ContextView* root, ioc::ContextStartupFlags flags) : ioc::Context(root, flags) {}
     void Launch() override;
 
-protected:
+  protected:
     void mapBindings() override;
 };

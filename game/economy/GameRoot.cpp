@@ -13,7 +13,9 @@ void GameRoot::Start() {
     if (auto* ctx = context()) ctx->Launch();
 }
 
-GameContext* GameRoot::gameContext() const { return dynamic_cast<GameContext*>(context()); }
+GameContext* GameRoot::gameContext() const {
+    return dynamic_cast<GameContext*>(context());
+}
 
 namespace {
 const auto kRegistration = engine::RegisterComponent<GameRoot>("GameRoot");

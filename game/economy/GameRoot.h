@@ -6,7 +6,7 @@
 class GameContext;
 
 class GameRoot : public ioc::ContextView {
-public:
+  public:
     void Awake() override;
     void Start() override;
     GameContext* gameContext() const;

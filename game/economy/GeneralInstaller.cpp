@@ -9,12 +9,15 @@
 #include "game/economy/ProductionData.h"
 
 GeneralInstaller::GeneralInstaller() {
-    bootSequenceCommands =
-        std::vector<CommandType>{CommandType::Of<LoadTileConfigsCommand>(), CommandType::Of<LoadSavesCommand>()};
+    bootSequenceCommands = std::vector<CommandType>{CommandType::Of<LoadTileConfigsCommand>(),
+                                                    CommandType::Of<LoadSavesCommand>()};
 }
 
 void GeneralInstaller::MapInjections() {
-    InjectionBinder->Bind<ICurrencyHolder, IGamePlayer, IFirstLaunch>().To<PlayerModel>().ToSingleton().CrossContext();
+    InjectionBinder->Bind<ICurrencyHolder, IGamePlayer, IFirstLaunch>()
+        .To<PlayerModel>()
+        .ToSingleton()
+        .CrossContext();
     InjectionBinder->Bind<ProductionData>().To<ProductionData>().ToSingleton().CrossContext();
     InjectionBinder->Bind<InteractionManager>().To<InteractionManager>().ToSingleton().CrossContext();
     // The boot command injects the models it makes through the container; until the container
@@ -24,8 +27,6 @@ void GeneralInstaller::MapInjections() {
 }
 
 namespace {
-const auto kRegistration = engine::RegisterComponent<GeneralInstaller>("GeneralInstaller", [](auto& f) {
-    f.Field("_priority", &Installer::_priority);
-    f.Field("_overridePriority", &Installer::_overridePriority);
-});
-}
+// Its priority fields come from the registered Installer base.
+const auto kRegistration = engine::RegisterComponent<GeneralInstaller, Installer>("GeneralInstaller");
+}  // namespace

@@ -4,10 +4,10 @@
 #include "frame/Installer.h"
 
 class GeneralInstaller : public Installer {
-public:
+  public:
     GeneralInstaller();
 
-protected:
+  protected:
     void MapInjections() override;
     void MapMediators() override {}
     void MapCommands() override {}

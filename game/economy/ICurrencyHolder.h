@@ -3,14 +3,14 @@
 #include "frame/Model.h"
 
 class ICurrencyHolder : public virtual IModel {
-public:
+  public:
     virtual double coinsAmount() const = 0;
     // Stores the larger of the value and 0, then raises Update with "Coins".
     virtual void SetCoinsAmount(double value) = 0;
 };
 
 class IFirstLaunch {
-public:
+  public:
     virtual ~IFirstLaunch() = default;
     virtual bool IsFirstLaunch() const = 0;
     virtual void SetIsFirstLaunch(bool value) = 0;

@@ -5,7 +5,7 @@
 
 // What the manager needs of a tap receiver (the interaction module's ClickReceiver).
 class IClickReceiver {
-public:
+  public:
     virtual ~IClickReceiver() = default;
     // The instance id of the receiver's collision volume.
     virtual int Id() const = 0;
@@ -14,7 +14,7 @@ public:
 };
 
 class InteractionManager {
-public:
+  public:
     // An id that is already registered is an error: the first receiver keeps it.
     void Register(IClickReceiver& receiver);
     void Invoke(int id);
@@ -23,6 +23,6 @@ public:
     IClickReceiver* Find(int id) const;
     size_t count() const { return _clickReceiversMap.size(); }
 
-private:
+  private:
     std::map<int, IClickReceiver*> _clickReceiversMap;
 };

@@ -5,7 +5,7 @@
 #include "ioc/Inject.h"
 
 class LoadSavesCommand : public ioc::Command {
-public:
+  public:
     ioc::Inject<::ProductionData> ProductionData{"ProductionData"};
 
     void Execute() override;

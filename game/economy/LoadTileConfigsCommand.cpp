@@ -6,7 +6,8 @@
 #include "engine/core/Log.h"
 #include "game/economy/Creator.h"
 
-void LoadTileConfigsCommand::Build(::ProductionData& production, const std::vector<std::shared_ptr<TileConfig>>& configs,
+void LoadTileConfigsCommand::Build(::ProductionData& production,
+                                   const std::vector<std::shared_ptr<TileConfig>>& configs,
                                    const std::function<void(ioc::Injectable&)>& inject) {
     Creator<TileModel> tiles;
     Creator<UpgradeModel> upgrades;
@@ -43,7 +44,8 @@ void LoadTileConfigsCommand::Execute() {
     auto configs = engine::Resources::LoadAll<TileConfig>(kFolder);
     if (configs.empty()) return;
     ioc::InjectionBinder* binder = injectionBinder.get();
-    if (!binder) engine::Log::Error("LoadTileConfigsCommand has no injection binder: the tile models get no services");
+    if (!binder)
+        engine::Log::Error("LoadTileConfigsCommand has no injection binder: the tile models get no services");
     Build(*ProductionData, configs, [binder](ioc::Injectable& model) {
         if (binder) binder->InjectInto(model, typeid(model));
     });

@@ -12,7 +12,7 @@
 #include "ioc/InjectionBinder.h"
 
 class LoadTileConfigsCommand : public ioc::Command {
-public:
+  public:
     static constexpr const char* kFolder = "Configs/Tiles";
 
     ioc::Inject<::ProductionData> ProductionData{"ProductionData"};

@@ -6,7 +6,9 @@
 
 namespace {
 // The larger of the value and 0; a value that is not a number counts as 0.
-double NotBelowZero(double value) { return value > 0 ? value : 0; }
+double NotBelowZero(double value) {
+    return value > 0 ? value : 0;
+}
 }  // namespace
 
 PlayerModel::PlayerModel()
@@ -31,7 +33,8 @@ void PlayerModel::PostConstruct() {
     if (_constructed) return;
     _constructed = true;
     _saveSource = savesService.ptr();
-    if (!_saveSource) engine::Log::Error("PlayerModel has no save service: its record is neither read nor written");
+    if (!_saveSource)
+        engine::Log::Error("PlayerModel has no save service: its record is neither read nor written");
 
     std::optional<SaveData> loaded;
     if (_saveSource && _saveSource->TryToLoad(kSaveKey, loaded, false, ".data")) {
@@ -44,7 +47,8 @@ void PlayerModel::PostConstruct() {
         _saves.isFirstLaunch = true;
         _quitSource = EventsProvider.ptr();
         if (_quitSource)
-            _quitListener = _quitSource->OnApplicationQuitEvent().Add([this] { _saves.isFirstLaunch = false; });
+            _quitListener =
+                _quitSource->OnApplicationQuitEvent().Add([this] { _saves.isFirstLaunch = false; });
     }
     if (_saveSource) _saveAllListener = _saveSource->OnSaveAll().Add([this] { Save(); });
 }

@@ -11,7 +11,7 @@
 // A model through IGamePlayer: Model derives from IModel non-virtually, which the interfaces
 // (each an IModel) cannot share, so the change event is its own here.
 class PlayerModel : public IGamePlayer {
-public:
+  public:
     static constexpr const char* kSaveKey = "PlayerModel";
 
     PlayerModel();
@@ -33,7 +33,7 @@ public:
     engine::Event<std::string>& Update() override { return _update; }
     void OnUpdateModel(const std::string&) override {}
 
-private:
+  private:
     void Save();
 
     engine::Event<std::string> _update;

@@ -2,7 +2,9 @@
 
 ProductionData::ProductionData() : _snapshotKey("tiles", [this] { return ToSnapshot(); }) {}
 
-void ProductionData::AddTile(std::shared_ptr<TileModel> tileModel) { allTiles.push_back(std::move(tileModel)); }
+void ProductionData::AddTile(std::shared_ptr<TileModel> tileModel) {
+    allTiles.push_back(std::move(tileModel));
+}
 
 std::shared_ptr<TileModel> ProductionData::GetTile(TileType type) const {
     for (const auto& tile : allTiles)

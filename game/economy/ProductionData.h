@@ -7,8 +7,10 @@
 #include "game/economy/TileModel.h"
 
 class ProductionData {
-public:
+  public:
     ProductionData();
+    ProductionData(const ProductionData&) = delete;
+    ProductionData& operator=(const ProductionData&) = delete;
 
     const std::vector<std::shared_ptr<TileModel>>& AllTiles() const { return allTiles; }
     // Appends; duplicates are kept.
@@ -19,7 +21,7 @@ public:
     // The snapshot's "tiles": [{type, name, state, upgrades: [{id, level, maxLevel, cost}]}].
     nlohmann::json ToSnapshot() const;
 
-private:
+  private:
     std::vector<std::shared_ptr<TileModel>> allTiles;
     engine::SnapshotKey _snapshotKey;
 };

@@ -6,15 +6,15 @@
 #include "ioc/Inject.h"
 
 class SoftProfitView : public CurrencyPanel {
-public:
+  public:
     SoftProfitView();
     ioc::Inject<ICurrencyHolder> currencyHolder{"currencyHolder"};
 
-protected:
+  protected:
     void OnViewStart() override;
     void OnViewDestroy() override;
 
-private:
+  private:
     void Refresh();
     std::shared_ptr<ICurrencyHolder> _listening;
     int _listener = 0;

@@ -17,8 +17,8 @@ bool IsFileNamePart(const std::string& name) {
 
 }  // namespace
 
-std::shared_ptr<TileConfig> TileConfig::Create(::TileType type, std::string nameBuild, std::string description,
-                                               std::vector<UpgradeConfig> upgrades) {
+std::shared_ptr<TileConfig> TileConfig::Create(::TileType type, std::string nameBuild,
+                                               std::string description, std::vector<UpgradeConfig> upgrades) {
     auto config = engine::ConfigAsset::Create<TileConfig>(nameBuild);
     config->tileType = type;
     config->nameBuild = std::move(nameBuild);
@@ -31,7 +31,8 @@ std::string TileConfig::Problem() const {
     auto type = static_cast<int32_t>(tileType);
     if (type < 0 || type > static_cast<int32_t>(::TileType::Reactor))
         return "tileType " + std::to_string(type) + " is not a tile type";
-    if (!IsFileNamePart(nameBuild)) return "nameBuild \"" + nameBuild + "\" cannot be used as a save file name";
+    if (!IsFileNamePart(nameBuild))
+        return "nameBuild \"" + nameBuild + "\" cannot be used as a save file name";
     std::set<std::string> ids;
     for (const auto& upgrade : upgradeConfigs) {
         const std::string& id = upgrade.ID();

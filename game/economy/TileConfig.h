@@ -10,7 +10,7 @@
 #include "game/economy/UpgradeConfig.h"
 
 class TileConfig : public engine::ConfigAsset {
-public:
+  public:
     ::TileType TileType() const { return tileType; }
     // The tile's save key and the prefix of its upgrades' keys.
     const std::string& NameBuild() const { return nameBuild; }
@@ -27,7 +27,7 @@ public:
 
     static void Describe(engine::FieldSet<TileConfig>& f);
 
-private:
+  private:
     ::TileType tileType = ::TileType::FerrisWheel;
     std::string nameBuild;
     std::string description;

@@ -31,7 +31,8 @@ void TileModel::LoadSaveData() {
     _saveAllListener = 0;
     _saveSource = savesService.ptr();
     if (!_saveSource) {
-        engine::Log::Error("TileModel " + _nameBuild + " has no save service: its record is neither read nor written");
+        engine::Log::Error("TileModel " + _nameBuild +
+                           " has no save service: its record is neither read nor written");
         _saveData = SaveDataTile{};
         return;
     }

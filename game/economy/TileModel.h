@@ -15,7 +15,7 @@
 #include "persistence/ISaveService.h"
 
 class TileModel : public Model, public ioc::Injectable {
-public:
+  public:
     TileModel() = default;
     ~TileModel() override;
 
@@ -42,7 +42,7 @@ public:
     // Reads the record NameBuild, or writes a new one in Radiation; then saves at every save-all.
     void LoadSaveData();
 
-private:
+  private:
     ::TileType _tileType = ::TileType::FerrisWheel;
     std::string _nameBuild;
     std::string _description;

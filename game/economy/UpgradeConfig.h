@@ -6,10 +6,10 @@
 #include "engine/assets/Registry.h"
 
 class UpgradeConfig {
-public:
+  public:
     UpgradeConfig() = default;
-    UpgradeConfig(std::string id, std::string nameUpgrade, double cost, std::string description, std::string icon,
-                  int32_t maxLevel, bool isOpen)
+    UpgradeConfig(std::string id, std::string nameUpgrade, double cost, std::string description,
+                  std::string icon, int32_t maxLevel, bool isOpen)
         : iD(std::move(id)),
           nameUpgrade(std::move(nameUpgrade)),
           cost(cost),
@@ -33,7 +33,7 @@ public:
 
     static void Describe(engine::FieldSet<UpgradeConfig>& f);
 
-private:
+  private:
     std::string iD;
     std::string nameUpgrade;
     double cost = 0;

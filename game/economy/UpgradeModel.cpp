@@ -30,7 +30,8 @@ void UpgradeModel::LoadSaveData(const std::string& buildId) {
     _saveAllListener = 0;
     _saveSource = savesService.ptr();
     if (!_saveSource) {
-        engine::Log::Error("UpgradeModel " + key + " has no save service: its record is neither read nor written");
+        engine::Log::Error("UpgradeModel " + key +
+                           " has no save service: its record is neither read nor written");
         _saveData = SaveDataUpgrade{};
         return;
     }
@@ -41,5 +42,6 @@ void UpgradeModel::LoadSaveData(const std::string& buildId) {
         _saveData = SaveDataUpgrade{};
         _saveSource->Save(_saveData, key, false, ".data");
     }
-    _saveAllListener = _saveSource->OnSaveAll().Add([this, key] { _saveSource->Save(_saveData, key, false, ".data"); });
+    _saveAllListener =
+        _saveSource->OnSaveAll().Add([this, key] { _saveSource->Save(_saveData, key, false, ".data"); });
 }

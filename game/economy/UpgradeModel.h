@@ -11,7 +11,7 @@
 #include "persistence/ISaveService.h"
 
 class UpgradeModel : public Model, public ioc::Injectable {
-public:
+  public:
     UpgradeModel() = default;
     ~UpgradeModel() override;
 
@@ -37,7 +37,7 @@ public:
 
     std::string SaveKey(const std::string& buildId) const { return buildId + "_" + _id; }
 
-private:
+  private:
     std::string _id;
     std::string _nameUpgrade;
     double _cost = 0;

@@ -26,6 +26,17 @@
 #include "persistence/NullSaveService.h"
 #define HAVE_SAVE_FALLBACK 1
 #endif
+#if __has_include("sdk/api/orviksdk/NullAcquisition.h") && \
+                  __has_include("sdk/api/sdkbundle/NullAcquisition.h")
+#include "sdk/api/orviksdk/NullAcquisition.h"
+#include "sdk/api/sdkbundle/NullAcquisition.h"
+#endif
+#if __has_include("ui/windows/NullWindowsTutorialModel.h")
+#include "ui/windows/NullWindowsTutorialModel.h"
+#endif
+#if __has_include("sdk/NullAdvertisingAdapter.h")
+#include "sdk/NullAdvertisingAdapter.h"
+#endif
 #if __has_include("utilities/CoroutineProvider.h")
 #include "utilities/CoroutineProvider.h"
 #include "utilities/NullCoroutineProvider.h"
@@ -43,15 +54,16 @@ class ReadySignal : public ioc::Signal<> {};
 
 // A package that contributes `count` boot commands.
 class CommandsPackage : public Installer {
-public:
+  public:
     explicit CommandsPackage(int count = 0) {
         if (count == 0) return;
         bootSequenceCommands.emplace();
         bootSequenceCommands->push_back(CommandType::Of<InjectCommand<Service>>());
-        for (int i = 1; i < count; ++i) bootSequenceCommands->push_back(CommandType::Of<DispatchCommand<ReadySignal>>());
+        for (int i = 1; i < count; ++i)
+            bootSequenceCommands->push_back(CommandType::Of<DispatchCommand<ReadySignal>>());
     }
 
-protected:
+  protected:
     void MapInjections() override {
         InjectionBinder->Bind<Service>().ToSingleton().CrossContext();
         InjectionBinder->Bind<ReadySignal>().ToSingleton();
@@ -67,7 +79,7 @@ struct SceneSetup {
 };
 
 class AppContextTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ioc::Context::ResetFirstContext();
         LazyInjectEngine::Reset();
@@ -86,7 +98,8 @@ protected:
             auto* root = go->AddComponent<AppRoot>();
             roots.push_back(root);
             if (setup.withGeneralConfig) {
-                auto* cfg = engine::GameObject::Create("GeneralConfig", &go->transform())->AddComponent<GeneralConfigInstaller>();
+                auto* cfg = engine::GameObject::Create("GeneralConfig", &go->transform())
+                                ->AddComponent<GeneralConfigInstaller>();
                 cfg->_android._privacyPolicyURL = "https://example.invalid/privacy";
                 root->Installers.push_back(cfg);
             }
@@ -132,14 +145,14 @@ TEST_F(AppContextTest, BootsInstallsThePackagesAndLoadsTheGameScene) {
 
     const std::string next = engine::QualifiedTypeNameOf(typeid(LoadNextSceneCommand));
     auto lines = BootLines();
-    ASSERT_EQ(lines.size(), 7u);
-    EXPECT_THAT(lines[0], ::testing::HasSubstr(engine::QualifiedTypeNameOf(typeid(UtilitiesPackageInstaller))));
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_THAT(lines[0],
+                ::testing::HasSubstr(engine::QualifiedTypeNameOf(typeid(UtilitiesPackageInstaller))));
     EXPECT_THAT(lines[1], ::testing::StartsWith("[CONTEXT::Binding] GeneralConfig ("));
     EXPECT_EQ(lines[2], "[CONTEXT] PreExecuted time ");
     EXPECT_EQ(lines[3], "[CONTEXT::Execute] " + next);
     EXPECT_EQ(lines[4], "[CONTEXT::Release] " + next);
     EXPECT_EQ(lines[5], "[CONTEXT] Launch time ");
-    EXPECT_EQ(lines[6].rfind("[CONTEXT", 0), 0u);
 }
 
 TEST_F(AppContextTest, FallbacksArePackagesRebindThemAndOtherContextsSeeTheSharedOnes) {
@@ -162,12 +175,38 @@ TEST_F(AppContextTest, FallbacksArePackagesRebindThemAndOtherContextsSeeTheShare
 #endif
 #if HAVE_PROVIDERS
     // The utilities package replaced the routine fallback for every context.
-    EXPECT_NE(dynamic_cast<CoroutineProvider*>(other->injectionBinder().GetInstance<ICoroutineProvider>().get()),
+    EXPECT_NE(
+        dynamic_cast<CoroutineProvider*>(other->injectionBinder().GetInstance<ICoroutineProvider>().get()),
+        nullptr);
+#endif
+    // Not marked for other contexts, and it replaced the shared fallback.
+    EXPECT_EQ(other->injectionBinder().GetInstance<IGeneralConfig>(), nullptr);
+}
+
+TEST_F(AppContextTest, EveryRowOfTheFallbackTableIsBoundForEveryContext) {
+    EXPECT_EQ(BoundFallbackRowCount(), 35);
+    setup.withGeneralConfig = false;
+    UseScenes(2);
+    engine.scenes().LoadScene(0);
+    auto* otherRoot = engine::GameObject::Create("Other")->AddComponent<ioc::ContextView>();
+    auto& other = ioc::Context::Create<ioc::Context>(*otherRoot)->injectionBinder();
+#if __has_include("sdk/api/orviksdk/NullAcquisition.h") && \
+                  __has_include("sdk/api/sdkbundle/NullAcquisition.h")
+    // The two acquisition interfaces of different namespaces are separate rows.
+    auto a = other.GetInstance<Core::Api::OrvikSDK::Acquisition::IAcquisition>();
+    auto b = other.GetInstance<Core::Api::SDKBundle::IAcquisition>();
+    EXPECT_NE(dynamic_cast<Core::Api::OrvikSDK::Acquisition::NullAcquisition*>(a.get()), nullptr);
+    EXPECT_NE(dynamic_cast<Core::Api::SDKBundle::NullAcquisition*>(b.get()), nullptr);
+#endif
+#if __has_include("ui/windows/NullWindowsTutorialModel.h")
+    EXPECT_NE(dynamic_cast<NullWindowsTutorialModel*>(other.GetInstance<IWindowsTutorialModel>().get()),
               nullptr);
 #endif
-    EXPECT_EQ(other->injectionBinder().GetInstance<IGeneralConfig>(), nullptr);
-    EXPECT_EQ(BoundFallbackRowCount() >= 1, true);
-    EXPECT_TRUE(binder.IsCrossContext<ISaveService>() || BoundFallbackRowCount() < 35);
+#if __has_include("sdk/NullAdvertisingAdapter.h")
+    EXPECT_NE(dynamic_cast<NullAdvertisingAdapter*>(other.GetInstance<IAdvertisingAdapter>().get()), nullptr);
+#endif
+    EXPECT_NE(dynamic_cast<NullGeneralConfig*>(other.GetInstance<IGeneralConfig>().get()), nullptr);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
 }
 
 TEST_F(AppContextTest, WithoutPackagesTheSequenceIsTheNextSceneCommandAndFallbacksStand) {
@@ -177,7 +216,8 @@ TEST_F(AppContextTest, WithoutPackagesTheSequenceIsTheNextSceneCommandAndFallbac
     AppContext* app = roots[0]->appContext();
     EXPECT_EQ(app->manifest().Count(), 1);
     EXPECT_EQ(app->manifest().CommandList[0], CommandType::Of<LoadNextSceneCommand>());
-    EXPECT_NE(dynamic_cast<NullGeneralConfig*>(app->injectionBinder().GetInstance<IGeneralConfig>().get()), nullptr);
+    EXPECT_NE(dynamic_cast<NullGeneralConfig*>(app->injectionBinder().GetInstance<IGeneralConfig>().get()),
+              nullptr);
 }
 
 TEST_F(AppContextTest, WhenNoSceneFollowsTheSequenceEndsAtOnce) {
@@ -227,8 +267,9 @@ TEST_F(AppContextTest, LazyInjectEngineCachesWarnsAndKeepsItsBinder) {
     EXPECT_EQ(LazyInjectEngine::Get<Service>(), a);  // the cached one stays
 
     EXPECT_EQ(LazyInjectEngine::Get<ReadySignal>(), nullptr);
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning,
-                             "Type " + engine::QualifiedTypeNameOf(typeid(ReadySignal)) + " is not presented in injects"));
+    EXPECT_TRUE(log.Contains(
+        engine::LogLevel::Warning,
+        "Type " + engine::QualifiedTypeNameOf(typeid(ReadySignal)) + " is not presented in injects"));
 
     LazyInjectEngine::SetInjectionBinder(nullptr);
     EXPECT_EQ(LazyInjectEngine::injectionBinder(), &binder);
@@ -266,8 +307,8 @@ TEST_F(AppContextTest, LoadingScreenBarsFollowTheBoot) {
     binder.GetInstance<NextInstallerCommandSignal>()->AddListener(
         &direct, [&](int32_t) { direct.push_back(view->_loadingProgress->value); });
     float maxAtStart = -1;
-    binder.GetInstance<PreInstallersSignal>()->AddListener(&maxAtStart,
-                                                           [&](int32_t) { maxAtStart = view->_loadingProgress->maxValue; });
+    binder.GetInstance<PreInstallersSignal>()->AddListener(
+        &maxAtStart, [&](int32_t) { maxAtStart = view->_loadingProgress->maxValue; });
 
     engine.Step();  // launch: the sequence runs up to the scene load
     EXPECT_EQ(maxAtStart, 4);
@@ -286,15 +327,9 @@ TEST_F(AppContextTest, LoadingScreenBarsFollowTheBoot) {
 }
 
 TEST_F(AppContextTest, GlideSpeedDependsOnTheGap) {
-    LoadingScreenView* view = nullptr;
-    setup.app = [&](engine::GameObject& root) {
-        view = engine::GameObject::Create("Loading", &root.transform())->AddComponent<LoadingScreenView>();
-    };
-    UseScenes(1);
-    engine.scenes().LoadScene(0);
+    // A screen outside any context, driven directly as the mediator drives it.
+    auto* view = engine::GameObject::Create("Loading")->AddComponent<LoadingScreenView>();
     engine.Step();
-    // Drive the view directly, as the mediator does.
-    view->_hideTime = 1.25f;
     view->Initialize(10);
     view->SetProgress(1);  // one step: 4 s
     engine.RunFor(2.0);

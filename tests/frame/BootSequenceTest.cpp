@@ -36,12 +36,12 @@ struct Marker {};
 
 // A listed package: records when it binds, contributes the commands it is given.
 class TestPackage : public Installer {
-public:
+  public:
     std::string label;
     bool throwOnBind = false;
     void SetCommands(std::vector<CommandType> commands) { bootSequenceCommands = std::move(commands); }
 
-protected:
+  protected:
     void MapInjections() override {
         g_trace->push_back("bind " + label);
         if (throwOnBind) throw std::runtime_error("broken package");
@@ -53,7 +53,7 @@ protected:
 
 // A package that is not a component.
 class PlainPackage : public IInstaller {
-public:
+  public:
     int32_t Priority() const override { return 0; }
     void SetPriority(int32_t) override {}
     bool OverridePriority() const override { return false; }
@@ -66,12 +66,12 @@ public:
 };
 
 class UncreatablePackage : public TestPackage {
-public:
+  public:
     UncreatablePackage() { throw std::runtime_error("no resources"); }
 };
 
 class CodePackage : public TestPackage {
-public:
+  public:
     CodePackage() { label = "code"; }
 };
 
@@ -85,12 +85,12 @@ struct TestOptions {
 TestOptions* g_options = nullptr;
 
 class TestContext : public InstallerContext {
-public:
+  public:
     TestContext(ioc::ContextView* root, ioc::ContextStartupFlags flags) : InstallerContext(root, flags) {
         if (g_options->post) postInstallCommand_ = CommandType::Of<Post>();
     }
 
-protected:
+  protected:
     void mapInstallers() override {
         if (g_options->addCodePackage) Add<CodePackage>(10000);
         if (g_options->addPlain) Add<PlainPackage>(-5);
@@ -100,7 +100,7 @@ protected:
 };
 
 class BootSequenceTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ioc::Context::ResetFirstContext();
         g_trace = &trace;
@@ -125,17 +125,13 @@ protected:
     TestContext* Build() {
         auto* ctx = ioc::Context::Create<TestContext>(*root, ioc::ContextStartupFlags::ManualLaunch);
         auto& b = ctx->injectionBinder();
-        b.GetInstance<PreInstallersSignal>()->AddListener(this, [this](int32_t n) {
-            trace.push_back("Pre(" + std::to_string(n) + ")");
-        });
-        b.GetInstance<NextInstallerCommandSignal>()->AddListener(this, [this](int32_t k) {
-            trace.push_back("Next(" + std::to_string(k) + ")");
-        });
+        b.GetInstance<PreInstallersSignal>()->AddListener(
+            this, [this](int32_t n) { trace.push_back("Pre(" + std::to_string(n) + ")"); });
+        b.GetInstance<NextInstallerCommandSignal>()->AddListener(
+            this, [this](int32_t k) { trace.push_back("Next(" + std::to_string(k) + ")"); });
         b.GetInstance<PostInstallersSignal>()->AddListener(this, [this] { trace.push_back("Post"); });
-        b.GetInstance<StartContextSignal>()->AddListener(this, [this] { trace.push_back("Start"); });
         return ctx;
     }
-
 
     std::vector<std::string> BootLines() const {
         std::vector<std::string> out;
@@ -205,12 +201,12 @@ TEST_F(BootSequenceTest, ExampleWithTwoCommandsAndAPostInstallCommand) {
 
     ctx->Launch();
     // c1 holds the sequence.
-    EXPECT_EQ(trace, (std::vector<std::string>{"Pre(3)", "Start", "Next(0)", "run c0", "Next(1)", "run c1"}));
+    EXPECT_EQ(trace, (std::vector<std::string>{"Pre(3)", "Next(0)", "run c0", "Next(1)", "run c1"}));
     engine.RunFrames(6);  // 0.1 s of real time pass while c1 runs
-    EXPECT_EQ(trace.size(), 6u);
+    EXPECT_EQ(trace.size(), 5u);
     ASSERT_TRUE(g_held);
     g_held->Release();
-    EXPECT_EQ(trace, (std::vector<std::string>{"Pre(3)", "Start", "Next(0)", "run c0", "Next(1)", "run c1", "Next(2)",
+    EXPECT_EQ(trace, (std::vector<std::string>{"Pre(3)", "Next(0)", "run c0", "Next(1)", "run c1", "Next(2)",
                                                "run P", "Next(3)", "Post"}));
 
     const std::string c0 = engine::QualifiedTypeNameOf(typeid(C0));
@@ -235,8 +231,9 @@ TEST_F(BootSequenceTest, NoPackagesAndNoPostInstallCommand) {
     auto* ctx = Build();
     trace.clear();
     ctx->Launch();
-    EXPECT_EQ(trace, (std::vector<std::string>{"Pre(0)", "Start", "Next(0)", "Post"}));
-    EXPECT_EQ(BootLines(), (std::vector<std::string>{"[CONTEXT] PreExecuted time  - 0ms", "[CONTEXT] Launch time  - 0ms"}));
+    EXPECT_EQ(trace, (std::vector<std::string>{"Pre(0)", "Next(0)", "Post"}));
+    EXPECT_EQ(BootLines(), (std::vector<std::string>{"[CONTEXT] PreExecuted time  - 0ms",
+                                                     "[CONTEXT] Launch time  - 0ms"}));
     EXPECT_EQ(ctx->manifest().Count(), 0);
     EXPECT_EQ(ctx->commandBinder().activeRunCount(), 0u);
 }
@@ -252,16 +249,17 @@ TEST_F(BootSequenceTest, NullAndUncreatablePackagesAreLoggedAndTheOthersInstalle
     EXPECT_EQ(trace, (std::vector<std::string>{"bind A", "bind C", "bind plain"}));
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 3);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Installer is null"));
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Installer " +
-                                                          engine::QualifiedTypeNameOf(typeid(UncreatablePackage)) +
-                                                          " wasn't added. no resources"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
+                             "Installer " + engine::QualifiedTypeNameOf(typeid(UncreatablePackage)) +
+                                 " wasn't added. no resources"));
 }
 
 TEST_F(BootSequenceTest, APackageThatThrowsEndsTheBindingStep) {
     Package("A", {CommandType::Of<C0>()});
     Package("B")->throwOnBind = true;
     Package("C");
-    EXPECT_THROW(ioc::Context::Create<TestContext>(*root, ioc::ContextStartupFlags::ManualLaunch), std::runtime_error);
+    EXPECT_THROW(ioc::Context::Create<TestContext>(*root, ioc::ContextStartupFlags::ManualLaunch),
+                 std::runtime_error);
     EXPECT_EQ(trace, (std::vector<std::string>{"bind A", "bind B"}));
     auto* ctx = static_cast<TestContext*>(root->context());
     ASSERT_NE(ctx, nullptr);

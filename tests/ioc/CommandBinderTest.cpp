@@ -53,7 +53,7 @@ struct WithPayload : ioc::Command {
 };
 
 class CommandBinderTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { g_trace = &trace; }
     void TearDown() override {
         g_trace = nullptr;

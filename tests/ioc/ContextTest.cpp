@@ -20,11 +20,11 @@ struct LocalThing {};
 std::vector<std::string>* g_log = nullptr;
 
 class TestContext : public ioc::Context {
-public:
+  public:
     using ioc::Context::Context;
     void Launch() override { g_log->push_back("launch"); }
 
-protected:
+  protected:
     void mapBindings() override {
         g_log->push_back("map");
         injectionBinder().Bind<LocalThing>().ToSingleton();
@@ -33,31 +33,33 @@ protected:
 };
 
 class SharedContext : public ioc::Context {
-public:
+  public:
     using ioc::Context::Context;
 
-protected:
-    void mapBindings() override { injectionBinder().Bind<IGreeter>().To<Greeter>().ToSingleton().CrossContext(); }
+  protected:
+    void mapBindings() override {
+        injectionBinder().Bind<IGreeter>().To<Greeter>().ToSingleton().CrossContext();
+    }
 };
 
 class GreeterView : public ioc::View {
-public:
+  public:
     ioc::Inject<IGreeter> greeter{"greeter"};
     bool startedAfterInjection = false;
 
-protected:
+  protected:
     void OnViewStart() override { startedAfterInjection = static_cast<bool>(greeter); }
 };
 
 class GreeterMediator : public ioc::Mediator {
-public:
+  public:
     ioc::Inject<GreeterView> view{"view"};
     void OnRegister() override { g_log->push_back(std::string("register ") + (view ? view->name() : "?")); }
     void OnRemove() override { g_log->push_back("remove"); }
 };
 
 class ContextTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ioc::Context::ResetFirstContext();
         g_log = &trace;
@@ -86,13 +88,14 @@ TEST_F(ContextTest, StartUpFlagsAndTheRootUnderTheContextViewKey) {
     b->Launch();
 
     trace.clear();
-    auto* c = ioc::Context::Create<TestContext>(*MakeRoot("C"), ioc::ContextStartupFlags::ManualMapping |
-                                                                     ioc::ContextStartupFlags::ManualLaunch);
+    auto* c = ioc::Context::Create<TestContext>(
+        *MakeRoot("C"), ioc::ContextStartupFlags::ManualMapping | ioc::ContextStartupFlags::ManualLaunch);
     EXPECT_TRUE(trace.empty());
     c->Start();
     EXPECT_EQ(trace, (std::vector<std::string>{"map", "post"}));
     // Each context sees its own root object.
-    EXPECT_EQ(c->injectionBinder().GetInstance<engine::GameObject>(ioc::ContextKeys::ContextView)->name(), "C");
+    EXPECT_EQ(c->injectionBinder().GetInstance<engine::GameObject>(ioc::ContextKeys::ContextView)->name(),
+              "C");
 }
 
 TEST_F(ContextTest, FirstContextIsRecordedResettableAndForgottenWhenItGoes) {
@@ -113,7 +116,8 @@ TEST_F(ContextTest, CrossContextBindingsAreSeenFromASecondContextLocalOnesAreNot
     auto* app = ioc::Context::Create<SharedContext>(*MakeRoot("App"));
     auto* rootGame = MakeRoot("Game");
     auto* game = ioc::Context::Create<TestContext>(*rootGame);
-    EXPECT_EQ(game->injectionBinder().GetInstance<IGreeter>(), app->injectionBinder().GetInstance<IGreeter>());
+    EXPECT_EQ(game->injectionBinder().GetInstance<IGreeter>(),
+              app->injectionBinder().GetInstance<IGreeter>());
     EXPECT_NE(game->injectionBinder().GetInstance<LocalThing>(), nullptr);
     EXPECT_EQ(app->injectionBinder().GetInstance<LocalThing>(), nullptr);
     // The game context's bindings go with it; the shared ones stay.

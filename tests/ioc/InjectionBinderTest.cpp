@@ -51,7 +51,7 @@ struct Named {
 };
 
 class InjectionBinderTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine::RegisterTypeName(typeid(IClock), "IClock", "Test.IClock");
         g_events = &events;

@@ -8,8 +8,12 @@
 namespace {
 
 std::vector<std::string>* g_calls = nullptr;
-void FreeA(int v) { g_calls->push_back("freeA" + std::to_string(v)); }
-void FreeB(int v) { g_calls->push_back("freeB" + std::to_string(v)); }
+void FreeA(int v) {
+    g_calls->push_back("freeA" + std::to_string(v));
+}
+void FreeB(int v) {
+    g_calls->push_back("freeB" + std::to_string(v));
+}
 
 struct Listener {
     std::string name;
@@ -20,7 +24,7 @@ struct Listener {
 };
 
 class SignalTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { g_calls = &calls; }
     void TearDown() override { g_calls = nullptr; }
     std::vector<std::string> calls;

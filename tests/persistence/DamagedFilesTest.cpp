@@ -9,10 +9,10 @@ namespace {
 struct Damaged {
     const char* name;
     std::string content;
-    bool loads;           // TryToLoad's answer
-    double coins;         // the record read, when it loads
-    bool parseError;      // "Can't parse save data: <path>. Error ..." is logged
-    bool shapeWarning;    // the wrapper did not fit and the whole text was read as the record
+    bool loads;         // TryToLoad's answer
+    double coins;       // the record read, when it loads
+    bool parseError;    // "Can't parse save data: <path>. Error ..." is logged
+    bool shapeWarning;  // the wrapper did not fit and the whole text was read as the record
 };
 
 const Damaged kCases[] = {
@@ -28,27 +28,31 @@ const Damaged kCases[] = {
     {"TopLevelNull", "null", false, 0, true, true},
     // Well-formed but a wrapper member of the wrong kind: the whole text is read as the record,
     // which knows none of its members and so keeps its defaults.
-    {"BuildRecordNotAnObject", "{\"BuildVersionData\":5,\"SaveVersion\":0,\"Save\":{\"coinsAmount\":5.0}}", true,
-     10000, false, true},
-    {"CounterNotANumber", Wrapped("{\"coinsAmount\":5.0}").replace(Wrapped("").find("\"SaveVersion\":0"), 15,
-                                                                   "\"SaveVersion\":\"x\""),
+    {"BuildRecordNotAnObject", "{\"BuildVersionData\":5,\"SaveVersion\":0,\"Save\":{\"coinsAmount\":5.0}}",
      true, 10000, false, true},
-    {"CounterTooLarge", Wrapped("{\"coinsAmount\":5.0}", 0).replace(Wrapped("").find("\"SaveVersion\":0"), 15,
-                                                                    "\"SaveVersion\":99999999999"),
+    {"CounterNotANumber",
+     Wrapped("{\"coinsAmount\":5.0}")
+         .replace(Wrapped("").find("\"SaveVersion\":0"), 15, "\"SaveVersion\":\"x\""),
+     true, 10000, false, true},
+    {"CounterTooLarge",
+     Wrapped("{\"coinsAmount\":5.0}", 0)
+         .replace(Wrapped("").find("\"SaveVersion\":0"), 15, "\"SaveVersion\":99999999999"),
      true, 10000, false, true},
     {"VersionNotAVersion", Wrapped("{\"coinsAmount\":5.0}", 0, "one.four"), true, 10000, false, true},
     {"VersionOneComponent", Wrapped("{\"coinsAmount\":5.0}", 0, "1"), true, 10000, false, true},
     // A wrapper whose record does not fit the record's type is no record at all.
-    {"RecordValueOfWrongType", Wrapped("{\"coinsAmount\":\"lots\",\"isFirstLaunch\":false}"), false, 0, true, false},
-    {"RecordFlagOfWrongType", Wrapped("{\"coinsAmount\":1.0,\"isFirstLaunch\":\"yes\"}"), false, 0, true, false},
+    {"RecordValueOfWrongType", Wrapped("{\"coinsAmount\":\"lots\",\"isFirstLaunch\":false}"), false, 0, true,
+     false},
+    {"RecordFlagOfWrongType", Wrapped("{\"coinsAmount\":1.0,\"isFirstLaunch\":\"yes\"}"), false, 0, true,
+     false},
     {"RecordNotAnObject", Wrapped("5"), false, 0, true, false},
-    {"RecordMissing", "{\"BuildVersionData\":{\"Version\":\"1.4\",\"BuildNumber\":7},\"SaveVersion\":0}", false, 0,
-     true, false},
+    {"RecordMissing", "{\"BuildVersionData\":{\"Version\":\"1.4\",\"BuildNumber\":7},\"SaveVersion\":0}",
+     false, 0, true, false},
     {"BareRecordOfWrongType", "{\"coinsAmount\":true}", false, 0, true, false},
     // Readable oddities that are not damage.
     {"ByteOrderMark", "\xEF\xBB\xBF" + Wrapped("{\"coinsAmount\":3.0}"), true, 3, false, false},
-    {"ExtraMembers", Wrapped("{\"coinsAmount\":4.0,\"gems\":[1]}").insert(1, "\"$type\":\"X\","), true, 4, false,
-     false},
+    {"ExtraMembers", Wrapped("{\"coinsAmount\":4.0,\"gems\":[1]}").insert(1, "\"$type\":\"X\","), true, 4,
+     false, false},
     {"IntegerCoins", Wrapped("{\"coinsAmount\":300}"), true, 300, false, false},
 };
 
@@ -64,7 +68,8 @@ TEST_P(DamagedFileTest, IsReportedAndTouchesNothing) {
     std::optional<CoinsRecord> loaded;
     bool called = false;
     bool result = false;
-    EXPECT_NO_THROW(result = saves->TryToLoad("PlayerModel", loaded, [&](const LocalSaveVersionData&) { called = true; }));
+    EXPECT_NO_THROW(result = saves->TryToLoad("PlayerModel", loaded,
+                                              [&](const LocalSaveVersionData&) { called = true; }));
     EXPECT_EQ(result, c.loads);
     EXPECT_EQ(loaded.has_value(), c.loads);
     if (c.loads && loaded) {

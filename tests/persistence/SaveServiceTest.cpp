@@ -2,8 +2,8 @@
 #include <set>
 #include <vector>
 
-#include "persistence/NullSaveService.h"
 #include "SaveTestSupport.h"
+#include "persistence/NullSaveService.h"
 #include "utilities/NullEventsProvider.h"
 
 using engine::LogLevel;
@@ -24,7 +24,8 @@ TEST_F(SaveServiceTest, FirstRunFindsNothingAndWritesTheWrapperByteForByte) {
     EXPECT_TRUE(log_.Contains(LogLevel::Info, "Saved: PlayerModel"));
     // The write goes through a temporary file; nothing of it is left next to the record.
     std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(root_)) names.push_back(e.path().filename().string());
+    for (const auto& e : std::filesystem::directory_iterator(root_))
+        names.push_back(e.path().filename().string());
     EXPECT_EQ(names, std::vector<std::string>{"PlayerModel.data"});
 }
 
@@ -33,12 +34,13 @@ TEST_F(SaveServiceTest, DoublesKeepAPointOrAnExponentAndReadBackExactly) {
         double value;
         const char* text;
     };
-    const Case cases[] = {{10000, "10000.0"}, {0, "0.0"},         {0.1, "0.1"},
-                          {1e21, "1e+21"},    {123456.789, "123456.789"}, {2.5e-7, "2.5e-07"}};
+    const Case cases[] = {{10000, "10000.0"},         {0, "0.0"},         {0.1, "0.1"}, {1e21, "1e+21"},
+                          {123456.789, "123456.789"}, {2.5e-7, "2.5e-07"}};
     for (const auto& c : cases) {
         auto saves = NewRun();
         saves->Save(CoinsRecord{c.value, true}, "PlayerModel");
-        EXPECT_NE(Read("PlayerModel.data").find(std::string("\"coinsAmount\":") + c.text + ","), std::string::npos)
+        EXPECT_NE(Read("PlayerModel.data").find(std::string("\"coinsAmount\":") + c.text + ","),
+                  std::string::npos)
             << c.text << " in " << Read("PlayerModel.data");
         std::optional<CoinsRecord> back;
         ASSERT_TRUE(NewRun()->TryToLoad("PlayerModel", back));
@@ -66,10 +68,17 @@ TEST_F(SaveServiceTest, SaveCounterIsOneMoreThanTheNumberReadForTheWholeRun) {
     auto next = NewRun();
     std::optional<CoinsRecord> loaded;
     int seen = -1;
-    ASSERT_TRUE(next->TryToLoad("PlayerModel", loaded, [&](const LocalSaveVersionData& v) { seen = v.SaveVersion(); }));
+    ASSERT_TRUE(next->TryToLoad("PlayerModel", loaded,
+                                [&](const LocalSaveVersionData& v) { seen = v.SaveVersion(); }));
     EXPECT_EQ(seen, 5);
     next->Save(*loaded, "PlayerModel");
     EXPECT_NE(Read("PlayerModel.data").find("\"SaveVersion\":6,"), std::string::npos);
+
+    // The largest counter stays where it is.
+    Write("Max.data", Wrapped("{\"coinsAmount\":1.0}", 2147483647));
+    ASSERT_TRUE(next->TryToLoad("Max", loaded));
+    next->Save(*loaded, "Max");
+    EXPECT_NE(Read("Max.data").find("\"SaveVersion\":2147483647,"), std::string::npos) << Read("Max.data");
 }
 
 TEST_F(SaveServiceTest, BareRecordLoadsThroughTheFallbackAndCountsAsSavedOnce) {
@@ -149,9 +158,9 @@ TEST(VersionNumberTest, ParsesTwoToFourNumbers) {
         const char* text;
         bool valid;
     };
-    const Case cases[] = {{"1.4", true},   {"1.4.2", true},   {"0.1.0.12", true}, {"1", false},
-                          {"1.2.3.4.5", false}, {"", false},  {"1..2", false},    {"a.b", false},
-                          {"-1.2", false}, {" 1.2", false},   {"1.2.", false},    {"1.+2", false},
+    const Case cases[] = {{"1.4", true},           {"1.4.2", true}, {"0.1.0.12", true}, {"1", false},
+                          {"1.2.3.4.5", false},    {"", false},     {"1..2", false},    {"a.b", false},
+                          {"-1.2", false},         {" 1.2", false}, {"1.2.", false},    {"1.+2", false},
                           {"99999999999.1", false}};
     for (const auto& c : cases) {
         auto v = VersionNumber::Parse(c.text);
@@ -167,8 +176,8 @@ TEST(VersionNumberTest, ParsesTwoToFourNumbers) {
 TEST_F(SaveServiceTest, LoadAllYieldsRecordsAndAnEmptyItemForACorruptFile) {
     Write("Records/good.data", Wrapped("{\"coinsAmount\":5.0,\"isFirstLaunch\":true}"));
     Write("Records/corrupt.data", "{\"BuildVersionData\":{\"Vers");
-    Write("Records/bare.data", "{\"coinsAmount\":9.0}");  // no wrapped record: skipped
-    Write("Records/nothing.data", "null");                // parses to nothing: skipped
+    Write("Records/bare.data", "{\"coinsAmount\":9.0}");                     // no wrapped record: skipped
+    Write("Records/nothing.data", "null");                                   // parses to nothing: skipped
     Write("Records/Deeper/ignored.data", Wrapped("{\"coinsAmount\":6.0}"));  // not recursive
     auto saves = NewRun();
     auto sequence = saves->LoadAll<CoinsRecord>("Records");
@@ -213,7 +222,8 @@ TEST_F(SaveServiceTest, BlockedSavingRefusesUntilForcedOnceAndStaysBlocked) {
     saves->SaveAll(false);
     EXPECT_EQ(fired, 0);
     EXPECT_FALSE(Exists("PlayerModel.data"));
-    EXPECT_EQ(log_.Texts(LogLevel::Warning), (std::vector<std::string>{"Save isn't allowed", "Save isn't allowed"}));
+    EXPECT_EQ(log_.Texts(LogLevel::Warning),
+              (std::vector<std::string>{"Save isn't allowed", "Save isn't allowed"}));
 
     saves->SaveAll(true);
     EXPECT_EQ(fired, 1);
@@ -262,9 +272,10 @@ TEST_F(SaveServiceTest, DeleteSaveAndDeleteAllSaves) {
 
     log_.Clear();
     saves->DeleteAllSaves();
-    EXPECT_EQ(log_.AllTexts(), (std::vector<std::string>{"Save file " + PathOf("PlayerModel.data") + " deleted",
-                                                         "Save directory " + PathOf("Folder") + " deleted with files.",
-                                                         "All Saves deleted"}));
+    EXPECT_EQ(log_.AllTexts(),
+              (std::vector<std::string>{"Save file " + PathOf("PlayerModel.data") + " deleted",
+                                        "Save directory " + PathOf("Folder") + " deleted with files.",
+                                        "All Saves deleted"}));
     EXPECT_TRUE(std::filesystem::is_directory(root_));
     EXPECT_TRUE(std::filesystem::is_empty(root_));
 }
@@ -273,7 +284,8 @@ TEST_F(SaveServiceTest, AFailedWriteIsReportedAndNotCountedAsSaved) {
     auto saves = NewRun();
     Write("Blocker", "a file where a folder should be");
     saves->Save(CoinsRecord{}, "Blocker/PlayerModel");
-    EXPECT_TRUE(log_.Contains(LogLevel::Error, "Can't write save data: " + PathOf("Blocker/PlayerModel.data")));
+    EXPECT_TRUE(
+        log_.Contains(LogLevel::Error, "Can't write save data: " + PathOf("Blocker/PlayerModel.data")));
     EXPECT_FALSE(log_.Contains("Saved: Blocker/PlayerModel"));
     EXPECT_EQ(Read("Blocker"), "a file where a folder should be");
 }
@@ -297,7 +309,8 @@ TEST(NullSaveServiceTest, AnswersNeutrallyAndWarns) {
     EXPECT_FALSE(loaded);
     EXPECT_FALSE(saves.LoadAll<CoinsRecord>("Anything").has_value());
     EXPECT_EQ(fired, 0);
-    EXPECT_EQ(log.Texts(engine::LogLevel::Warning), std::vector<std::string>(8, "NullSaveService is null class"));
+    EXPECT_EQ(log.Texts(engine::LogLevel::Warning),
+              std::vector<std::string>(8, "NullSaveService is null class"));
     saves.OnSaveAll().Remove(id);
     EXPECT_TRUE(saves.OnSaveAll().empty());
 }

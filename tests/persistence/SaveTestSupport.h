@@ -28,7 +28,7 @@ inline void from_json(const nlohmann::json& j, CoinsRecord& r) {
 }
 
 class SaveFolderTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         std::string name = std::string(info->test_suite_name()) + "_" + info->name();
@@ -65,6 +65,7 @@ protected:
 
 inline std::string Wrapped(const std::string& save, int saveVersion = 0, const std::string& version = "1.4",
                            int buildNumber = 7) {
-    return "{\"BuildVersionData\":{\"Version\":\"" + version + "\",\"BuildNumber\":" + std::to_string(buildNumber) +
+    return "{\"BuildVersionData\":{\"Version\":\"" + version +
+           "\",\"BuildNumber\":" + std::to_string(buildNumber) +
            "},\"SaveVersion\":" + std::to_string(saveVersion) + ",\"Save\":" + save + "}";
 }

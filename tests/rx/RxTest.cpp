@@ -73,7 +73,8 @@ TEST(ReactiveProperty, ReadOnlyStreamOfTrueValuesMappedToAnOwner) {
     const rx::IReadOnlyReactiveProperty<bool>& readOnly = flag;
     int owner = 7;
     std::vector<int*> requests;
-    rx::Observable<int*> exits = readOnly.Where([](bool v) { return v; }).Select([&owner](bool) { return &owner; });
+    rx::Observable<int*> exits =
+        readOnly.Where([](bool v) { return v; }).Select([&owner](bool) { return &owner; });
     auto d = exits.Subscribe([&](int* const& p) { requests.push_back(p); });
     EXPECT_EQ(requests.size(), 1u);  // true already at subscription
     flag.SetValue(false);
@@ -94,7 +95,9 @@ TEST(ReactiveProperty, DistinctUntilChangedOnAStream) {
 TEST(Observable, EmptyStreamNeverEmits) {
     rx::Observable<std::string> empty;
     bool called = false;
-    auto d = empty.Where([](const std::string&) { return true; }).Subscribe([&](const std::string&) { called = true; });
+    auto d = empty.Where([](const std::string&) { return true; }).Subscribe([&](const std::string&) {
+        called = true;
+    });
     EXPECT_TRUE(empty.IsEmpty());
     EXPECT_TRUE(d.IsDisposed());
     EXPECT_FALSE(called);

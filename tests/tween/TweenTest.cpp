@@ -119,7 +119,8 @@ TEST(Tween, YoyoLoopsGoBackAndForth) {
                   .SetLoops(3, LoopType::Yoyo)
                   .OnStepComplete([&] { ++steps; })
                   .OnComplete([&] { ++completed; });
-    std::vector<std::pair<double, float>> samples = {{0.5, 5}, {1.0, 10}, {1.25, 7.5}, {2.0, 0}, {2.5, 5}, {3.0, 10}};
+    std::vector<std::pair<double, float>> samples = {{0.5, 5}, {1.0, 10}, {1.25, 7.5},
+                                                     {2.0, 0}, {2.5, 5},  {3.0, 10}};
     double now = 0;
     for (auto [time, value] : samples) {
         engine.Step(time - now);
@@ -222,7 +223,8 @@ TEST(Tween, DestroyingTheTargetKillsTheTweenWithoutCompleting) {
     Engine engine;
     GameObject* go = GameObject::Create("a");
     int completed = 0, killed = 0;
-    Tween t = tween::Scale(go->transform(), 3.0f, 1.0f).OnComplete([&] { ++completed; }).OnKill([&] { ++killed; });
+    Tween t =
+        tween::Scale(go->transform(), 3.0f, 1.0f).OnComplete([&] { ++completed; }).OnKill([&] { ++killed; });
     engine.Step(0.25);
     engine.DestroyImmediate(go);
     engine.Step(1.0);

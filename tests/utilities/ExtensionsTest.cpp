@@ -156,7 +156,7 @@ TEST(UpdatePropertyTest, WritesDoNotNotifyAndSubscribingCanCallEveryone) {
 }
 
 class DirectoryCopyTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         root = std::filesystem::temp_directory_path() /
                ("vorsk_dircopy_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
@@ -199,9 +199,59 @@ TEST_F(DirectoryCopyTest, MissingSourceNamesThePath) {
         DirectoryUtils::DirectoryCopy(missing, (root / "x").string(), true);
         FAIL() << "no error";
     } catch (const std::filesystem::filesystem_error& e) {
-        EXPECT_NE(std::string(e.what()).find("Source directory does not exist or could not be found: " + missing),
-                  std::string::npos);
+        EXPECT_NE(
+            std::string(e.what()).find("Source directory does not exist or could not be found: " + missing),
+            std::string::npos);
     }
+}
+
+}  // namespace
+
+#include "engine/audio/Audio.h"
+#include "utilities/AnimationExtensions.h"
+
+namespace {
+
+struct Host : engine::Component {};
+
+TEST(AnimationExtensionsTest, WaitsForTheSoundToEnd) {
+    engine::Engine engine;
+    auto* go = engine::GameObject::Create("Speaker");
+    auto* source = go->AddComponent<engine::AudioSource>();
+    source->playOnAwake = false;
+    source->clip = std::make_shared<engine::AudioClip>("ding", 0.5f);
+    source->Play();
+    auto* host = go->AddComponent<Host>();
+    int done = 0;
+    host->StartCoroutine(AnimationExtensions::WhilePlaying(source, [&] { ++done; }));
+    engine.RunFor(0.25);
+    EXPECT_EQ(done, 0);
+    engine.RunFor(0.5);
+    EXPECT_EQ(done, 1);
+    engine.RunFor(0.5);
+    EXPECT_EQ(done, 1);
+}
+
+TEST(AnimationExtensionsTest, WaitsForTheClipToStop) {
+    engine::Engine engine;
+    auto* go = engine::GameObject::Create("Door");
+    auto* animation = go->AddComponent<engine::Animation>();
+    animation->clips = {"open", "close"};
+    animation->Play("open");
+    auto* host = go->AddComponent<Host>();
+    int named = 0, any = 0;
+    host->StartCoroutine(AnimationExtensions::WhilePlaying(
+        animation, [&] { ++named; }, "open"));
+    host->StartCoroutine(AnimationExtensions::WhilePlaying(animation, [&] { ++any; }));
+    engine.RunFrames(3);
+    animation->Play("close");  // "open" is over; something still plays
+    engine.RunFrames(2);
+    EXPECT_EQ(named, 1);
+    EXPECT_EQ(any, 0);
+    animation->Stop();
+    engine.RunFrames(2);
+    EXPECT_EQ(any, 1);
+    EXPECT_EQ(named, 1);
 }
 
 }  // namespace

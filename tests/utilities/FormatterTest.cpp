@@ -51,8 +51,12 @@ TEST(StringFormatterTest, SinglePrecisionAndIntegerOverloadsAgreeOnTheTable) {
         float value;
         const char* defaults;
     };
-    for (const Row& row : std::vector<Row>{{0.5f, "0.5"}, {7, "7"}, {1000, "1K"}, {1234.5f, "1.23K"},
-                                          {2.5e9f, "2.5B"}, {1.5e15f, "1.5Aa"}}) {
+    for (const Row& row : std::vector<Row>{{0.5f, "0.5"},
+                                           {7, "7"},
+                                           {1000, "1K"},
+                                           {1234.5f, "1.23K"},
+                                           {2.5e9f, "2.5B"},
+                                           {1.5e15f, "1.5Aa"}}) {
         SCOPED_TRACE(row.value);
         EXPECT_EQ(StringFormatter::ToIdleFormat(row.value), row.defaults);
     }
@@ -90,12 +94,12 @@ TEST(StringFormatterTest, DotFormatCutsDecimals) {
         const char* expected;
     };
     for (const Row& row : std::vector<Row>{{"12.50", 2, "12.5"},
-                                          {"12.00", 2, "12"},
-                                          {"1005", 2, "1005"},
-                                          {"100.7", 0, "100"},
-                                          {"1,239", 1, "1,2"},
-                                          {"3.14159", 3, "3.141"},
-                                          {"10", 0, "10"}}) {
+                                           {"12.00", 2, "12"},
+                                           {"1005", 2, "1005"},
+                                           {"100.7", 0, "100"},
+                                           {"1,239", 1, "1,2"},
+                                           {"3.14159", 3, "3.141"},
+                                           {"10", 0, "10"}}) {
         SCOPED_TRACE(row.text);
         EXPECT_EQ(StringFormatter::DotFormat(std::string(row.text), row.digits), row.expected);
     }
@@ -112,13 +116,13 @@ TEST(StringFormatterTest, HumanTimeFormat) {
         const char* expected;
     };
     for (const Row& row : std::vector<Row>{{90061, "01 01:01:01"},
-                                          {86400, "01 00:00:00"},
-                                          {3600, "01:00:00"},
-                                          {75, "01:15"},
-                                          {5, "05"},
-                                          {0, "00"},
-                                          {59.9996, "01:00"},
-                                          {864000 * 12.5, "125 00:00:00"}}) {
+                                           {86400, "01 00:00:00"},
+                                           {3600, "01:00:00"},
+                                           {75, "01:15"},
+                                           {5, "05"},
+                                           {0, "00"},
+                                           {59.9996, "01:00"},
+                                           {864000 * 12.5, "125 00:00:00"}}) {
         SCOPED_TRACE(row.seconds);
         EXPECT_EQ(StringFormatter::ToHumanTimeFormat(row.seconds), row.expected);
     }
@@ -127,11 +131,14 @@ TEST(StringFormatterTest, HumanTimeFormat) {
 
 TEST(TimeFormatterTest, VectorsBecomeDurations) {
     using namespace std::chrono;
-    EXPECT_EQ(TimeFormatter::ToTimeSpan(engine::Vector2(1.9f, 90.7f)), duration_cast<TimeSpan>(hours(1) + minutes(90)));
-    EXPECT_EQ(TimeFormatter::ToTimeSpan(engine::Vector2Int{2, 3}), duration_cast<TimeSpan>(hours(2) + minutes(3)));
+    EXPECT_EQ(TimeFormatter::ToTimeSpan(engine::Vector2(1.9f, 90.7f)),
+              duration_cast<TimeSpan>(hours(1) + minutes(90)));
+    EXPECT_EQ(TimeFormatter::ToTimeSpan(engine::Vector2Int{2, 3}),
+              duration_cast<TimeSpan>(hours(2) + minutes(3)));
     EXPECT_EQ(TimeFormatter::ToTimeSpan(engine::Vector3(0, 1, 75.5f)),
               duration_cast<TimeSpan>(minutes(1) + seconds(75)));
-    EXPECT_EQ(TimeFormatter::ToTimeSpan(glm::ivec3(1, 2, 3)), duration_cast<TimeSpan>(hours(1) + minutes(2) + seconds(3)));
+    EXPECT_EQ(TimeFormatter::ToTimeSpan(glm::ivec3(1, 2, 3)),
+              duration_cast<TimeSpan>(hours(1) + minutes(2) + seconds(3)));
     EXPECT_EQ(TimeFormatter::ToTimeSpan(engine::Vector4(1, 2, 3, 4)),
               duration_cast<TimeSpan>(hours(26) + minutes(3) + seconds(4)));
     EXPECT_EQ(TimeFormatter::ToTimeSpan(engine::Vector2(-1.5f, 0)), duration_cast<TimeSpan>(hours(-1)));

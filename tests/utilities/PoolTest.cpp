@@ -75,7 +75,8 @@ TEST(ObjectPoolTest, DoubleReleaseAndForeignObjectsWarnAndChangeNothing) {
     p.pool.Release(a);
     EXPECT_EQ(p.pool.pooledObjects().size(), 1u);
     EXPECT_EQ(log.Texts(LogLevel::Warning),
-              std::vector<std::string>{"Object 'object' could not be found in pool 'items'; it may have already been released."});
+              std::vector<std::string>{
+                  "Object 'object' could not be found in pool 'items'; it may have already been released."});
 
     log.Clear();
     p.pool.Release(std::make_shared<Item>(Item{77}));
@@ -108,14 +109,16 @@ TEST(ObjectPoolTest, ReleaseAllDestroyAndPurge) {
 TEST(ObjectPoolTest, MissingFreeObjectIsSkippedAndACreatorYieldingNothingGivesUp) {
     engine::LogCapture log;
     int calls = 0;
-    ObjectPool<ItemPtr> pool([&]() -> ItemPtr { return ++calls == 1 ? std::make_shared<Item>(Item{1}) : nullptr; },
-                             {}, [](const ItemPtr& i) { return i->code; });
+    ObjectPool<ItemPtr> pool(
+        [&]() -> ItemPtr { return ++calls == 1 ? std::make_shared<Item>(Item{1}) : nullptr; }, {},
+        [](const ItemPtr& i) { return i->code; });
     pool.name = "flaky";
     EXPECT_EQ(pool.GetObject()->code, 1);
     EXPECT_EQ(pool.GetObject(), nullptr);
-    EXPECT_TRUE(log.Contains(LogLevel::Warning,
-                             "Object in pool 'flaky' was null or destroyed; it may have been destroyed externally. "
-                             "Attempting to retrieve a new object"));
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Warning,
+                     "Object in pool 'flaky' was null or destroyed; it may have been destroyed externally. "
+                     "Attempting to retrieve a new object"));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Pool 'flaky' could not create an object"));
 }
 
@@ -135,10 +138,11 @@ struct Marker : engine::Component {
     std::string kind;
 };
 struct Other : engine::Component {};
-const auto kMarkerType = engine::RegisterComponent<Marker>("PoolTestMarker", [](auto& f) { f.Field("kind", &Marker::kind); });
+const auto kMarkerType =
+    engine::RegisterComponent<Marker>("PoolTestMarker", [](auto& f) { f.Field("kind", &Marker::kind); });
 
 class PropnodePoolTest : public ::testing::Test {
-protected:
+  protected:
     PropnodePoolTest() {
         for (const char* name : {"Red", "Blue"}) {
             auto* go = engine::GameObject::Create(name);
@@ -172,8 +176,10 @@ TEST_F(PropnodePoolTest, HandsOutActiveObjectsAndTakesThemBack) {
     Marker* marker = pool.GetObject<Marker>();
     ASSERT_NE(marker, nullptr);
     EXPECT_TRUE(marker->gameObject().activeSelf());
-    EXPECT_EQ(pool.GetObjectComponent<Marker>(engine::Ref<engine::GameObject>(&marker->gameObject())), marker);
-    EXPECT_EQ(pool.GetObjectComponent<Other>(engine::Ref<engine::GameObject>(&marker->gameObject())), nullptr);
+    EXPECT_EQ(pool.GetObjectComponent<Marker>(engine::Ref<engine::GameObject>(&marker->gameObject())),
+              marker);
+    EXPECT_EQ(pool.GetObjectComponent<Other>(engine::Ref<engine::GameObject>(&marker->gameObject())),
+              nullptr);
 
     marker->GetComponent<PooledObject>()->Release();
     EXPECT_FALSE(marker->gameObject().activeSelf());

@@ -15,7 +15,7 @@ namespace {
 
 // An application root with the first context on it, as the providers find it after injection.
 class ProvidersTest : public ::testing::Test {
-protected:
+  protected:
     ProvidersTest() {
         ioc::Context::ResetFirstContext();
         root = engine::GameObject::Create("AppRoot");
@@ -131,7 +131,8 @@ TEST(NullProvidersTest, FallbacksRunNothingAndRaiseNothing) {
     EXPECT_FALSE(routines.StartCoroutine(Tick(n, 0.1)));
     engine.RunFor(1.0);
     EXPECT_EQ(n, 0);
-    EXPECT_EQ(log.Texts(engine::LogLevel::Warning), std::vector<std::string>{"NullCoroutineProvider is null class"});
+    EXPECT_EQ(log.Texts(engine::LogLevel::Warning),
+              std::vector<std::string>{"NullCoroutineProvider is null class"});
 
     log.Clear();
     NullEventsProvider events;

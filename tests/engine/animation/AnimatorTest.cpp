@@ -7,6 +7,7 @@
 
 #include "engine/animation/Animation.h"
 #include "engine/animation/Animator.h"
+#include "engine/assets/Registry.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -43,7 +44,8 @@ const char* kController = R"({
       {"name": "Sit", "clip": "SitDown", "behaviours": ["RecordingSMB"],
        "transitions": [{"to": "Idle", "duration": 0, "conditions": [{"parameter": "Sit", "mode": "IfNot"}]}]},
       {"name": "CastomAnimation", "clip": "IdleCastom"},
-      {"name": "Dying", "speed": 2}
+      {"name": "Dying", "speed": 2},
+      {"name": "Shrug", "length": 0.8, "loop": true}
     ],
     "anyState": [{"to": "Dying", "duration": 0, "canTransitionToSelf": false,
                   "conditions": [{"parameter": "Dead", "mode": "If"}]}]
@@ -57,34 +59,45 @@ std::vector<std::string>& Journal() {
 
 // Writes what the animator tells a state behaviour, with the transition flag at that moment.
 class RecordingSMB : public StateMachineBehaviour {
-public:
-    void OnStateEnter(Animator& a, const AnimatorStateInfo& info, int layer) override { Note("enter", a, info, layer); }
-    void OnStateUpdate(Animator& a, const AnimatorStateInfo& info, int layer) override { Note("update", a, info, layer); }
-    void OnStateExit(Animator& a, const AnimatorStateInfo& info, int layer) override { Note("exit", a, info, layer); }
-    void OnStateEnter(Animator&, const AnimatorStateInfo&, int, const AnimatorControllerPlayable& p) override {
+  public:
+    void OnStateEnter(Animator& a, const AnimatorStateInfo& info, int layer) override {
+        Note("enter", a, info, layer);
+    }
+    void OnStateUpdate(Animator& a, const AnimatorStateInfo& info, int layer) override {
+        Note("update", a, info, layer);
+    }
+    void OnStateExit(Animator& a, const AnimatorStateInfo& info, int layer) override {
+        Note("exit", a, info, layer);
+    }
+    void OnStateEnter(Animator&, const AnimatorStateInfo&, int,
+                      const AnimatorControllerPlayable& p) override {
         handleSeen = p.animator != nullptr;
     }
     bool handleSeen = false;
 
-private:
+  private:
     void Note(const char* what, Animator& a, const AnimatorStateInfo& info, int layer) {
-        std::string name = info.IsName("Idle") ? "Idle" : info.IsName("Attack") ? "Attack" : info.IsName("Sit") ? "Sit" : "?";
+        std::string name = info.IsName("Idle")     ? "Idle"
+                           : info.IsName("Attack") ? "Attack"
+                           : info.IsName("Sit")    ? "Sit"
+                                                   : "?";
         Journal().push_back(std::string(what) + " " + name + (a.IsInTransition(layer) ? " (t)" : ""));
     }
 };
 const bool registered = RegisterStateMachineBehaviour<RecordingSMB>("RecordingSMB");
 
 class Receiver : public Component, public AnimationEventReceiver {
-public:
+  public:
     Receiver() {
-        AddAnimationEventHandler("Step", [this](const AnimationEvent& e) { got.push_back(e.stringParameter); });
+        AddAnimationEventHandler("Step",
+                                 [this](const AnimationEvent& e) { got.push_back(e.stringParameter); });
     }
     std::vector<std::string> got;
 };
 class Bystander : public Component, public AnimationEventReceiver {};
 
 class AnimatorTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Journal().clear();
         std::string error;
@@ -166,6 +179,14 @@ TEST_F(AnimatorTest, AnyStateIntegerConditionsAndUnknownParametersIgnored) {
     animator->SetTrigger("Dead");
     engine.Step(0.1);  // no transition to itself
     EXPECT_NEAR(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.2f, 1e-5f);
+    EXPECT_TRUE(animator->GetBool("Dead"));  // unused triggers stay set
+    animator->ResetTrigger("Dead");
+    animator->Play("Shrug");
+    engine.Step(0.2);
+    info = animator->GetCurrentAnimatorStateInfo(0);
+    EXPECT_FLOAT_EQ(info.length, 0.8f);
+    EXPECT_TRUE(info.loop);
+    EXPECT_NEAR(info.normalizedTime, 0.25f, 1e-5f);
 }
 
 TEST_F(AnimatorTest, BehavioursSeeEnterUpdateExitInOrderWithTheTransitionFlag) {
@@ -176,7 +197,9 @@ TEST_F(AnimatorTest, BehavioursSeeEnterUpdateExitInOrderWithTheTransitionFlag) {
     EXPECT_EQ(Take(), (std::vector<std::string>{"enter Attack (t)", "update Idle (t)", "update Attack (t)"}));
     engine.Step(0.1);
     EXPECT_EQ(Take(), (std::vector<std::string>{"update Idle (t)", "update Attack (t)"}));
-    engine.Step(0.1);  // 0.3 s: the transition ends
+    engine.Step(0.1);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"update Idle (t)", "update Attack (t)"}));
+    engine.Step(0.1);  // 0.3 s into the 0.25 s transition: it ends
     EXPECT_EQ(Take(), (std::vector<std::string>{"exit Idle", "update Attack"}));
     auto behaviours = animator->GetBehaviours<RecordingSMB>();
     EXPECT_EQ(behaviours.size(), 3u);  // one per state that lists it, for this animator
@@ -201,8 +224,10 @@ TEST_F(AnimatorTest, EventWithoutReceiverWarnsOnce) {
     engine.RunFor(3.0, 0.1);
     animator->SetTrigger("Attack");
     engine.RunFor(3.0, 0.1);
-    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "Spray"));
+    int spray = 0;
+    for (auto& line : log.Texts(LogLevel::Warning))
+        spray += line.find("'Spray'") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(spray, 1);
 }
 
 TEST_F(AnimatorTest, OverrideControllerSwapsClipsByNameAndKeepsTheState) {
@@ -230,16 +255,17 @@ TEST_F(AnimatorTest, OverrideControllerSwapsClipsByNameAndKeepsTheState) {
 
 TEST_F(AnimatorTest, PlayAndCrossFadeAndTimeScale) {
     engine.Step(0.1);
-    animator->Play("Sit");
+    animator->Play("Attack");
     EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Idle"));  // applies next evaluation
     engine.Step(0.1);
-    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Sit"));
-    animator->CrossFadeInFixedTime("Idle", 0.2f);
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Attack"));
+    animator->SetBool("Sit", true);
+    animator->CrossFadeInFixedTime("Sit", 0.2f);
     engine.Step(0.1);
     EXPECT_TRUE(animator->IsInTransition(0));
     EXPECT_NEAR(animator->GetAnimatorTransitionInfo(0).duration, 0.2f, 1e-6f);
-    engine.Step(0.2);
-    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Idle"));
+    engine.Step(0.1);
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Sit"));
     float t = animator->GetCurrentAnimatorStateInfo(0).normalizedTime;
     Time::SetTimeScale(0);
     engine.Step(0.5);
@@ -247,7 +273,7 @@ TEST_F(AnimatorTest, PlayAndCrossFadeAndTimeScale) {
     Time::SetTimeScale(1);
     animator->SetSpeed(2);
     engine.Step(0.1);
-    EXPECT_NEAR(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, t + 0.2f, 1e-5f);
+    EXPECT_NEAR(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, t + 0.1f, 1e-5f);  // 2 s clip
 }
 
 TEST_F(AnimatorTest, DisabledAnimatorsStandStillAndKeepTheirParameters) {
@@ -270,8 +296,8 @@ TEST(AnimatorController, MalformedDataIsReportedWithTheFile) {
     EXPECT_NE(error.find("Bad.json"), std::string::npos);
     error.clear();
     EXPECT_FALSE(AnimatorController::Parse(
-        R"({"layers": [{"name": "L", "states": [{"name": "A", "transitions": [{"to": "Nowhere"}]}]}]})", "T.json",
-        &error));
+        R"({"layers": [{"name": "L", "states": [{"name": "A", "transitions": [{"to": "Nowhere"}]}]}]})",
+        "T.json", &error));
     EXPECT_NE(error.find("Nowhere"), std::string::npos);
     error.clear();
     EXPECT_FALSE(AnimatorController::Parse(
@@ -298,8 +324,13 @@ TEST(AnimatorController, LoadsByResourcePathWithOverridesAndClipAssets) {
     auto over = Resources::Load<RuntimeAnimatorController>("Animations/WorkerWave");
     ASSERT_TRUE(over);
     EXPECT_EQ(over->graph(), base->graph());
+    // As scene data sets it: the controller field by resource path.
     auto* a = GameObject::Create("m")->AddComponent<Animator>();
-    a->SetRuntimeAnimatorController(over);
+    FieldContext ctx("Prefabs/Worker.json", "m", "Animator");
+    ReadFields(*TypeRegistry::Find("Animator"), a,
+               nlohmann::json{{"runtimeAnimatorController", "Animations/WorkerWave"}, {"speed", 1.0}}, ctx);
+    EXPECT_EQ(ctx.errorCount(), 0);
+    EXPECT_EQ(a->runtimeAnimatorController(), over);
     a->SetInteger("Mode", 2);
     engine.Step(0.1);
     EXPECT_FLOAT_EQ(a->GetCurrentAnimatorStateInfo(0).length, 2.5f);

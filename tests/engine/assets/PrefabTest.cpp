@@ -46,6 +46,13 @@ const auto kWired = RegisterComponent<Wired>("Wired", [](auto& f) {
 
 struct Unregistered : Component {};
 
+// A derived transform, as a UI rectangle is.
+struct FancyTransform : Transform {
+    float width = 1;
+};
+const auto kFancy = RegisterComponent<FancyTransform>(
+    "FancyTransform", [](auto& f) { f.Field("width", &FancyTransform::width); });
+
 constexpr const char* kSquadPrefab = R"({"objects": [
   {"id": "root", "name": "Squad", "position": [0, 0, 2],
    "components": [{"type": "Wired", "value": 1, "partner": "leader", "parts": ["root", "leader/Body"]}]},
@@ -149,6 +156,19 @@ TEST_F(PrefabTest, PrefabInstancesInASceneTakeOverrides) {
     EXPECT_EQ(watcher->partner.get(), second->GetComponent<Wired>());
 }
 
+TEST_F(PrefabTest, APrefabThatContainsItselfStopsWithOneError) {
+    files.Write(
+        "Prefabs/Loop.json",
+        R"({"objects": [{"id": "loop", "name": "Loop"}, {"prefab": "Prefabs/Loop", "parent": "loop"}]})");
+    auto loop = Resources::Load<Prefab>("Prefabs/Loop");
+    ASSERT_NE(loop, nullptr);
+    GameObject* go = Instantiate(*loop);
+    ASSERT_NE(go, nullptr);
+    ASSERT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_THAT(log.Texts(LogLevel::Error)[0], HasSubstr("Prefabs/Loop.json: object 'Loop', field 'prefab'"));
+    EXPECT_THAT(log.Texts(LogLevel::Error)[0], HasSubstr("nested too deep"));
+}
+
 TEST_F(PrefabTest, LiveCloneCopiesFieldsAndRemapsInnerReferences) {
     GameObject* outside = GameObject::Create("Outside");
     GameObject* a = GameObject::Create("A");
@@ -229,6 +249,38 @@ TEST_F(PrefabTest, LiveCloneCopiesFieldsAndRemapsInnerReferences) {
     EXPECT_EQ(single->transform().position(), b->transform().position());
     EXPECT_EQ(single->partner.get(), wa);  // A is outside what was copied
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
+TEST_F(PrefabTest, DerivedTransformsAreBuiltAndCopied) {
+    Scene& scene = engine.scenes().CreateScene("UI");
+    auto loaded = assets::LoadSceneObjects(scene, R"({"objects": [
+      {"id": "panel", "name": "Panel", "position": [1, 2, 0],
+       "components": [{"type": "FancyTransform", "width": 3}, {"type": "Wired", "parts": ["panel", "label"]}]},
+      {"id": "label", "name": "Label", "parent": "panel", "components": [{"type": "FancyTransform", "width": 4}]}
+    ]})",
+                                           "Scenes/UI.json");
+    EXPECT_EQ(loaded.errors, 0);
+    GameObject* panel = loaded.Find("panel");
+    auto* fancy = dynamic_cast<FancyTransform*>(&panel->transform());
+    ASSERT_NE(fancy, nullptr);
+    EXPECT_FLOAT_EQ(fancy->width, 3);
+    EXPECT_EQ(fancy->localPosition(), Vector3(1, 2, 0));
+    EXPECT_EQ(panel->transform().GetChild(0), &loaded.Find("label")->transform());
+    EXPECT_EQ(panel->GetComponent<Wired>()->parts[1].get(), &loaded.Find("label")->transform());
+
+    GameObject* copy = Instantiate(*panel);
+    auto* copyFancy = dynamic_cast<FancyTransform*>(&copy->transform());
+    ASSERT_NE(copyFancy, nullptr);
+    EXPECT_FLOAT_EQ(copyFancy->width, 3);
+    auto* copyLabel = dynamic_cast<FancyTransform*>(copy->transform().GetChild(0));
+    ASSERT_NE(copyLabel, nullptr);
+    EXPECT_FLOAT_EQ(copyLabel->width, 4);
+    auto& parts = copy->GetComponent<Wired>()->parts;
+    ASSERT_EQ(parts.size(), 2u);
+    EXPECT_EQ(parts[0].get(), copyFancy);
+    EXPECT_EQ(parts[1].get(), copyLabel);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0);
 }
 
 class SceneLoadingTest : public ::testing::Test {

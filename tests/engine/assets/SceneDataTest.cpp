@@ -47,6 +47,18 @@ const bool kMoney = RegisterFieldType<Money>(
         return Json(std::to_string(m.cents / 100) + "." + std::to_string(m.cents % 100));
     });
 
+// A shared kind with its own reader wins over the asset-by-path reading.
+struct Icon {
+    std::string name;
+};
+const bool kIcon = RegisterFieldType<std::shared_ptr<Icon>>(
+    "Icon",
+    [](const Json& j, std::shared_ptr<Icon>& out, FieldContext&) {
+        out = std::make_shared<Icon>(Icon{j.dump()});
+        return true;
+    },
+    [](const std::shared_ptr<Icon>& i, FieldContext&) { return i ? Json::parse(i->name) : Json(); });
+
 struct Tuning : ConfigAsset {
     int level = 0;
 };
@@ -103,6 +115,7 @@ struct Sink : Component {
     std::shared_ptr<Prefab> prefab;
     std::shared_ptr<Tuning> tuning;
     Money money;
+    std::shared_ptr<Icon> icon;
     SceneEvent onHit;
     SceneEventOf<int> onValue;
 };
@@ -136,8 +149,22 @@ const auto kSink = RegisterComponent<Sink>("Sink", [](auto& f) {
     f.Field("prefab", &Sink::prefab);
     f.Field("tuning", &Sink::tuning);
     f.Field("money", &Sink::money);
+    f.Field("icon", &Sink::icon);
     f.Field("onHit", &Sink::onHit);
     f.Field("onValue", &Sink::onValue);
+});
+
+// Records the order its setters run in.
+struct Ordered : Component {
+    std::vector<std::string> order;
+    int zeta() const { return 0; }
+    void SetZeta(int) { order.push_back("zeta"); }
+    int alpha() const { return 0; }
+    void SetAlpha(int) { order.push_back("alpha"); }
+};
+const auto kOrdered = RegisterComponent<Ordered>("Ordered", [](auto& f) {
+    f.Property("zeta", &Ordered::zeta, &Ordered::SetZeta);
+    f.Property("alpha", &Ordered::alpha, &Ordered::SetAlpha);
 });
 
 class SceneDataTest : public ::testing::Test {
@@ -166,7 +193,7 @@ TEST_F(SceneDataTest, EveryFieldKindIsRead) {
         "maybe": null, "mask": ["Ground", "Characters"],
         "obj": "other", "tr": "other", "target": {"ref": "other", "component": "Target"},
         "any": {"ref": "other", "component": "Transform"}, "targets": ["other", null],
-        "prefab": "Prefabs/Box", "tuning": "Settings/Tuning", "money": "12.34"}]},
+        "prefab": "Prefabs/Box", "tuning": "Settings/Tuning", "money": "12.34", "icon": [1, 2]}]},
       {"id": "other", "name": "Other", "components": [{"type": "Target"}]}
     ]})");
     EXPECT_EQ(loaded.errors, 0);
@@ -213,6 +240,8 @@ TEST_F(SceneDataTest, EveryFieldKindIsRead) {
     ASSERT_NE(s->tuning, nullptr);
     EXPECT_EQ(s->tuning->level, 4);
     EXPECT_EQ(s->money.cents, 1234);
+    ASSERT_NE(s->icon, nullptr);
+    EXPECT_EQ(s->icon->name, "[1,2]");
 }
 
 TEST_F(SceneDataTest, ObjectPropertiesAndHierarchy) {
@@ -399,6 +428,12 @@ TEST_F(SceneDataTest, UnknownFieldIsAWarningAndComponentsCanStartDisabled) {
     ASSERT_EQ(log.Count(LogLevel::Warning), 1);
     EXPECT_THAT(log.Texts(LogLevel::Warning)[0], HasSubstr("zoomValu"));
     EXPECT_FALSE(loaded.Find("a")->GetComponent<Sink>()->enabled());
+}
+
+TEST_F(SceneDataTest, FieldsAreSetInRegistrationOrder) {
+    auto loaded =
+        Load(R"({"objects": [{"id": "a", "components": [{"type": "Ordered", "alpha": 1, "zeta": 2}]}]})");
+    EXPECT_EQ(loaded.Find("a")->GetComponent<Ordered>()->order, (std::vector<std::string>{"zeta", "alpha"}));
 }
 
 TEST_F(SceneDataTest, EnumsByName) {

@@ -20,7 +20,8 @@ T* Make(const std::string& name, Vector3 position, int layer = layers::Default) 
     return go->AddComponent<T>();
 }
 
-BoxCollider* Box(const std::string& name, Vector3 position, Vector3 size = {2, 2, 2}, int layer = layers::Default) {
+BoxCollider* Box(const std::string& name, Vector3 position, Vector3 size = {2, 2, 2},
+                 int layer = layers::Default) {
     auto* b = Make<BoxCollider>(name, position, layer);
     b->SetSize(size);
     return b;
@@ -43,17 +44,38 @@ std::vector<RayCase> Cases() {
     const Ray forward{kForwardRayOrigin, {0, 0, 1}};
     const float s2 = std::sqrt(2.0f);
     return {
-        {"box face", [] { Box("box", {0, 0, 10}); }, forward, Physics::Infinity, Physics::DefaultRaycastLayers, "box",
-         9, {0, 0, -1}},
-        {"sphere", [] { Make<SphereCollider>("sphere", {0, 0, 10})->SetRadius(1); }, forward, Physics::Infinity,
-         Physics::DefaultRaycastLayers, "sphere", 9, {0, 0, -1}},
+        {"box face",
+         [] {
+             Box("box", {0, 0, 10});
+         },
+         forward,
+         Physics::Infinity,
+         Physics::DefaultRaycastLayers,
+         "box",
+         9,
+         {0, 0, -1}},
+        {"sphere",
+         [] {
+             Make<SphereCollider>("sphere", {0, 0, 10})->SetRadius(1);
+         },
+         forward,
+         Physics::Infinity,
+         Physics::DefaultRaycastLayers,
+         "sphere",
+         9,
+         {0, 0, -1}},
         {"capsule body",
          [] {
              auto* c = Make<CapsuleCollider>("capsule", {0, 0, 10});
              c->SetRadius(0.5f);
              c->SetHeight(2);
          },
-         forward, Physics::Infinity, Physics::DefaultRaycastLayers, "capsule", 9.5f, {0, 0, -1}},
+         forward,
+         Physics::Infinity,
+         Physics::DefaultRaycastLayers,
+         "capsule",
+         9.5f,
+         {0, 0, -1}},
         {"capsule cap",
          [] {
              auto* c = Make<CapsuleCollider>("capsule", {0, 0, 10});
@@ -69,44 +91,144 @@ std::vector<RayCase> Cases() {
              c->SetHeight(2);
              c->SetDirection(CapsuleCollider::ZAxis);
          },
-         forward, Physics::Infinity, Physics::DefaultRaycastLayers, "capsule", 9, {0, 0, -1}},
+         forward,
+         Physics::Infinity,
+         Physics::DefaultRaycastLayers,
+         "capsule",
+         9,
+         {0, 0, -1}},
         {"plane from above",
-         [] { Make<PlaneCollider>("ground", {0, 0, 0}, layers::Ground); }, Ray{{1, 5, 1}, {0, -1, 0}},
-         Physics::Infinity, Physics::DefaultRaycastLayers, "ground", 5, {0, 1, 0}},
-        {"plane from below is not hit", [] { Make<PlaneCollider>("ground", {0, 0, 0}, layers::Ground); },
-         Ray{{1, -5, 1}, {0, 1, 0}}, Physics::Infinity, Physics::DefaultRaycastLayers, "", 0, {}},
-        {"plane outside its size", [] { Make<PlaneCollider>("ground", {0, 0, 0}, layers::Ground); },
-         Ray{{5.5f, 5, 0}, {0, -1, 0}}, Physics::Infinity, Physics::DefaultRaycastLayers, "", 0, {}},
-        {"scaled plane", [] {
+         [] {
+             Make<PlaneCollider>("ground", {0, 0, 0}, layers::Ground);
+         },
+         Ray{{1, 5, 1}, {0, -1, 0}},
+         Physics::Infinity,
+         Physics::DefaultRaycastLayers,
+         "ground",
+         5,
+         {0, 1, 0}},
+        {"plane from below is not hit",
+         [] {
+             Make<PlaneCollider>("ground", {0, 0, 0}, layers::Ground);
+         },
+         Ray{{1, -5, 1}, {0, 1, 0}},
+         Physics::Infinity,
+         Physics::DefaultRaycastLayers,
+         "",
+         0,
+         {}},
+        {"plane outside its size",
+         [] {
+             Make<PlaneCollider>("ground", {0, 0, 0}, layers::Ground);
+         },
+         Ray{{5.5f, 5, 0}, {0, -1, 0}},
+         Physics::Infinity,
+         Physics::DefaultRaycastLayers,
+         "",
+         0,
+         {}},
+        {"scaled plane",
+         [] {
              Make<PlaneCollider>("ground", {0, 0, 0}, layers::Ground)->transform().SetLocalScale({2, 1, 2});
          },
-         Ray{{9, 3, -9}, {0, -1, 0}}, Physics::Infinity, Physics::DefaultRaycastLayers, "ground", 3, {0, 1, 0}},
-        {"mask without the layer", [] { Box("character", {0, 0, 10}, {2, 2, 2}, layers::Characters); }, forward,
-         Physics::Infinity, LayerMask::GetMask({"Ground"}), "", 0, {}},
-        {"mask with the layer", [] { Box("character", {0, 0, 10}, {2, 2, 2}, layers::Characters); }, forward,
-         Physics::Infinity, LayerMask::GetMask({"Ground", "Characters"}), "character", 9, {0, 0, -1}},
-        {"Ignore Raycast skipped by default", [] { Box("detector", {0, 0, 10}, {2, 2, 2}, layers::IgnoreRaycast); },
-         forward, Physics::Infinity, Physics::DefaultRaycastLayers, "", 0, {}},
-        {"Ignore Raycast with all layers", [] { Box("detector", {0, 0, 10}, {2, 2, 2}, layers::IgnoreRaycast); },
-         forward, Physics::Infinity, Physics::AllLayers, "detector", 9, {0, 0, -1}},
-        {"beyond max distance", [] { Box("box", {0, 0, 10}); }, forward, 8.99f, Physics::DefaultRaycastLayers, "", 0,
+         Ray{{9, 3, -9}, {0, -1, 0}},
+         Physics::Infinity,
+         Physics::DefaultRaycastLayers,
+         "ground",
+         3,
+         {0, 1, 0}},
+        {"mask without the layer",
+         [] {
+             Box("character", {0, 0, 10}, {2, 2, 2}, layers::Characters);
+         },
+         forward,
+         Physics::Infinity,
+         LayerMask::GetMask({"Ground"}),
+         "",
+         0,
          {}},
-        {"within max distance", [] { Box("box", {0, 0, 10}); }, forward, 9.01f, Physics::DefaultRaycastLayers, "box",
-         9, {0, 0, -1}},
-        {"trigger is hit", [] { Box("trigger", {0, 0, 10})->SetIsTrigger(true); }, forward, Physics::Infinity,
-         Physics::DefaultRaycastLayers, "trigger", 9, {0, 0, -1}},
+        {"mask with the layer",
+         [] {
+             Box("character", {0, 0, 10}, {2, 2, 2}, layers::Characters);
+         },
+         forward,
+         Physics::Infinity,
+         LayerMask::GetMask({"Ground", "Characters"}),
+         "character",
+         9,
+         {0, 0, -1}},
+        {"Ignore Raycast skipped by default",
+         [] {
+             Box("detector", {0, 0, 10}, {2, 2, 2}, layers::IgnoreRaycast);
+         },
+         forward,
+         Physics::Infinity,
+         Physics::DefaultRaycastLayers,
+         "",
+         0,
+         {}},
+        {"Ignore Raycast with all layers",
+         [] {
+             Box("detector", {0, 0, 10}, {2, 2, 2}, layers::IgnoreRaycast);
+         },
+         forward,
+         Physics::Infinity,
+         Physics::AllLayers,
+         "detector",
+         9,
+         {0, 0, -1}},
+        {"beyond max distance",
+         [] {
+             Box("box", {0, 0, 10});
+         },
+         forward,
+         8.99f,
+         Physics::DefaultRaycastLayers,
+         "",
+         0,
+         {}},
+        {"within max distance",
+         [] {
+             Box("box", {0, 0, 10});
+         },
+         forward,
+         9.01f,
+         Physics::DefaultRaycastLayers,
+         "box",
+         9,
+         {0, 0, -1}},
+        {"trigger is hit",
+         [] {
+             Box("trigger", {0, 0, 10})->SetIsTrigger(true);
+         },
+         forward,
+         Physics::Infinity,
+         Physics::DefaultRaycastLayers,
+         "trigger",
+         9,
+         {0, 0, -1}},
         {"disabled collider skipped",
          [] {
              Box("near", {0, 0, 5})->SetEnabled(false);
              Box("far", {0, 0, 10});
          },
-         forward, Physics::Infinity, Physics::DefaultRaycastLayers, "far", 9, {0, 0, -1}},
+         forward,
+         Physics::Infinity,
+         Physics::DefaultRaycastLayers,
+         "far",
+         9,
+         {0, 0, -1}},
         {"inactive object skipped",
          [] {
              Box("near", {0, 0, 5})->gameObject().SetActive(false);
              Box("far", {0, 0, 10});
          },
-         forward, Physics::Infinity, Physics::DefaultRaycastLayers, "far", 9, {0, 0, -1}},
+         forward,
+         Physics::Infinity,
+         Physics::DefaultRaycastLayers,
+         "far",
+         9,
+         {0, 0, -1}},
         {"child of inactive parent skipped",
          [] {
              GameObject* parent = GameObject::Create("parent");
@@ -116,7 +238,12 @@ std::vector<RayCase> Cases() {
              parent->SetActive(false);
              Box("far", {0, 0, 10});
          },
-         forward, Physics::Infinity, Physics::DefaultRaycastLayers, "far", 9, {0, 0, -1}},
+         forward,
+         Physics::Infinity,
+         Physics::DefaultRaycastLayers,
+         "far",
+         9,
+         {0, 0, -1}},
         {"re-enabled collider is hit again",
          [] {
              auto* b = Box("near", {0, 0, 5});
@@ -124,16 +251,38 @@ std::vector<RayCase> Cases() {
              b->SetEnabled(true);
              Box("far", {0, 0, 10});
          },
-         forward, Physics::Infinity, Physics::DefaultRaycastLayers, "near", 4, {0, 0, -1}},
+         forward,
+         Physics::Infinity,
+         Physics::DefaultRaycastLayers,
+         "near",
+         4,
+         {0, 0, -1}},
         {"rotated box",
-         [] { Box("box", {0, 0, 10})->transform().SetRotation(math::Euler(0, 45, 0)); }, Ray{{0.5f, 0, 0}, {0, 0, 1}},
-         Physics::Infinity, Physics::DefaultRaycastLayers, "box", 10 - s2 + 0.5f, glm::normalize(Vector3{1, 0, -1})},
+         [] {
+             Box("box", {0, 0, 10})->transform().SetRotation(math::Euler(0, 45, 0));
+         },
+         Ray{{0.5f, 0, 0}, {0, 0, 1}}, Physics::Infinity, Physics::DefaultRaycastLayers, "box",
+         10 - s2 + 0.5f, glm::normalize(Vector3{1, 0, -1})},
         {"rotated box missed where the unrotated one would be hit",
-         [] { Box("box", {0, 0, 10})->transform().SetRotation(math::Euler(0, 45, 0)); }, Ray{{0, 1.2f, 0}, {0, 0, 1}},
-         Physics::Infinity, Physics::DefaultRaycastLayers, "", 0, {}},
+         [] {
+             Box("box", {0, 0, 10})->transform().SetRotation(math::Euler(0, 45, 0));
+         },
+         Ray{{0, 1.2f, 0}, {0, 0, 1}},
+         Physics::Infinity,
+         Physics::DefaultRaycastLayers,
+         "",
+         0,
+         {}},
         {"scaled box",
-         [] { Box("box", {0, 0, 10}, {1, 1, 1})->transform().SetLocalScale({4, 1, 1}); }, Ray{{1.5f, 0, 0}, {0, 0, 1}},
-         Physics::Infinity, Physics::DefaultRaycastLayers, "box", 9.5f, {0, 0, -1}},
+         [] {
+             Box("box", {0, 0, 10}, {1, 1, 1})->transform().SetLocalScale({4, 1, 1});
+         },
+         Ray{{1.5f, 0, 0}, {0, 0, 1}},
+         Physics::Infinity,
+         Physics::DefaultRaycastLayers,
+         "box",
+         9.5f,
+         {0, 0, -1}},
         {"box under a scaled, rotated parent",
          [] {
              GameObject* parent = GameObject::Create("parent");
@@ -143,33 +292,85 @@ std::vector<RayCase> Cases() {
              child->transform().SetLocalPosition({-5, 0, 0});  // world (0, 0, 10)
              child->AddComponent<BoxCollider>()->SetSize({1, 1, 1});
          },
-         forward, Physics::Infinity, Physics::DefaultRaycastLayers, "child", 9, {0, 0, -1}},
-        {"scaled sphere", [] { Make<SphereCollider>("sphere", {0, 0, 10})->transform().SetLocalScale({1, 2, 1}); },
-         forward, Physics::Infinity, Physics::DefaultRaycastLayers, "sphere", 9, {0, 0, -1}},
-        {"box center offset", [] { Box("box", {0, 0, 10})->SetCenter({0, 0, 2}); }, forward, Physics::Infinity,
-         Physics::DefaultRaycastLayers, "box", 11, {0, 0, -1}},
+         forward,
+         Physics::Infinity,
+         Physics::DefaultRaycastLayers,
+         "child",
+         9,
+         {0, 0, -1}},
+        {"scaled sphere",
+         [] {
+             Make<SphereCollider>("sphere", {0, 0, 10})->transform().SetLocalScale({1, 2, 1});
+         },
+         forward,
+         Physics::Infinity,
+         Physics::DefaultRaycastLayers,
+         "sphere",
+         9,
+         {0, 0, -1}},
+        {"box center offset",
+         [] {
+             Box("box", {0, 0, 10})->SetCenter({0, 0, 2});
+         },
+         forward,
+         Physics::Infinity,
+         Physics::DefaultRaycastLayers,
+         "box",
+         11,
+         {0, 0, -1}},
         {"first hit wins, created last",
          [] {
              Box("far", {0, 0, 10});
              Make<SphereCollider>("near", {0, 0, 5});
          },
-         forward, Physics::Infinity, Physics::DefaultRaycastLayers, "near", 4.5f, {0, 0, -1}},
+         forward,
+         Physics::Infinity,
+         Physics::DefaultRaycastLayers,
+         "near",
+         4.5f,
+         {0, 0, -1}},
         {"first hit wins, created first",
          [] {
              Make<SphereCollider>("near", {0, 0, 5});
              Box("far", {0, 0, 10});
          },
-         forward, Physics::Infinity, Physics::DefaultRaycastLayers, "near", 4.5f, {0, 0, -1}},
+         forward,
+         Physics::Infinity,
+         Physics::DefaultRaycastLayers,
+         "near",
+         4.5f,
+         {0, 0, -1}},
         {"ray starting inside a box goes through it",
          [] {
              Box("around", {0, 0, 0});
              Box("far", {0, 0, 10});
          },
-         forward, Physics::Infinity, Physics::DefaultRaycastLayers, "far", 9, {0, 0, -1}},
-        {"direction need not be unit", [] { Box("box", {0, 0, 10}); }, Ray{{0, 0, 0}, {0, 0, 5}}, Physics::Infinity,
-         Physics::DefaultRaycastLayers, "box", 9, {0, 0, -1}},
-        {"ray pointing away", [] { Box("box", {0, 0, -10}); }, forward, Physics::Infinity,
-         Physics::DefaultRaycastLayers, "", 0, {}},
+         forward,
+         Physics::Infinity,
+         Physics::DefaultRaycastLayers,
+         "far",
+         9,
+         {0, 0, -1}},
+        {"direction need not be unit",
+         [] {
+             Box("box", {0, 0, 10});
+         },
+         Ray{{0, 0, 0}, {0, 0, 5}},
+         Physics::Infinity,
+         Physics::DefaultRaycastLayers,
+         "box",
+         9,
+         {0, 0, -1}},
+        {"ray pointing away",
+         [] {
+             Box("box", {0, 0, -10});
+         },
+         forward,
+         Physics::Infinity,
+         Physics::DefaultRaycastLayers,
+         "",
+         0,
+         {}},
     };
 }
 
@@ -202,7 +403,8 @@ TEST_P(RaycastCase, FirstHit) {
 INSTANTIATE_TEST_SUITE_P(Shapes, RaycastCase, ::testing::ValuesIn(Cases()),
                          [](const ::testing::TestParamInfo<RayCase>& info) {
                              std::string n;
-                             for (char ch : info.param.name) n += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+                             for (char ch : info.param.name)
+                                 n += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
                              return n;
                          });
 
@@ -239,10 +441,10 @@ TEST(Raycast, AllReturnsEveryHitClosestFirst) {
 
 TEST(Raycast, OverlapSphereFindsTouchingShapes) {
     Engine engine;
-    Box("box", {3, 0, 0});                                         // face at x = 2
-    Make<SphereCollider>("sphere", {0, 0, -2.9f});                 // surface at 2.4
-    Make<CapsuleCollider>("capsule", {0, 5, 0});                   // bottom at y = 4
-    Make<PlaneCollider>("ground", {0, -2.5f, 0}, layers::Ground);  // 2.5 below
+    Box("box", {3, 0, 0});                                                            // face at x = 2
+    Make<SphereCollider>("sphere", {0, 0, -2.9f});                                    // surface at 2.4
+    Make<CapsuleCollider>("capsule", {0, 5, 0});                                      // bottom at y = 4
+    Make<PlaneCollider>("ground", {0, -2.5f, 0}, layers::Ground);                     // 2.5 below
     Box("rotated", {2.6f, 0, 2.6f})->transform().SetRotation(math::Euler(0, 45, 0));  // face at ~2.68
     auto names = [](const std::vector<Collider*>& v) {
         std::vector<std::string> out;

@@ -23,7 +23,7 @@ struct Listener : Component, ITriggerListener {
 };
 
 class TriggerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { g_events = &events; }
     void TearDown() override { g_events = nullptr; }
 
@@ -87,7 +87,8 @@ TEST_F(TriggerTest, CrossingIntoANeighbourExitsBeforeEntering) {
     engine.Step();
     events.clear();
     Walk(mover->transform(), {5, 0, 0}, 1);
-    EXPECT_EQ(events, (std::vector<std::string>{"a:exit:mover", "mover:exit:a", "b:enter:mover", "mover:enter:b"}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"a:exit:mover", "mover:exit:a", "b:enter:mover", "mover:enter:b"}));
 }
 
 TEST_F(TriggerTest, DisabledListenerStillHearsOverlaps) {

@@ -175,7 +175,7 @@ TEST_F(UiTest, ButtonHonoursInteractableAndGroups) {
     auto* img = MakeImage("Buy", {640, 360}, {100, 40});
     auto* button = img->gameObject().AddComponent<Button>();
     int clicks = 0;
-    button->onClick.Add([&] { ++clicks; });
+    button->onClick.AddListener([&] { ++clicks; });
     Touch(0, {640, 360}, TouchPhase::Began);
     Touch(0, {640, 360}, TouchPhase::Ended);
     EXPECT_EQ(clicks, 1);
@@ -208,7 +208,7 @@ TEST_F(UiTest, SliderClampsRoundsAndNotifiesOnChange) {
     auto* go = MakeImage("Slider", {640, 360}, {200, 20});
     auto* s = go->gameObject().AddComponent<Slider>();
     std::vector<float> seen;
-    s->onValueChanged.Add([&](float v) { seen.push_back(v); });
+    s->onValueChanged.AddListener([&](float v) { seen.push_back(v); });
     s->SetValue(2);
     s->SetValue(1);  // unchanged after clamping: no event
     s->wholeNumbers = true;

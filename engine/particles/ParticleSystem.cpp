@@ -1,0 +1,276 @@
+#include "engine/particles/ParticleSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/assets/Registry.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+
+namespace engine {
+
+namespace {
+constexpr double kEps = 1e-6;
+const Vector3 kGravity{0, -9.81f, 0};
+
+const bool regMinMax = RegisterFieldType<ParticleMinMax>(
+    "ParticleMinMax",
+    [](const Json& j, ParticleMinMax& out, FieldContext& ctx) {
+        if (j.is_number()) {
+            out = ParticleMinMax(j.get<float>());
+            return true;
+        }
+        if (j.is_array() && j.size() == 2 && j[0].is_number() && j[1].is_number()) {
+            out = ParticleMinMax(j[0].get<float>(), j[1].get<float>());
+            return true;
+        }
+        if (j.is_object() && j.contains("min") && j.contains("max")) {
+            out = ParticleMinMax(j["min"].get<float>(), j["max"].get<float>());
+            return true;
+        }
+        ctx.Error("expected a number, [min, max] or {\"min\", \"max\"}");
+        return false;
+    },
+    [](const ParticleMinMax& v, FieldContext&) {
+        return v.constantMin == v.constantMax ? Json(v.constantMax)
+                                              : Json::array({v.constantMin, v.constantMax});
+    });
+const bool regSpace = RegisterEnum<ParticleSystemSimulationSpace>(
+    "ParticleSystemSimulationSpace",
+    {{"Local", ParticleSystemSimulationSpace::Local}, {"World", ParticleSystemSimulationSpace::World}});
+const bool regShapeType = RegisterEnum<ParticleSystemShapeType>("ParticleSystemShapeType",
+                                                                {{"Cone", ParticleSystemShapeType::Cone},
+                                                                 {"Sphere", ParticleSystemShapeType::Sphere},
+                                                                 {"Box", ParticleSystemShapeType::Box}});
+const auto regBurst = RegisterStruct<ParticleBurst>("ParticleBurst", [](FieldSet<ParticleBurst>& f) {
+    f.Field("time", &ParticleBurst::time);
+    f.Field("count", &ParticleBurst::count);
+    f.Field("cycleCount", &ParticleBurst::cycleCount);
+    f.Field("repeatInterval", &ParticleBurst::repeatInterval);
+    f.Field("probability", &ParticleBurst::probability);
+});
+const auto regMain =
+    RegisterStruct<ParticleMainModule>("ParticleMainModule", [](FieldSet<ParticleMainModule>& f) {
+        f.Field("duration", &ParticleMainModule::duration);
+        f.Field("loop", &ParticleMainModule::loop);
+        f.Field("startDelay", &ParticleMainModule::startDelay);
+        f.Field("startLifetime", &ParticleMainModule::startLifetime);
+        f.Field("startSpeed", &ParticleMainModule::startSpeed);
+        f.Field("startSize", &ParticleMainModule::startSize);
+        f.Field("startColor", &ParticleMainModule::startColor);
+        f.Field("gravityModifier", &ParticleMainModule::gravityModifier);
+        f.Field("simulationSpace", &ParticleMainModule::simulationSpace);
+        f.Field("simulationSpeed", &ParticleMainModule::simulationSpeed);
+        f.Field("useUnscaledTime", &ParticleMainModule::useUnscaledTime);
+        f.Field("playOnAwake", &ParticleMainModule::playOnAwake);
+        f.Field("maxParticles", &ParticleMainModule::maxParticles);
+    });
+const auto regEmission =
+    RegisterStruct<ParticleEmissionModule>("ParticleEmissionModule", [](FieldSet<ParticleEmissionModule>& f) {
+        f.Field("enabled", &ParticleEmissionModule::enabled);
+        f.Field("rateOverTime", &ParticleEmissionModule::rateOverTime);
+        f.Field("bursts", &ParticleEmissionModule::bursts);
+    });
+const auto regShape =
+    RegisterStruct<ParticleShapeModule>("ParticleShapeModule", [](FieldSet<ParticleShapeModule>& f) {
+        f.Field("enabled", &ParticleShapeModule::enabled);
+        f.Field("shapeType", &ParticleShapeModule::shapeType);
+        f.Field("angle", &ParticleShapeModule::angle);
+        f.Field("radius", &ParticleShapeModule::radius);
+        f.Field("scale", &ParticleShapeModule::scale);
+    });
+const auto regSystem = RegisterComponent<ParticleSystem>("ParticleSystem", [](FieldSet<ParticleSystem>& f) {
+    f.Field("main", &ParticleSystem::main);
+    f.Field("emission", &ParticleSystem::emission);
+    f.Field("shape", &ParticleSystem::shape);
+    f.Field("randomSeed", &ParticleSystem::randomSeed);
+});
+}  // namespace
+
+std::vector<ParticleSystem*> ParticleSystem::Targets(bool withChildren) {
+    if (!withChildren) return {this};
+    return gameObject().GetComponentsInChildren<ParticleSystem>(true);
+}
+
+void ParticleSystem::Play(bool withChildren) {
+    for (ParticleSystem* p : Targets(withChildren)) {
+        if (p->paused_) {
+            p->paused_ = false;
+            continue;
+        }
+        if (p->playing_ && p->emitting_) continue;
+        p->Restart();
+    }
+}
+
+void ParticleSystem::Restart() {
+    if (!seeded_) {
+        rng_.seed(randomSeed ? randomSeed : static_cast<uint32_t>(GetInstanceID()) * 2654435761u);
+        seeded_ = true;
+    }
+    playing_ = true;
+    emitting_ = true;
+    paused_ = false;
+    time_ = 0;
+    rateCarry_ = 0;
+    delayLeft_ = main.startDelay.Evaluate(Random01());
+    burstCycles_.assign(emission.bursts.size(), 0);
+    emitted_ = 0;
+}
+
+void ParticleSystem::Stop(bool withChildren, ParticleSystemStopBehavior behavior) {
+    for (ParticleSystem* p : Targets(withChildren)) {
+        p->emitting_ = false;
+        p->paused_ = false;
+        if (behavior == ParticleSystemStopBehavior::StopEmittingAndClear) p->particles_.clear();
+        if (p->particles_.empty()) p->playing_ = false;
+    }
+}
+
+void ParticleSystem::Pause(bool withChildren) {
+    for (ParticleSystem* p : Targets(withChildren))
+        if (p->playing_) p->paused_ = true;
+}
+
+void ParticleSystem::Clear(bool withChildren) {
+    for (ParticleSystem* p : Targets(withChildren)) {
+        p->particles_.clear();
+        if (!p->emitting_) p->playing_ = false;
+    }
+}
+
+void ParticleSystem::Emit(int count) {
+    if (!seeded_) {
+        rng_.seed(randomSeed ? randomSeed : static_cast<uint32_t>(GetInstanceID()) * 2654435761u);
+        seeded_ = true;
+    }
+    Spawn(count);
+    if (!particles_.empty()) playing_ = true;
+}
+
+void ParticleSystem::Simulate(float seconds, bool withChildren) {
+    for (ParticleSystem* p : Targets(withChildren))
+        if (p->playing_ && !p->paused_) p->Step(seconds);
+}
+
+void ParticleSystem::OnEnable() {
+    if (main.playOnAwake && !(playing_ && emitting_)) Play(false);
+}
+
+void ParticleSystem::Update() {
+    if (!playing_ || paused_) return;
+    double dt = main.useUnscaledTime ? Time::S().unscaledDeltaTime : Time::S().deltaTime;
+    Step(dt * main.simulationSpeed);
+}
+
+float ParticleSystem::Random01() {
+    return std::uniform_real_distribution<float>(0.0f, 1.0f)(rng_);
+}
+
+void ParticleSystem::Spawn(int count) {
+    if (count <= 0) return;
+    const bool world = main.simulationSpace == ParticleSystemSimulationSpace::World;
+    const Transform& t = transform();
+    for (int i = 0; i < count && static_cast<int>(particles_.size()) < main.maxParticles; ++i) {
+        Vector3 pos{0, 0, 0}, dir{0, 1, 0};
+        if (shape.enabled) {
+            switch (shape.shapeType) {
+                case ParticleSystemShapeType::Cone: {
+                    float a = Random01() * 2 * 3.14159265f, r = std::sqrt(Random01());
+                    Vector3 radial{std::cos(a), 0, std::sin(a)};
+                    pos = radial * (r * shape.radius);
+                    float tilt = shape.angle * math::kDeg2Rad * r;
+                    dir = glm::normalize(Vector3{0, 1, 0} * std::cos(tilt) + radial * std::sin(tilt));
+                    break;
+                }
+                case ParticleSystemShapeType::Sphere: {
+                    float z = Random01() * 2 - 1, a = Random01() * 2 * 3.14159265f;
+                    float s = std::sqrt(std::max(0.0f, 1 - z * z));
+                    dir = {s * std::cos(a), z, s * std::sin(a)};
+                    pos = dir * (shape.radius * std::cbrt(Random01()));
+                    break;
+                }
+                case ParticleSystemShapeType::Box:
+                    pos = {(Random01() - 0.5f) * shape.scale.x, (Random01() - 0.5f) * shape.scale.y,
+                           (Random01() - 0.5f) * shape.scale.z};
+                    break;
+            }
+        }
+        Particle p;
+        float speed = main.startSpeed.Evaluate(Random01());
+        p.position = world ? t.TransformPoint(pos) : pos;
+        p.velocity = (world ? t.TransformDirection(dir) : dir) * speed;
+        p.startLifetime = p.remainingLifetime = std::max(0.0f, main.startLifetime.Evaluate(Random01()));
+        p.startSize = main.startSize.Evaluate(Random01());
+        p.startColor = main.startColor;
+        particles_.push_back(p);
+        ++emitted_;
+    }
+}
+
+void ParticleSystem::Step(double dt) {
+    if (dt <= 0) return;
+    // Age and move what is alive first, so particles born this step start fresh.
+    const Vector3 gravity = kGravity * main.gravityModifier;
+    const float fdt = static_cast<float>(dt);
+    for (size_t i = 0; i < particles_.size();) {
+        Particle& p = particles_[i];
+        p.remainingLifetime -= fdt;
+        if (p.remainingLifetime <= 1e-5f) {
+            particles_[i] = particles_.back();
+            particles_.pop_back();
+            continue;
+        }
+        p.velocity += gravity * fdt;
+        p.position += p.velocity * fdt;
+        ++i;
+    }
+    if (emitting_) {
+        double left = dt;
+        if (delayLeft_ > 0) {
+            double d = std::min(delayLeft_, left);
+            delayLeft_ -= d;
+            left -= d;
+        }
+        while (left > 0 && emitting_) {
+            const double duration = std::max(static_cast<double>(main.duration), 0.05);
+            const double span = std::min(left, duration - time_);
+            const double from = time_, to = time_ + span;
+            if (burstCycles_.size() != emission.bursts.size()) burstCycles_.resize(emission.bursts.size(), 0);
+            if (emission.enabled) {
+                rateCarry_ += emission.rateOverTime * span;
+                int n = static_cast<int>(std::floor(rateCarry_ + kEps));
+                if (n > 0) {
+                    rateCarry_ -= n;
+                    Spawn(n);
+                }
+                for (size_t b = 0; b < emission.bursts.size() && b < burstCycles_.size(); ++b) {
+                    const ParticleBurst& burst = emission.bursts[b];
+                    for (;;) {
+                        int cycle = burstCycles_[b];
+                        if (burst.cycleCount > 0 && cycle >= burst.cycleCount) break;
+                        double at = burst.time + cycle * std::max(0.001f, burst.repeatInterval);
+                        if (at >= duration || at > to + kEps) break;
+                        if (at + kEps < from && cycle > 0) break;
+                        ++burstCycles_[b];
+                        if (burst.probability >= 1 || Random01() < burst.probability) Spawn(burst.count);
+                    }
+                }
+            }
+            time_ = to;
+            left -= span;
+            if (time_ + kEps >= duration) {
+                if (main.loop) {
+                    time_ = 0;
+                    std::fill(burstCycles_.begin(), burstCycles_.end(), 0);
+                } else {
+                    emitting_ = false;
+                }
+            }
+        }
+    }
+    if (!emitting_ && particles_.empty()) playing_ = false;
+}
+
+}  // namespace engine

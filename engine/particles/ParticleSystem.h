@@ -1,0 +1,133 @@
+#pragma once
+// Particle systems: emission over time and in bursts, a CPU simulation of positions, velocities
+// and ages, and play/stop/clear that can include the child systems. The renderer draws the
+// particles as camera-facing quads (in the system's local space or in world space).
+//
+// A system plays on its own when its object becomes active (`main.playOnAwake`), advances in its
+// Update on game time (unscaled with `main.useUnscaledTime`), and emits along its local up axis
+// (cone), in every direction (sphere) or up from a box.
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+// A constant or a uniform range between two constants.
+struct ParticleMinMax {
+    float constantMin = 0;
+    float constantMax = 0;
+    ParticleMinMax() = default;
+    ParticleMinMax(float c) : constantMin(c), constantMax(c) {}  // NOLINT: a plain number reads as a constant
+    ParticleMinMax(float lo, float hi) : constantMin(lo), constantMax(hi) {}
+    float constant() const { return constantMax; }
+    float Evaluate(float random01) const { return constantMin + (constantMax - constantMin) * random01; }
+    bool operator==(const ParticleMinMax&) const = default;
+};
+
+enum class ParticleSystemSimulationSpace { Local, World };
+enum class ParticleSystemStopBehavior { StopEmittingAndClear, StopEmitting };
+enum class ParticleSystemShapeType { Cone, Sphere, Box };
+
+struct ParticleBurst {
+    float time = 0;  // seconds into the system's duration
+    int count = 30;
+    int cycleCount = 1;  // 0: every `repeatInterval` until the duration ends
+    float repeatInterval = 0.01f;
+    float probability = 1;
+};
+
+struct ParticleMainModule {
+    float duration = 5;
+    bool loop = true;
+    ParticleMinMax startDelay = 0.0f;
+    ParticleMinMax startLifetime = 5.0f;
+    ParticleMinMax startSpeed = 5.0f;
+    ParticleMinMax startSize = 1.0f;
+    Color startColor = Color::White();
+    float gravityModifier = 0;
+    ParticleSystemSimulationSpace simulationSpace = ParticleSystemSimulationSpace::Local;
+    float simulationSpeed = 1;
+    bool useUnscaledTime = false;
+    bool playOnAwake = true;
+    int maxParticles = 1000;
+};
+
+struct ParticleEmissionModule {
+    bool enabled = true;
+    float rateOverTime = 10;  // particles per second
+    std::vector<ParticleBurst> bursts;
+};
+
+struct ParticleShapeModule {
+    bool enabled = true;
+    ParticleSystemShapeType shapeType = ParticleSystemShapeType::Cone;
+    float angle = 25;        // degrees, cone only
+    float radius = 1;        // cone base and sphere
+    Vector3 scale{1, 1, 1};  // box size
+};
+
+struct Particle {
+    Vector3 position{0, 0, 0};  // in the simulation space
+    Vector3 velocity{0, 0, 0};
+    float startLifetime = 1;
+    float remainingLifetime = 1;
+    float startSize = 1;
+    Color startColor = Color::White();
+    float age() const { return startLifetime - remainingLifetime; }
+};
+
+class ParticleSystem : public Component {
+  public:
+    ParticleMainModule main;
+    ParticleEmissionModule emission;
+    ParticleShapeModule shape;
+    uint32_t randomSeed = 0;  // 0: derived from the instance id
+
+    void Play(bool withChildren = true);
+    void Stop(bool withChildren = true,
+              ParticleSystemStopBehavior behavior = ParticleSystemStopBehavior::StopEmitting);
+    void Pause(bool withChildren = true);
+    void Clear(bool withChildren = true);
+    // Emits `count` particles now (also while stopped).
+    void Emit(int count);
+    // Advances by `seconds` as if that much game time passed (playing systems only).
+    void Simulate(float seconds, bool withChildren = true);
+
+    // Playing from Play until stopped and its last particle died (or stopped with clearing).
+    bool isPlaying() const { return playing_ && !paused_; }
+    bool isEmitting() const { return playing_ && emitting_ && !paused_; }
+    bool isPaused() const { return paused_; }
+    bool isStopped() const { return !playing_ && !paused_; }
+    int particleCount() const { return static_cast<int>(particles_.size()); }
+    const std::vector<Particle>& particles() const { return particles_; }
+    float time() const { return static_cast<float>(time_); }
+    // Total particles emitted since the last Play from stopped (for tests and stats).
+    int64_t emittedCount() const { return emitted_; }
+
+    void OnEnable() override;
+    void Update() override;
+
+  private:
+    std::vector<ParticleSystem*> Targets(bool withChildren);
+    void Restart();
+    void Step(double dt);
+    void Spawn(int count);
+    float Random01();
+
+    std::vector<Particle> particles_;
+    std::mt19937 rng_;
+    bool seeded_ = false;
+    bool playing_ = false;
+    bool emitting_ = false;
+    bool paused_ = false;
+    double time_ = 0;  // in the current loop of `duration`
+    double delayLeft_ = 0;
+    double rateCarry_ = 0;
+    std::vector<int> burstCycles_;  // cycles done per burst in the current loop
+    int64_t emitted_ = 0;
+};
+
+}  // namespace engine

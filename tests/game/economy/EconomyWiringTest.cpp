@@ -1,0 +1,231 @@
+// The economy as the application assembles it: the two packages bound into a context, the boot
+// commands run through the container, the coin display injected as a view, and the game root.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "EconomyTestSupport.h"
+#include "engine/assets/Resources.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Snapshot.h"
+#include "engine/storage/Storage.h"
+#include "game/economy/GameContext.h"
+#include "game/economy/GameRoot.h"
+#include "game/economy/GeneralInstaller.h"
+#include "game/economy/InteractionManager.h"
+#include "game/economy/LoadSavesCommand.h"
+#include "game/economy/LoadTileConfigsCommand.h"
+#include "game/economy/PlayerModel.h"
+#include "game/economy/ProductionData.h"
+#include "game/economy/SoftProfitView.h"
+#include "ioc/Context.h"
+#include "persistence/SavePackageInstaller.h"
+
+namespace fs = std::filesystem;
+using engine::LogLevel;
+
+namespace {
+
+// A data folder and a copy of the packaged tiles with a build number, per test.
+class WiringTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        base_ = fs::temp_directory_path() / "vorsk-economy-wiring" / info->name();
+        fs::remove_all(base_);
+        fs::create_directories(base_ / "assets" / "BuildPipeline");
+        std::ofstream(base_ / "assets" / "BuildPipeline" / "buildNumber.txt") << "42\n";
+        const char* assets = std::getenv("VORSK_ASSETS");
+        ASSERT_NE(assets, nullptr);
+        fs::create_directories(base_ / "assets" / "Configs");
+        fs::copy(fs::path(assets) / "Configs" / "Tiles", base_ / "assets" / "Configs" / "Tiles",
+                 fs::copy_options::recursive);
+        engine::Resources::SetRoot(base_ / "assets");
+        engine::Storage::SetPersistentDataPath((base_ / "data").string());
+    }
+    void TearDown() override {
+        engine::Resources::SetRoot({});
+        fs::remove_all(base_);
+    }
+
+    std::string Saves() const { return (base_ / "data" / "Saves").string(); }
+    std::string Read(const std::string& name) const {
+        std::ifstream in(Saves() + "/" + name);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    std::vector<std::string> SaveFiles() const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(Saves())) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    // One launch: a context with the utilities' events provider and the two packages.
+    struct Launch {
+        explicit Launch(std::shared_ptr<NullEventsProvider> provider) : events(std::move(provider)) {
+            context = ioc::Context::Make<ioc::Context>(nullptr);
+            auto& binder = context->injectionBinder();
+            binder.Bind<ILumenEventsProvider>().ToValue(events).CrossContext();
+            auto* root = engine::GameObject::Create("AppRoot");
+            for (Installer* installer : std::initializer_list<Installer*>{
+                     root->AddComponent<SavePackageInstaller>(), root->AddComponent<GeneralInstaller>()}) {
+                installer->MapDependencies(binder, context->mediationBinder(), context->commandBinder());
+                if (auto* commands = installer->BootSequenceCommands())
+                    for (const auto& c : *commands) bootCommands.push_back(c);
+            }
+        }
+        void RunBoot() {
+            auto& binder = context->injectionBinder();
+            binder.Create<LoadTileConfigsCommand>()->Execute();
+            binder.Create<LoadSavesCommand>()->Execute();
+        }
+        std::shared_ptr<NullEventsProvider> events;
+        std::unique_ptr<ioc::Context> context;
+        std::vector<CommandType> bootCommands;
+    };
+
+    fs::path base_;
+    engine::LogCapture log_;
+};
+
+TEST_F(WiringTest, PackagesBindForEveryContextAndTheBootBuildsAndSavesEveryRecord) {
+    engine::Engine engine;
+    auto events = std::make_shared<NullEventsProvider>();
+    {
+        Launch run(events);
+        auto& binder = run.context->injectionBinder();
+        ASSERT_EQ(run.bootCommands.size(), 2u);
+        EXPECT_EQ(*run.bootCommands[0].type, typeid(LoadTileConfigsCommand));
+        EXPECT_EQ(*run.bootCommands[1].type, typeid(LoadSavesCommand));
+
+        auto saves = binder.GetInstance<ISaveService>();
+        auto local = std::dynamic_pointer_cast<LocalStorageSaveService>(saves);
+        ASSERT_TRUE(local);
+        EXPECT_EQ(local->SaveRoot(), Saves());
+        EXPECT_NE(binder.GetInstance<LocalStorageSaveService>(), local) << "a separate instance";
+        EXPECT_EQ(local->CurrentBuildVersionData(), BuildVersionData(VersionNumber(0, 1, 0), 42));
+        EXPECT_TRUE(binder.IsCrossContext<ISaveService>());
+        EXPECT_TRUE(binder.IsCrossContext<LocalStorageSaveService>());
+        EXPECT_TRUE(binder.IsCrossContext<ICurrencyHolder>());
+        EXPECT_TRUE(binder.IsCrossContext<ProductionData>());
+        EXPECT_TRUE(binder.IsCrossContext<InteractionManager>());
+        EXPECT_EQ(binder.GetInstance<ProductionData>(), binder.GetInstance<ProductionData>());
+        EXPECT_EQ(binder.GetInstance<InteractionManager>(), binder.GetInstance<InteractionManager>());
+
+        run.RunBoot();
+        auto production = binder.GetInstance<ProductionData>();
+        ASSERT_EQ(production->AllTiles().size(), 8u);
+        size_t upgrades = 0;
+        for (const auto& t : production->AllTiles()) upgrades += t->UpgradeModels.size();
+        EXPECT_EQ(SaveFiles().size(), 8 + upgrades) << "no player record before someone asks for the player";
+
+        // The three keys share one player, made on the first request.
+        auto holder = binder.GetInstance<ICurrencyHolder>();
+        ASSERT_TRUE(holder);
+        EXPECT_EQ(dynamic_cast<PlayerModel*>(holder.get()),
+                  dynamic_cast<PlayerModel*>(binder.GetInstance<IGamePlayer>().get()));
+        EXPECT_EQ(dynamic_cast<PlayerModel*>(holder.get()),
+                  dynamic_cast<PlayerModel*>(binder.GetInstance<IFirstLaunch>().get()));
+        EXPECT_EQ(Read("PlayerModel.data"),
+                  "{\"BuildVersionData\":{\"Version\":\"0.1.0\",\"BuildNumber\":42},\"SaveVersion\":0,"
+                  "\"Save\":{\"coinsAmount\":10000.0,\"isFirstLaunch\":false}}");
+        EXPECT_EQ(Read("Reactor_museum.data"),
+                  "{\"BuildVersionData\":{\"Version\":\"0.1.0\",\"BuildNumber\":42},\"SaveVersion\":0,"
+                  "\"Save\":{\"LevelUpgrade\":0}}");
+        auto snapshot = engine::Snapshot::Collect();
+        EXPECT_EQ(snapshot["coins"], 10000);
+        EXPECT_EQ(snapshot["isFirstLaunch"], true);
+        ASSERT_EQ(snapshot["tiles"].size(), 8u);
+        for (const auto& tile : snapshot["tiles"]) {
+            EXPECT_EQ(tile["state"], "Radiation");
+            EXPECT_GE(tile["upgrades"].size(), 3u);
+        }
+        EXPECT_EQ(log_.Count(LogLevel::Error), 0) << log_.Texts(LogLevel::Error)[0];
+
+        // Losing focus saves every record; keys not read in this run stay at 0.
+        holder->SetCoinsAmount(777);
+        events->OnApplicationFocusEvent().Invoke(false);
+        EXPECT_NE(Read("PlayerModel.data").find("\"SaveVersion\":0,\"Save\":{\"coinsAmount\":777.0"),
+                  std::string::npos);
+    }
+    {
+        Launch run(events);
+        run.RunBoot();
+        auto holder = run.context->injectionBinder().GetInstance<ICurrencyHolder>();
+        EXPECT_EQ(holder->coinsAmount(), 777);
+        events->OnApplicationFocusEvent().Invoke(false);
+        for (const auto& name : SaveFiles())
+            EXPECT_NE(Read(name).find("\"SaveVersion\":1,"), std::string::npos) << name;
+    }
+}
+
+TEST_F(WiringTest, AMissingOrNonNumericBuildNumberIsOneClearError) {
+    struct Case {
+        const char* content;  // null: no file
+        const char* error;
+    };
+    const Case cases[] = {
+        {nullptr, "is missing"}, {"0.1.0", "holds \"0.1.0\", not an integer"}, {"", "holds \"\""}};
+    for (const auto& c : cases) {
+        fs::remove(base_ / "assets" / "BuildPipeline" / "buildNumber.txt");
+        if (c.content) std::ofstream(base_ / "assets" / "BuildPipeline" / "buildNumber.txt") << c.content;
+        engine::Resources::SetRoot(base_ / "assets");
+        log_.Clear();
+        EXPECT_EQ(LocalStorageSaveService::ReadRunningBuild().BuildNumber(), 0);
+        auto errors = log_.Texts(LogLevel::Error);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find("BuildPipeline/buildNumber"), std::string::npos);
+        EXPECT_NE(errors[0].find(c.error), std::string::npos) << errors[0];
+    }
+}
+
+TEST_F(WiringTest, TheCoinDisplayShowsThePlayersCoinsFromTheStart) {
+    engine::Engine engine;
+    Launch run(std::make_shared<NullEventsProvider>());
+    auto* panel = engine::GameObject::Create("Coins")->AddComponent<SoftProfitView>();
+    EXPECT_TRUE(panel->text().empty());
+    engine.Step();
+    EXPECT_EQ(panel->text(), "10K");
+    EXPECT_EQ(engine::Snapshot::Collect()["coinsText"], "10K");
+    auto holder = run.context->injectionBinder().GetInstance<ICurrencyHolder>();
+    holder->SetCoinsAmount(1234.5);
+    EXPECT_EQ(panel->text(), "1.23K");
+    holder->SetCoinsAmount(-3);
+    EXPECT_EQ(panel->text(), "0");
+    size_t listeners = holder->Update().size();
+    engine.DestroyImmediate(&panel->gameObject());
+    EXPECT_EQ(holder->Update().size(), listeners - 1);
+}
+
+TEST_F(WiringTest, TheGameSceneFirstSendsThePlayerBackToTheApplicationScene) {
+    engine::Engine engine;
+    std::vector<std::string> loads;
+    engine.scenes().SetBuildList({{"Application", "Scenes/Application"}, {"Game", "Scenes/Game"}});
+    engine.scenes().SetLoader([&](engine::Scene&, const std::string& path) { loads.push_back(path); });
+    ASSERT_EQ(ioc::Context::firstContext(), nullptr);
+    auto* root = engine::GameObject::Create("GameRoot")->AddComponent<GameRoot>();
+    ASSERT_TRUE(root->gameContext());
+    EXPECT_TRUE(
+        log_.Contains(LogLevel::Warning, "App Context scene must be initialized first! Switching scene..."));
+    EXPECT_EQ(ioc::Context::firstContext(), nullptr);
+    EXPECT_EQ(engine.application().targetFrameRate(), 60);
+    for (int i = 0; i < 10 && loads.empty(); ++i) engine.Step();
+    EXPECT_EQ(loads, std::vector<std::string>{"Scenes/Application"});
+}
+
+TEST_F(WiringTest, AfterTheApplicationContextTheGameContextServesTheSceneViews) {
+    engine::Engine engine;
+    Launch app(std::make_shared<NullEventsProvider>());
+    auto* root = engine::GameObject::Create("GameRoot")->AddComponent<GameRoot>();
+    auto* panelObject = engine::GameObject::Create("Coins", &root->gameObject().transform());
+    auto* panel = panelObject->AddComponent<SoftProfitView>();
+    EXPECT_FALSE(log_.Contains("App Context scene must be initialized first!"));
+    engine.Step();
+    EXPECT_EQ(panel->context(), root->gameContext());
+    EXPECT_EQ(panel->text(), "10K");
+}
+
+}  // namespace

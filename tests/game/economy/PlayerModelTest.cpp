@@ -1,0 +1,111 @@
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "EconomyTestSupport.h"
+#include "engine/core/Snapshot.h"
+#include "game/economy/PlayerModel.h"
+
+using engine::LogLevel;
+
+class PlayerModelTest : public SaveFolderFixture {
+  protected:
+    // The model as the container makes it: injected, then PostConstruct.
+    std::unique_ptr<PlayerModel> Launch() {
+        auto model = std::make_unique<PlayerModel>();
+        model->savesService = saves_;
+        model->EventsProvider = events_;
+        model->PostConstruct();
+        return model;
+    }
+};
+
+TEST_F(PlayerModelTest, NewInstallWritesTheRecordAtOnceAndIsAFirstLaunch) {
+    auto player = Launch();
+    EXPECT_EQ(player->coinsAmount(), 10000);
+    EXPECT_TRUE(player->IsFirstLaunch());
+    EXPECT_EQ(Read("PlayerModel.data"),
+              "{\"BuildVersionData\":{\"Version\":\"0.1.0\",\"BuildNumber\":3},\"SaveVersion\":0,"
+              "\"Save\":{\"coinsAmount\":10000.0,\"isFirstLaunch\":false}}");
+    auto snapshot = engine::Snapshot::Collect();
+    EXPECT_EQ(snapshot["coins"], 10000);
+    EXPECT_EQ(snapshot["isFirstLaunch"], true);
+
+    // Quitting ends the first launch in memory; the file is not written for it.
+    events_->OnApplicationQuitEvent().Invoke();
+    EXPECT_FALSE(player->IsFirstLaunch());
+    EXPECT_NE(Read("PlayerModel.data").find("\"isFirstLaunch\":false"), std::string::npos);
+}
+
+TEST_F(PlayerModelTest, WhatASaveAllWroteIsWhatTheNextLaunchReads) {
+    {
+        auto first = Launch();
+        first->SetCoinsAmount(2500.25);
+        saves_->SaveAll(false);  // during the first launch: the flag is still true in memory
+    }
+    EXPECT_NE(Read("PlayerModel.data").find("\"coinsAmount\":2500.25,\"isFirstLaunch\":true"),
+              std::string::npos);
+
+    NewRun();
+    auto second = Launch();
+    EXPECT_EQ(second->coinsAmount(), 2500.25);
+    EXPECT_TRUE(second->IsFirstLaunch());
+    // A loaded record does not listen to quitting.
+    events_->OnApplicationQuitEvent().Invoke();
+    EXPECT_TRUE(second->IsFirstLaunch());
+    EXPECT_TRUE(events_->OnApplicationQuitEvent().empty());
+
+    second->SetIsFirstLaunch(false);
+    saves_->SaveAll(false);
+    NewRun();
+    auto third = Launch();
+    EXPECT_FALSE(third->IsFirstLaunch());
+    EXPECT_NE(Read("PlayerModel.data").find("\"SaveVersion\":1,"), std::string::npos)
+        << Read("PlayerModel.data");
+}
+
+TEST_F(PlayerModelTest, CoinsNeverGoBelowZeroAndEverySetIsReported) {
+    auto player = Launch();
+    std::vector<std::string> updates;
+    player->Update().Add([&](const std::string& p) { updates.push_back(p); });
+    struct Case {
+        double set;
+        double stored;
+    };
+    const Case cases[] = {{-5, 0},       {0, 0},       {12.5, 12.5},
+                          {12.5, 12.5},  {-0.0001, 0}, {std::numeric_limits<double>::quiet_NaN(), 0},
+                          {1e300, 1e300}};
+    for (const auto& c : cases) {
+        player->SetCoinsAmount(c.set);
+        EXPECT_EQ(player->coinsAmount(), c.stored) << c.set;
+        EXPECT_FALSE(std::signbit(player->coinsAmount())) << c.set;
+    }
+    EXPECT_EQ(updates, std::vector<std::string>(std::size(cases), "Coins"));
+    // The flag raises nothing.
+    player->SetIsFirstLaunch(false);
+    EXPECT_EQ(updates.size(), std::size(cases));
+}
+
+TEST_F(PlayerModelTest, ADamagedOrNegativeRecordStartsSafely) {
+    Write("PlayerModel.data", Wrapped("{\"coinsAmount\":\"many\",\"isFirstLaunch\":false}", 6));
+    Write("Hotel.data", Wrapped("{\"IndexState\":2}", 1));
+    auto damaged = Launch();
+    EXPECT_TRUE(log_.Contains(LogLevel::Error, "Can't parse save data: " + root_ + "/PlayerModel.data"));
+    EXPECT_EQ(damaged->coinsAmount(), 10000);
+    EXPECT_TRUE(damaged->IsFirstLaunch());
+    EXPECT_NE(Read("PlayerModel.data").find("\"coinsAmount\":10000.0"), std::string::npos);
+    EXPECT_EQ(Read("Hotel.data"), Wrapped("{\"IndexState\":2}", 1));
+    damaged.reset();
+
+    Write("PlayerModel.data", Wrapped("{\"coinsAmount\":-40.0,\"isFirstLaunch\":false}"));
+    NewRun();
+    EXPECT_EQ(Launch()->coinsAmount(), 0);
+}
+
+TEST_F(PlayerModelTest, WithoutASaveServiceItKeepsDefaultsAndSaysSo) {
+    PlayerModel player;
+    player.EventsProvider = events_;
+    player.PostConstruct();
+    EXPECT_EQ(player.coinsAmount(), 10000);
+    EXPECT_TRUE(log_.Contains(LogLevel::Error, "PlayerModel has no save service"));
+}
