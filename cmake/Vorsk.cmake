@@ -5,7 +5,9 @@
 # vorsk_executable_link(TARGET MODULES ...): links the modules and everything they depend on.
 
 function(vorsk_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-missing-field-initializers)
+  # GCC 12 reports false -Wrestrict positives inside std::string at -O3.
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-missing-field-initializers
+    $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
 endfunction()
 
 function(vorsk_module name dir)

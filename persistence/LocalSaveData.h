@@ -21,6 +21,6 @@ struct LocalSaveData {
 
     // Reads a parsed document as a wrapper. Members it does not know are ignored (so a bare record
     // reads as a wrapper without a build record); false with `error` set when a member it knows is
-    // of the wrong kind, or the document is not an object at all.
+    // of the wrong kind, or the JSON is not an object at all.
     static bool FromJson(const nlohmann::json& doc, LocalSaveData& out, std::string& error);
 };

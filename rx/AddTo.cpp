@@ -1,20 +1,22 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/EngineService.h"
 #include "engine/core/GameObject.h"
 #include "rx/Disposable.h"
 
 namespace rx {
 
 namespace {
-// Holds subscriptions tied to components of its object: all go when the object is destroyed;
-// those of a component destroyed on its own go on the next frame.
+// Holds the subscriptions tied to components of its object. They all go, at once, when the
+// object is destroyed; those of a component destroyed on its own go at the start of the next
+// frame (before any input or update runs).
 class DisposeOnDestroy final : public engine::Component {
   public:
     void Hold(engine::Component& owner, Disposable d) {
         items_.push_back({engine::Ref<engine::Component>(owner), d});
     }
-    void Update() override {
+    void Sweep() {
         std::erase_if(items_, [](Item& i) {
             if (i.owner) return false;
             i.d.Dispose();
@@ -34,6 +36,23 @@ class DisposeOnDestroy final : public engine::Component {
     };
     std::vector<Item> items_;
 };
+
+class Sweeper {
+  public:
+    explicit Sweeper(engine::Engine&) {}
+    void Add(DisposeOnDestroy* h) { holders_.emplace_back(h); }
+    void Tick() {
+        std::erase_if(holders_, [](engine::Ref<DisposeOnDestroy>& h) {
+            if (!h) return true;
+            h->Sweep();
+            return false;
+        });
+    }
+
+  private:
+    std::vector<engine::Ref<DisposeOnDestroy>> holders_;
+};
+using SweepService = engine::EngineService<Sweeper, engine::FramePhase::Input>;
 }  // namespace
 
 const Disposable& Disposable::AddTo(engine::Component& owner) const {
@@ -41,7 +60,12 @@ const Disposable& Disposable::AddTo(engine::Component& owner) const {
         Dispose();
         return *this;
     }
-    owner.gameObject().GetOrAddComponent<DisposeOnDestroy>()->Hold(owner, *this);
+    auto* holder = owner.gameObject().GetComponent<DisposeOnDestroy>();
+    if (!holder) {
+        holder = owner.gameObject().AddComponent<DisposeOnDestroy>();
+        SweepService::For(engine::Engine::Get()).Add(holder);
+    }
+    holder->Hold(owner, *this);
     return *this;
 }
 

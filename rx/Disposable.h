@@ -27,7 +27,8 @@ class Disposable {
     }
     bool IsDisposed() const { return !state_ || state_->disposed; }
 
-    // Disposed when `owner`'s object is destroyed (or the component itself, noticed a frame later).
+    // Disposed when `owner`'s object is destroyed, or at the start of the next frame when only
+    // the component is.
     const Disposable& AddTo(engine::Component& owner) const;
     const Disposable& AddTo(class CompositeDisposable& group) const;
 

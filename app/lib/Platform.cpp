@@ -37,6 +37,15 @@ std::string ResolveAssetsDir(const std::string& option, std::string& tried) {
     return ec ? dir.string() : abs.lexically_normal().string();
 }
 
+void InstallColliderAimPoint() {
+    // Scripts aim at what a tap would hit: the first enabled collider's bounds centre.
+    engine::SetObjectPointResolver([](const engine::GameObject& go) -> std::optional<engine::Vector3> {
+        for (engine::Collider* c : go.GetComponents<engine::Collider>())
+            if (c->enabled()) return c->bounds().center;
+        return std::nullopt;
+    });
+}
+
 void InstallModules(engine::Engine& engine, const AppOptions& options, const std::string& assetsDir,
                     const std::string& dataDir, bool window) {
     engine::Storage::SetPersistentDataPath(dataDir);
@@ -45,12 +54,7 @@ void InstallModules(engine::Engine& engine, const AppOptions& options, const std
     // In a window the mouse is the finger; headless the script's touches are the device's.
     engine::Input::SetMouseIsTouch(window);
     engine::Input::SetTouchSupported(!window);
-    // Scripts aim at what a tap would hit: the first enabled collider's bounds centre.
-    engine::SetObjectPointResolver([](const engine::GameObject& go) -> std::optional<engine::Vector3> {
-        for (engine::Collider* c : go.GetComponents<engine::Collider>())
-            if (c->enabled()) return c->bounds().center;
-        return std::nullopt;
-    });
+    InstallColliderAimPoint();
     // A broken assets folder is logged by the assets layer; the run goes on without scenes.
     engine::assets::Install(engine, assetsDir);
 }

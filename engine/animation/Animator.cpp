@@ -85,7 +85,6 @@ void Animator::BuildFromGraph() {
     values_.clear();
     layers_.clear();
     behaviours_.clear();
-    if (!graph_) return;
     for (auto& p : graph_->parameters) values_.push_back({p.defaultFloat, p.defaultInt, p.defaultBool});
     layers_.resize(graph_->layers.size());
     behaviours_.resize(graph_->layers.size());
@@ -256,7 +255,6 @@ void Animator::Play(const std::string& stateName, int layer, float normalizedTim
     Play(StringToHash(stateName), layer, normalizedTime);
 }
 void Animator::Play(int hash, int layer, float normalizedTime) {
-    if (!graph_) return;
     for (int l = 0; l < layerCount(); ++l) {
         if (layer >= 0 && l != layer) continue;
         int s = graph_->layers[l].FindStateByHash(hash);
@@ -267,7 +265,6 @@ void Animator::Play(int hash, int layer, float normalizedTime) {
     Log::Warning("Animator.Play: state could not be found on '" + name() + "'");
 }
 void Animator::CrossFade(const std::string& stateName, float duration, int layer, float offset) {
-    if (!graph_) return;
     int hash = StringToHash(stateName);
     for (int l = 0; l < layerCount(); ++l) {
         if (layer >= 0 && l != layer) continue;
@@ -279,7 +276,6 @@ void Animator::CrossFade(const std::string& stateName, float duration, int layer
     Log::Warning("Animator.CrossFade: state '" + stateName + "' could not be found on '" + name() + "'");
 }
 void Animator::CrossFadeInFixedTime(const std::string& stateName, float seconds, int layer, float offset) {
-    if (!graph_) return;
     int hash = StringToHash(stateName);
     for (int l = 0; l < layerCount(); ++l) {
         if (layer >= 0 && l != layer) continue;
@@ -390,11 +386,9 @@ void Animator::FireEvents(int layer, int state, double from, double to) {
             for (; k * len + e.time <= hi; k += 1) {
                 if (k * len + e.time <= lo) continue;
                 Deliver(e, *clip);
-                if (!alive() || !graph_) return;
             }
         } else if (lo < e.time && e.time <= hi) {
             Deliver(e, *clip);
-            if (!alive() || !graph_) return;
         }
     }
 }
@@ -407,7 +401,7 @@ void Animator::StartTransition(int layer, int destination, double duration, doub
     l.transElapsed = 0;
     l.transDuration = duration;
     Enter(layer, destination);
-    if (graph_ && l.next >= 0 && l.transDuration <= kEps) FinishTransition(layer);
+    if (l.transDuration <= kEps) FinishTransition(layer);
 }
 
 void Animator::FinishTransition(int layer) {
@@ -432,14 +426,12 @@ void Animator::EvaluateLayer(int li, double dt) {
         l.time = 0;
         l.curFrom = -2 * kEps;
         Enter(li, l.current);
-        if (!graph_) return;
     }
     // Play / CrossFade asked for since the last evaluation.
     if (l.pending.set) {
         Pending p = l.pending;
         l.pending = {};
         if (l.next >= 0) FinishTransition(li);
-        if (!graph_) return;
         if (p.fade < 0) {
             int old = l.current;
             double oldTime = l.time;
@@ -447,7 +439,6 @@ void Animator::EvaluateLayer(int li, double dt) {
             l.time = p.normalizedTime * StateLength(li, p.state);
             l.curFrom = l.time - 2 * kEps;
             Exit(li, old, oldTime);
-            if (!graph_) return;
             Enter(li, l.current);
         } else {
             double d = p.fixed ? p.fade
@@ -455,7 +446,6 @@ void Animator::EvaluateLayer(int li, double dt) {
                                      std::max(kEps, std::abs(StateSpeed(li, l.current)));
             StartTransition(li, p.state, d, p.normalizedTime);
         }
-        if (!graph_) return;
     }
     // Advance the playing states; their events fire as their times pass.
     double exitFrom = l.curFrom;
@@ -467,15 +457,12 @@ void Animator::EvaluateLayer(int li, double dt) {
     }
     FireEvents(li, l.current, l.curFrom, l.time);
     l.curFrom = l.time;
-    if (!graph_) return;
     if (l.next >= 0) {
         FireEvents(li, l.next, l.nextFrom, l.nextTime);
         l.nextFrom = l.nextTime;
-        if (!graph_) return;
         if (l.transElapsed + kEps >= l.transDuration) {
             FinishTransition(li);
             exitFrom = nextExitFrom;
-            if (!graph_) return;
         }
     }
     // Start at most one transition (they do not interrupt one another).
@@ -512,13 +499,12 @@ void Animator::EvaluateLayer(int li, double dt) {
                            ? chosen->duration
                            : chosen->duration * len / std::max(kEps, std::abs(StateSpeed(li, l.current)));
             StartTransition(li, chosen->destinationState, d, chosen->offset);
-            if (!graph_) return;
         }
     }
     // Behaviour updates: the current state, then the one being entered.
     const int cur = l.current, next = l.next;
     UpdateBehaviours(li, cur, l.time);
-    if (graph_ && next >= 0 && l.next == next) UpdateBehaviours(li, next, l.nextTime);
+    if (next >= 0 && l.next == next) UpdateBehaviours(li, next, l.nextTime);
 }
 
 void Animator::Evaluate(float deltaTime) {

@@ -8,7 +8,8 @@
 // ends at once); then every playing state gets OnStateUpdate. Events of the playing clips fire
 // as their times pass. Transitions do not interrupt each other. Parameter writes and
 // Play/CrossFade take effect at the next evaluation. Writes to parameters the controller lacks,
-// or of the wrong type, are ignored.
+// or of the wrong type, are ignored. Callbacks may use Destroy (at the end of the frame) on the
+// animator's object, not DestroyImmediate.
 #include <memory>
 #include <string>
 #include <vector>
@@ -122,6 +123,12 @@ class Animator : public Component {
                 for (auto& b : state)
                     if (auto* t = dynamic_cast<T*>(b.get())) out.push_back(t);
         return out;
+    }
+
+    template <class T>
+    T* GetBehaviour() const {
+        auto all = GetBehaviours<T>();
+        return all.empty() ? nullptr : all.front();
     }
 
     // Advances by `deltaTime` seconds of game time (before the animator's own speed); the

@@ -481,6 +481,7 @@ struct FieldTraits<std::shared_ptr<T>> {
 // Structs (RegisterStruct) and custom kinds (RegisterFieldType).
 template <class T>
 struct FieldTraits {
+    static_assert(!std::is_pointer_v<T>, "hold scene objects in Ref<T> fields, assets in std::shared_ptr<T>");
     static bool Read(const Json& j, T& out, FieldContext& ctx) {
         return detail::ReadCustom(typeid(T), j, &out, ctx);
     }

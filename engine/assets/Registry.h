@@ -171,6 +171,26 @@ class FieldSet {
     // are read as references).
     template <class R, class B>
     FieldSet& Method(std::string name, R (B::*method)()) {
+        return Method0(std::move(name), method);
+    }
+    template <class R, class B>
+    FieldSet& Method(std::string name, R (B::*method)() const) {
+        return Method0(std::move(name), method);
+    }
+    template <class R, class B, class A>
+    FieldSet& Method(std::string name, R (B::*method)(A)) {
+        return Method1<A>(std::move(name), method);
+    }
+    template <class R, class B, class A>
+    FieldSet& Method(std::string name, R (B::*method)(A) const) {
+        return Method1<A>(std::move(name), method);
+    }
+
+    TypeInfo& info() { return info_; }
+
+  private:
+    template <class M>
+    FieldSet& Method0(std::string name, M method) {
         static_assert(std::is_base_of_v<Component, C>, "only components have event methods");
         auto m = std::make_shared<MethodInfo>();
         m->name = std::move(name);
@@ -180,8 +200,8 @@ class FieldSet {
         info_.methods.push_back(std::move(m));
         return *this;
     }
-    template <class R, class B, class A>
-    FieldSet& Method(std::string name, R (B::*method)(A)) {
+    template <class A, class M>
+    FieldSet& Method1(std::string name, M method) {
         static_assert(std::is_base_of_v<Component, C>, "only components have event methods");
         using V = std::decay_t<A>;
         auto m = std::make_shared<MethodInfo>();
@@ -213,9 +233,6 @@ class FieldSet {
         return *this;
     }
 
-    TypeInfo& info() { return info_; }
-
-  private:
     TypeInfo& info_;
 };
 

@@ -41,6 +41,10 @@ public:
     // Type name used in logs and scene data.
     std::string typeName() const;
 
+    // Runs as soon as the component is attached, before Awake and even inside a batch: for
+    // components that need a kind of transform before anything is laid out under them.
+    virtual void OnAttached() {}
+
     // Lifecycle callbacks.
     virtual void Awake() {}
     virtual void OnEnable() {}

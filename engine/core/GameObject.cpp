@@ -41,6 +41,7 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->gameObject_ = this;
     components_.push_back(std::move(c));
+    raw->OnAttached();
     engine_.OnComponentAdded(raw);
     return raw;
 }

@@ -63,7 +63,9 @@ bool NavMeshSurface::BuildNavMesh() {
     return NavMesh::Build(s);
 }
 
-void NavMeshSurface::Awake() { NavMesh::Install(Engine::Get()); }
+void NavMeshSurface::Awake() {
+    NavMesh::Install(Engine::Get());
+}
 
 // ---- NavMeshAgent ----------------------------------------------------------------------------
 

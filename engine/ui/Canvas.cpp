@@ -65,6 +65,10 @@ void Canvas::RefreshLayout() {
     if (!rt.parent()) rt.SetLocalPosition({w * 0.5f, h * 0.5f, 0});
 }
 
+void Canvas::OnAttached() {
+    RectTransform::Ensure(gameObject());
+}
+
 void Canvas::Awake() {
     RectTransform::Ensure(gameObject());
     if (gameObject().layer() == 0) gameObject().SetLayer(5);  // "UI"

@@ -33,6 +33,7 @@ class Canvas : public Component {
     // Sizes a root screen-space canvas to the screen; called each frame and when enabled.
     void RefreshLayout();
 
+    void OnAttached() override;
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;

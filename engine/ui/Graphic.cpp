@@ -20,6 +20,10 @@ float Graphic::effectiveAlpha() const {
     return color.a * GroupStateOf(gameObject()).alpha;
 }
 
+void Graphic::OnAttached() {
+    RectTransform::Ensure(gameObject());
+}
+
 void Graphic::Awake() {
     RectTransform::Ensure(gameObject());
 }

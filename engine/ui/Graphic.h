@@ -31,6 +31,7 @@ class Graphic : public Component {
     void CrossFadeAlpha(float alpha, float duration, bool ignoreTimeScale);
     void SetAlpha(float a) { color.a = a; }
 
+    void OnAttached() override;
     void Awake() override;
 };
 

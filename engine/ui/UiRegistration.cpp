@@ -37,9 +37,10 @@ const bool kEnums = [] {
     RegisterEnum<ScaleMode>("ScaleMode", {{"ConstantPixelSize", ScaleMode::ConstantPixelSize},
                                           {"ScaleWithScreenSize", ScaleMode::ScaleWithScreenSize},
                                           {"ConstantPhysicalSize", ScaleMode::ConstantPhysicalSize}});
-    RegisterEnum<ScreenMatchMode>("ScreenMatchMode", {{"MatchWidthOrHeight", ScreenMatchMode::MatchWidthOrHeight},
-                                                      {"Expand", ScreenMatchMode::Expand},
-                                                      {"Shrink", ScreenMatchMode::Shrink}});
+    RegisterEnum<ScreenMatchMode>("ScreenMatchMode",
+                                  {{"MatchWidthOrHeight", ScreenMatchMode::MatchWidthOrHeight},
+                                   {"Expand", ScreenMatchMode::Expand},
+                                   {"Shrink", ScreenMatchMode::Shrink}});
     RegisterEnum<ImageType>("ImageType", {{"Simple", ImageType::Simple},
                                           {"Sliced", ImageType::Sliced},
                                           {"Tiled", ImageType::Tiled},
@@ -110,7 +111,7 @@ const auto kGraphic = RegisterComponent<Graphic>("Graphic", [](FieldSet<Graphic>
 
 const auto kImage = RegisterComponent<Image, Graphic>("Image", [](FieldSet<Image>& f) {
     f.Field("sprite", &Image::sprite);
-    f.Field("type", &Image::type);
+    f.Field("imageType", &Image::type);  // "type" names the component
     f.Field("fillMethod", &Image::fillMethod);
     f.Field("fillOrigin", &Image::fillOrigin);
     f.Field("fillClockwise", &Image::fillClockwise);
@@ -155,9 +156,8 @@ const auto kSlider = RegisterComponent<Slider, Selectable>("Slider", [](FieldSet
     f.Method("SetValue", &Slider::SetValue);
 });
 
-const auto kToggleGroup = RegisterComponent<ToggleGroup>("ToggleGroup", [](FieldSet<ToggleGroup>& f) {
-    f.Field("allowSwitchOff", &ToggleGroup::allowSwitchOff);
-});
+const auto kToggleGroup = RegisterComponent<ToggleGroup>(
+    "ToggleGroup", [](FieldSet<ToggleGroup>& f) { f.Field("allowSwitchOff", &ToggleGroup::allowSwitchOff); });
 
 const auto kToggle = RegisterComponent<Toggle, Selectable>("Toggle", [](FieldSet<Toggle>& f) {
     f.Field("graphic", &Toggle::graphic);
@@ -177,16 +177,17 @@ const auto kInput = RegisterComponent<InputField, Selectable>("InputField", [](F
     f.Field("onEndEdit", &InputField::onEndEdit);
 });
 
-const auto kLayout = RegisterComponent<VerticalLayoutGroup>("VerticalLayoutGroup", [](FieldSet<VerticalLayoutGroup>& f) {
-    f.Field("spacing", &VerticalLayoutGroup::spacing);
-    f.Field("paddingLeft", &VerticalLayoutGroup::paddingLeft);
-    f.Field("paddingRight", &VerticalLayoutGroup::paddingRight);
-    f.Field("paddingTop", &VerticalLayoutGroup::paddingTop);
-    f.Field("paddingBottom", &VerticalLayoutGroup::paddingBottom);
-    f.Field("childControlWidth", &VerticalLayoutGroup::childControlWidth);
-    f.Field("childForceExpandWidth", &VerticalLayoutGroup::childForceExpandWidth);
-    f.Field("fitContentHeight", &VerticalLayoutGroup::fitContentHeight);
-});
+const auto kLayout =
+    RegisterComponent<VerticalLayoutGroup>("VerticalLayoutGroup", [](FieldSet<VerticalLayoutGroup>& f) {
+        f.Field("spacing", &VerticalLayoutGroup::spacing);
+        f.Field("paddingLeft", &VerticalLayoutGroup::paddingLeft);
+        f.Field("paddingRight", &VerticalLayoutGroup::paddingRight);
+        f.Field("paddingTop", &VerticalLayoutGroup::paddingTop);
+        f.Field("paddingBottom", &VerticalLayoutGroup::paddingBottom);
+        f.Field("childControlWidth", &VerticalLayoutGroup::childControlWidth);
+        f.Field("childForceExpandWidth", &VerticalLayoutGroup::childForceExpandWidth);
+        f.Field("fitContentHeight", &VerticalLayoutGroup::fitContentHeight);
+    });
 
 const auto kLayoutElement = RegisterComponent<LayoutElement>("LayoutElement", [](FieldSet<LayoutElement>& f) {
     f.Field("ignoreLayout", &LayoutElement::ignoreLayout);
@@ -197,14 +198,16 @@ const auto kEventSystem = RegisterComponent<EventSystem>("EventSystem", [](Field
     f.Field("pixelDragThreshold", &EventSystem::pixelDragThreshold);
 });
 
-const auto kGraphicRaycaster = RegisterComponent<GraphicRaycaster>("GraphicRaycaster", [](FieldSet<GraphicRaycaster>& f) {
-    f.Field("ignoreReversedGraphics", &GraphicRaycaster::ignoreReversedGraphics);
-});
+const auto kGraphicRaycaster =
+    RegisterComponent<GraphicRaycaster>("GraphicRaycaster", [](FieldSet<GraphicRaycaster>& f) {
+        f.Field("ignoreReversedGraphics", &GraphicRaycaster::ignoreReversedGraphics);
+    });
 
-const auto kPhysicsRaycaster = RegisterComponent<PhysicsRaycaster>("PhysicsRaycaster", [](FieldSet<PhysicsRaycaster>& f) {
-    f.LayerMaskField("eventMask", &PhysicsRaycaster::eventMask);
-    f.Field("maxRayIntersections", &PhysicsRaycaster::maxRayIntersections);
-});
+const auto kPhysicsRaycaster =
+    RegisterComponent<PhysicsRaycaster>("PhysicsRaycaster", [](FieldSet<PhysicsRaycaster>& f) {
+        f.LayerMaskField("eventMask", &PhysicsRaycaster::eventMask);
+        f.Field("maxRayIntersections", &PhysicsRaycaster::maxRayIntersections);
+    });
 
 }  // namespace
 }  // namespace engine

@@ -9,8 +9,10 @@
 #include "app/lib/ScriptPlayer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/ObjectPoint.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 
 using namespace app;
@@ -184,6 +186,20 @@ TEST(EngineScriptTarget, ObjectScreenPointProjectsThroughTheMainCamera) {
     engine::GameObject::Create("Behind")->transform().SetPosition({0, 0, -5});
     EXPECT_FALSE(target.ObjectScreenPoint("Behind", problem));
     EXPECT_EQ(problem, "\"Behind\" is behind the main camera");
+
+    // With a collider the aim is its bounds centre, not the object's position.
+    InstallColliderAimPoint();
+    engine::GameObject* hotel2 = engine::GameObject::Create("Tower");
+    hotel2->transform().SetPosition({0, 0, 10});
+    auto* box = hotel2->AddComponent<engine::BoxCollider>();
+    box->SetCenter({0, 2, 0});
+    auto aimed = target.ObjectScreenPoint("Tower", problem);
+    ASSERT_TRUE(aimed);
+    EXPECT_NEAR(aimed->x, 640, 1e-3);
+    EXPECT_GT(aimed->y, 360 + 1);
+    box->SetEnabled(false);
+    EXPECT_NEAR(target.ObjectScreenPoint("Tower", problem)->y, 360, 1e-3);
+    engine::SetObjectPointResolver(nullptr);
 
     engine::GameObject* hidden = engine::GameObject::Create("Hidden");
     hidden->SetActive(false);

@@ -51,6 +51,11 @@ class GreeterView : public ioc::View {
     void OnViewStart() override { startedAfterInjection = static_cast<bool>(greeter); }
 };
 
+class RootAwareView : public ioc::View {
+  public:
+    ioc::Inject<engine::GameObject> root{"root", ioc::ContextKeys::ContextView};
+};
+
 class GreeterMediator : public ioc::Mediator {
   public:
     ioc::Inject<GreeterView> view{"view"};
@@ -148,6 +153,15 @@ TEST_F(ContextTest, ViewFindsTheNearestContextUpItsParentsElseTheFirstContext) {
     engine.Step();
     EXPECT_EQ(trace.back(), "remove");
     EXPECT_TRUE(game->views().empty());
+}
+
+TEST_F(ContextTest, KeyedFieldGetsTheRootObjectOfTheViewsContext) {
+    ioc::Context::Create<SharedContext>(*MakeRoot("App"));
+    auto* gameRoot = MakeRoot("Game");
+    ioc::Context::Create<TestContext>(*gameRoot);
+    auto* v = engine::GameObject::Create("V", &gameRoot->transform())->AddComponent<RootAwareView>();
+    engine.Step();
+    EXPECT_EQ(v->root.get(), &gameRoot->gameObject());
 }
 
 TEST_F(ContextTest, ViewWithoutAnyContextWarnsAndStaysEmpty) {

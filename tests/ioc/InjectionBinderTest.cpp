@@ -156,6 +156,32 @@ TEST_F(InjectionBinderTest, RemovingAScopeTearsDownItsSingleInstances) {
     EXPECT_EQ(binder.GetInstance<IClock>(), nullptr);
 }
 
+// Made outside the container, injected later (as views and models are).
+struct Loose : ioc::Injectable {
+    int before = 1;
+    ioc::Inject<IClock> clock{"clock"};
+    ioc::Inject<IWriter> writer{"writer"};
+};
+struct Bystander {
+    ioc::Inject<IClock> clock{"clock"};
+};
+
+TEST_F(InjectionBinderTest, InjectableObjectsCollectTheirOwnFields) {
+    binder.Bind<IClock>().To<FixedClock>().ToSingleton();
+    auto loose = std::make_shared<Loose>();
+    Bystander onTheStack;  // made afterwards, not part of the Injectable
+    ASSERT_EQ(loose->injectFields().size(), 2u);
+    binder.InjectInto(*loose);
+    EXPECT_TRUE(loose->clock);
+    EXPECT_FALSE(loose->writer);
+    EXPECT_FALSE(onTheStack.clock);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, ".writer: nothing is bound to "));
+    // Made by the container, an Injectable keeps its fields for a later injection too.
+    auto made = binder.Create<Loose>();
+    EXPECT_TRUE(made->clock);
+    EXPECT_EQ(made->injectFields().size(), 2u);
+}
+
 struct Loop;
 struct Loop {
     ioc::Inject<Loop> self;

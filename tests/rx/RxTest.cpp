@@ -125,22 +125,31 @@ class Listener : public Component {};
 TEST(AddTo, DisposedWithTheComponentOrItsObject) {
     Engine engine;
     rx::Subject<int> s;
-    int a = 0, b = 0;
+    int a = 0, b = 0, c = 0;
     GameObject* go = GameObject::Create("a");
     auto* first = go->AddComponent<Listener>();
     GameObject* other = GameObject::Create("b");
     auto* second = other->AddComponent<Listener>();
+    auto* third = other->AddComponent<Listener>();
     s.Subscribe([&](const int&) { ++a; }).AddTo(*first);
     s.Subscribe([&](const int&) { ++b; }).AddTo(*second);
+    s.Subscribe([&](const int&) { ++c; }).AddTo(*third);
     engine.Step();
     s.OnNext(0);
     engine.DestroyImmediate(go);
-    engine.Destroy(second);  // the component alone
+    s.OnNext(0);  // the object's subscriptions went with it, at once
+    EXPECT_EQ(a, 1);
+    engine.Destroy(second);  // the component alone, at the end of this frame
     engine.Step();
     engine.Step();
     s.OnNext(0);
-    EXPECT_EQ(a, 1);
-    EXPECT_EQ(b, 1);
+    EXPECT_EQ(b, 2);
+    EXPECT_EQ(c, 3);  // its neighbour keeps its subscription
+    rx::Disposable late = s.Subscribe([&](const int&) { ++a; });
+    engine.Destroy(other);
+    late.AddTo(*third);  // its object is already going: disposed at once
+    EXPECT_TRUE(late.IsDisposed());
+    engine.Step();
     EXPECT_FALSE(s.HasObservers());
 }
 

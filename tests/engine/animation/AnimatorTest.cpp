@@ -39,7 +39,7 @@ const char* kController = R"({
          {"to": "Sit", "duration": 0, "conditions": [{"parameter": "Sit", "mode": "If"}]},
          {"to": "CastomAnimation", "duration": 0, "conditions": [{"parameter": "Mode", "mode": "Equals", "threshold": 2}]}
        ]},
-      {"name": "Attack", "clip": "Hit", "behaviours": ["RecordingSMB"],
+      {"name": "Attack", "clip": "Hit", "behaviours": ["RecordingSMB", "LinkedSMB"],
        "transitions": [{"to": "Idle", "duration": 0.5, "hasExitTime": true, "exitTime": 1}]},
       {"name": "Sit", "clip": "SitDown", "behaviours": ["RecordingSMB"],
        "transitions": [{"to": "Idle", "duration": 0, "conditions": [{"parameter": "Sit", "mode": "IfNot"}]}]},
@@ -53,6 +53,10 @@ const char* kController = R"({
 })";
 
 std::vector<std::string>& Journal() {
+    static std::vector<std::string> j;
+    return j;
+}
+std::vector<std::string>& LinkedJournal() {
     static std::vector<std::string> j;
     return j;
 }
@@ -85,6 +89,39 @@ class RecordingSMB : public StateMachineBehaviour {
     }
 };
 const bool registered = RegisterStateMachineBehaviour<RecordingSMB>("RecordingSMB");
+
+// Works out "first frame free of the entry transition" and "first frame of the exit transition"
+// from what the animator reports during updates, as scene-linked behaviours do.
+class LinkedSMB : public StateMachineBehaviour {
+  public:
+    void OnStateEnter(Animator&, const AnimatorStateInfo&, int, const AnimatorControllerPlayable&) override {
+        first = false;
+    }
+    void OnStateUpdate(Animator& a, const AnimatorStateInfo& info, int layer,
+                       const AnimatorControllerPlayable&) override {
+        bool inTransition = a.IsInTransition(layer);
+        if (!inTransition && !first) {
+            first = true;
+            LinkedJournal().push_back("post " + Name(info));
+        }
+        if (inTransition && !last && first) {
+            last = true;
+            LinkedJournal().push_back("pre " + Name(info));
+        }
+        if (inTransition && a.GetCurrentAnimatorStateInfo(layer).fullPathHash == info.fullPathHash)
+            LinkedJournal().push_back("from " + Name(info));
+    }
+    void OnStateExit(Animator&, const AnimatorStateInfo&, int, const AnimatorControllerPlayable&) override {
+        last = false;
+    }
+    bool first = false, last = false;
+
+  private:
+    static std::string Name(const AnimatorStateInfo& info) {
+        return info.IsName("Attack") ? "Attack" : "Idle";
+    }
+};
+const bool registeredLinked = RegisterStateMachineBehaviour<LinkedSMB>("LinkedSMB");
 
 class Receiver : public Component, public AnimationEventReceiver {
   public:
@@ -203,11 +240,37 @@ TEST_F(AnimatorTest, BehavioursSeeEnterUpdateExitInOrderWithTheTransitionFlag) {
     EXPECT_EQ(Take(), (std::vector<std::string>{"exit Idle", "update Attack"}));
     auto behaviours = animator->GetBehaviours<RecordingSMB>();
     EXPECT_EQ(behaviours.size(), 3u);  // one per state that lists it, for this animator
+    EXPECT_EQ(animator->GetBehaviours<LinkedSMB>().size(), 1u);
     EXPECT_TRUE(behaviours[1]->handleSeen);
     // Another animator of the same controller has its own instances.
     auto* other = GameObject::Create("other")->AddComponent<Animator>();
     other->SetRuntimeAnimatorController(controller);
     EXPECT_NE(other->GetBehaviours<RecordingSMB>()[0], behaviours[0]);
+}
+
+TEST_F(AnimatorTest, LinkedCallbacksAfterEntryAndBeforeExitTransitions) {
+    LinkedJournal().clear();
+    auto linked = [] {
+        auto out = LinkedJournal();
+        LinkedJournal().clear();
+        return out;
+    };
+    engine.Step(0.1);
+    animator->SetTrigger("Attack");
+    engine.RunFor(0.4, 0.1);  // 0.25 s in, then free of it
+    EXPECT_EQ(linked(), std::vector<std::string>{"post Attack"});
+    engine.RunFor(0.8, 0.1);  // exit time reached at 1.2 s: 0.5 s back to Idle
+    EXPECT_EQ(linked(), (std::vector<std::string>{"pre Attack", "from Attack", "from Attack"}));
+    engine.RunFor(0.5, 0.1);
+    EXPECT_EQ(linked(), (std::vector<std::string>{"from Attack", "from Attack", "from Attack"}));
+    ASSERT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Idle"));
+    // Entered and left without a frame free of transitions: neither callback.
+    animator->SetTrigger("Attack");
+    engine.Step(0.1);
+    animator->SetTrigger("Dead");  // taken the moment the entry transition ends
+    engine.RunFor(0.5, 0.1);
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Dying"));
+    EXPECT_EQ(linked(), std::vector<std::string>{});
 }
 
 TEST_F(AnimatorTest, EventsFireAtTheirClipTimesToComponentsWithAHandler) {

@@ -72,12 +72,15 @@ struct Target : Component {
     void Add(int v) { total += v; }
     void Say(const std::string& s) { said = s; }
     void Point(GameObject* go) { said = go ? go->name() : "null"; }
+    mutable int peeks = 0;
+    void Peek() const { ++peeks; }
 };
 const auto kTarget = RegisterComponent<Target>("Target", [](auto& f) {
     f.Method("Hit", &Target::Hit);
     f.Method("Add", &Target::Add);
     f.Method("Say", &Target::Say);
     f.Method("Point", &Target::Point);
+    f.Method("Peek", &Target::Peek);
 });
 
 struct SpecialTarget : Target {
@@ -394,6 +397,7 @@ TEST_F(SceneDataTest, SceneEventsCallTheirTargets) {
                   {"target": "t", "component": "SpecialTarget", "method": "Add", "argument": 3},
                   {"target": "t", "component": "Target", "method": "Say", "argument": "hello"},
                   {"target": "t", "component": "Target", "method": "Point", "argument": "panel"},
+                  {"target": "t", "component": "Target", "method": "Peek"},
                   {"target": "panel", "component": "GameObject", "method": "SetActive", "argument": false}],
         "onValue": [{"target": "t", "component": "Target", "method": "Add"},
                     {"target": "t", "component": "Target", "method": "Add", "argument": 100}]}]}
@@ -407,6 +411,7 @@ TEST_F(SceneDataTest, SceneEventsCallTheirTargets) {
     EXPECT_EQ(t->hits, 1);
     EXPECT_EQ(t->total, 3);
     EXPECT_EQ(t->said, "Panel");
+    EXPECT_EQ(t->peeks, 1);
     EXPECT_FALSE(loaded.Find("panel")->activeSelf());
     EXPECT_EQ(listened, 1);
 

@@ -312,6 +312,50 @@ TEST_F(NavTest, ManyAgentsAllArriveAndStandStill) {
     }
 }
 
+TEST_F(NavTest, RebuildKeepsWalkersGoingAroundTheNewObstacle) {
+    ASSERT_TRUE(NavMesh::Build());
+    NavMeshAgent* a = Agent({-15, 0, -10});
+    a->SetDestination({15, 0, -10});
+    engine.RunFor(2);
+    GameObject* wall = GameObject::Create("Wall");
+    wall->transform().SetPosition({0, 2, -10});
+    wall->AddComponent<BoxCollider>()->SetSize({2, 4, 12});
+    wall->AddComponent<NavMeshObstacle>();
+    ASSERT_TRUE(NavMesh::Build());
+    EXPECT_TRUE(a->isOnNavMesh());
+    EXPECT_TRUE(a->hasPath() || a->pathPending());
+    bool crossed = false;
+    for (int i = 0; i < 60 * 30 && !Arrived(*a); ++i) {
+        engine.Step();
+        Vector3 p = a->transform().position();
+        crossed = crossed || (std::fabs(p.x) < 1 && std::fabs(p.z + 10) < 6);
+    }
+    EXPECT_TRUE(Arrived(*a));
+    EXPECT_FALSE(crossed);
+    EXPECT_LT(Flat(a->transform().position(), {15, 0, -10}), 0.03f);
+}
+
+TEST_F(NavTest, CrowdGrowsForMoreAgents) {
+    ASSERT_TRUE(NavMesh::Build());
+    std::vector<NavMeshAgent*> agents;
+    for (int i = 0; i < 150; ++i) {
+        Vector3 at{-18.0f + 1.2f * static_cast<float>(i % 15), 0, -18.0f + 1.2f * static_cast<float>(i / 15)};
+        NavMeshAgent* a = Agent(at, "a" + std::to_string(i));
+        ASSERT_TRUE(a->isOnNavMesh()) << i;
+        agents.push_back(a);
+    }
+    std::vector<float> startZ;
+    for (auto* a : agents) {
+        startZ.push_back(a->transform().position().z);
+        ASSERT_TRUE(a->SetDestination(a->transform().position() + Vector3(0, 0, 5)));
+    }
+    engine.RunFor(3);
+    int moved = 0;
+    for (size_t i = 0; i < agents.size(); ++i)
+        moved += agents[i]->transform().position().z > startZ[i] + 1 ? 1 : 0;
+    EXPECT_EQ(moved, 150);
+}
+
 TEST_F(NavTest, SamplePositionFindsTheClosestMeshPoint) {
     ASSERT_TRUE(NavMesh::Build());
     NavMeshHit hit;

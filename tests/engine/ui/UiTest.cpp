@@ -3,8 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/Registry.h"
+#include "engine/assets/SceneLoader.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Layers.h"
+#include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
@@ -243,6 +246,43 @@ TEST_F(UiTest, VerticalLayoutStacksActiveChildrenTopDown) {
     EXPECT_NEAR(list->rect().height, 5 + 40 + 10 + 40, 1e-3);
     Rect l = list->worldRect();
     EXPECT_NEAR((l.y + l.height) - (a.y + a.height), 5, 1e-3) << "top padding";
+}
+
+}  // namespace
+
+namespace {
+
+struct Counter : engine::Component {
+    int hits = 0;
+    void Hit() { ++hits; }
+};
+const auto kCounterReg = engine::RegisterComponent<Counter>(
+    "UiTestCounter", [](engine::FieldSet<Counter>& f) { f.Method("Hit", &Counter::Hit); });
+
+TEST_F(UiTest, WidgetsLoadFromSceneDataWithBoundCallbacks) {
+    LogCapture log;
+    const char* scene = R"({ "objects": [
+      { "id": "canvas", "components": [ { "type": "Canvas", "sortingOrder": 3 }, { "type": "GraphicRaycaster" } ] },
+      { "id": "counter", "components": [ { "type": "UiTestCounter" } ] },
+      { "id": "button", "parent": "canvas", "components": [
+          { "type": "RectTransform", "anchorMin": [1, 0], "anchorMax": [1, 0], "sizeDelta": [100, 50],
+            "anchoredPosition": [-60, 40] },
+          { "type": "Image", "color": [1, 0, 0, 1] },
+          { "type": "Button", "onClick": [ { "target": "counter", "component": "UiTestCounter", "method": "Hit" } ] } ] } ] })";
+    auto loaded = assets::LoadSceneObjects(*engine.scenes().GetActiveScene(), scene, "ui.json");
+    EXPECT_EQ(loaded.errors, 0);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0) << (log.lines().empty() ? "" : log.lines()[0].text);
+    GameObject* button = loaded.Find("button");
+    ASSERT_NE(button, nullptr);
+    auto* rt = dynamic_cast<RectTransform*>(&button->transform());
+    ASSERT_NE(rt, nullptr) << "a RectTransform entry replaces the plain transform";
+    EXPECT_EQ(rt->parent(), &loaded.Find("canvas")->transform());
+    EXPECT_NEAR(rt->position().x, 1280 - 60, 1e-3);
+    EXPECT_NEAR(rt->position().y, 40, 1e-3);
+
+    Touch(0, {1280 - 60, 40}, TouchPhase::Began);
+    Touch(0, {1280 - 60, 40}, TouchPhase::Ended);
+    EXPECT_EQ(loaded.Find("counter")->GetComponent<Counter>()->hits, 1);
 }
 
 }  // namespace

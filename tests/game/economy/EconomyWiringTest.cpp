@@ -162,6 +162,29 @@ TEST_F(WiringTest, PackagesBindForEveryContextAndTheBootBuildsAndSavesEveryRecor
     }
 }
 
+TEST_F(WiringTest, ABadTileConfigurationFileIsReportedAndSkipped) {
+    engine::Engine engine;
+    fs::path tiles = base_ / "assets" / "Configs" / "Tiles";
+    std::ofstream(tiles / "Broken.json") << "{\"type\": \"TileConfig\", \"nameBuild\": ";
+    // Listed after the real hotel, so the real one keeps the name.
+    std::ofstream(tiles / "ZClone.json")
+        << R"({"type": "TileConfig", "tileType": "Hotel", "nameBuild": "Hotel"})";
+    std::ofstream(tiles / "Sneaky.json")
+        << R"({"type": "TileConfig", "tileType": "Hotel", "nameBuild": "../Hotel"})";
+    engine::Resources::SetRoot(base_ / "assets");
+    Launch run(std::make_shared<NullEventsProvider>());
+    run.RunBoot();
+    auto production = run.context->injectionBinder().GetInstance<ProductionData>();
+    EXPECT_EQ(production->AllTiles().size(), 8u);
+    auto errors = log_.Texts(LogLevel::Error);
+    ASSERT_EQ(errors.size(), 3u);
+    EXPECT_NE(errors[0].find("Broken"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[1].find("Configs/Tiles/Sneaky is skipped"), std::string::npos) << errors[1];
+    EXPECT_NE(errors[2].find("Configs/Tiles/ZClone is skipped"), std::string::npos) << errors[2];
+    EXPECT_EQ(production->GetTile(TileType::Hotel)->Description().empty(), false);
+    EXPECT_FALSE(fs::exists(base_ / "data" / "Hotel.data"));
+}
+
 TEST_F(WiringTest, AMissingOrNonNumericBuildNumberIsOneClearError) {
     struct Case {
         const char* content;  // null: no file

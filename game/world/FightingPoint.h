@@ -1,0 +1,19 @@
+#pragma once
+// Fights a spider for 10 s, then kills it.
+#include <memory>
+
+#include "engine/animation/AnimationClip.h"
+#include "game/world/ActionPoint.h"
+#include "game/world/BaseEnemy.h"
+
+class FightingPoint : public ActionPoint {
+  public:
+    static constexpr double kFightSeconds = 10;
+
+    engine::Ref<BaseEnemy> enemy;
+    std::shared_ptr<engine::AnimationClip> animationClip;
+
+    void ActionStart(CharacterContext* manager) override;
+    void ActionExit() override;
+    engine::Routine Processing() override;
+};

@@ -1,0 +1,111 @@
+// The whole start as a player meets it: scenes from data, the application context with the save
+// and game packages, the boot commands, the game scene with its coin display; and the game scene
+// opened first, which goes back to the application scene and comes round again.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/assets/SceneLoader.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Snapshot.h"
+#include "engine/storage/Storage.h"
+
+namespace fs = std::filesystem;
+using engine::LogLevel;
+
+namespace {
+
+const char* kApplicationScene = R"({ "objects": [
+  { "id": "app", "name": "Application",
+    "components": [ { "type": "AppRoot", "Installers": [
+      { "ref": "saves", "component": "SavePackageInstaller" },
+      { "ref": "general", "component": "GeneralInstaller" } ] } ] },
+  { "id": "saves", "name": "SavePackageInstaller", "parent": "app",
+    "components": [ { "type": "SavePackageInstaller" } ] },
+  { "id": "general", "name": "GeneralInstaller", "parent": "app",
+    "components": [ { "type": "GeneralInstaller" } ] }
+] })";
+
+const char* kGameScene = R"({ "objects": [
+  { "id": "game", "name": "GameRoot", "components": [ { "type": "GameRoot" } ] },
+  { "id": "coins", "name": "SoftCurrency", "parent": "game", "components": [ { "type": "SoftProfitView" } ] }
+] })";
+
+class BootTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        base_ = fs::temp_directory_path() / "vorsk-economy-boot" /
+                ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        fs::remove_all(base_);
+        fs::path assets = base_ / "assets";
+        fs::create_directories(assets / "Scenes");
+        fs::create_directories(assets / "BuildPipeline");
+        fs::create_directories(assets / "Configs");
+        std::ofstream(assets / "Scenes" / "Application.json") << kApplicationScene;
+        std::ofstream(assets / "Scenes" / "Game.json") << kGameScene;
+        std::ofstream(assets / "BuildSettings.json")
+            << R"({"scenes":[{"name":"Application","path":"Scenes/Application"},{"name":"Game","path":"Scenes/Game"}]})";
+        std::ofstream(assets / "BuildPipeline" / "buildNumber.txt") << "7";
+        const char* shipped = std::getenv("VORSK_ASSETS");
+        ASSERT_NE(shipped, nullptr);
+        fs::copy(fs::path(shipped) / "Configs" / "Tiles", assets / "Configs" / "Tiles",
+                 fs::copy_options::recursive);
+        engine::Storage::SetPersistentDataPath((base_ / "data").string());
+    }
+    void TearDown() override { fs::remove_all(base_); }
+
+    size_t SaveCount() const {
+        size_t n = 0;
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(base_ / "data" / "Saves", ec))
+            n += e.is_regular_file() ? 1 : 0;
+        return n;
+    }
+    std::string Read(const std::string& name) const {
+        std::ifstream in(base_ / "data" / "Saves" / name);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+    fs::path base_;
+    engine::LogCapture log_;
+};
+
+TEST_F(BootTest, FirstRunBootsIntoTheGameWithTenThousandCoinsAndEveryRecord) {
+    engine::Engine engine;
+    ASSERT_TRUE(engine::assets::Install(engine, (base_ / "assets").string()));
+    engine.scenes().LoadScene(0);
+    engine.RunFor(1.0);
+    ASSERT_EQ(engine.scenes().GetActiveScene()->name(), "Game");
+    auto snapshot = engine::Snapshot::Collect();
+    EXPECT_EQ(snapshot["coins"], 10000);
+    EXPECT_EQ(snapshot["coinsText"], "10K");
+    EXPECT_EQ(snapshot["isFirstLaunch"], true);
+    EXPECT_EQ(snapshot["tiles"].size(), 8u);
+    EXPECT_EQ(SaveCount(), 1 + 8 + 34u);
+    EXPECT_EQ(Read("PlayerModel.data"),
+              "{\"BuildVersionData\":{\"Version\":\"0.1.0\",\"BuildNumber\":7},\"SaveVersion\":0,"
+              "\"Save\":{\"coinsAmount\":10000.0,\"isFirstLaunch\":false}}");
+    EXPECT_EQ(log_.Count(LogLevel::Error), 0) << log_.Texts(LogLevel::Error).front();
+}
+
+TEST_F(BootTest, TheGameSceneOpenedFirstComesBackThroughTheApplicationScene) {
+    engine::Engine engine;
+    ASSERT_TRUE(engine::assets::Install(engine, (base_ / "assets").string()));
+    engine.scenes().LoadScene(1);
+    engine.RunFor(1.0);
+    EXPECT_TRUE(
+        log_.Contains(LogLevel::Warning, "App Context scene must be initialized first! Switching scene..."));
+    EXPECT_FALSE(log_.Contains(LogLevel::Error, "AppContext must be initialized as first!"));
+    ASSERT_EQ(engine.scenes().GetActiveScene()->name(), "Game");
+    EXPECT_TRUE(log_.Contains(LogLevel::Info, "[CONTEXT::Execute] LoadTileConfigsCommand"));
+    EXPECT_EQ(engine::Snapshot::Collect()["coinsText"], "10K");
+    EXPECT_EQ(SaveCount(), 43u);
+}
+
+}  // namespace

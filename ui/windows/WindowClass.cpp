@@ -1,0 +1,52 @@
+#include "ui/windows/WindowClass.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "engine/assets/Registry.h"
+#include "ui/windows/IBaseWindow.h"
+
+namespace window_class {
+
+namespace {
+std::string Demangled(std::type_index type) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> out(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                               std::free);
+    std::string name = (status == 0 && out) ? out.get() : type.name();
+    // C++ namespaces read as the registry's dotted names.
+    std::string dotted;
+    for (size_t i = 0; i < name.size(); ++i) {
+        if (name[i] == ':' && i + 1 < name.size() && name[i + 1] == ':') {
+            dotted += '.';
+            ++i;
+        } else {
+            dotted += name[i];
+        }
+    }
+    return dotted;
+}
+}  // namespace
+
+std::string ShortName(std::type_index type) {
+    if (const auto* info = engine::TypeRegistry::Find(type)) return info->name;
+    std::string full = Demangled(type);
+    auto dot = full.rfind('.');
+    return dot == std::string::npos ? full : full.substr(dot + 1);
+}
+
+std::string FullName(std::type_index type) {
+    if (const auto* info = engine::TypeRegistry::Find(type)) return info->qualifiedName;
+    return Demangled(type);
+}
+
+std::optional<std::type_index> Find(std::string_view name) {
+    if (const auto* info = engine::TypeRegistry::Find(name)) return info->type;
+    return std::nullopt;
+}
+
+std::type_index Of(const IBaseWindow& window) { return std::type_index(typeid(window)); }
+
+}  // namespace window_class
