@@ -25,10 +25,17 @@ std::optional<VersionNumber> VersionNumber::Parse(std::string_view text) {
 }
 
 std::string VersionNumber::ToString() const {
-    std::string s = std::to_string(major_) + "." + std::to_string(minor_);
+    // Appended piece by piece: chained concatenation trips a false -Wrestrict in optimised GCC 12.
+    std::string s = std::to_string(major_);
+    s += '.';
+    s += std::to_string(minor_);
     if (build_ >= 0) {
-        s += "." + std::to_string(build_);
-        if (revision_ >= 0) s += "." + std::to_string(revision_);
+        s += '.';
+        s += std::to_string(build_);
+        if (revision_ >= 0) {
+            s += '.';
+            s += std::to_string(revision_);
+        }
     }
     return s;
 }

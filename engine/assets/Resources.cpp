@@ -84,10 +84,8 @@ std::shared_ptr<void> LoadPrefab(const AssetFile& f, std::string* error) {
     }
     auto json = ParseJson(*text, f.fileName, error);
     if (!json) return nullptr;
-    if (!json->is_object() || !json->contains("objects") || !(*json)["objects"].is_array()) {
-        *error = f.fileName + ": not a prefab (expected {\"objects\": [...]})";
-        return nullptr;
-    }
+    if (!json->is_object() || !json->contains("objects") || !(*json)["objects"].is_array())
+        return nullptr;  // some other JSON record
     return std::make_shared<Prefab>(f.path, f.fileName, std::move(*json));
 }
 
@@ -297,7 +295,7 @@ std::shared_ptr<ConfigAsset> LoadConfigAsset(const std::string& path, std::strin
 }
 
 std::shared_ptr<void> LoadTypedAsset(const std::string& path, std::type_index type,
-                                     const std::string& typeName, std::string* error) {
+                                     const std::string& typeName, std::string* error, bool* wrongKind) {
     State& s = S();
     std::string norm = Normalise(path);
     auto key = std::make_pair(norm, type);
@@ -321,7 +319,10 @@ std::shared_ptr<void> LoadTypedAsset(const std::string& path, std::type_index ty
     } catch (const std::exception& e) {
         why = f.fileName + ": " + e.what();
     }
-    if (!asset) return fail(why.empty() ? f.fileName + ": is not a " + typeName : why);
+    if (!asset) {
+        if (why.empty() && wrongKind) *wrongKind = true;
+        return fail(why.empty() ? f.fileName + ": not a " + typeName : why);
+    }
     s.cache[key] = asset;
     return asset;
 }

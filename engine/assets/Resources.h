@@ -33,8 +33,10 @@ struct AssetFile {
 
 namespace detail {
 std::shared_ptr<ConfigAsset> LoadConfigAsset(const std::string& path, std::string* error);
+// `wrongKind` is set when the file exists but is not of that kind.
 std::shared_ptr<void> LoadTypedAsset(const std::string& path, std::type_index type,
-                                     const std::string& typeName, std::string* error);
+                                     const std::string& typeName, std::string* error,
+                                     bool* wrongKind = nullptr);
 void RegisterAssetLoader(std::type_index type, std::vector<std::string> extensions,
                          std::function<std::shared_ptr<void>(const AssetFile&, std::string* error)> load);
 std::vector<std::string> AssetLoaderExtensions(std::type_index type);
@@ -86,7 +88,8 @@ class Resources {
             return std::static_pointer_cast<T>(detail::LoadTypedAsset(path, typeid(T), TypeName<T>(), error));
         }
     }
-    // Every asset of type T in a folder, in path order; files of other types are skipped.
+    // Every asset of type T in a folder, in path order; files of other kinds are skipped, broken
+    // ones are logged.
     template <class T>
     static std::vector<std::shared_ptr<T>> LoadAll(const std::string& folder, bool recursive = false) {
         std::vector<std::shared_ptr<T>> out;
@@ -96,8 +99,12 @@ class Resources {
             if constexpr (std::is_base_of_v<ConfigAsset, T>) {
                 auto base = detail::LoadConfigAsset(path, &error);
                 if (auto typed = std::dynamic_pointer_cast<T>(base)) out.push_back(std::move(typed));
-            } else if (auto asset = TryLoad<T>(path, &error)) {
-                out.push_back(std::move(asset));
+            } else {
+                bool wrongKind = false;
+                if (auto asset = std::static_pointer_cast<T>(
+                        detail::LoadTypedAsset(path, typeid(T), TypeName<T>(), &error, &wrongKind)))
+                    out.push_back(std::move(asset));
+                if (wrongKind) error.clear();
             }
             if (!error.empty()) Log::Error(error);
         }
@@ -111,7 +118,9 @@ class Resources {
     static std::string PathOf(const void* asset);
 
     // Lets a module load its own asset kind (textures, materials, ...) from files with these
-    // extensions (without dots, preferred first).
+    // extensions (without dots, preferred first). A loader returns null with an error for a
+    // broken file, and null with no error for a file that is not of its kind (LoadAll skips
+    // those quietly).
     template <class T>
     static void RegisterLoader(std::vector<std::string> extensions,
                                std::function<std::shared_ptr<T>(const AssetFile&, std::string* error)> load) {

@@ -145,7 +145,7 @@ TEST_F(AppContextTest, BootsInstallsThePackagesAndLoadsTheGameScene) {
 
     const std::string next = engine::QualifiedTypeNameOf(typeid(LoadNextSceneCommand));
     auto lines = BootLines();
-    ASSERT_EQ(lines.size(), 6u);
+    ASSERT_EQ(lines.size(), 6u) << ::testing::PrintToString(log.AllTexts());
     EXPECT_THAT(lines[0],
                 ::testing::HasSubstr(engine::QualifiedTypeNameOf(typeid(UtilitiesPackageInstaller))));
     EXPECT_THAT(lines[1], ::testing::StartsWith("[CONTEXT::Binding] GeneralConfig ("));

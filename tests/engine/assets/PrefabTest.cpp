@@ -16,12 +16,23 @@ namespace {
 
 std::vector<std::string>* g_events = nullptr;
 
+// A record holding a reference, as the windows' records do.
+struct Slot {
+    Ref<Transform> where;
+    float weight = 0;
+};
+const auto kSlot = RegisterStruct<Slot>("Slot", [](auto& f) {
+    f.Field("where", &Slot::where);
+    f.Field("weight", &Slot::weight);
+});
+
 struct Wired : Component {
     int value = 0;
     Ref<Wired> partner;
     Ref<GameObject> external;
     std::vector<Ref<Transform>> parts;
     std::shared_ptr<Prefab> spawn;
+    std::vector<Slot> slots;
     SceneEvent onPing;
     int pings = 0;
     bool partnerAtAwake = false;
@@ -40,6 +51,7 @@ const auto kWired = RegisterComponent<Wired>("Wired", [](auto& f) {
     f.Field("external", &Wired::external);
     f.Field("parts", &Wired::parts);
     f.Field("spawn", &Wired::spawn);
+    f.Field("slots", &Wired::slots);
     f.Field("onPing", &Wired::onPing);
     f.Method("Ping", &Wired::Ping);
 });
@@ -188,6 +200,7 @@ TEST_F(PrefabTest, LiveCloneCopiesFieldsAndRemapsInnerReferences) {
     wa->external = outside;
     wa->parts = {&a->transform(), &b->transform(), &outside->transform()};
     wa->spawn = Resources::Load<Prefab>("Prefabs/Squad");
+    wa->slots = {{&b->transform(), 0.5f}, {&outside->transform(), 2}};
     wb->partner = wa;
     wb->SetEnabled(false);
     {
@@ -229,6 +242,10 @@ TEST_F(PrefabTest, LiveCloneCopiesFieldsAndRemapsInnerReferences) {
     EXPECT_EQ(ca->parts[1].get(), copyB);
     EXPECT_EQ(ca->parts[2].get(), &outside->transform());
     EXPECT_EQ(ca->spawn, wa->spawn);
+    ASSERT_EQ(ca->slots.size(), 2u);
+    EXPECT_EQ(ca->slots[0].where.get(), copyB);
+    EXPECT_FLOAT_EQ(ca->slots[0].weight, 0.5f);
+    EXPECT_EQ(ca->slots[1].where.get(), &outside->transform());
     EXPECT_FALSE(cb->enabled());
     EXPECT_EQ(copy->GetComponent<Unregistered>(), nullptr);
     EXPECT_EQ(log.Count(LogLevel::Warning), 1);

@@ -43,7 +43,6 @@ TEST_F(WalkerTest, AWalkArrivesOnceAndCompletesOnce) {
         &currentWhileLeaving, [&](std::shared_ptr<State>) { currentWhileLeaving = walker->currentState(); });
     walker->MoveTo({5, 0, 0});
     walker->CharacterStateSignals().ExitState.RemoveListener(&currentWhileLeaving);
-    if (Current()) std::printf("DBG %s\n", typeid(*Current()).name()); else std::printf("DBG null\n");
     auto walk = std::dynamic_pointer_cast<WalkState>(Current());
     ASSERT_NE(walk, nullptr);
     EXPECT_EQ(currentWhileLeaving, walk);

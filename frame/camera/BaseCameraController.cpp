@@ -1,0 +1,23 @@
+#include "frame/camera/BaseCameraController.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+
+void BaseCameraController::Start() {
+    if (!CameraInput) CameraInput = engine::FindFirstObjectOfType<::CameraInput>();
+    if (!MainCamera) MainCamera = engine::Camera::main();
+    SubscribeInput();
+    ResetCamera();
+}
+
+void BaseCameraController::OnDestroy() { UnsubscribeInput(); }
+
+InputProvider* BaseCameraController::Provider() const {
+    ::CameraInput* input = CameraInput.get();
+    return input ? input->Provider() : nullptr;
+}
+
+float BaseCameraController::Omega(float smoothness) {
+    float scale = engine::Time::timeScale();
+    return scale > 0 ? smoothness / scale : 0.0f;
+}

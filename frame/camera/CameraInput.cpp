@@ -1,0 +1,16 @@
+#include "frame/camera/CameraInput.h"
+
+#include "engine/input/Input.h"
+#include "engine/ui/EventSystem.h"
+
+void CameraInput::Awake() {
+    if (!_eventSystem) _eventSystem = engine::EventSystem::current();
+    if (!_inputProvider) _inputProvider = std::make_unique<MobileInputProvider>(_eventSystem.get());
+}
+
+void CameraInput::Update() {
+    if (!_inputProvider) return;
+    _inputProvider->Update();
+    if (useMouseWheel && !dynamic_cast<EditorInputProvider*>(_inputProvider.get()))
+        EditorInputProvider::WheelZoom(*_inputProvider, engine::Input::mouseScrollDelta().y);
+}

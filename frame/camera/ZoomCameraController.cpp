@@ -1,0 +1,74 @@
+#include "frame/camera/ZoomCameraController.h"
+
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Math.h"
+
+void ZoomCameraController::SubscribeInput() {
+    if (_isInputSubscribed) return;
+    InputProvider* provider = Provider();
+    if (!provider) return;
+    _zoomId = provider->OnPanZoom.Add([this](float d) { OnPanZoom(d); });
+    _subscribedTo = provider;
+    _isInputSubscribed = true;
+}
+
+void ZoomCameraController::UnsubscribeInput() {
+    if (!_isInputSubscribed) return;
+    if (_subscribedTo && Provider() == _subscribedTo) _subscribedTo->OnPanZoom.Remove(_zoomId);
+    _subscribedTo = nullptr;
+    _isInputSubscribed = false;
+}
+
+void ZoomCameraController::ResetCamera() { _targetZoom = FieldOfView(); }
+
+float ZoomCameraController::FieldOfView() const {
+    engine::Camera* camera = MainCamera.get();
+    if (!camera) return 0;
+    return camera->orthographic() ? camera->orthographicSize : camera->fieldOfView;
+}
+
+void ZoomCameraController::SetFieldOfView(float value) {
+    engine::Camera* camera = MainCamera.get();
+    if (!camera) return;
+    if (camera->orthographic())
+        camera->orthographicSize = value;
+    else
+        camera->fieldOfView = value;
+}
+
+// A positive delta (fingers apart) tightens the view.
+void ZoomCameraController::OnPanZoom(float delta) {
+    _targetZoom = engine::math::Clamp(FieldOfView() - _zoomSpeed * delta, _zoomOutMinMax.minValue,
+                                      _zoomOutMinMax.maxValue);
+}
+
+void ZoomCameraController::Update() {
+    if (_isInputLocked && _isInputSubscribed) _targetZoom = FieldOfView();
+    float current = FieldOfView();
+    if (std::fabs(current - _targetZoom) <= kArrived) return;
+    float omega = Omega(_zoomSmoothness);
+    if (omega <= 0) return;  // paused
+    float dt = engine::Time::deltaTime();
+    float k = 1.0f + omega * dt;
+    _zoomVelocity = (_zoomVelocity - (current - _targetZoom) * omega * omega * dt) / (k * k);
+    SetFieldOfView(current + _zoomVelocity * dt);
+}
+
+void ZoomCameraController::Focus(float fieldOfView, Callback onFocusCompleted) {
+    if (_focusRoutine) StopCoroutine(_focusRoutine);
+    _focusRoutine = {};
+    int generation = ++_focusGeneration;
+    engine::RoutineHandle h = StartCoroutine(FocusRoutine(fieldOfView, std::move(onFocusCompleted), generation));
+    if (generation == _focusGeneration && engine::Engine::Get().IsRoutineRunning(h)) _focusRoutine = h;
+}
+
+engine::Routine ZoomCameraController::FocusRoutine(float fieldOfView, Callback onFocusCompleted, int generation) {
+    UnsubscribeInput();
+    _targetZoom = fieldOfView;
+    while (std::fabs(FieldOfView() - _targetZoom) > kArrived) co_await engine::NextFrame();
+    SubscribeInput();
+    if (onFocusCompleted) onFocusCompleted();
+    if (generation == _focusGeneration) _focusRoutine = {};
+}

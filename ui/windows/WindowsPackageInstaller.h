@@ -1,0 +1,17 @@
+#pragma once
+// The window package: the eight window signals and every window service, each a cross-context
+// single instance, replacing the application context's do-nothing fallbacks.
+#include "frame/Installer.h"
+
+class WindowsPackageInstaller : public Installer {
+  public:
+    WindowsPackageInstaller();
+
+    // Every binding of the package (used by MapInjections; tests bind through it too).
+    static void Bind(ioc::InjectionBinder& binder);
+
+  protected:
+    void MapInjections() override;
+    void MapMediators() override {}
+    void MapCommands() override {}
+};
