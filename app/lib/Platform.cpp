@@ -38,11 +38,16 @@ std::string ResolveAssetsDir(const std::string& option, std::string& tried) {
 }
 
 void InstallColliderAimPoint() {
-    // Scripts aim at what a tap would hit: the first enabled collider's bounds centre.
+    // Scripts aim at what a tap would hit: the first enabled solid collider's bounds centre; a
+    // trigger volume (often larger than the object) only when there is nothing solid.
     engine::SetObjectPointResolver([](const engine::GameObject& go) -> std::optional<engine::Vector3> {
-        for (engine::Collider* c : go.GetComponents<engine::Collider>())
-            if (c->enabled()) return c->bounds().center;
-        return std::nullopt;
+        std::optional<engine::Vector3> trigger;
+        for (engine::Collider* c : go.GetComponents<engine::Collider>()) {
+            if (!c->enabled()) continue;
+            if (!c->isTrigger()) return c->bounds().center;
+            if (!trigger) trigger = c->bounds().center;
+        }
+        return trigger;
     });
 }
 

@@ -21,8 +21,8 @@ std::string ExecutableDir();
 // folder does not exist; `tried` names the folder looked for.
 std::string ResolveAssetsDir(const std::string& option, std::string& tried);
 
-// Makes scripted taps on an object aim at its first enabled collider's bounds centre (else its
-// position).
+// Makes scripted taps on an object aim at its first enabled collider's bounds centre, solid ones
+// before triggers (else its position).
 void InstallColliderAimPoint();
 
 // Sets the data folder, screen size and input, and installs the assets (build list, scene

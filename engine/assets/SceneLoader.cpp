@@ -372,7 +372,7 @@ class Builder {
         std::string error;
         auto prefab = Resources::TryLoad<Prefab>(path, &error);
         if (!prefab) {
-            ctx.Error("missing prefab '" + path + "' (" + error + ")");
+            ctx.Error(error.empty() ? "missing prefab '" + path + "'" : error);
             return false;
         }
         BuildResult inner = Build(prefab->data(), prefab->fileName(), nullptr, depth + 1, true);

@@ -6,11 +6,9 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/ui/EventSystem.h"
 #include "frame/camera/InputProvider.h"
 
-namespace engine {
-class EventSystem;
-}
 
 class CameraInput : public engine::Component {
   public:

@@ -4,10 +4,8 @@
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/ui/EventSystem.h"
 
-namespace engine {
-class EventSystem;
-}
 
 class InputProvider {
   public:

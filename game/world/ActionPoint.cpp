@@ -7,7 +7,9 @@
 #include "game/world/CharacterContext.h"
 #include "tween/Shortcuts.h"
 
-void ActionPoint::SetManager(CharacterContext* manager) { _manager = engine::Ref<CharacterContext>(manager); }
+void ActionPoint::SetManager(CharacterContext* manager) {
+    _manager = engine::Ref<CharacterContext>(manager);
+}
 
 void ActionPoint::MoveToAction(CharacterContext* manager) {
     SetManager(manager);
@@ -60,12 +62,15 @@ void ActionPoint::StopWaiting() {
     _waitingOn.reset();
 }
 
-void ActionPoint::OnDestroy() { StopWaiting(); }
+void ActionPoint::OnDestroy() {
+    StopWaiting();
+}
 
 void ActionPoint::ResetModelRotation() {
     CharacterContext* manager = Manager();
     ::Walker* w = manager ? manager->Walker() : nullptr;
-    if (w && w->animator) tween::LocalRotateQuaternion(w->animator->transform(), engine::math::Identity(), 0.5f);
+    if (w && w->animator)
+        tween::LocalRotateQuaternion(w->animator->transform(), engine::math::Identity(), 0.5f);
 }
 
 namespace {

@@ -59,7 +59,8 @@ void FightingPoint::ActionStart(CharacterContext* manager) {
         engine::Transform& root = w->transform();
         tween::LookAt(root, enemy->transform().position(), 0.5f, tween::AxisConstraint::Y, engine::math::kUp);
         if (auto* model = enemy->AnimationController())
-            tween::LookAt(model->transform(), root.position(), 0.5f, tween::AxisConstraint::Y, engine::math::kUp);
+            tween::LookAt(model->transform(), root.position(), 0.5f, tween::AxisConstraint::Y,
+                          engine::math::kUp);
     }
     enemy->Attack();
 }

@@ -4,7 +4,8 @@
 #include "engine/core/GameObject.h"
 
 AnimationEventRelay::AnimationEventRelay() {
-    AddAnimationEventHandler(kFunctionName, [this](const engine::AnimationEvent& e) { Raise(e.stringParameter); });
+    AddAnimationEventHandler(kFunctionName,
+                             [this](const engine::AnimationEvent& e) { Raise(e.stringParameter); });
 }
 
 void AnimationEventRelay::Raise(const std::string& text) {

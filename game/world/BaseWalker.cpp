@@ -15,17 +15,25 @@ BaseWalker::~BaseWalker() {
     return *_stateMachine;
 }
 
-void BaseWalker::OnViewStart() { _signals->EnterState.AddListener(this, &BaseWalker::SetCurrentState); }
+void BaseWalker::OnViewStart() {
+    _signals->EnterState.AddListener(this, &BaseWalker::SetCurrentState);
+}
 
-void BaseWalker::Update() { StateMachine().Update(); }
+void BaseWalker::Update() {
+    StateMachine().Update();
+}
 
-void BaseWalker::SetCurrentState(std::shared_ptr<::State> state) { _currentState = std::move(state); }
+void BaseWalker::SetCurrentState(std::shared_ptr<::State> state) {
+    _currentState = std::move(state);
+}
 
 std::shared_ptr<IdleState> BaseWalker::MakeIdle() const {
     return std::make_shared<IdleState>(Base<CharacterStateOptions>());
 }
 
-void BaseWalker::Idle() { StateMachine().SetState(MakeIdle()); }
+void BaseWalker::Idle() {
+    StateMachine().SetState(MakeIdle());
+}
 
 void BaseWalker::MoveTo(engine::Vector3 position) {
     auto o = Base<WalkStateOption>();
@@ -55,7 +63,8 @@ void BaseWalker::SetupCustomAnimation(std::shared_ptr<engine::AnimationClip> cli
 }
 
 std::shared_ptr<::State> BaseWalker::GetCurrentState() {
-    if (dynamic_cast<OneActionState*>(_currentState.get()) || dynamic_cast<RunEmotionState*>(_currentState.get()))
+    if (dynamic_cast<OneActionState*>(_currentState.get()) ||
+        dynamic_cast<RunEmotionState*>(_currentState.get()))
         return MakeIdle();
     return _currentState;
 }
@@ -116,7 +125,8 @@ void BaseWalker::OnCompletePlayOne() {
     StateMachine().SetState(_suspendedState);
     auto current = StateMachine().State();
     if (auto* sit = dynamic_cast<WorkSitState*>(current.get())) sit->Options().isExitAnimation = true;
-    if (auto* custom = dynamic_cast<CustomAnimationState*>(current.get())) custom->Options().isExitAnimation = true;
+    if (auto* custom = dynamic_cast<CustomAnimationState*>(current.get()))
+        custom->Options().isExitAnimation = true;
     _signals->OnCompleteState.RemoveListener(this, &BaseWalker::OnCompletePlayOne);
 }
 
@@ -124,7 +134,9 @@ void BaseWalker::ReturnParentAnimation() {
     if (_suspendedState && _suspendedState != _currentState) OnCompletePlayOne();
 }
 
-void Walker::OnViewStart() { BaseWalker::OnViewStart(); }
+void Walker::OnViewStart() {
+    BaseWalker::OnViewStart();
+}
 
 namespace {
 const auto kBaseWalker = engine::RegisterComponent<BaseWalker>("BaseWalker", [](auto& f) {

@@ -14,7 +14,9 @@ void CharacterContext::Move(engine::Vector3 position, MoveCallback callback) {
 }
 
 void CharacterContext::OnCompleteMove() {
-    if (walker) walker->CharacterStateSignals().OnCompleteState.RemoveListener(this, &CharacterContext::OnCompleteMove);
+    if (walker)
+        walker->CharacterStateSignals().OnCompleteState.RemoveListener(this,
+                                                                       &CharacterContext::OnCompleteMove);
     // Taken first: the callback may start the next move.
     auto callback = std::move(_onMoveComplete);
     _onMoveComplete = nullptr;
@@ -22,7 +24,9 @@ void CharacterContext::OnCompleteMove() {
 }
 
 void CharacterContext::OnViewDestroy() {
-    if (walker) walker->CharacterStateSignals().OnCompleteState.RemoveListener(this, &CharacterContext::OnCompleteMove);
+    if (walker)
+        walker->CharacterStateSignals().OnCompleteState.RemoveListener(this,
+                                                                       &CharacterContext::OnCompleteMove);
 }
 
 namespace {

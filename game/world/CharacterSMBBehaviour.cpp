@@ -8,7 +8,8 @@ void CharacterSMBBehaviour::Start() {
     if (!animator) return;
     SceneLinkedSMB<CharacterSMBBehaviour>::Initialise(*animator, this);
     _events.Dispose();
-    _events = AnimationEventRelay::Stream(animator.get()).Subscribe([this](const std::string&) { PlayEffects(); });
+    _events =
+        AnimationEventRelay::Stream(animator.get()).Subscribe([this](const std::string&) { PlayEffects(); });
 }
 
 void CharacterSMBBehaviour::OnEnable() {
@@ -19,7 +20,9 @@ void CharacterSMBBehaviour::OnDisable() {
     if (animator) SceneLinkedSMB<CharacterSMBBehaviour>::RemoveBehaviour(*animator, this);
 }
 
-void CharacterSMBBehaviour::OnDestroy() { _events.Dispose(); }
+void CharacterSMBBehaviour::OnDestroy() {
+    _events.Dispose();
+}
 
 void CharacterSMBBehaviour::PlayEffects() {
     for (auto& ps : ShowObjects)
@@ -40,9 +43,10 @@ void CharacterActionSMB::OnSLStatePreExit(engine::Animator&, const Info&, int) {
 }
 
 namespace {
-const auto kBehaviour = engine::RegisterComponent<CharacterSMBBehaviour>("CharacterSMBBehaviour", [](auto& f) {
-    f.Field("animator", &CharacterSMBBehaviour::animator);
-    f.Field("ShowObjects", &CharacterSMBBehaviour::ShowObjects);
-});
+const auto kBehaviour =
+    engine::RegisterComponent<CharacterSMBBehaviour>("CharacterSMBBehaviour", [](auto& f) {
+        f.Field("animator", &CharacterSMBBehaviour::animator);
+        f.Field("ShowObjects", &CharacterSMBBehaviour::ShowObjects);
+    });
 const bool kActionSMB = engine::RegisterStateMachineBehaviour<CharacterActionSMB>("CharacterActionSMB");
 }  // namespace

@@ -9,6 +9,11 @@
 
 using engine::Vector3;
 
+namespace {
+// Hashed once: the walk writes "Speed" every frame.
+const int kSpeedId = engine::Animator::StringToHash(character::kSpeed);
+}  // namespace
+
 bool HasArrived(const engine::NavMeshAgent& agent) {
     if (agent.remainingDistance() > agent.stoppingDistance()) return false;
     Vector3 v = agent.velocity();
@@ -45,7 +50,7 @@ void WalkState::Update() {
     State::Update();
     auto* agent = _options.meshAgent.get();
     if (!agent) return;
-    if (auto* a = animator()) a->SetFloat(character::kSpeed, agent->speed());
+    if (auto* a = animator()) a->SetFloat(kSpeedId, agent->speed());
     if (agent->pathPending() || isComplete) return;
     if (HasArrived(*agent)) {
         isComplete = true;
@@ -162,7 +167,8 @@ void OneActionState::Update() {
 void OneActionState::Exit() {
     CharacterState::Exit();
     if (auto* a = animator()) a->SetBool(PARAMETR, false);
-    if (auto* walk = dynamic_cast<WalkState*>(_options.parentState.get())) walk->SetNewSpeed(walk->Options().speed);
+    if (auto* walk = dynamic_cast<WalkState*>(_options.parentState.get()))
+        walk->SetNewSpeed(walk->Options().speed);
 }
 
 // ---- RunEmotionState -------------------------------------------------------------------------

@@ -36,8 +36,8 @@ class CharacterState : public State {
             _options = *typed;
             return;
         }
-        engine::Log::Warning("Unexpected type of option. Expected " + engine::TypeNameOf(typeid(T)) + " Got " +
-                             engine::TypeNameOf(typeid(options)));
+        engine::Log::Warning("Unexpected type of option. Expected " + engine::TypeNameOf(typeid(T)) +
+                             " Got " + engine::TypeNameOf(typeid(options)));
     }
 
     bool IsComplete() override { return false; }

@@ -4,7 +4,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 
-Spider::Spider() : AttackHash(engine::Animator::StringToHash("Attack")), DeadHash(engine::Animator::StringToHash("Dead")) {}
+Spider::Spider()
+    : AttackHash(engine::Animator::StringToHash("Attack")),
+      DeadHash(engine::Animator::StringToHash("Dead")) {}
 
 void Spider::AppearSpider() {
     if (Crack) Crack->gameObject().SetActive(true);

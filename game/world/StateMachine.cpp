@@ -1,8 +1,12 @@
 #include "game/world/StateMachine.h"
 
-void State::Enter() { IsActive = true; }
+void State::Enter() {
+    IsActive = true;
+}
 
-void State::Exit() { IsActive = false; }
+void State::Exit() {
+    IsActive = false;
+}
 
 void State::Update() {
     if (!IsActive) return;
@@ -19,7 +23,9 @@ std::shared_ptr<State> State::GetTransition() {
     return nullptr;
 }
 
-void State::AddTransition(std::shared_ptr<State> state) { Transitions.push_back(std::move(state)); }
+void State::AddTransition(std::shared_ptr<State> state) {
+    Transitions.push_back(std::move(state));
+}
 
 void State::AddTransitions(const std::vector<std::shared_ptr<State>>* states) {
     if (!states) return;

@@ -30,7 +30,9 @@ class State : public std::enable_shared_from_this<State> {
     void AddTransitions(const std::vector<std::shared_ptr<State>>* states);
 
     // A handle on a state whose lifetime someone else manages.
-    static std::shared_ptr<State> Unowned(State& state) { return std::shared_ptr<State>(std::shared_ptr<void>(), &state); }
+    static std::shared_ptr<State> Unowned(State& state) {
+        return std::shared_ptr<State>(std::shared_ptr<void>(), &state);
+    }
 };
 
 class StateMachine {

@@ -197,7 +197,14 @@ TEST(EngineScriptTarget, ObjectScreenPointProjectsThroughTheMainCamera) {
     ASSERT_TRUE(aimed);
     EXPECT_NEAR(aimed->x, 640, 1e-3);
     EXPECT_GT(aimed->y, 360 + 1);
+    // A trigger volume added first still loses to the solid box.
+    auto* volume = hotel2->AddComponent<engine::BoxCollider>();
+    volume->SetIsTrigger(true);
+    volume->SetCenter({0, -2, 0});
+    EXPECT_NEAR(target.ObjectScreenPoint("Tower", problem)->y, aimed->y, 1e-3);
     box->SetEnabled(false);
+    EXPECT_LT(target.ObjectScreenPoint("Tower", problem)->y, 360 - 1);
+    volume->SetEnabled(false);
     EXPECT_NEAR(target.ObjectScreenPoint("Tower", problem)->y, 360, 1e-3);
     engine::SetObjectPointResolver(nullptr);
 

@@ -178,6 +178,27 @@ TEST_F(ResourcesTest, LoadAllReturnsOneTypeInPathOrder) {
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
 }
 
+TEST_F(ResourcesTest, PrefabsLoadByPathAndOtherRecordsAreNotPrefabs) {
+    assets.Write("Windows/Upgrade.json", R"({"objects": [{"name": "UpgradePopup"}]})");
+    assets.Write("Windows/Shop.json", R"({"objects": [{"name": "ShopPopup"}]})");
+    assets.Write("Windows/windows.json", R"({"windows": ["Upgrade", "Shop"]})");
+    assets.Write("Windows/Broken.json", R"({"objects": [)");
+    auto all = Resources::LoadAll<Prefab>("Windows");
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0]->name(), "Shop");
+    EXPECT_EQ(all[1]->name(), "Upgrade");
+    EXPECT_EQ(all[1]->fileName(), "Windows/Upgrade.json");
+    // The list is skipped quietly; the broken file is reported.
+    ASSERT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_THAT(log.Texts(LogLevel::Error)[0], HasSubstr("Windows/Broken.json"));
+
+    log.Clear();
+    EXPECT_EQ(Resources::Load<Prefab>("Windows/windows"), nullptr);
+    ASSERT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_THAT(log.Texts(LogLevel::Error)[0], HasSubstr("Windows/windows.json: not a Prefab"));
+    EXPECT_EQ(Resources::Load<Prefab>("Windows/Upgrade"), all[1]);
+}
+
 TEST_F(ResourcesTest, UnloadUnusedAssetsDropsOnlyUnheldOnes) {
     assets.Write("Prices/cheap.json", R"({"type": "PriceConfig", "price": 0.25})");
     assets.Write("Snacks/crisps.json", R"({"type": "SnackConfig", "price": "Prices/cheap"})");

@@ -64,7 +64,8 @@ TEST_F(ActionPointTest, CleaningAtTwentyWithSpeedHalfTakesFortySecondsAndTheWait
     EXPECT_EQ(point->Manager(), worker);
     EXPECT_TRUE(point->Using);
     EXPECT_LT(Flat(worker->transform().position(), {2, 0, 0}), 0.15f);
-    EXPECT_NE(std::dynamic_pointer_cast<CustomAnimationState>(worker->Walker()->StateMachine().State()), nullptr);
+    EXPECT_NE(std::dynamic_pointer_cast<CustomAnimationState>(worker->Walker()->StateMachine().State()),
+              nullptr);
     engine::ParticleSystem* spray = worker->SmbBehaviour()->ShowObjects[0].get();
     EXPECT_TRUE(spray->gameObject().activeSelf());
 

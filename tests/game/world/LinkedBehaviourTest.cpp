@@ -42,7 +42,9 @@ class RecordingSMB : public SceneLinkedSMB<Recorder> {
     void OnSLStateEnter(engine::Animator&, const Info&, int, const Playable&) override { Note("enter4"); }
     void OnSLTransitionToStateUpdate(engine::Animator&, const Info&, int) override { Note("to"); }
     void OnSLStatePostEnter(engine::Animator&, const Info&, int) override { Note("postEnter3"); }
-    void OnSLStatePostEnter(engine::Animator&, const Info&, int, const Playable&) override { Note("postEnter4"); }
+    void OnSLStatePostEnter(engine::Animator&, const Info&, int, const Playable&) override {
+        Note("postEnter4");
+    }
     void OnSLStateNoTransitionUpdate(engine::Animator&, const Info&, int) override { Note("free"); }
     void OnSLStatePreExit(engine::Animator&, const Info&, int) override { Note("preExit3"); }
     void OnSLStatePreExit(engine::Animator&, const Info&, int, const Playable&) override { Note("preExit4"); }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/animation/AnimatorController.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "game/world/CharacterStates.h"
@@ -132,7 +133,8 @@ TEST(CharacterStateOptionsTest, ARecordOfTheWrongTypeIsRefusedWithAWarning) {
 
     SitStateOption sit;
     walk.SetOptions(sit);
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "Unexpected type of option. Expected WalkStateOption Got SitStateOption"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning,
+                             "Unexpected type of option. Expected WalkStateOption Got SitStateOption"));
     EXPECT_EQ(walk.Options().speed, 3);
 
     WalkStateOption other;
@@ -140,6 +142,48 @@ TEST(CharacterStateOptionsTest, ARecordOfTheWrongTypeIsRefusedWithAWarning) {
     walk.SetOptions(other);
     EXPECT_EQ(walk.Options().speed, 5);
     EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A one-shot measures its clip from its fourth step on, however short the clip.
+TEST(OneActionStateTest, NeverCompletesBeforeItsFourthStep) {
+    engine::Engine engine;
+    auto controller = std::make_shared<engine::AnimatorController>();
+    controller->AddParameter("Wave", engine::AnimatorControllerParameterType::Bool);
+    controller->AddLayer("Base Layer");
+    controller->AddState(0, "Blink", std::make_shared<engine::AnimationClip>("Blink", 0.0f));
+    ASSERT_TRUE(controller->Finish());
+    auto* model = engine::GameObject::Create("Model")->AddComponent<engine::Animator>();
+    model->SetRuntimeAnimatorController(controller);
+    engine.Step();
+
+    struct Case {
+        bool withAnimator;
+        int completesOnStep;  // 0: never
+    };
+    for (const Case c : {Case{true, 4}, Case{false, 0}}) {
+        auto signals = std::make_shared<CharacterStateSignals>();
+        int completions = 0;
+        signals->OnCompleteState.AddListener(&completions, [&] { ++completions; });
+        OneActionStateOptions options;
+        options.signals = signals;
+        if (c.withAnimator) options.animator = model;
+        auto state = std::make_shared<OneActionState>(options, "Wave");
+        state->Enter();
+        EXPECT_EQ(model->GetBool("Wave"), c.withAnimator);
+        int completedOn = 0;
+        for (int step = 1; step <= 10 && !completedOn; ++step) {
+            engine.Step();
+            state->Update();
+            if (completions) completedOn = step;
+        }
+        EXPECT_EQ(completedOn, c.completesOnStep) << "with animator: " << c.withAnimator;
+        EXPECT_LE(completions, 1);
+        EXPECT_FALSE(model->GetBool("Wave"));  // cleared by its own exit (or never set)
+    }
 }
 
 }  // namespace

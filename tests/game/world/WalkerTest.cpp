@@ -241,7 +241,8 @@ TEST_F(WalkerTest, ACustomClipReplacesThePlaceholderAndReportsItsStartOnce) {
     });
     EXPECT_FALSE(agent->enabled());
     EXPECT_TRUE(animator->GetBool("Castom"));
-    auto custom = std::dynamic_pointer_cast<engine::AnimatorOverrideController>(animator->runtimeAnimatorController());
+    auto custom =
+        std::dynamic_pointer_cast<engine::AnimatorOverrideController>(animator->runtimeAnimatorController());
     ASSERT_NE(custom, nullptr);
     EXPECT_EQ((*custom)["IdleCastom"], clip);
 

@@ -24,7 +24,9 @@
 
 namespace world_test {
 
-inline float Flat(engine::Vector3 a, engine::Vector3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+inline float Flat(engine::Vector3 a, engine::Vector3 b) {
+    return std::hypot(a.x - b.x, a.z - b.z);
+}
 
 class WorldTest : public ::testing::Test {
   protected:

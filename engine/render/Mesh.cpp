@@ -1,0 +1,272 @@
+#include "engine/render/Mesh.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/Resources.h"
+
+namespace engine {
+
+namespace {
+constexpr float kPi = 3.14159265f;
+}  // namespace
+
+void Mesh::RecalculateBounds() {
+    if (vertices.empty()) {
+        bounds_ = {};
+        return;
+    }
+    Vector3 lo = vertices[0], hi = vertices[0];
+    for (const Vector3& v : vertices) {
+        lo = glm::min(lo, v);
+        hi = glm::max(hi, v);
+    }
+    bounds_.center = (lo + hi) * 0.5f;
+    bounds_.extents = (hi - lo) * 0.5f;
+}
+
+void Mesh::RecalculateNormals() {
+    normals.assign(vertices.size(), Vector3{0, 1, 0});
+    for (const auto& indices : subMeshes)
+        for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+            Vector3 a = vertices[indices[i]], b = vertices[indices[i + 1]], c = vertices[indices[i + 2]];
+            Vector3 n = glm::cross(b - a, c - a);
+            float len = glm::length(n);
+            if (len > 1e-12f) n /= len;
+            for (int k = 0; k < 3; ++k) normals[indices[i + k]] = n;
+        }
+    MarkChanged();
+}
+
+void Mesh::UploadMeshData(bool markNoLongerReadable) {
+    if (!markNoLongerReadable) return;
+    vertexCount_ = vertices.size();
+    readable_ = false;
+}
+
+void Mesh::Append(const Mesh& other, const Matrix4& m, int subMesh, Color tint) {
+    if (subMesh < 0) subMesh = 0;
+    if (static_cast<int>(subMeshes.size()) <= subMesh) subMeshes.resize(subMesh + 1);
+    bool hadColors = !colors.empty() || tint != Color::White() || !other.colors.empty();
+    if (hadColors && colors.size() < vertices.size()) colors.resize(vertices.size(), Color::White());
+    auto base = static_cast<uint32_t>(vertices.size());
+    glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(m)));
+    for (size_t i = 0; i < other.vertices.size(); ++i) {
+        vertices.push_back(Vector3(m * Vector4(other.vertices[i], 1)));
+        Vector3 n = i < other.normals.size() ? other.normals[i] : Vector3{0, 1, 0};
+        normals.push_back(glm::normalize(nm * n));
+        uv.push_back(i < other.uv.size() ? other.uv[i] : Vector2{0, 0});
+        if (hadColors) {
+            Color c = i < other.colors.size() ? other.colors[i] : Color::White();
+            colors.push_back({c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a});
+        }
+    }
+    for (const auto& indices : other.subMeshes)
+        for (uint32_t idx : indices) subMeshes[subMesh].push_back(base + idx);
+    RecalculateBounds();
+    MarkChanged();
+}
+
+namespace meshes {
+namespace {
+
+// Adds one flat triangle (a, b, c) with its own vertices.
+void Tri(Mesh& m, Vector3 a, Vector3 b, Vector3 c, Vector2 ua = {0, 0}, Vector2 ub = {1, 0}, Vector2 uc = {0, 1}) {
+    if (m.subMeshes.empty()) m.subMeshes.emplace_back();
+    auto base = static_cast<uint32_t>(m.vertices.size());
+    Vector3 n = glm::cross(b - a, c - a);
+    float len = glm::length(n);
+    n = len > 1e-12f ? n / len : Vector3{0, 1, 0};
+    for (Vector3 p : {a, b, c}) {
+        m.vertices.push_back(p);
+        m.normals.push_back(n);
+    }
+    m.uv.push_back(ua);
+    m.uv.push_back(ub);
+    m.uv.push_back(uc);
+    m.subMeshes[0].insert(m.subMeshes[0].end(), {base, base + 1, base + 2});
+}
+
+void QuadFace(Mesh& m, Vector3 a, Vector3 b, Vector3 c, Vector3 d) {  // a b c d around the face
+    Tri(m, a, b, c, {0, 0}, {0, 1}, {1, 1});
+    Tri(m, a, c, d, {0, 0}, {1, 1}, {1, 0});
+}
+
+std::shared_ptr<Mesh> Finish(std::shared_ptr<Mesh> m, const char* name) {
+    m->name = name;
+    m->RecalculateBounds();
+    return m;
+}
+
+}  // namespace
+
+std::shared_ptr<Mesh> Box(Vector3 size) {
+    auto m = std::make_shared<Mesh>();
+    Vector3 h = size * 0.5f;
+    auto P = [&](float x, float y, float z) { return Vector3{x * h.x, y * h.y, z * h.z}; };
+    // Each face wound clockwise seen from outside (left-handed, like the other shapes).
+    QuadFace(*m, P(-1, -1, -1), P(-1, 1, -1), P(1, 1, -1), P(1, -1, -1));  // -z
+    QuadFace(*m, P(1, -1, 1), P(1, 1, 1), P(-1, 1, 1), P(-1, -1, 1));      // +z
+    QuadFace(*m, P(-1, -1, 1), P(-1, 1, 1), P(-1, 1, -1), P(-1, -1, -1));  // -x
+    QuadFace(*m, P(1, -1, -1), P(1, 1, -1), P(1, 1, 1), P(1, -1, 1));      // +x
+    QuadFace(*m, P(-1, 1, -1), P(-1, 1, 1), P(1, 1, 1), P(1, 1, -1));      // +y
+    QuadFace(*m, P(-1, -1, 1), P(-1, -1, -1), P(1, -1, -1), P(1, -1, 1));  // -y
+    return Finish(m, "Box");
+}
+
+std::shared_ptr<Mesh> Plane(Vector2 size) {
+    auto m = std::make_shared<Mesh>();
+    float x = size.x * 0.5f, z = size.y * 0.5f;
+    QuadFace(*m, {-x, 0, -z}, {-x, 0, z}, {x, 0, z}, {x, 0, -z});
+    return Finish(m, "Plane");
+}
+
+std::shared_ptr<Mesh> Quad(Vector2 size) {
+    auto m = std::make_shared<Mesh>();
+    float x = size.x * 0.5f, y = size.y * 0.5f;
+    QuadFace(*m, {-x, -y, 0}, {-x, y, 0}, {x, y, 0}, {x, -y, 0});
+    return Finish(m, "Quad");
+}
+
+std::shared_ptr<Mesh> Cylinder(float radius, float height, int segments) {
+    auto m = std::make_shared<Mesh>();
+    segments = std::max(3, segments);
+    float h = height * 0.5f;
+    for (int i = 0; i < segments; ++i) {
+        float a0 = 2 * kPi * i / segments, a1 = 2 * kPi * (i + 1) / segments;
+        Vector3 p0{std::cos(a0) * radius, 0, std::sin(a0) * radius};
+        Vector3 p1{std::cos(a1) * radius, 0, std::sin(a1) * radius};
+        Vector3 up{0, h, 0};
+        QuadFace(*m, p1 - up, p1 + up, p0 + up, p0 - up);
+        Tri(*m, up, p0 + up, p1 + up);
+        Tri(*m, -up, p1 - up, p0 - up);
+    }
+    return Finish(m, "Cylinder");
+}
+
+std::shared_ptr<Mesh> Cone(float radius, float height, int segments) {
+    auto m = std::make_shared<Mesh>();
+    segments = std::max(3, segments);
+    Vector3 top{0, height, 0};
+    for (int i = 0; i < segments; ++i) {
+        float a0 = 2 * kPi * i / segments + kPi / 4, a1 = 2 * kPi * (i + 1) / segments + kPi / 4;
+        Vector3 p0{std::cos(a0) * radius, 0, std::sin(a0) * radius};
+        Vector3 p1{std::cos(a1) * radius, 0, std::sin(a1) * radius};
+        Tri(*m, p1, top, p0);
+        Tri(*m, Vector3{0, 0, 0}, p1, p0);
+    }
+    return Finish(m, "Cone");
+}
+
+std::shared_ptr<Mesh> Sphere(float radius, int segments, int rings) {
+    auto m = std::make_shared<Mesh>();
+    segments = std::max(3, segments);
+    rings = std::max(2, rings);
+    auto P = [&](int s, int r) {
+        float theta = kPi * r / rings;  // from the top
+        float phi = 2 * kPi * s / segments;
+        return Vector3{std::sin(theta) * std::cos(phi) * radius, std::cos(theta) * radius,
+                       std::sin(theta) * std::sin(phi) * radius};
+    };
+    for (int r = 0; r < rings; ++r)
+        for (int s = 0; s < segments; ++s) {
+            Vector3 a = P(s, r), b = P(s + 1, r), c = P(s + 1, r + 1), d = P(s, r + 1);
+            if (r == 0)
+                Tri(*m, a, b, c);
+            else if (r == rings - 1)
+                Tri(*m, a, b, d);
+            else
+                QuadFace(*m, a, b, c, d);
+        }
+    return Finish(m, "Sphere");
+}
+
+std::shared_ptr<Mesh> Torus(float radius, float tube, int segments, int sides) {
+    auto m = std::make_shared<Mesh>();
+    segments = std::max(3, segments);
+    sides = std::max(3, sides);
+    auto P = [&](int s, int t) {
+        float a = 2 * kPi * s / segments, b = 2 * kPi * t / sides;
+        float r = radius + tube * std::cos(b);
+        return Vector3{std::cos(a) * r, std::sin(a) * r, tube * std::sin(b)};
+    };
+    for (int s = 0; s < segments; ++s)
+        for (int t = 0; t < sides; ++t) QuadFace(*m, P(s, t), P(s + 1, t), P(s + 1, t + 1), P(s, t + 1));
+    return Finish(m, "Torus");
+}
+
+std::shared_ptr<Mesh> FullScreenTriangle() {
+    auto m = std::make_shared<Mesh>();
+    m->vertices = {{-1, -1, 0}, {3, -1, 0}, {-1, 3, 0}};
+    m->normals = {{0, 0, -1}, {0, 0, -1}, {0, 0, -1}};
+    m->uv = {{0, 0}, {2, 0}, {0, 2}};
+    m->subMeshes = {{0, 1, 2}};
+    return Finish(m, "FullscreenTriangle");
+}
+
+}  // namespace meshes
+
+namespace {
+
+Vector3 Vec3Of(const nlohmann::json& j, Vector3 fallback) {
+    if (j.is_array() && j.size() == 3 && j[0].is_number() && j[1].is_number() && j[2].is_number())
+        return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+    if (j.is_number()) return Vector3(j.get<float>());
+    return fallback;
+}
+
+// A primitive part: {"shape": "Box", "size": [x,y,z], "position": [...], "rotation": [euler], "subMesh": 0, "color": [r,g,b,a]}
+std::shared_ptr<Mesh> BuildPart(const nlohmann::json& j, std::string* error) {
+    std::string shape = j.value("shape", "");
+    Vector3 size = Vec3Of(j.contains("size") ? j["size"] : nlohmann::json(), {1, 1, 1});
+    int seg = j.value("segments", 12);
+    if (shape == "Box") return meshes::Box(size);
+    if (shape == "Plane") return meshes::Plane({size.x, size.z});
+    if (shape == "Quad") return meshes::Quad({size.x, size.y});
+    if (shape == "Cylinder") return meshes::Cylinder(size.x * 0.5f, size.y, seg);
+    if (shape == "Cone") return meshes::Cone(size.x * 0.5f, size.y, seg);
+    if (shape == "Pyramid") return meshes::Cone(size.x * 0.5f, size.y, 4);
+    if (shape == "Sphere") return meshes::Sphere(size.x * 0.5f, seg, std::max(2, seg * 2 / 3));
+    if (shape == "Torus") return meshes::Torus(size.x * 0.5f, j.value("tube", 0.1f), seg, j.value("sides", 6));
+    if (error) *error = "unknown shape '" + shape + "'";
+    return nullptr;
+}
+
+const bool kMeshLoader = [] {
+    Resources::RegisterLoader<Mesh>({"mesh"}, [](const AssetFile& f, std::string* error) -> std::shared_ptr<Mesh> {
+        auto text = Resources::LoadText(f.path);
+        nlohmann::json j = nlohmann::json::parse(text ? *text : std::string(), nullptr, false);
+        if (j.is_discarded() || !j.is_object()) {
+            if (error) *error = f.fileName + ": not a mesh (expected a JSON object)";
+            return nullptr;
+        }
+        auto mesh = std::make_shared<Mesh>();
+        mesh->name = f.path.substr(f.path.find_last_of('/') + 1);
+        const auto& parts = j.contains("parts") ? j["parts"] : nlohmann::json::array({j});
+        for (const auto& part : parts) {
+            std::string why;
+            auto piece = BuildPart(part, &why);
+            if (!piece) {
+                if (error) *error = f.fileName + ": " + why;
+                return nullptr;
+            }
+            Vector3 pos = Vec3Of(part.contains("position") ? part["position"] : nlohmann::json(), {0, 0, 0});
+            Vector3 rot = Vec3Of(part.contains("rotation") ? part["rotation"] : nlohmann::json(), {0, 0, 0});
+            Color tint = Color::White();
+            if (part.contains("color") && part["color"].is_array() && part["color"].size() >= 3) {
+                const auto& c = part["color"];
+                tint = {c[0].get<float>(), c[1].get<float>(), c[2].get<float>(), c.size() > 3 ? c[3].get<float>() : 1.0f};
+            }
+            Matrix4 m = glm::translate(Matrix4(1), pos) * glm::mat4_cast(math::Euler(rot));
+            mesh->Append(*piece, m, part.value("subMesh", 0), tint);
+        }
+        return mesh;
+    });
+    return true;
+}();
+
+}  // namespace
+
+}  // namespace engine

@@ -1,0 +1,111 @@
+#include "engine/render/Texture.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+#include "engine/assets/Resources.h"
+#include "engine/core/Log.h"
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_NO_STDIO
+#define STBI_ONLY_PNG
+#define STBI_ONLY_JPEG
+#include <stb/stb_image.h>
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+
+namespace engine {
+
+namespace {
+uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+}  // namespace
+
+Texture2D::Texture2D(int width, int height, Color fill) {
+    Resize(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) SetPixel(x, y, fill);
+}
+
+void Texture2D::Resize(int width, int height) {
+    width_ = std::max(0, width);
+    height_ = std::max(0, height);
+    pixels_.assign(static_cast<size_t>(width_) * height_ * 4, 255);
+    ++version_;
+}
+
+void Texture2D::SetPixel(int x, int y, Color c) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    size_t i = (static_cast<size_t>(y) * width_ + x) * 4;
+    pixels_[i] = ToByte(c.r);
+    pixels_[i + 1] = ToByte(c.g);
+    pixels_[i + 2] = ToByte(c.b);
+    pixels_[i + 3] = ToByte(c.a);
+    ++version_;
+}
+
+Color Texture2D::GetPixel(int x, int y) const {
+    x = std::clamp(x, 0, std::max(0, width_ - 1));
+    y = std::clamp(y, 0, std::max(0, height_ - 1));
+    if (pixels_.empty()) return Color::Clear();
+    size_t i = (static_cast<size_t>(y) * width_ + x) * 4;
+    return {pixels_[i] / 255.0f, pixels_[i + 1] / 255.0f, pixels_[i + 2] / 255.0f, pixels_[i + 3] / 255.0f};
+}
+
+std::shared_ptr<Texture2D> Texture2D::Decode(const std::vector<uint8_t>& bytes, std::string* error) {
+    int w = 0, h = 0, n = 0;
+    stbi_set_flip_vertically_on_load(1);  // bottom row first
+    stbi_uc* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, 4);
+    if (!data) {
+        if (error) *error = std::string("not an image: ") + stbi_failure_reason();
+        return nullptr;
+    }
+    auto tex = std::make_shared<Texture2D>();
+    tex->Resize(w, h);
+    std::copy(data, data + static_cast<size_t>(w) * h * 4, tex->pixels_.begin());
+    stbi_image_free(data);
+    return tex;
+}
+
+const std::shared_ptr<Texture2D>& Texture2D::white() {
+    static const std::shared_ptr<Texture2D> tex = [] {
+        auto t = std::make_shared<Texture2D>(1, 1, Color::White());
+        t->name = "White";
+        return t;
+    }();
+    return tex;
+}
+
+bool WritePng(const std::string& file, int width, int height, int channels, const std::vector<uint8_t>& pixels) {
+    if (width <= 0 || height <= 0 || pixels.size() < static_cast<size_t>(width) * height * channels) {
+        Log::Error("Screenshot: no pixels to write to " + file);
+        return false;
+    }
+    stbi_flip_vertically_on_write(1);  // our rows start at the bottom; PNG rows at the top
+    if (!stbi_write_png(file.c_str(), width, height, channels, pixels.data(), width * channels)) {
+        Log::Error("Screenshot: cannot write " + file);
+        return false;
+    }
+    return true;
+}
+
+namespace {
+const bool kTextureLoader = [] {
+    Resources::RegisterLoader<Texture2D>(
+        {"png", "jpg", "jpeg"}, [](const AssetFile& f, std::string* error) -> std::shared_ptr<Texture2D> {
+            std::ifstream in(f.file, std::ios::binary);
+            std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            std::string why;
+            auto tex = Texture2D::Decode(bytes, &why);
+            if (!tex) {
+                if (error) *error = f.fileName + ": " + why;
+                return nullptr;
+            }
+            tex->name = f.path.substr(f.path.find_last_of('/') + 1);
+            return tex;
+        });
+    return true;
+}();
+}  // namespace
+
+}  // namespace engine

@@ -1,0 +1,53 @@
+#pragma once
+// Textures: 8-bit RGBA pixels in rows from the bottom (as the screen's y), loaded from PNG/JPEG
+// resources or made in code. Render textures are GPU targets described by a descriptor.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+enum class FilterMode { Point, Bilinear, Trilinear };
+enum class TextureWrapMode { Repeat, Clamp };
+
+class Texture2D {
+  public:
+    Texture2D() = default;
+    Texture2D(int width, int height, Color fill = Color::White());
+
+    std::string name;
+    FilterMode filterMode = FilterMode::Bilinear;
+    TextureWrapMode wrapMode = TextureWrapMode::Clamp;
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // RGBA, 4 bytes a pixel, bottom row first.
+    const std::vector<uint8_t>& pixels() const { return pixels_; }
+    std::vector<uint8_t>& mutablePixels() {
+        ++version_;
+        return pixels_;
+    }
+    void Resize(int width, int height);
+    void SetPixel(int x, int y, Color c);
+    Color GetPixel(int x, int y) const;
+    uint64_t version() const { return version_; }
+    void Apply() { ++version_; }
+
+    // Decodes PNG/JPEG bytes; null with `error` set when they are not an image.
+    static std::shared_ptr<Texture2D> Decode(const std::vector<uint8_t>& bytes, std::string* error);
+    // A 1×1 white texture, shared.
+    static const std::shared_ptr<Texture2D>& white();
+
+  private:
+    int width_ = 0, height_ = 0;
+    std::vector<uint8_t> pixels_;
+    uint64_t version_ = 1;
+};
+
+// Writes RGB or RGBA pixels (bottom row first) as a PNG; false with a log line on failure.
+bool WritePng(const std::string& file, int width, int height, int channels, const std::vector<uint8_t>& pixels);
+
+}  // namespace engine

@@ -1,0 +1,13 @@
+#include "frame/camera/CameraManagerInstaller.h"
+
+#include "frame/InjectCommand.h"
+#include "frame/camera/CameraManagerImpl.h"
+#include "ioc/InjectionBinder.h"
+
+CameraManagerInstaller::CameraManagerInstaller() {
+    bootSequenceCommands = std::vector<CommandType>{CommandType::Of<InjectCommand<ICameraManager>>()};
+}
+
+void CameraManagerInstaller::MapInjections() {
+    InjectionBinder->Rebind<ICameraManager>().To<CameraManagerImpl>().ToSingleton().CrossContext();
+}

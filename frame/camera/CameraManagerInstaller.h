@@ -1,0 +1,13 @@
+#pragma once
+// The camera package: replaces the camera fallback with the real service, created during boot.
+#include "frame/Installer.h"
+
+class CameraManagerInstaller : public Installer {
+  public:
+    CameraManagerInstaller();
+
+  protected:
+    void MapInjections() override;
+    void MapMediators() override {}
+    void MapCommands() override {}
+};
