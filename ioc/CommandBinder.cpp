@@ -18,6 +18,7 @@ void Command::Release() {
 CommandBinder::CommandBinder(InjectionBinder& injectionBinder) : injection_(injectionBinder) {}
 
 CommandBinder::~CommandBinder() {
+    alive_.reset();
     for (auto& [key, slot] : bindings_)
         if (slot.unlisten) slot.unlisten();
     // Runs still held by a retained command end here; its later Release does nothing.
@@ -52,13 +53,18 @@ void CommandBinder::Finished(CommandRun* run) {
 
 CommandRun::CommandRun(CommandBinder& binder, std::vector<CommandBinding::Entry> commands, bool sequence,
                        Overrides payload)
-    : binder_(binder), commands_(std::move(commands)), sequence_(sequence), payload_(std::move(payload)) {}
+    : binder_(binder),
+      binderAlive_(binder.alive_),
+      commands_(std::move(commands)),
+      sequence_(sequence),
+      payload_(std::move(payload)) {}
 
 void CommandRun::Next() {
     if (running_ || finished_) return;
     running_ = true;
     auto self = shared_from_this();
     while (index_ < commands_.size()) {
+        if (binderAlive_.expired()) return;
         const auto& entry = commands_[index_++];
         std::shared_ptr<Command> command;
         try {
@@ -83,7 +89,7 @@ void CommandRun::Next() {
     running_ = false;
     if (held_.empty()) {
         finished_ = true;
-        binder_.Finished(this);
+        if (!binderAlive_.expired()) binder_.Finished(this);
     }
 }
 

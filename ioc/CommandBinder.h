@@ -121,6 +121,8 @@ class CommandBinder {
     InjectionBinder& injection_;
     std::unordered_map<std::type_index, Slot> bindings_;
     std::vector<std::shared_ptr<CommandRun>> runs_;
+    // Expires with the binder, so a run whose command ended the context stops touching it.
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 // One run of a binding's commands.
@@ -134,6 +136,7 @@ class CommandRun : public std::enable_shared_from_this<CommandRun> {
   private:
     void Released(Command* command);
     CommandBinder& binder_;
+    std::weak_ptr<int> binderAlive_;
     std::vector<CommandBinding::Entry> commands_;
     bool sequence_;
     Overrides payload_;

@@ -5,19 +5,13 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/render/Sprite.h"
 
 namespace engine {
 
 class Canvas;
 class RectTransform;
 
-// A picture cut from a texture.
-struct Sprite {
-    std::string name;
-    std::string texture;  // resource path
-    Rect rect{0, 0, 0, 0};
-    Vector2 pivot{0.5f, 0.5f};
-};
 
 class Graphic : public Component {
   public:

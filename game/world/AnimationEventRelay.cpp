@@ -17,8 +17,8 @@ rx::Observable<std::string> AnimationEventRelay::OnEvent() {
     return _subject->AsObservable();
 }
 
-rx::Observable<std::string> AnimationEventRelay::Stream(engine::Component* component) {
-    if (!component || !component->alive() || component->gameObject().destroyQueued()) return {};
+rx::Observable<std::string> AnimationEventRelay::Stream(const engine::Ref<engine::Component>& component) {
+    if (!component || component->gameObject().destroyQueued()) return {};
     return component->gameObject().GetOrAddComponent<AnimationEventRelay>()->OnEvent();
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/animation/AnimationClip.h"
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
 #include "rx/Observable.h"
 
 class AnimationEventRelay : public engine::Component, public engine::AnimationEventReceiver {
@@ -21,7 +22,7 @@ class AnimationEventRelay : public engine::Component, public engine::AnimationEv
 
     // The stream of the relay on `component`'s object (added when missing); empty when the
     // component or its object is gone.
-    static rx::Observable<std::string> Stream(engine::Component* component);
+    static rx::Observable<std::string> Stream(const engine::Ref<engine::Component>& component);
 
   private:
     std::optional<rx::Subject<std::string>> _subject;

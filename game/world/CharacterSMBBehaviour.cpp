@@ -9,7 +9,7 @@ void CharacterSMBBehaviour::Start() {
     SceneLinkedSMB<CharacterSMBBehaviour>::Initialise(*animator, this);
     _events.Dispose();
     _events =
-        AnimationEventRelay::Stream(animator.get()).Subscribe([this](const std::string&) { PlayEffects(); });
+        AnimationEventRelay::Stream(animator).Subscribe([this](const std::string&) { PlayEffects(); });
 }
 
 void CharacterSMBBehaviour::OnEnable() {

@@ -197,7 +197,7 @@ TEST(EngineScriptTarget, ObjectScreenPointProjectsThroughTheMainCamera) {
     ASSERT_TRUE(aimed);
     EXPECT_NEAR(aimed->x, 640, 1e-3);
     EXPECT_GT(aimed->y, 360 + 1);
-    // A trigger volume added first still loses to the solid box.
+    // A trigger volume on the same object does not take the aim from the solid box.
     auto* volume = hotel2->AddComponent<engine::BoxCollider>();
     volume->SetIsTrigger(true);
     volume->SetCenter({0, -2, 0});

@@ -63,6 +63,20 @@ class GreeterMediator : public ioc::Mediator {
     void OnRemove() override { g_log->push_back("remove"); }
 };
 
+class EndSignal : public ioc::Signal<> {};
+
+// Ends its own context from inside the sequence.
+struct EndContextCommand : ioc::Command {
+    ioc::Inject<engine::GameObject> root{"root", ioc::ContextKeys::ContextView};
+    void Execute() override {
+        g_log->push_back("end");
+        root->GetComponent<ioc::ContextView>()->DestroyContext();
+    }
+};
+struct AfterEndCommand : ioc::Command {
+    void Execute() override { g_log->push_back("after"); }
+};
+
 class ContextTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -162,6 +176,17 @@ TEST_F(ContextTest, KeyedFieldGetsTheRootObjectOfTheViewsContext) {
     auto* v = engine::GameObject::Create("V", &gameRoot->transform())->AddComponent<RootAwareView>();
     engine.Step();
     EXPECT_EQ(v->root.get(), &gameRoot->gameObject());
+}
+
+TEST_F(ContextTest, ACommandThatEndsItsContextStopsTheSequence) {
+    auto* root = MakeRoot("Doomed");
+    auto* ctx = ioc::Context::Create<TestContext>(*root);
+    ctx->commandBinder().Bind<EndSignal>().InSequence().To<EndContextCommand>().To<AfterEndCommand>();
+    auto signal = ctx->injectionBinder().GetInstance<EndSignal>();
+    trace.clear();
+    signal->Dispatch();
+    EXPECT_EQ(trace, (std::vector<std::string>{"end"}));
+    EXPECT_EQ(root->context(), nullptr);
 }
 
 TEST_F(ContextTest, ViewWithoutAnyContextWarnsAndStaysEmpty) {

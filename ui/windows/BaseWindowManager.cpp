@@ -67,6 +67,19 @@ void BaseWindowManager::HideWindow(IBaseWindow* window, AnimationOptions nextWin
     HideAnimation(window, nextWindowAnimation, std::move(onHideEvent));
 }
 
+void BaseWindowManager::Shading(bool isShading) {
+    ShadingUI* shading = _shading.get();
+    if (!shading) return;
+    if (isShading)
+        shading->Show();
+    else
+        shading->Hide();
+}
+
+void BaseWindowManager::ShadingClickHandler() {
+    if (CloseWindowSignal) CloseWindowSignal->Dispatch(WindowLayer());
+}
+
 void BaseWindowManager::OnCloseHandler(IBaseWindow* window) {
     if (window && window->CompleteHideEvent()) window->CompleteHideEvent()->Invoke();
 }

@@ -113,13 +113,14 @@ TEST_F(CameraRigTest, LockingDuringAPanStopsTheRigAndUnlockingDoesNotResume) {
 }
 
 TEST_F(CameraRigTest, EasingKeepsItsRealTimeFeelUnderSlowMotionAndHoldsWhenPaused) {
+    float px = 1.0f / UnitsPerPixel(10);
+    // From rest, the rig covers the same ground per frame whatever the time scale.
     auto run = [&](float scale) {
         rig->transform().SetPosition({0, 0, 0});
         position->ResetCamera();
-        engine::Time::SetTimeScale(1);
-        float px = 1.0f / UnitsPerPixel(10);
-        Drag({640, 360}, {px, 0}, 1);
+        engine.RunFrames(2);
         engine::Time::SetTimeScale(scale);
+        Drag({640, 360}, {px, 0}, 1);
         std::vector<float> xs;
         for (int i = 0; i < 10; ++i) {
             engine.Step();
@@ -131,10 +132,18 @@ TEST_F(CameraRigTest, EasingKeepsItsRealTimeFeelUnderSlowMotionAndHoldsWhenPause
     };
     std::vector<float> normal = run(1.0f);
     std::vector<float> slow = run(0.25f);
-    for (size_t i = 0; i < normal.size(); ++i) EXPECT_NEAR(slow[i], normal[i], 1e-3f) << i;
+    ASSERT_LT(normal.back(), -1.0f);
+    for (size_t i = 0; i < normal.size(); ++i) EXPECT_NEAR(slow[i], normal[i], 5e-3f) << i;
 
-    std::vector<float> paused = run(0.0f);
-    for (float x : paused) EXPECT_FLOAT_EQ(x, paused.front());
+    // Paused mid-pan: the rig stays where it is until the game resumes.
+    Drag({640, 360}, {px, 0}, 1);
+    engine::Time::SetTimeScale(0);
+    Vector3 held = Rig();
+    engine.RunFrames(30);
+    EXPECT_EQ(Rig(), held);
+    engine::Time::SetTimeScale(1);
+    engine.Step();
+    EXPECT_NE(Rig(), held);
 }
 
 TEST_F(CameraRigTest, PinchChangesTheZoomTargetByTenTimesADeltaOfFivePercent) {

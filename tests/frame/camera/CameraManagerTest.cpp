@@ -116,10 +116,11 @@ TEST_F(CameraManagerTest, TrackingFollowsTheObjectIgnoresTouchesAndRestoresOnSto
         walker->transform().SetPosition({3 + i * 0.05f, 0, 3});
         engine.Step();
     }
-    // Following 0.05 a frame: close behind, not left where it started.
-    EXPECT_NEAR(Rig().x, walker->transform().position().x, 0.1f);
+    // A critically damped follower of a steady 3 units/s trails it by 2 v / omega.
+    EXPECT_NEAR(walker->transform().position().x - Rig().x, 2 * 3.0f / 11.0f, 0.01f);
     Drag({640, 360}, {300, 0}, 2);
-    EXPECT_NEAR(Rig().x, walker->transform().position().x, 0.5f);
+    engine.RunFrames(100);
+    EXPECT_NEAR(Rig().x, walker->transform().position().x, 0.01f);
     EXPECT_NEAR(camera->orthographicSize, 7, 0.001f);
 
     int restored = 0;

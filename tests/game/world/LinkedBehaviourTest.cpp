@@ -249,8 +249,9 @@ TEST(AnimationEventRelayTest, TextsBeforeTheFirstRequestAreDroppedAndAMissingCom
     EXPECT_EQ(got, std::vector<std::string>{"late"});
     EXPECT_EQ(go->GetComponents<AnimationEventRelay>().size(), 1u);
 
+    engine::Ref<engine::Component> handle(relay);
     engine.DestroyImmediate(go);
-    EXPECT_TRUE(AnimationEventRelay::Stream(relay).IsEmpty());
+    EXPECT_TRUE(AnimationEventRelay::Stream(handle).IsEmpty());
     sub.Dispose();
 }
 

@@ -107,7 +107,7 @@ class WindowsFixture : public ::testing::Test {
     W* AddTemplate() {
         auto* rect = engine::RectTransform::CreateUIObject(engine::TypeName<W>());
         rect->gameObject().SetActive(false);
-        W* w = rect->gameObject().AddComponent<W>();
+        W* w = rect->gameObject().template AddComponent<W>();
         cache->AddWindowTemplate(w);
         return w;
     }

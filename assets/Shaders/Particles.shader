@@ -1,0 +1,29 @@
+// Camera-facing particle quads: soft round dots tinted by the particle colour.
+#queue Transparent
+#pass Forward
+#blend alpha
+#zwrite off
+#vertex
+layout(location = 0) in vec3 a_Position;
+layout(location = 2) in vec2 a_UV;
+layout(location = 3) in vec4 a_Color;
+uniform mat4 u_Model;
+uniform mat4 u_ViewProj;
+out vec2 v_UV;
+out vec4 v_Color;
+void main() {
+    v_UV = a_UV;
+    v_Color = a_Color;
+    gl_Position = u_ViewProj * u_Model * vec4(a_Position, 1.0);
+}
+#fragment
+in vec2 v_UV;
+in vec4 v_Color;
+uniform vec4 _Color;
+uniform sampler2D _MainTex;
+out vec4 o_Color;
+void main() {
+    float d = length(v_UV - vec2(0.5)) * 2.0;
+    float soft = 1.0 - smoothstep(0.6, 1.0, d);
+    o_Color = _Color * texture(_MainTex, v_UV) * v_Color * vec4(1.0, 1.0, 1.0, soft);
+}

@@ -1,0 +1,130 @@
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/particles/ParticleSystem.h"
+
+namespace engine {
+
+namespace {
+std::vector<Renderer*>& Renderers() {
+    static std::vector<Renderer*> list;
+    return list;
+}
+std::vector<Light*>& Lights() {
+    static std::vector<Light*> list;
+    return list;
+}
+template <class T>
+void Remove(std::vector<T*>& list, T* item) {
+    list.erase(std::remove(list.begin(), list.end(), item), list.end());
+}
+}  // namespace
+
+Bounds TransformBounds(const Bounds& local, const Matrix4& m) {
+    Vector3 c = Vector3(m * Vector4(local.center, 1));
+    Vector3 e{0, 0, 0};
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) e[i] += std::abs(m[j][i]) * local.extents[j];
+    return {c, e};
+}
+
+Renderer::Renderer() = default;
+Renderer::~Renderer() { Remove(Renderers(), this); }
+
+void Renderer::SetSharedMaterial(std::shared_ptr<Material> m) {
+    if (sharedMaterials.empty())
+        sharedMaterials.push_back(std::move(m));
+    else
+        sharedMaterials[0] = std::move(m);
+    instanced_ = false;
+}
+
+const std::vector<std::shared_ptr<Material>>& Renderer::materials() {
+    if (!instanced_) {
+        for (auto& m : sharedMaterials) {
+            if (!m) continue;
+            auto copy = std::make_shared<Material>(*m);
+            copy->name = m->name + " (Instance)";
+            m = std::move(copy);
+        }
+        instanced_ = true;
+    }
+    return sharedMaterials;
+}
+
+std::shared_ptr<Material> Renderer::material() {
+    const auto& list = materials();
+    return list.empty() ? nullptr : list[0];
+}
+
+void Renderer::SetMaterials(std::vector<std::shared_ptr<Material>> m) {
+    sharedMaterials = std::move(m);
+    instanced_ = true;
+}
+
+Bounds Renderer::bounds() const { return {transform().position(), {0, 0, 0}}; }
+
+int Renderer::subMeshCount() const {
+    const Mesh* m = mesh();
+    return m ? m->subMeshCount() : 0;
+}
+
+void Renderer::OnEnable() {
+    auto& list = Renderers();
+    if (std::find(list.begin(), list.end(), this) == list.end()) list.push_back(this);
+}
+void Renderer::OnDisable() {
+    Remove(Renderers(), this);
+    visible_ = false;
+}
+const std::vector<Renderer*>& Renderer::all() { return Renderers(); }
+
+const Mesh* MeshRenderer::mesh() const {
+    auto* filter = GetComponent<MeshFilter>();
+    return filter ? filter->sharedMesh.get() : nullptr;
+}
+
+Bounds MeshRenderer::bounds() const {
+    const Mesh* m = mesh();
+    if (!m) return Renderer::bounds();
+    return TransformBounds(m->bounds(), transform().localToWorldMatrix());
+}
+
+Bounds SpriteRenderer::localBounds() const {
+    if (!sprite) return {};
+    Vector2 size = sprite->worldSize();
+    Vector2 pivot = sprite->pivotPixels() / sprite->pixelsPerUnit;
+    return {{size.x * 0.5f - pivot.x, size.y * 0.5f - pivot.y, 0}, {size.x * 0.5f, size.y * 0.5f, 0}};
+}
+
+Bounds SpriteRenderer::bounds() const {
+    if (!sprite) return Renderer::bounds();
+    return TransformBounds(localBounds(), transform().localToWorldMatrix());
+}
+
+Bounds ParticleSystemRenderer::bounds() const {
+    auto* ps = GetComponent<ParticleSystem>();
+    if (!ps || ps->particles().empty()) return Renderer::bounds();
+    bool local = ps->main.simulationSpace == ParticleSystemSimulationSpace::Local;
+    Matrix4 m = transform().localToWorldMatrix();
+    Vector3 lo{1e30f}, hi{-1e30f};
+    for (const Particle& p : ps->particles()) {
+        Vector3 w = local ? Vector3(m * Vector4(p.position, 1)) : p.position;
+        float r = p.startSize * 0.5f;
+        lo = glm::min(lo, w - Vector3(r));
+        hi = glm::max(hi, w + Vector3(r));
+    }
+    return {(lo + hi) * 0.5f, (hi - lo) * 0.5f};
+}
+
+void Light::OnEnable() {
+    auto& list = Lights();
+    if (std::find(list.begin(), list.end(), this) == list.end()) list.push_back(this);
+}
+void Light::OnDisable() { Remove(Lights(), this); }
+const std::vector<Light*>& Light::all() { return Lights(); }
+
+}  // namespace engine

@@ -1,0 +1,95 @@
+#pragma once
+// What draws an object: renderers with material slots (one per sub-mesh), the mesh filter that
+// names the mesh, sprite renderers, and the scene's lights. Renderers are data: the render
+// system culls them against each camera (isVisible) and a backend draws them, or not headless.
+#include <memory>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Sprite.h"
+
+namespace engine {
+
+class Renderer : public Component {
+  public:
+    Renderer();
+    ~Renderer() override;
+
+    // Shared by every renderer that uses the same asset; changing one changes them all.
+    std::vector<std::shared_ptr<Material>> sharedMaterials;
+    int sortingOrder = 0;
+
+    std::shared_ptr<Material> sharedMaterial() const { return sharedMaterials.empty() ? nullptr : sharedMaterials[0]; }
+    void SetSharedMaterial(std::shared_ptr<Material> m);
+    // This renderer's own copies of its materials, made on first use (the shared ones stay as they were).
+    const std::vector<std::shared_ptr<Material>>& materials();
+    std::shared_ptr<Material> material();
+    void SetMaterials(std::vector<std::shared_ptr<Material>> m);
+
+    // World-space axis-aligned box around what it draws.
+    virtual Bounds bounds() const;
+    // Seen by at least one camera in the last rendered frame (headless too: culling runs there).
+    bool isVisible() const { return visible_; }
+    void SetVisibleInternal(bool v) { visible_ = v; }
+    int subMeshCount() const;
+    virtual const Mesh* mesh() const { return nullptr; }
+
+    void OnEnable() override;
+    void OnDisable() override;
+    // Enabled renderers in enable order.
+    static const std::vector<Renderer*>& all();
+
+  private:
+    bool visible_ = false;
+    bool instanced_ = false;
+};
+
+class MeshFilter : public Component {
+  public:
+    std::shared_ptr<Mesh> sharedMesh;
+    std::shared_ptr<Mesh> mesh() const { return sharedMesh; }
+    void SetMesh(std::shared_ptr<Mesh> m) { sharedMesh = std::move(m); }
+};
+
+class MeshRenderer : public Renderer {
+  public:
+    const Mesh* mesh() const override;
+    Bounds bounds() const override;
+};
+
+// A textured quad of the sprite's size, in the xy plane, placed by the sprite's pivot.
+class SpriteRenderer : public Renderer {
+  public:
+    std::shared_ptr<Sprite> sprite;
+    Color color = Color::White();
+    bool flipX = false, flipY = false;
+    Bounds bounds() const override;
+    // The local-space box of the sprite (before the transform).
+    Bounds localBounds() const;
+};
+
+// Drawn by the particle system's renderer; materials come from here, particles from the system.
+class ParticleSystemRenderer : public Renderer {
+  public:
+    Bounds bounds() const override;
+};
+
+enum class LightType { Directional, Point };
+
+class Light : public Component {
+  public:
+    LightType type = LightType::Directional;
+    Color color = Color::White();
+    float intensity = 1;
+    void OnEnable() override;
+    void OnDisable() override;
+    static const std::vector<Light*>& all();
+};
+
+// World AABB of a local box under a transform matrix.
+Bounds TransformBounds(const Bounds& local, const Matrix4& m);
+
+}  // namespace engine

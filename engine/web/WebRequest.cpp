@@ -1,0 +1,181 @@
+#include "engine/web/WebRequest.h"
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include <httplib.h>
+
+#include "engine/core/EngineService.h"
+#include "engine/core/Time.h"
+
+namespace engine::web {
+
+struct WebRequest::Shared {
+    std::mutex mutex;
+    WebResponse response;            // written by the worker, read once `finished`
+    std::atomic<bool> finished{false};
+    std::atomic<bool> aborted{false};
+    Completion completion;
+    int64_t startFrame = 0;
+    std::thread worker;
+};
+
+namespace {
+
+// Owns the workers of one engine and hands their results over on the main thread.
+class WebService {
+  public:
+    explicit WebService(Engine&) {}
+    ~WebService() {
+        for (auto& r : pending_) {
+            r->aborted = true;
+            if (r->worker.joinable()) r->worker.join();
+        }
+    }
+    void Add(std::shared_ptr<WebRequest::Shared> r) { pending_.push_back(std::move(r)); }
+    size_t count() const { return pending_.size(); }
+
+    void Tick() {
+        if (pending_.empty()) return;
+        std::vector<std::shared_ptr<WebRequest::Shared>> ready;
+        for (auto it = pending_.begin(); it != pending_.end();) {
+            auto& r = *it;
+            if (r->finished && Time::frameCount() > r->startFrame) {
+                if (r->worker.joinable()) r->worker.join();
+                ready.push_back(r);
+                it = pending_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        // Completions may start new requests; they run after the list is consistent again.
+        for (auto& r : ready) {
+            if (r->aborted || !r->completion) continue;
+            WebResponse response;
+            {
+                std::lock_guard<std::mutex> lock(r->mutex);
+                response = std::move(r->response);
+            }
+            auto completion = std::move(r->completion);
+            completion(response);
+        }
+    }
+
+  private:
+    std::vector<std::shared_ptr<WebRequest::Shared>> pending_;
+};
+
+using Service = EngineService<WebService, FramePhase::Routines>;
+
+std::string StatusText(int status) { return "HTTP status " + std::to_string(status); }
+
+void Run(WebRequest::Shared& r, std::string base, std::string path, WebRequestOptions options) {
+    WebResponse out;
+    const auto start = std::chrono::steady_clock::now();
+    const auto limit = std::chrono::duration<double>(options.timeoutSeconds);
+    try {
+        httplib::Client client(base);
+        const auto timeout = std::chrono::duration_cast<std::chrono::microseconds>(limit);
+        client.set_connection_timeout(timeout);
+        client.set_read_timeout(timeout);
+        client.set_write_timeout(timeout);
+        bool tooLarge = false;
+        bool tooSlow = false;
+        std::string body;
+        int status = 0;
+        auto result = client.Get(
+            path,
+            [&](const httplib::Response& response) {
+                status = response.status;
+                return !r.aborted.load();
+            },
+            [&](const char* data, size_t length) {
+                if (r.aborted) return false;
+                if (std::chrono::steady_clock::now() - start > limit) {
+                    tooSlow = true;
+                    return false;
+                }
+                if (body.size() + length > options.maxBodyBytes) {
+                    tooLarge = true;
+                    return false;
+                }
+                body.append(data, length);
+                return true;
+            });
+        out.status = status;
+        if (tooLarge) {
+            out.error = "response body larger than " + std::to_string(options.maxBodyBytes) + " bytes";
+        } else if (tooSlow) {
+            out.error = "no complete answer within " + std::to_string(options.timeoutSeconds) + " s";
+        } else if (!result) {
+            out.error = httplib::to_string(result.error());
+        } else if (status < 200 || status >= 300) {
+            out.error = StatusText(status);
+            out.body = std::move(body);
+        } else {
+            out.body = std::move(body);
+        }
+    } catch (const std::exception& e) {
+        out.error = e.what();
+    }
+    {
+        std::lock_guard<std::mutex> lock(r.mutex);
+        r.response = std::move(out);
+    }
+    r.finished = true;
+}
+
+}  // namespace
+
+bool SplitUrl(const std::string& url, std::string& schemeHostPort, std::string& pathPrefix) {
+    const auto sep = url.find("://");
+    if (sep == std::string::npos) return false;
+    const std::string scheme = url.substr(0, sep);
+    if (scheme != "http" && scheme != "https") return false;
+    const auto slash = url.find('/', sep + 3);
+    schemeHostPort = url.substr(0, slash);
+    if (schemeHostPort.size() <= sep + 3) return false;
+    pathPrefix = slash == std::string::npos ? std::string() : url.substr(slash);
+    while (!pathPrefix.empty() && pathPrefix.back() == '/') pathPrefix.pop_back();
+    return true;
+}
+
+std::shared_ptr<WebRequest> WebRequest::Get(const std::string& baseUrl, const std::string& path,
+                                            Completion completion, WebRequestOptions options) {
+    auto shared = std::make_shared<Shared>();
+    shared->completion = std::move(completion);
+    shared->startFrame = Time::frameCount();
+    auto request = std::make_shared<WebRequest>(shared);
+    Engine* engine = Engine::Current();
+    if (!engine) {
+        shared->aborted = true;
+        shared->finished = true;
+        return request;
+    }
+    std::string base;
+    std::string prefix;
+    if (!SplitUrl(baseUrl, base, prefix)) {
+        shared->response.error = "not an http or https address: '" + baseUrl + "'";
+        shared->finished = true;
+    } else {
+        std::string fullPath = prefix + (path.empty() || path.front() != '/' ? "/" : "") + path;
+        Shared* raw = shared.get();
+        shared->worker = std::thread([raw, base, fullPath, options] { Run(*raw, base, fullPath, options); });
+    }
+    Service::For(*engine).Add(shared);
+    return request;
+}
+
+bool WebRequest::isDone() const { return shared_->finished && !shared_->worker.joinable(); }
+
+void WebRequest::Abort() { shared_->aborted = true; }
+
+size_t WebRequest::pendingCount() {
+    auto* s = Service::Find();
+    return s ? s->count() : 0;
+}
+
+}  // namespace engine::web

@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "engine/assets/Resources.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
+
+using namespace engine;
+
+namespace {
+
+class ShippedAssets : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const char* assets = std::getenv("VORSK_ASSETS");
+        ASSERT_NE(assets, nullptr) << "tests run with VORSK_ASSETS set";
+        Resources::SetRoot(assets);
+    }
+    void TearDown() override { Resources::SetRoot({}); }
+};
+
+TEST_F(ShippedAssets, MaterialAssetCarriesItsShaderAndValues) {
+    auto mat = Resources::Load<Material>("Materials/Worker");
+    ASSERT_NE(mat, nullptr);
+    ASSERT_NE(mat->shader(), nullptr);
+    EXPECT_EQ(mat->shader()->name(), "Standard");
+    EXPECT_EQ(mat->renderQueue(), render_queue::Geometry);
+    EXPECT_TRUE(mat->HasProperty("_OverlayAmount"));
+    EXPECT_FLOAT_EQ(mat->GetFloat("_OverlayAmount"), 0.0f);
+    EXPECT_EQ(mat->color(), (Color{0.95f, 0.65f, 0.15f, 1}));
+    EXPECT_FALSE(mat->HasProperty("_Cutoff"));
+    // Transparent shaders put their materials in the transparent queue.
+    auto smoke = Resources::Load<Material>("Materials/RadiationSmoke");
+    ASSERT_NE(smoke, nullptr);
+    EXPECT_EQ(smoke->renderQueue(), render_queue::Transparent);
+}
+
+TEST_F(ShippedAssets, PrimitiveMeshAssetsLoadWithBounds) {
+    auto box = Resources::Load<Mesh>("Meshes/Box");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->subMeshCount(), 1);
+    EXPECT_EQ(box->subMeshes[0].size(), 36u);
+    EXPECT_EQ(box->bounds().extents, (Vector3{0.5f, 0.5f, 0.5f}));
+}
+
+TEST(Materials, BrokenMaterialFilesAreReportedNotLoaded) {
+    auto dir = std::filesystem::temp_directory_path() / "vorsk_render_mat_test";
+    std::filesystem::create_directories(dir / "Materials");
+    std::filesystem::create_directories(dir / "Shaders");
+    std::ofstream(dir / "Shaders" / "Flat.shader") << "#pass Forward\n";
+    std::ofstream(dir / "Materials" / "Good.mat") << R"({"shader": "Flat", "floats": {"_Glow": 2}})";
+    std::ofstream(dir / "Materials" / "NoShader.mat") << R"({"shader": "Missing"})";
+    std::ofstream(dir / "Materials" / "BadColor.mat") << R"({"shader": "Flat", "colors": {"_Color": 3}})";
+    std::ofstream(dir / "Materials" / "Garbage.mat") << "not json";
+    Resources::SetRoot(dir);
+    LogCapture log;
+    auto good = Resources::Load<Material>("Materials/Good");
+    ASSERT_NE(good, nullptr);
+    EXPECT_FLOAT_EQ(good->GetFloat("_Glow"), 2.0f);
+    EXPECT_EQ(good->name, "Good");
+    for (const char* bad : {"Materials/NoShader", "Materials/BadColor", "Materials/Garbage"}) {
+        EXPECT_EQ(Resources::Load<Material>(bad), nullptr) << bad;
+        EXPECT_TRUE(log.Contains(std::string(bad).substr(10))) << bad;
+    }
+    Resources::SetRoot({});
+    std::filesystem::remove_all(dir);
+}
+
+TEST(Materials, CopiesAreIndependent) {
+    Material a(std::make_shared<Shader>("S"));
+    a.name = "A";
+    a.SetFloat("_OverlayAmount", 0.25f);
+    a.SetColorMain({1, 0, 0, 1});
+    Material b(a);
+    b.SetFloat("_OverlayAmount", 1.0f);
+    b.SetColorMain({0, 1, 0, 1});
+    EXPECT_FLOAT_EQ(a.GetFloat("_OverlayAmount"), 0.25f);
+    EXPECT_EQ(a.color(), (Color{1, 0, 0, 1}));
+    EXPECT_FLOAT_EQ(b.GetFloat("_OverlayAmount"), 1.0f);
+    EXPECT_EQ(b.shader(), a.shader());
+}
+
+TEST(Renderers, SharedMaterialIsSharedAndMaterialsAreOwnCopies) {
+    Engine engine;
+    auto shared = std::make_shared<Material>(std::make_shared<Shader>("S"));
+    shared->name = "Roof";
+    shared->SetFloat("_OverlayAmount", 0);
+    GameObject* one = GameObject::Create("one");
+    GameObject* two = GameObject::Create("two");
+    auto* r1 = one->AddComponent<MeshRenderer>();
+    auto* r2 = two->AddComponent<MeshRenderer>();
+    r1->sharedMaterials = {shared, shared};
+    r2->SetSharedMaterial(shared);
+    EXPECT_EQ(r1->sharedMaterials[1], r2->sharedMaterial());
+
+    // Writing through the instance leaves the asset and the other renderer alone.
+    auto own = r1->material();
+    own->SetFloat("_OverlayAmount", 0.8f);
+    EXPECT_NE(own, shared);
+    EXPECT_EQ(own->name, "Roof (Instance)");
+    EXPECT_FLOAT_EQ(shared->GetFloat("_OverlayAmount"), 0.0f);
+    EXPECT_FLOAT_EQ(r2->sharedMaterial()->GetFloat("_OverlayAmount"), 0.0f);
+    EXPECT_EQ(r1->materials().size(), 2u);
+    EXPECT_EQ(r1->material(), own);  // made once
+}
+
+TEST(Renderers, MeshRendererBoundsFollowTheTransform) {
+    Engine engine;
+    GameObject* go = GameObject::Create("box");
+    go->AddComponent<MeshFilter>()->SetMesh(meshes::Box({2, 4, 2}));
+    auto* r = go->AddComponent<MeshRenderer>();
+    go->transform().SetPosition({10, 0, 0});
+    go->transform().SetLocalScale({2, 1, 1});
+    Bounds b = r->bounds();
+    EXPECT_NEAR(b.center.x, 10, 1e-5);
+    EXPECT_NEAR(b.extents.x, 2, 1e-5);
+    EXPECT_NEAR(b.extents.y, 2, 1e-5);
+    go->transform().SetEulerAngles({0, 90, 0});  // x and z extents swap
+    b = r->bounds();
+    EXPECT_NEAR(b.extents.x, 1, 1e-4);
+    EXPECT_NEAR(b.extents.z, 2, 1e-4);
+    EXPECT_EQ(r->subMeshCount(), 1);
+}
+
+TEST(Meshes, ShapesAreClosedAndCentred) {
+    struct Case {
+        const char* name;
+        std::shared_ptr<Mesh> mesh;
+        Vector3 extents;
+    };
+    const Case cases[] = {
+        {"box", meshes::Box({1, 2, 3}), {0.5f, 1, 1.5f}},
+        {"plane", meshes::Plane({4, 6}), {2, 0, 3}},
+        {"cylinder", meshes::Cylinder(1, 2, 16), {1, 1, 1}},
+        {"sphere", meshes::Sphere(1, 16, 8), {1, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.mesh->subMeshes[0].size() % 3, 0u) << c.name;
+        EXPECT_EQ(c.mesh->normals.size(), c.mesh->vertices.size()) << c.name;
+        for (int i = 0; i < 3; ++i) EXPECT_NEAR(c.mesh->bounds().extents[i], c.extents[i], 1e-4) << c.name;
+        EXPECT_NEAR(glm::length(c.mesh->bounds().center), 0, 1e-4) << c.name;
+    }
+}
+
+}  // namespace

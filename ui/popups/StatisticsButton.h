@@ -1,0 +1,24 @@
+#pragma once
+// Opens the statistics popup and hides itself until that popup has finished hiding.
+#include "engine/core/Object.h"
+#include "engine/ui/Widgets.h"
+#include "ioc/Inject.h"
+#include "ioc/View.h"
+#include "ui/windows/WindowSignals.h"
+
+class StatisticsButton : public ioc::View {
+  public:
+    ioc::Inject<::OpenWindowSignal> OpenWindowSignal{"OpenWindowSignal"};
+    ioc::Inject<HandleCloseWindowSignal> handleCloseWindowSignal{"handleCloseWindowSignal"};
+    engine::Ref<engine::Button> button;
+
+    void ShowPopup();
+    void OnSelectionPopUpClosed(IBaseWindow* window);
+
+  protected:
+    void OnViewStart() override;
+    void OnViewDestroy() override;
+
+  private:
+    int _clickId = 0;
+};
