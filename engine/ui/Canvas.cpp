@@ -62,7 +62,13 @@ void Canvas::RefreshLayout() {
     // The surface covers the screen: pixels from the bottom-left are its world coordinates.
     rt.SetLocalScale({scaleFactor_, scaleFactor_, scaleFactor_});
     rt.SetLocalRotation(math::Identity());
-    if (!rt.parent()) rt.SetLocalPosition({w * 0.5f, h * 0.5f, 0});
+    if (!rt.parent()) {
+        rt.SetLocalPosition({w * 0.5f, h * 0.5f, 0});
+    } else {
+        // Under a plain object (a scene root carrying a context): still centred on the screen.
+        Vector3 centre{w * 0.5f, h * 0.5f, 0};
+        if (rt.position() != centre) rt.SetPosition(centre);
+    }
 }
 
 void Canvas::OnAttached() {

@@ -28,18 +28,26 @@ TEST(ApplicationScene, BootsFromItsDataAndLoadsTheGameScene) {
 
     auto* root = engine.FindFirstObjectOfType<AppRoot>();
     ASSERT_NE(root, nullptr);
-    ASSERT_EQ(root->Installers.size(), 1u);
-    EXPECT_NE(dynamic_cast<GeneralConfigInstaller*>(root->Installers[0].get()), nullptr);
+    // Every listed package resolved; the general configuration is among them.
+    ASSERT_FALSE(root->Installers.empty());
+    int configs = 0;
+    for (auto& installer : root->Installers) {
+        ASSERT_TRUE(installer);
+        if (dynamic_cast<GeneralConfigInstaller*>(installer.get())) ++configs;
+    }
+    EXPECT_EQ(configs, 1);
     engine::Ref<LoadingScreenView> screen(engine.FindFirstObjectOfType<LoadingScreenView>());
     ASSERT_TRUE(screen);
 
     engine.RunFor(5);
     ASSERT_NE(engine.scenes().GetActiveScene(), nullptr);
     EXPECT_EQ(engine.scenes().GetActiveScene()->name(), "Game");
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "[CONTEXT::Binding] GeneralConfigInstaller ("));
+    for (auto& installer : root->Installers)
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "[CONTEXT::Binding] " + installer->ToString()));
     EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "[CONTEXT] Launch time "));
     EXPECT_FALSE(screen);  // faded out after the load
-    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0)
+        << ::testing::PrintToString(log.Texts(engine::LogLevel::Error));
     LazyInjectEngine::Reset();
 }
 

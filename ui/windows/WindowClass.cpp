@@ -7,6 +7,7 @@
 
 #include "engine/assets/Registry.h"
 #include "ui/windows/IBaseWindow.h"
+#include "ui/windows/WindowLayers.h"
 
 namespace window_class {
 
@@ -50,3 +51,10 @@ std::optional<std::type_index> Find(std::string_view name) {
 std::type_index Of(const IBaseWindow& window) { return std::type_index(typeid(window)); }
 
 }  // namespace window_class
+
+namespace {
+const bool regLayers = engine::RegisterEnum<OrvikCore::WindowsManager::WindowLayers>(
+    "OrvikCore.WindowsManager.WindowLayers", {{"None", OrvikCore::WindowsManager::WindowLayers::None},
+                                              {"All", OrvikCore::WindowsManager::WindowLayers::All},
+                                              {"Popup", OrvikCore::WindowsManager::WindowLayers::Popup}});
+}  // namespace

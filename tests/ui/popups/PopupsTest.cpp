@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "engine/assets/Resources.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/ui/RectTransform.h"
+#include "game/economy/ICurrencyHolder.h"
+#include "game/economy/TileModel.h"
+#include "game/economy/UpgradeConfig.h"
+#include "ioc/Context.h"
+#include "ioc/ContextView.h"
+#include "ui/popups/ContentPopups.h"
+#include "ui/popups/PopupManagerCanvas.h"
+#include "ui/popups/PopupRequest.h"
+#include "ui/popups/StatisticsButton.h"
+#include "ui/popups/UpgradeBuildPopup.h"
+#include "ui/windows/WindowCacheService.h"
+#include "ui/windows/WindowsInitializeCommand.h"
+#include "ui/windows/WindowsPackageInstaller.h"
+#include "utilities/StringFormatter.h"
+
+namespace {
+
+class Coins : public ICurrencyHolder {
+  public:
+    engine::Event<std::string>& Update() override { return _update; }
+    void OnUpdateModel(const std::string&) override {}
+    double coinsAmount() const override { return _coins; }
+    void SetCoinsAmount(double value) override {
+        _coins = value < 0 ? 0 : value;
+        _update.Invoke("Coins");
+    }
+
+  private:
+    double _coins = 0;
+    engine::Event<std::string> _update;
+};
+
+class PopupContext : public ioc::Context {
+  public:
+    using ioc::Context::Context;
+
+  protected:
+    void mapBindings() override {
+        WindowsPackageInstaller::Bind(injectionBinder());
+        injectionBinder().Bind<ICurrencyHolder>().To<Coins>().ToSingleton().CrossContext();
+    }
+};
+
+std::shared_ptr<UpgradeModel> Upgrade(const std::string& id, double cost, int maxLevel, int level = 0) {
+    auto u = std::make_shared<UpgradeModel>();
+    u->SetDefault(UpgradeConfig(id, id + " name", cost, id + " description", "Icons/" + id, maxLevel, true), "Hotel");
+    u->SetCurrentLevel(level);
+    return u;
+}
+
+class Popups : public ::testing::Test {
+  protected:
+    engine::Engine engine;
+    engine::LogCapture log;
+    ioc::ContextView* root = nullptr;
+    ioc::Context* context = nullptr;
+    PopupManagerCanvas* manager = nullptr;
+    std::shared_ptr<ICurrencyHolder> coins;
+    std::shared_ptr<IWindowsModel> model;
+
+    void SetUp() override {
+        if (const char* assets = std::getenv("VORSK_ASSETS")) engine::Resources::SetRoot(assets);
+        ioc::Context::ResetFirstContext();
+        root = engine::GameObject::Create("App")->AddComponent<ioc::ContextView>();
+        context = ioc::Context::Create<PopupContext>(*root);
+        context->injectionBinder().Create<WindowsInitializeCommand>()->Execute();
+        coins = context->injectionBinder().GetInstance<ICurrencyHolder>();
+        model = context->injectionBinder().GetInstance<IWindowsModel>();
+        auto cache = std::dynamic_pointer_cast<WindowCacheService>(
+            context->injectionBinder().GetInstance<IWindowCacheService>());
+        ASSERT_EQ(cache->templateCount(), 4u) << "the popup templates of assets/Windows";
+        auto* rect = engine::RectTransform::CreateUIObject("Popups", &root->transform());
+        manager = rect->gameObject().AddComponent<PopupManagerCanvas>();
+        engine.Step();
+        log.Clear();
+    }
+
+    void Open(const OpenWindowRequestPtr& r) {
+        context->injectionBinder().GetInstance<OpenWindowSignal>()->Dispatch(r);
+    }
+    UpgradeBuildPopup* OpenUpgrades(const std::shared_ptr<TileModel>& tile) {
+        Open(MakePopupRequest<UpgradeBuildPopup>(std::make_shared<UpgradeBuildPopupOptions>(tile)));
+        engine.Step();  // the popup's first set-up runs when it starts
+        return dynamic_cast<UpgradeBuildPopup*>(model->GetOpenWindows(WindowLayers::Popup));
+    }
+    static std::shared_ptr<TileModel> Tile(std::vector<std::shared_ptr<UpgradeModel>> upgrades) {
+        auto tile = std::make_shared<TileModel>();
+        tile->UpgradeModels = std::move(upgrades);
+        return tile;
+    }
+};
+
+TEST_F(Popups, PurchaseFlowTakesTheCostRaisesTheLevelAndStopsAtTheMaximum) {
+    coins->SetCoinsAmount(2500);
+    auto hall = Upgrade("Hall", 1200, 2);
+    auto tile = Tile({hall, Upgrade("Roof", 10, 3)});
+    UpgradeBuildPopup* popup = OpenUpgrades(tile);
+    ASSERT_NE(popup, nullptr);
+    ASSERT_EQ(popup->upgrades().size(), 2u);
+    UpgradeItem* first = popup->upgrades()[0].get();
+    ASSERT_EQ(popup->currentItem(), first);
+    EXPECT_TRUE(first->selected());
+    EXPECT_EQ(popup->nameItem->text(), "Hall name");
+    EXPECT_EQ(popup->description->text(), "Hall description");
+    EXPECT_EQ(popup->currentLevel->text(), "0");
+    EXPECT_EQ(popup->nextLevel->text(), "2");
+    EXPECT_EQ(popup->costItemText->text(), StringFormatter::ToIdleFormat(1200.0, false, 2, 1, true));
+    ASSERT_TRUE(popup->icon->sprite);
+    EXPECT_EQ(popup->icon->sprite->texture, "Icons/Hall");
+    EXPECT_TRUE(first->plus->gameObject().activeSelf());
+    EXPECT_FALSE(first->panelForLevel->gameObject().activeSelf());
+    ASSERT_TRUE(popup->upgradeButton->interactable());
+
+    popup->upgradeButton->onClick.Invoke();
+    EXPECT_DOUBLE_EQ(coins->coinsAmount(), 1300);
+    EXPECT_EQ(hall->CurrentLevel(), 1);
+    EXPECT_EQ(popup->currentLevel->text(), "1");
+    EXPECT_FALSE(first->plus->gameObject().activeSelf());
+    EXPECT_TRUE(first->panelForLevel->gameObject().activeSelf());
+    EXPECT_TRUE(first->arrowImage->gameObject().activeSelf());
+    EXPECT_EQ(first->level->text(), "1");
+    EXPECT_TRUE(popup->upgradeButton->interactable());
+
+    popup->upgradeButton->onClick.Invoke();
+    EXPECT_DOUBLE_EQ(coins->coinsAmount(), 100);
+    EXPECT_EQ(hall->CurrentLevel(), 2);
+    EXPECT_FALSE(first->arrowImage->gameObject().activeSelf());
+    EXPECT_FALSE(popup->upgradeButton->interactable());
+    coins->SetCoinsAmount(1e9);  // at the maximum, coins do not matter
+    EXPECT_FALSE(popup->upgradeButton->interactable());
+}
+
+TEST_F(Popups, BuyButtonFollowsTheCoinsWithCostEqualToCoinsAllowed) {
+    struct Case {
+        double coins;
+        bool active;
+    };
+    auto tile = Tile({Upgrade("Gate", 500, 3)});
+    coins->SetCoinsAmount(0);
+    UpgradeBuildPopup* popup = OpenUpgrades(tile);
+    ASSERT_NE(popup, nullptr);
+    for (const Case c : {Case{499.99, false}, Case{500, true}, Case{10000, true}, Case{0, false}}) {
+        coins->SetCoinsAmount(c.coins);
+        EXPECT_EQ(popup->upgradeButton->interactable(), c.active) << c.coins;
+    }
+}
+
+TEST_F(Popups, PressingAnEntrySelectsItAndRefreshes) {
+    coins->SetCoinsAmount(5);
+    auto tile = Tile({Upgrade("Gate", 500, 3), Upgrade("Bench", 5, 1)});
+    UpgradeBuildPopup* popup = OpenUpgrades(tile);
+    ASSERT_NE(popup, nullptr);
+    ASSERT_EQ(popup->upgrades().size(), 2u);
+    UpgradeItem* first = popup->upgrades()[0].get();
+    UpgradeItem* second = popup->upgrades()[1].get();
+    EXPECT_FALSE(popup->upgradeButton->interactable());
+    second->upgradeButton->onClick.Invoke();
+    EXPECT_EQ(popup->currentItem(), second);
+    EXPECT_TRUE(second->selected());
+    EXPECT_FALSE(first->selected());
+    EXPECT_FALSE(first->topArrow->enabled());
+    EXPECT_TRUE(second->topArrow->enabled());
+    EXPECT_EQ(popup->nameItem->text(), "Bench name");
+    EXPECT_TRUE(popup->upgradeButton->interactable());
+}
+
+TEST_F(Popups, ABuildingWithoutUpgradesShowsAnEmptyList) {
+    coins->SetCoinsAmount(100);
+    UpgradeBuildPopup* popup = OpenUpgrades(Tile({}));
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->upgrades().empty());
+    EXPECT_EQ(popup->currentItem(), nullptr);
+    EXPECT_FALSE(popup->upgradeItem->gameObject().activeSelf());
+}
+
+TEST_F(Popups, ReopeningForAnotherBuildingRebuildsTheListAndCloseDeselects) {
+    auto hotel = Tile({Upgrade("Hall", 10, 2), Upgrade("Roof", 10, 2)});
+    auto base = Tile({Upgrade("Fence", 10, 2)});
+    int selected = 0, deselected = 0;
+    hotel->OnSelect.Add([&] { ++selected; });
+    hotel->OnDeselect.Add([&] { ++deselected; });
+    UpgradeBuildPopup* popup = OpenUpgrades(hotel);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(selected, 1);
+    popup->CloseButton->onClick.Invoke();
+    EXPECT_EQ(deselected, 1);
+    EXPECT_TRUE(popup->upgrades().empty());
+    engine.RunFor(0.5);
+    ASSERT_EQ(model->GetOpenWindows(WindowLayers::Popup), nullptr);
+    EXPECT_FALSE(popup->gameObject().activeSelf());
+
+    UpgradeBuildPopup* again = OpenUpgrades(base);
+    EXPECT_EQ(again, popup);  // one instance, reused
+    ASSERT_EQ(popup->upgrades().size(), 1u);
+    EXPECT_EQ(popup->tileModel(), base);
+    EXPECT_EQ(popup->nameItem->text(), "Fence name");
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0) << log.Texts(engine::LogLevel::Warning)[0];
+}
+
+TEST_F(Popups, StatisticsButtonHidesUntilItsPopupHasHidden) {
+    auto* buttonObject = engine::RectTransform::CreateUIObject("Statistics", &root->transform());
+    auto* button = buttonObject->gameObject().AddComponent<engine::Button>();
+    auto* view = buttonObject->gameObject().AddComponent<StatisticsButton>();
+    view->button = button;
+    engine.Step();
+    button->onClick.Invoke();
+    EXPECT_FALSE(buttonObject->gameObject().activeSelf());
+    EXPECT_NE(dynamic_cast<StatisticsPopup*>(model->GetOpenWindows(WindowLayers::Popup)), nullptr);
+
+    // Another popup over it (Force): the button comes back once the statistics popup has hidden.
+    Open(MakePopupRequest<ArtifactsPopup>(std::make_shared<ArtifactsPopupOptions>()));
+    EXPECT_NE(dynamic_cast<ArtifactsPopup*>(model->GetOpenWindows(WindowLayers::Popup)), nullptr);
+    EXPECT_FALSE(buttonObject->gameObject().activeSelf());
+    engine.RunFor(0.5);
+    EXPECT_TRUE(buttonObject->gameObject().activeSelf());
+    // Closing a popup of another class leaves it alone.
+    buttonObject->gameObject().SetActive(false);
+    context->injectionBinder().GetInstance<CloseWindowSignal>()->Dispatch(WindowLayers::Popup);
+    engine.RunFor(0.5);
+    EXPECT_FALSE(buttonObject->gameObject().activeSelf());
+}
+
+}  // namespace

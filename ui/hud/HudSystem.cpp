@@ -1,0 +1,211 @@
+#include "ui/hud/HudSystem.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "engine/assets/Registry.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+
+using engine::Vector2;
+using engine::Vector3;
+
+void HudSystem::OnViewStart() {
+    if (HudService)
+        HudService->SetHudSystem(this);
+    else
+        engine::Log::Error("HudSystem: no HudService was injected");
+    _hudCanvas = gameObject().GetComponent<engine::Canvas>();
+    if (!_hudCanvas) _hudCanvas = GetComponentInParent<engine::Canvas>();
+    _hudRect = _hudCanvas ? &_hudCanvas->rectTransform() : dynamic_cast<engine::RectTransform*>(&transform());
+    if (!_hudCanvas) engine::Log::Error("HudSystem '" + name() + "': no HUD surface (Canvas) on its object");
+    if (!camera) camera = CameraManager && CameraManager->Camera() ? CameraManager->Camera() : engine::Camera::main();
+    if (!container) container = &transform();
+    _hudElementsCache = std::make_unique<HudElementsCache>();
+    if (RemoveHudElementSignal)
+        RemoveHudElementSignal->AddListener(this, static_cast<void (HudSystem::*)(const std::string&)>(&HudSystem::RemoveHud));
+    _snapshot = engine::SnapshotKey("hud", [this] { return SnapshotValue(); });
+}
+
+void HudSystem::OnViewDestroy() {
+    if (RemoveHudElementSignal)
+        RemoveHudElementSignal->RemoveListener(this,
+                                               static_cast<void (HudSystem::*)(const std::string&)>(&HudSystem::RemoveHud));
+    if (HudService && HudService->GetHudSystem() == this) HudService->SetHudSystem(nullptr);
+    _snapshot.Reset();
+}
+
+Vector2 HudSystem::SurfaceSize() const {
+    if (!_hudRect) return {static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height())};
+    engine::Rect r = _hudRect->rect();
+    return {r.width, r.height};
+}
+
+Vector2 HudSystem::SurfacePosition(Vector3 world) const {
+    engine::Camera* cam = camera.get();
+    if (!cam) return {0, 0};
+    Vector3 v = cam->WorldToViewportPoint(world);
+    Vector2 size = SurfaceSize();
+    return {v.x * size.x - size.x * 0.5f, v.y * size.y - size.y * 0.5f};
+}
+
+Vector2 HudSystem::Clamp(Vector2 p) const {
+    Vector2 inner = SurfaceSize() * 0.5f - Vector2(kFrameInset, kFrameInset);
+    float ax = std::fabs(p.x), ay = std::fabs(p.y);
+    if (ax - inner.x > 0 || ay - inner.y > 0) {
+        const float inf = std::numeric_limits<float>::infinity();
+        float rx = ax > 0 ? inner.x / ax : inf;
+        float ry = ay > 0 ? inner.y / ay : inf;
+        return p * std::min(ry, rx);
+    }
+    return p;
+}
+
+void HudSystem::Place(BaseHudElement* element, Vector2 surface) {
+    Vector3 world = _hudRect ? _hudRect->TransformPoint(Vector3(surface, 0))
+                             : Vector3(surface + SurfaceSize() * 0.5f, 0);
+    element->transform().SetPosition(world);
+}
+
+BaseHudElement* HudSystem::Take(std::type_index type) {
+    if (!_hudElementsCache) {
+        engine::Log::Error("HudSystem: asked for an element before it started");
+        return nullptr;
+    }
+    return _hudElementsCache->TryGetHud(type, container.get() ? container.get() : &transform());
+}
+
+void HudSystem::Begin(BaseHudElement* element, const std::shared_ptr<HudBaseOptions>& options) {
+    if (auto* withOptions = dynamic_cast<IHudOptionsElement*>(element)) withOptions->SetOptions(options);
+    hudsData[std::to_string(element->Id())] = element;
+}
+
+int32_t HudSystem::SetupHud(const HudSetupRequest& request) {
+    BaseHudElement* element = Take(request.Type);
+    if (!element) return 0;
+    element->SetTargetTransform(nullptr);
+    Place(element, SurfacePosition(request.WorldPosition));
+    element->SetWorldPosition(request.WorldPosition);
+    Begin(element, request.HudOptions);
+    element->StartHud();
+    StartCoroutine(element->Lifetime());
+    ValidAreaCheck(element);
+    return element->Id();
+}
+
+int32_t HudSystem::SetupDynamicHud(const HudDinamicSetupRequest& request) {
+    BaseHudElement* element = Take(request.Type);
+    if (!element) return 0;
+    engine::Transform* target = request.Transform.get();
+    Vector3 at = target ? target->position() + engine::math::kUp * request.Height : Vector3(0);
+    Place(element, SurfacePosition(at));
+    element->SetTargetTransform(target);
+    Begin(element, request.HudOptions);
+    element->SetHeight(request.Height);
+    element->StartHud();
+    StartCoroutine(element->Lifetime());
+    ValidAreaCheck(element);
+    return element->Id();
+}
+
+BaseHudElement* HudSystem::Find(const std::string& id) const {
+    auto it = hudsData.find(id);
+    return it == hudsData.end() ? nullptr : it->second.get();
+}
+
+void HudSystem::RemoveHud(const std::string& id) {
+    auto it = hudsData.find(id);
+    if (it == hudsData.end()) return;
+    BaseHudElement* element = it->second.get();
+    hudsData.erase(it);
+    if (!element) return;  // destroyed from outside: nothing to pool
+    element->gameObject().SetActive(false);
+    element->SetHide(true);
+    _hudElementsCache->AddToCache(typeid(*element), element);
+}
+
+void HudSystem::RemoveHud(BaseHudElement* hud) {
+    if (!hud) return;
+    for (const auto& [id, element] : hudsData)
+        if (element.get() == hud) {
+            std::string key = id;  // RemoveHud erases the entry
+            RemoveHud(key);
+            return;
+        }
+}
+
+void HudSystem::HideHud(const std::string& id) {
+    if (BaseHudElement* element = Find(id)) element->SetHide(false);
+}
+
+void HudSystem::ShowHud(const std::string& id) {
+    if (BaseHudElement* element = Find(id)) element->SetHide(true);
+}
+
+void HudSystem::ValidAreaCheck(BaseHudElement* element) {
+    engine::RectTransform* rect = element->Rect();
+    Vector3 p = element->transform().position();
+    engine::Rect r = rect ? rect->rect() : engine::Rect{};
+    const float w = static_cast<float>(engine::Screen::width());
+    const float h = static_cast<float>(engine::Screen::height());
+    const Vector2 corners[4] = {{r.x, r.y}, {r.x, r.y + r.height}, {r.x + r.width, r.y + r.height}, {r.x + r.width, r.y}};
+    int inside = 0;
+    for (const Vector2& c : corners) {
+        float x = p.x + c.x, y = p.y + c.y;
+        if (x >= 0 && x < w && y >= 0 && y < h) ++inside;
+    }
+    bool active = inside >= 1;
+    if (element->gameObject().activeSelf() != active) element->gameObject().SetActive(active);
+}
+
+float HudSystem::ZoomFactor(const BaseHudElement& element) const {
+    engine::Camera* cam = CameraManager ? CameraManager->Camera() : nullptr;
+    float size = cam ? cam->orthographicSize : defoultSizeZoom;
+    switch (element.scaleType) {
+        case ScaleType::increase:
+            return size != 0 ? defoultSizeZoom / size : 1.0f;
+        case ScaleType::decrease:
+            return defoultSizeZoom != 0 ? size / defoultSizeZoom : 1.0f;
+        case ScaleType::none:
+            break;
+    }
+    return 1.0f;
+}
+
+void HudSystem::LateUpdate() {
+    const Vector2 half = SurfaceSize() * 0.5f;
+    bool sawDestroyed = false;
+    for (auto& [id, ref] : hudsData) {
+        BaseHudElement* element = ref.get();
+        if (!element) {
+            sawDestroyed = true;
+            continue;
+        }
+        Vector2 p = SurfacePosition(element->WorldPosition());
+        bool always = element->AlwaysVisible();
+        Place(element, always ? Clamp(p) : p);
+        ValidAreaCheck(element);
+        float factor = ZoomFactor(*element);
+        if (always && (p.x < -half.x || p.x > half.x || p.y < -half.y || p.y > half.y)) factor *= kPinnedScale;
+        element->transform().SetLocalScale(element->DefaultSize() * factor);
+    }
+    if (sawDestroyed) std::erase_if(hudsData, [](const auto& e) { return !e.second; });
+}
+
+nlohmann::json HudSystem::SnapshotValue() const {
+    std::vector<std::pair<int32_t, BaseHudElement*>> live;
+    for (const auto& [id, ref] : hudsData)
+        if (BaseHudElement* e = ref.get()) live.emplace_back(e->id, e);
+    std::sort(live.begin(), live.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    nlohmann::json out = nlohmann::json::array();
+    for (const auto& [id, e] : live) {
+        Vector3 p = e->transform().position();
+        out.push_back({{"id", std::to_string(id)},
+                       {"type", engine::TypeNameOf(typeid(*e))},
+                       {"screen", {p.x, p.y}},
+                       {"active", e->gameObject().activeSelf()}});
+    }
+    return out;
+}

@@ -1,0 +1,125 @@
+#include "ui/popups/UpgradeBuildPopup.h"
+
+#include "engine/assets/Prefab.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "game/economy/UpgradePurchase.h"
+#include "utilities/StringFormatter.h"
+
+UpgradeBuildPopup::~UpgradeBuildPopup() {
+    Unsubscribe();
+    if (engine::Button* b = upgradeButton.get(); b && _buyListener) b->onClick.RemoveListener(_buyListener);
+}
+
+void UpgradeBuildPopup::OnViewStart() {
+    _tileModel = TypedOptions() ? TypedOptions()->TileModel : nullptr;
+    isFirstOpenWindow = true;
+    _upgrades.clear();
+    if (upgradeItem) upgradeItem->gameObject().SetActive(false);
+    if (engine::Button* b = upgradeButton.get(); b && !_buyListener)
+        _buyListener = b->onClick.AddListener([this] { OnUpgrade(); });
+    Subscribe();
+    Populate();
+    SelectDefault();
+    Refresh();
+    if (_tileModel) _tileModel->OnSelect.Invoke();
+}
+
+void UpgradeBuildPopup::OnEnable() {
+    BaseOptionsWindow::OnEnable();
+    if (!isFirstOpenWindow) return;
+    _tileModel = TypedOptions() ? TypedOptions()->TileModel : nullptr;
+    ClearEntries();
+    Subscribe();
+    Populate();
+    SelectDefault();
+    Refresh();
+    if (_tileModel) _tileModel->OnSelect.Invoke();
+}
+
+void UpgradeBuildPopup::Hide() {
+    BaseOptionsWindow::Hide();
+    ClearEntries();
+    Unsubscribe();
+    if (_tileModel) _tileModel->OnDeselect.Invoke();
+}
+
+void UpgradeBuildPopup::Subscribe() {
+    // One subscription, however the popup was last closed.
+    if (_moneyListener) return;
+    _listening = CurrencyHolder.ptr();
+    if (_listening)
+        _moneyListener = _listening->Update().Add([this](const std::string& p) { OnChangeAmountMoney(p); });
+}
+
+void UpgradeBuildPopup::Unsubscribe() {
+    if (_listening && _moneyListener) _listening->Update().Remove(_moneyListener);
+    _moneyListener = 0;
+    _listening.reset();
+}
+
+void UpgradeBuildPopup::ClearEntries() {
+    for (auto& entry : _upgrades)
+        if (UpgradeItem* item = entry.get()) engine::Engine::Get().Destroy(&item->gameObject());
+    _upgrades.clear();
+    _currentItem.reset();
+}
+
+void UpgradeBuildPopup::Populate() {
+    if (!_tileModel || !upgradeItem) return;
+    engine::Transform* parent = content ? content.get() : &transform();
+    for (const auto& model : _tileModel->UpgradeModels) {
+        UpgradeItem* entry = engine::Instantiate(*upgradeItem, parent);
+        if (!entry) continue;
+        entry->OnPressButton = [this](UpgradeItem* pressed) { ChangeUpgrade(pressed); };
+        _upgrades.emplace_back(entry);
+        entry->gameObject().SetActive(true);
+        entry->Init(model);
+    }
+}
+
+void UpgradeBuildPopup::SelectDefault() {
+    if (_upgrades.empty() || !_upgrades.front()) return;
+    _currentItem = _upgrades.front();
+    _currentItem->Select();
+}
+
+bool UpgradeBuildPopup::CanBuy() const {
+    UpgradeItem* item = _currentItem.get();
+    if (!item || !item->Upgrade() || !CurrencyHolder) return false;
+    return CanBuyUpgrade(*item->Upgrade(), *CurrencyHolder);
+}
+
+void UpgradeBuildPopup::Refresh() {
+    UpgradeItem* item = _currentItem.get();
+    if (!item || !item->Upgrade()) return;
+    const UpgradeModel& upgrade = *item->Upgrade();
+    if (icon) icon->sprite = UpgradeIconSprite(upgrade.Icon());
+    if (nameItem) nameItem->SetText(upgrade.NameUpgrade());
+    if (description) description->SetText(upgrade.Description());
+    if (currentLevel) currentLevel->SetText(std::to_string(upgrade.CurrentLevel()));
+    if (nextLevel) nextLevel->SetText(std::to_string(upgrade.MaxLevel()));
+    if (upgradeButton) upgradeButton->SetInteractable(CanBuy());
+    if (costItemText) costItemText->SetText(StringFormatter::ToIdleFormat(upgrade.Cost(), false, 2, 1, true));
+}
+
+void UpgradeBuildPopup::OnChangeAmountMoney(const std::string&) {
+    if (upgradeButton && _currentItem) upgradeButton->SetInteractable(CanBuy());
+}
+
+void UpgradeBuildPopup::ChangeUpgrade(UpgradeItem* entry) {
+    if (UpgradeItem* current = _currentItem.get()) current->Deselect();
+    _currentItem = entry;
+    Refresh();
+}
+
+void UpgradeBuildPopup::OnUpgrade() {
+    if (upgradeButton) upgradeButton->SetInteractable(false);
+    UpgradeItem* item = _currentItem.get();
+    if (!item || !item->Upgrade() || !CurrencyHolder) return;
+    UpgradeModel& upgrade = *item->Upgrade();
+    CurrencyHolder->SetCoinsAmount(CurrencyHolder->coinsAmount() - upgrade.Cost());
+    upgrade.SetCurrentLevel(upgrade.CurrentLevel() + 1);
+    Refresh();
+    item->Refresh();
+}
