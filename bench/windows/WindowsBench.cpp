@@ -74,7 +74,8 @@ void BM_OpenAndClose10000Popups(benchmark::State& state) {
 
         int opened = 0;
         for (int i = 0; i < 10000; ++i) {
-            auto request = (i % 2) ? OpenWindowRequest::For<BenchPopupB>() : OpenWindowRequest::For<BenchPopupA>();
+            auto request =
+                (i % 2) ? OpenWindowRequest::For<BenchPopupB>() : OpenWindowRequest::For<BenchPopupA>();
             request->AnimationOptions = AnimationOptions::Instant;
             open->Dispatch(request);
             opened += model->GetOpenWindowsCount(WindowLayers::Popup);

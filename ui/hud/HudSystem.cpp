@@ -43,13 +43,28 @@ Vector2 HudSystem::SurfaceSize() const {
     return {r.width, r.height};
 }
 
-Vector2 HudSystem::SurfacePosition(Vector3 world) const {
+HudSystem::Projection HudSystem::TakeProjection() const {
+    Projection p;
     engine::Camera* cam = camera.get();
-    if (!cam) return {0, 0};
-    Vector3 v = cam->WorldToViewportPoint(world);
-    Vector2 size = SurfaceSize();
+    p.size = SurfaceSize();
+    if (!cam) return p;
+    p.valid = true;
+    p.worldToClip = cam->projectionMatrix() * cam->worldToCameraMatrix();
+    return p;
+}
+
+// The camera's viewport point (0..1 from the bottom-left of its view), moved to the surface.
+Vector2 HudSystem::Project(const Projection& projection, Vector3 world) {
+    if (!projection.valid) return {0, 0};
+    engine::Vector4 clip = projection.worldToClip * engine::Vector4(world, 1.0f);
+    float w = clip.w;
+    if (std::fabs(w) < 1e-12f) w = w < 0 ? -1e-12f : 1e-12f;
+    Vector2 v{clip.x / w * 0.5f + 0.5f, clip.y / w * 0.5f + 0.5f};
+    const Vector2& size = projection.size;
     return {v.x * size.x - size.x * 0.5f, v.y * size.y - size.y * 0.5f};
 }
+
+Vector2 HudSystem::SurfacePosition(Vector3 world) const { return Project(TakeProjection(), world); }
 
 Vector2 HudSystem::Clamp(Vector2 p) const {
     Vector2 inner = SurfaceSize() * 0.5f - Vector2(kFrameInset, kFrameInset);
@@ -175,7 +190,9 @@ float HudSystem::ZoomFactor(const BaseHudElement& element) const {
 }
 
 void HudSystem::LateUpdate() {
-    const Vector2 half = SurfaceSize() * 0.5f;
+    if (hudsData.empty()) return;
+    const Projection projection = TakeProjection();
+    const Vector2 half = projection.size * 0.5f;
     bool sawDestroyed = false;
     for (auto& [id, ref] : hudsData) {
         BaseHudElement* element = ref.get();
@@ -183,7 +200,7 @@ void HudSystem::LateUpdate() {
             sawDestroyed = true;
             continue;
         }
-        Vector2 p = SurfacePosition(element->WorldPosition());
+        Vector2 p = Project(projection, element->WorldPosition());
         bool always = element->AlwaysVisible();
         Place(element, always ? Clamp(p) : p);
         ValidAreaCheck(element);

@@ -67,6 +67,14 @@ class HudSystem : public ioc::View {
     virtual void ValidAreaCheck(BaseHudElement* element);
 
   private:
+    // The camera's world-to-clip matrix and the surface size, taken once per update.
+    struct Projection {
+        bool valid = false;
+        engine::Matrix4 worldToClip{1.0f};
+        engine::Vector2 size{0, 0};
+    };
+    Projection TakeProjection() const;
+    static engine::Vector2 Project(const Projection& projection, engine::Vector3 world);
     BaseHudElement* Take(std::type_index type);
     void Place(BaseHudElement* element, engine::Vector2 surface);
     void Begin(BaseHudElement* element, const std::shared_ptr<HudBaseOptions>& options);

@@ -8,7 +8,8 @@
 
 namespace {
 const auto regManager = engine::RegisterComponent<PopupManagerCanvas, BaseWindowManager>(
-    "Brimvale.PopupManagerCanvas", [](auto& f) { f.Field("WindowLayer", &PopupManagerCanvas::_windowLayer); });
+    "Brimvale.PopupManagerCanvas",
+    [](auto& f) { f.Field("WindowLayer", &PopupManagerCanvas::_windowLayer); });
 
 const auto regItem = engine::RegisterComponent<UpgradeItem>("Brimvale.UpgradeItem", [](auto& f) {
     f.Field("topArrow", &UpgradeItem::topArrow);

@@ -5,7 +5,8 @@
 #include "ui/popups/PopupRequest.h"
 
 void StatisticsButton::OnViewStart() {
-    if (engine::Button* b = button.get(); b && !_clickId) _clickId = b->onClick.AddListener([this] { ShowPopup(); });
+    if (engine::Button* b = button.get(); b && !_clickId)
+        _clickId = b->onClick.AddListener([this] { ShowPopup(); });
     if (handleCloseWindowSignal)
         handleCloseWindowSignal->AddListener(this, &StatisticsButton::OnSelectionPopUpClosed);
 }
@@ -20,7 +21,8 @@ void StatisticsButton::OnViewDestroy() {
 void StatisticsButton::ShowPopup() {
     if (engine::Button* b = button.get()) b->gameObject().SetActive(false);
     if (OpenWindowSignal)
-        OpenWindowSignal->Dispatch(MakePopupRequest<StatisticsPopup>(std::make_shared<StatisticsPopupOption>()));
+        OpenWindowSignal->Dispatch(
+            MakePopupRequest<StatisticsPopup>(std::make_shared<StatisticsPopupOption>()));
 }
 
 void StatisticsButton::OnSelectionPopUpClosed(IBaseWindow* window) {

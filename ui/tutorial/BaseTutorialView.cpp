@@ -11,13 +11,17 @@ void DestroyNow(engine::Component* c) {
 }
 }  // namespace
 
-void TutorialCharacterView::Show() { gameObject().SetActive(true); }
+void TutorialCharacterView::Show() {
+    gameObject().SetActive(true);
+}
 void TutorialCharacterView::Hide() {
     gameObject().SetActive(false);
     if (CharacterImage) CharacterImage->sprite.reset();
 }
 
-void TutorialPointerView::Show() { gameObject().SetActive(true); }
+void TutorialPointerView::Show() {
+    gameObject().SetActive(true);
+}
 void TutorialPointerView::Hide() {
     gameObject().SetActive(false);
     DestroyNow(PulseView.get());
@@ -36,23 +40,34 @@ void TutorialPointerView::SetPointerView(BasePointerView& pointerTemplate) {
     if (PointerView) PointerView->PlayAnimation();
 }
 
-void TutorialScreenShadingView::Show() { gameObject().SetActive(true); }
-void TutorialScreenShadingView::Hide() { gameObject().SetActive(false); }
+void TutorialScreenShadingView::Show() {
+    gameObject().SetActive(true);
+}
+void TutorialScreenShadingView::Hide() {
+    gameObject().SetActive(false);
+}
 
-void TutorialTextDialogView::Show() { gameObject().SetActive(true); }
+void TutorialTextDialogView::Show() {
+    gameObject().SetActive(true);
+}
 void TutorialTextDialogView::Hide() {
     gameObject().SetActive(false);
     DestroyNow(TextDialogueView.get());
     TextDialogueView.reset();
 }
 void TutorialTextDialogView::SetTextDialogueView(BaseTextDialogueView& dialogueTemplate) {
-    engine::Transform* parent = DialogueRect ? static_cast<engine::Transform*>(DialogueRect.get()) : &transform();
+    engine::Transform* parent =
+        DialogueRect ? static_cast<engine::Transform*>(DialogueRect.get()) : &transform();
     TextDialogueView = engine::Instantiate(dialogueTemplate, parent);
     if (TextDialogueView) TextDialogueView->Preset();
 }
 
-void TutorialUnmaskView::Show() { gameObject().SetActive(true); }
-void TutorialUnmaskView::Hide() { gameObject().SetActive(false); }
+void TutorialUnmaskView::Show() {
+    gameObject().SetActive(true);
+}
+void TutorialUnmaskView::Hide() {
+    gameObject().SetActive(false);
+}
 void TutorialUnmaskView::SetInteractable(bool isInteractable) {
     if (RaycastBlocker) RaycastBlocker->SetActive(!isInteractable);
 }
@@ -69,20 +84,22 @@ void BaseTutorialUtilityView::Deactivate() {
 }
 
 namespace {
-const auto regBase = engine::RegisterComponent<BaseTutorialView>("OrvikCore.Tutorial.BaseTutorialView", [](auto& f) {
-    f.Field("Order", &BaseTutorialView::Order);
-    f.Field("NeedSafeArea", &BaseTutorialView::NeedSafeArea);
-    f.Field("NeedCanvasHeight", &BaseTutorialView::NeedCanvasHeight);
-});
+const auto regBase =
+    engine::RegisterComponent<BaseTutorialView>("OrvikCore.Tutorial.BaseTutorialView", [](auto& f) {
+        f.Field("Order", &BaseTutorialView::Order);
+        f.Field("NeedSafeArea", &BaseTutorialView::NeedSafeArea);
+        f.Field("NeedCanvasHeight", &BaseTutorialView::NeedCanvasHeight);
+    });
 const auto regPointerContent =
     engine::RegisterComponent<BasePointerView>("OrvikCore.Tutorial.BasePointerView", [](auto& f) {
         f.Field("PointerImage", &BasePointerView::PointerImage);
         f.Field("PointerSprite", &BasePointerView::PointerSprite);
     });
-const auto regPulseContent = engine::RegisterComponent<BasePulseView>("OrvikCore.Tutorial.BasePulseView", [](auto& f) {
-    f.Field("PulseImage", &BasePulseView::PulseImage);
-    f.Field("PulseSprite", &BasePulseView::PulseSprite);
-});
+const auto regPulseContent =
+    engine::RegisterComponent<BasePulseView>("OrvikCore.Tutorial.BasePulseView", [](auto& f) {
+        f.Field("PulseImage", &BasePulseView::PulseImage);
+        f.Field("PulseSprite", &BasePulseView::PulseSprite);
+    });
 const auto regDialogueContent =
     engine::RegisterComponent<BaseTextDialogueView>("OrvikCore.Tutorial.BaseTextDialogueView", [](auto& f) {
         f.Field("DialogueImage", &BaseTextDialogueView::DialogueImage);
@@ -108,5 +125,6 @@ const auto regUnmask = engine::RegisterComponent<TutorialUnmaskView, BaseTutoria
         f.Field("RaycastBlocker", &TutorialUnmaskView::RaycastBlocker);
         f.Field("MaskTexture", &TutorialUnmaskView::MaskTexture);
     });
-const auto regUtility = engine::RegisterComponent<BaseTutorialUtilityView>("OrvikCore.Tutorial.BaseTutorialUtilityView");
+const auto regUtility =
+    engine::RegisterComponent<BaseTutorialUtilityView>("OrvikCore.Tutorial.BaseTutorialUtilityView");
 }  // namespace

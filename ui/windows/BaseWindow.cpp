@@ -5,21 +5,27 @@
 
 BaseWindow::BaseWindow() = default;
 
-BaseWindow::~BaseWindow() { RemoveCloseListener(); }
+BaseWindow::~BaseWindow() {
+    RemoveCloseListener();
+}
 
 engine::RectTransform* BaseWindow::WindowRect() {
     if (!_windowRect) _windowRect = dynamic_cast<engine::RectTransform*>(&transform());
     return _windowRect.get();
 }
 
-void BaseWindow::EnableWindow() { gameObject().SetActive(true); }
+void BaseWindow::EnableWindow() {
+    gameObject().SetActive(true);
+}
 
 void BaseWindow::DisableWindow() {
     gameObject().SetActive(false);
     _isWindowInitialized = false;
 }
 
-void BaseWindow::OnEnable() { AddCloseListener(); }
+void BaseWindow::OnEnable() {
+    AddCloseListener();
+}
 
 void BaseWindow::Hide() {
     if (!_isWindowInitialized) return;
@@ -44,8 +50,9 @@ void BaseWindow::RemoveCloseListener() {
 }
 
 namespace {
-const auto regBaseWindow = engine::RegisterComponent<BaseWindow>("OrvikCore.WindowsManager.BaseWindow", [](auto& f) {
-    f.Field("CloseButton", &BaseWindow::CloseButton);
-    f.Field("IsClosable", &BaseWindow::_isClosable);
-});
+const auto regBaseWindow =
+    engine::RegisterComponent<BaseWindow>("OrvikCore.WindowsManager.BaseWindow", [](auto& f) {
+        f.Field("CloseButton", &BaseWindow::CloseButton);
+        f.Field("IsClosable", &BaseWindow::_isClosable);
+    });
 }  // namespace

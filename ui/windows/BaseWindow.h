@@ -23,11 +23,15 @@ class BaseWindow : public ioc::View, public IBaseWindow {
     const OpenWindowRequestPtr& OpenOptions() const override { return _openOptions; }
     void SetOpenOptions(OpenWindowRequestPtr request) override { _openOptions = std::move(request); }
     const std::shared_ptr<engine::Event<>>& CompleteShowEvent() const override { return _completeShowEvent; }
-    void SetCompleteShowEvent(std::shared_ptr<engine::Event<>> e) override { _completeShowEvent = std::move(e); }
+    void SetCompleteShowEvent(std::shared_ptr<engine::Event<>> e) override {
+        _completeShowEvent = std::move(e);
+    }
     const std::shared_ptr<HideWindowEvent>& StartHideEvent() const override { return _startHideEvent; }
     void SetStartHideEvent(std::shared_ptr<HideWindowEvent> e) override { _startHideEvent = std::move(e); }
     const std::shared_ptr<engine::Event<>>& CompleteHideEvent() const override { return _completeHideEvent; }
-    void SetCompleteHideEvent(std::shared_ptr<engine::Event<>> e) override { _completeHideEvent = std::move(e); }
+    void SetCompleteHideEvent(std::shared_ptr<engine::Event<>> e) override {
+        _completeHideEvent = std::move(e);
+    }
     engine::RectTransform* WindowRect() override;
     void SetWindowRect(engine::RectTransform* rect) override { _windowRect = rect; }
     void SetWindowInitialized(bool value) override { _isWindowInitialized = value; }

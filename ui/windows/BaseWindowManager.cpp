@@ -111,7 +111,8 @@ void BaseWindowManager::ShowAnimation(IBaseWindow* window, std::function<void()>
 void BaseWindowManager::HideAnimation(IBaseWindow* window, AnimationOptions nextWindowAnimation,
                                       std::function<void()> onHideAnimationEvent) {
     if (!window) {
-        engine::Log::Warning(std::string("Window is null, ") + OrvikCore::WindowsManager::ToString(WindowLayer()));
+        engine::Log::Warning(std::string("Window is null, ") +
+                             OrvikCore::WindowsManager::ToString(WindowLayer()));
         return;
     }
     WindowRef ref(window);

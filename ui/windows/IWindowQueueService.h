@@ -8,7 +8,8 @@
 class IWindowQueueService {
   public:
     virtual ~IWindowQueueService() = default;
-    virtual void AddOptionsToQueue(const OpenWindowRequestPtr& request, WindowLayers layer, bool addToEnd) = 0;
+    virtual void AddOptionsToQueue(const OpenWindowRequestPtr& request, WindowLayers layer,
+                                   bool addToEnd) = 0;
     virtual void RemoveOptionsFromQueue(const OpenWindowRequestPtr& request, WindowLayers layer) = 0;
     virtual OpenWindowRequestPtr GetWindowFromQueue(WindowLayers layer) = 0;
     virtual std::optional<std::vector<OpenWindowRequestPtr>> GetWindowsFromQueue(WindowLayers layer) = 0;

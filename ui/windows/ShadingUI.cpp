@@ -51,7 +51,9 @@ void ShadingUI::Hide() {
     _fade = next;
 }
 
-void ShadingUI::OnPointerClick(engine::PointerEventData&) { Click(); }
+void ShadingUI::OnPointerClick(engine::PointerEventData&) {
+    Click();
+}
 
 void ShadingUI::Click() {
     if (!isClickable) return;
@@ -66,11 +68,12 @@ void ShadingUI::Click() {
 }
 
 namespace {
-const auto regShading = engine::RegisterComponent<ShadingUI>("OrvikCore.WindowsManager.ShadingUI", [](auto& f) {
-    f.Field("image", &ShadingUI::image);
-    f.Field("duration", &ShadingUI::duration);
-    f.Field("fadeTarget", &ShadingUI::fadeTarget);
-    f.Field("clickDelaySec", &ShadingUI::clickDelaySec);
-    f.Field("isClickable", &ShadingUI::isClickable);
-});
+const auto regShading =
+    engine::RegisterComponent<ShadingUI>("OrvikCore.WindowsManager.ShadingUI", [](auto& f) {
+        f.Field("image", &ShadingUI::image);
+        f.Field("duration", &ShadingUI::duration);
+        f.Field("fadeTarget", &ShadingUI::fadeTarget);
+        f.Field("clickDelaySec", &ShadingUI::clickDelaySec);
+        f.Field("isClickable", &ShadingUI::isClickable);
+    });
 }  // namespace

@@ -27,7 +27,8 @@ std::vector<WindowsResources> WindowCacheModel::Parse(const std::string& text) {
         if (!e.is_object()) throw std::runtime_error("a window entry is not an object");
         WindowsResources r;
         if (e.contains("Name") && !e["Name"].is_null()) r.Name = e["Name"].get<std::string>();
-        if (e.contains("LoadOnStart") && !e["LoadOnStart"].is_null()) r.LoadOnStart = e["LoadOnStart"].get<bool>();
+        if (e.contains("LoadOnStart") && !e["LoadOnStart"].is_null())
+            r.LoadOnStart = e["LoadOnStart"].get<bool>();
         if (e.contains("Type") && !e["Type"].is_null()) {
             auto name = e["Type"].get<std::string>();
             r.Type = window_class::Find(name);

@@ -11,7 +11,9 @@
 #include "ui/windows/WindowClass.h"
 
 namespace {
-engine::Component* ComponentOf(IBaseWindow* window) { return dynamic_cast<engine::Component*>(window); }
+engine::Component* ComponentOf(IBaseWindow* window) {
+    return dynamic_cast<engine::Component*>(window);
+}
 
 IBaseWindow* WindowOfClass(engine::GameObject& go, std::type_index type) {
     for (const auto& c : go.components())
@@ -117,7 +119,9 @@ void WindowCacheService::ClearWindowsCache(WindowLayers layer) {
     });
 }
 
-void WindowCacheService::AddWindowToCache(IBaseWindow* window) { _windowsCache.emplace_back(window); }
+void WindowCacheService::AddWindowToCache(IBaseWindow* window) {
+    _windowsCache.emplace_back(window);
+}
 
 void WindowCacheService::RemoveWindowFromCache(IBaseWindow* window) {
     auto it = std::find_if(_windowsCache.begin(), _windowsCache.end(),
@@ -125,7 +129,9 @@ void WindowCacheService::RemoveWindowFromCache(IBaseWindow* window) {
     if (it != _windowsCache.end()) _windowsCache.erase(it);
 }
 
-bool WindowCacheService::IsCacheEmpty() { return _windowsCache.empty(); }
+bool WindowCacheService::IsCacheEmpty() {
+    return _windowsCache.empty();
+}
 
 bool WindowCacheService::IsCacheContains(IBaseWindow* window) {
     return window && std::any_of(_windowsCache.begin(), _windowsCache.end(),

@@ -48,7 +48,9 @@ std::optional<std::type_index> Find(std::string_view name) {
     return std::nullopt;
 }
 
-std::type_index Of(const IBaseWindow& window) { return std::type_index(typeid(window)); }
+std::type_index Of(const IBaseWindow& window) {
+    return std::type_index(typeid(window));
+}
 
 }  // namespace window_class
 

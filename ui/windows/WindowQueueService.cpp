@@ -32,7 +32,8 @@ size_t WindowQueueService::QueueLength(WindowLayers layer) const {
     return list ? list->size() : 0;
 }
 
-void WindowQueueService::AddOptionsToQueue(const OpenWindowRequestPtr& request, WindowLayers layer, bool addToEnd) {
+void WindowQueueService::AddOptionsToQueue(const OpenWindowRequestPtr& request, WindowLayers layer,
+                                           bool addToEnd) {
     if (!request) {
         engine::Log::Warning(std::string("Window request is null, layer: ") + ToString(layer) +
                              ". WindowQueueService");
@@ -54,7 +55,8 @@ void WindowQueueService::AddOptionsToQueue(const OpenWindowRequestPtr& request, 
 
 void WindowQueueService::RemoveOptionsFromQueue(const OpenWindowRequestPtr& request, WindowLayers layer) {
     if (!request) {
-        engine::Log::Warning(std::string("Window type is null, layer: ") + ToString(layer) + ". WindowQueueService");
+        engine::Log::Warning(std::string("Window type is null, layer: ") + ToString(layer) +
+                             ". WindowQueueService");
         return;
     }
     auto& list = List(layer);
@@ -88,10 +90,19 @@ bool WindowQueueService::CheckQueueType(const OpenWindowRequestPtr& request, Win
         case QueueOptions::Queued:
             AddOptionsToQueue(request, layer, true);
             return false;
-        case QueueOptions::Force:
+        case QueueOptions::Force: {
             List(layer).clear();
+            // The open window is the instance this request would reuse: showing it while its own
+            // hide runs would end with it hidden. It opens again once the close has completed.
+            IBaseWindow* open = nullptr;
+            if (request->Type && model->TryGetOpenWindows(layer, open) && window_class::Of(*open) == *request->Type) {
+                AddOptionsToQueue(request, layer, false);
+                if (CloseWindowSignal) CloseWindowSignal->Dispatch(layer);
+                return false;
+            }
             if (CloseWindowSignal) CloseWindowSignal->Dispatch(layer);
             return true;
+        }
         case QueueOptions::ForceQueued: {
             IBaseWindow* open = nullptr;
             if (model->TryGetOpenWindows(layer, open))

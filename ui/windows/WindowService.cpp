@@ -24,7 +24,8 @@ WindowService::~WindowService() {
 
 void WindowService::Initialize() {
     if (OpenWindowSignal) OpenWindowSignal->AddListener(this, &WindowService::OpenWindow);
-    if (OpenMultipleWindowsSignal) OpenMultipleWindowsSignal->AddListener(this, &WindowService::OpenMultipleWindows);
+    if (OpenMultipleWindowsSignal)
+        OpenMultipleWindowsSignal->AddListener(this, &WindowService::OpenMultipleWindows);
     if (CloseWindowSignal) CloseWindowSignal->AddListener(this, &WindowService::CloseWindow);
     if (CloseMultipleWindowsSignal)
         CloseMultipleWindowsSignal->AddListener(this, &WindowService::CloseMultipleWindows);
@@ -89,7 +90,8 @@ void WindowService::InitializeWindow(IBaseWindow* window, const OpenWindowReques
         WindowCacheService->AddWindowToCache(copy);
         window = copy;
     }
-    if (auto* optionWindow = dynamic_cast<IOptionWindow*>(window)) optionWindow->SetOptions(request->WindowOptions);
+    if (auto* optionWindow = dynamic_cast<IOptionWindow*>(window))
+        optionWindow->SetOptions(request->WindowOptions);
     window->SetOpenOptions(request);
     HandleOpenWindowBeforeInitSignal->Dispatch(window);
     window->EnableWindow();
@@ -156,29 +158,29 @@ void WindowService::CloseSceneWindow(WindowLayers layer) {
     OpenWindowRequestPtr next = WindowQueueService->GetWindowFromQueue(layer);
     const AnimationOptions nextWindowAnimation = next ? next->AnimationOptions : AnimationOptions::None;
     WindowRef ref(window);
-    manager->HideWindow(
-        window, nextWindowAnimation,
-        [this, ref, layer, next] {
-            IBaseWindow* w = ref.get();
-            if (!w) return;
-            w->DisableWindow();
-            if (w->StartHideEvent()) w->StartHideEvent()->RemoveListener(this, &WindowService::CloseWindow);
-            WindowsModel->RegisterWindowClosed(w, layer);
-            HandleCloseWindowSignal->Dispatch(w);
-            if (w->OpenOptions() && w->OpenOptions()->IsBlacklistEnabled) _isBlackListEnabled = false;
-            WindowQueueService->CheckWindowQueue(layer, next);
-        });
+    manager->HideWindow(window, nextWindowAnimation, [this, ref, layer, next] {
+        IBaseWindow* w = ref.get();
+        if (!w) return;
+        w->DisableWindow();
+        if (w->StartHideEvent()) w->StartHideEvent()->RemoveListener(this, &WindowService::CloseWindow);
+        WindowsModel->RegisterWindowClosed(w, layer);
+        HandleCloseWindowSignal->Dispatch(w);
+        if (w->OpenOptions() && w->OpenOptions()->IsBlacklistEnabled) _isBlackListEnabled = false;
+        WindowQueueService->CheckWindowQueue(layer, next);
+    });
 }
 
 nlohmann::json WindowService::SnapshotState() {
     nlohmann::json out = nlohmann::json::object();
     std::vector<WindowLayers> layers;
-    if (auto* managers = dynamic_cast<::WindowManagerService*>(WindowManagerService.get())) layers = managers->Layers();
+    if (auto* managers = dynamic_cast<::WindowManagerService*>(WindowManagerService.get()))
+        layers = managers->Layers();
     auto* queue = dynamic_cast<::WindowQueueService*>(WindowQueueService.get());
     for (WindowLayers layer : layers) {
         nlohmann::json entry;
         IBaseWindow* window = WindowsModel ? WindowsModel->GetOpenWindows(layer) : nullptr;
-        entry["window"] = window ? nlohmann::json(window_class::ShortName(window_class::Of(*window))) : nullptr;
+        entry["window"] =
+            window ? nlohmann::json(window_class::ShortName(window_class::Of(*window))) : nullptr;
         entry["queue"] = queue ? queue->QueueLength(layer) : 0;
         if (window && window->WindowRect()) {
             engine::Rect r = window->WindowRect()->worldRect();

@@ -13,7 +13,8 @@ class WindowsInitializeCommand : public ioc::Command {
     ioc::Inject<IWindowCacheModel> WindowCacheModel{"WindowCacheModel"};
     ioc::Inject<IWindowService> WindowService{"WindowService"};
     ioc::Inject<IWindowCacheService> WindowCacheService{"WindowCacheService"};
-    ioc::Inject<::WindowServiceInitializedSignal> WindowServiceInitializedSignal{"WindowServiceInitializedSignal"};
+    ioc::Inject<::WindowServiceInitializedSignal> WindowServiceInitializedSignal{
+        "WindowServiceInitializedSignal"};
 
     void Execute() override;
 };

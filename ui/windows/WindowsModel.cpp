@@ -33,7 +33,8 @@ bool WindowsModel::IsWindowOpened(std::type_index windowClass) {
     });
 }
 
-std::map<std::type_index, bool> WindowsModel::IsWindowOpened(const std::vector<std::type_index>& windowClasses) {
+std::map<std::type_index, bool> WindowsModel::IsWindowOpened(
+    const std::vector<std::type_index>& windowClasses) {
     std::map<std::type_index, bool> out;
     for (const auto& c : windowClasses) out[c] = IsWindowOpened(c);
     return out;
@@ -79,7 +80,8 @@ std::map<WindowLayers, int> WindowsModel::GetOpenWindowsCount(const std::vector<
 bool WindowsModel::IsWindowUnique(WindowLayers layer, const OpenWindowRequestPtr& request) {
     IBaseWindow* open = GetOpenWindows(layer);
     if (!open) return true;
-    if (request && request->Type && IsWindowOpened(*request->Type) && open->OpenOptions() == request) return false;
+    if (request && request->Type && IsWindowOpened(*request->Type) && open->OpenOptions() == request)
+        return false;
     return WindowQueueService ? WindowQueueService->IsWindowQueueUnique(layer, request) : true;
 }
 
@@ -109,11 +111,10 @@ void WindowsModel::RegisterWindowClosed(IBaseWindow* window, WindowLayers layer)
     WindowRef& entry = Entry(layer);
     if (entry.get() == window) {
         entry = WindowRef();
-        engine::Log::Info(std::string("Layer: ") + ToString(layer) + " is closed. " +
-                          "Total windows open: " + std::to_string(GetOpenWindowsCount(WindowLayers::All)) +
-                          " WindowsModel");
+        engine::Log::Info(std::string("Layer: ") + ToString(layer) + " is closed. " + "Total windows open: " +
+                          std::to_string(GetOpenWindowsCount(WindowLayers::All)) + " WindowsModel");
         return;
     }
-    engine::Log::Warning("Window " + window_class::ShortName(window_class::Of(*window)) + " in layer: " +
-                         ToString(layer) + " is already registered as closed!. WindowsModel");
+    engine::Log::Warning("Window " + window_class::ShortName(window_class::Of(*window)) +
+                         " in layer: " + ToString(layer) + " is already registered as closed!. WindowsModel");
 }

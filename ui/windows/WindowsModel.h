@@ -21,7 +21,8 @@ class WindowsModel : public IWindowsModel, public std::enable_shared_from_this<W
     void Initialize() override { _isInitialized = true; }
     std::vector<WindowLayers> GetWindowRegisterKeys() override;
     bool IsWindowOpened(std::type_index windowClass) override;
-    std::map<std::type_index, bool> IsWindowOpened(const std::vector<std::type_index>& windowClasses) override;
+    std::map<std::type_index, bool> IsWindowOpened(
+        const std::vector<std::type_index>& windowClasses) override;
     bool TryGetOpenWindows(WindowLayers layer, IBaseWindow*& window) override;
     IBaseWindow* GetOpenWindows(WindowLayers layer) override;
     std::map<WindowLayers, IBaseWindow*> GetOpenWindows(const std::vector<WindowLayers>& layers) override;

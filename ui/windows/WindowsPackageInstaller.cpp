@@ -36,7 +36,9 @@ void WindowsPackageInstaller::Bind(ioc::InjectionBinder& binder) {
     binder.Bind<IWindowCacheModel>().To<WindowCacheModel>().ToSingleton().CrossContext();
 }
 
-void WindowsPackageInstaller::MapInjections() { Bind(*InjectionBinder); }
+void WindowsPackageInstaller::MapInjections() {
+    Bind(*InjectionBinder);
+}
 
 namespace {
 const auto regInstaller = engine::RegisterComponent<WindowsPackageInstaller, Installer>(

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "CameraFixture.h"
+#include "engine/assets/Prefab.h"
+#include "engine/core/Log.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
@@ -231,4 +233,39 @@ TEST_F(CameraRigTest, LongPressDoesNotEndThePan) {
     EXPECT_EQ(position->TouchPhase(), SingleTouchPhase::Begin);
     Drag({640, 360}, {10, 0}, 1);
     EXPECT_EQ(position->TouchPhase(), SingleTouchPhase::Ended);
+}
+
+TEST(CameraSceneDataTest, RigComponentsReadTheirTuningAndReferencesFromData) {
+    engine::Engine engine;
+    engine::Input::Install(engine);
+    nlohmann::json data = nlohmann::json::parse(R"({ "objects": [
+      { "id": "input", "name": "CameraInput", "components": [ { "type": "CameraInput", "useMouseWheel": false } ] },
+      { "id": "bounds", "name": "Bounds", "components": [
+          { "type": "CameraViewBounds", "_boundsCenter": [1, 0, 2], "_boundsSize": [30, 1, 50], "_planeAxis": "XZ" } ] },
+      { "id": "rig", "name": "Rig", "components": [
+          { "type": "PositionCameraController", "CameraInput": "input", "MainCamera": "camera",
+            "_cameraViewBounds": "bounds", "_moveSpeed": 3, "_movementSmoothness": 9 } ] },
+      { "id": "camera", "name": "Camera", "parent": "rig", "position": [0, 20, -20], "components": [
+          { "type": "Camera", "orthographic": true, "orthographicSize": 12 },
+          { "type": "ZoomCameraController", "CameraInput": "input", "MainCamera": "camera",
+            "_zoomSpeed": 5, "_zoomOutMinMax": { "minValue": 4, "maxValue": 16 } } ] }
+    ] })");
+    engine::LogCapture log;
+    engine::GameObject* root = engine::Instantiate(engine::Prefab("Test/Rig", "Test/Rig.json", data));
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0) << ::testing::PrintToString(log.Texts(engine::LogLevel::Error));
+    auto* position = engine::FindFirstObjectOfType<PositionCameraController>();
+    auto* zoom = engine::FindFirstObjectOfType<ZoomCameraController>();
+    ASSERT_NE(position, nullptr);
+    ASSERT_NE(zoom, nullptr);
+    EXPECT_EQ(position->_moveSpeed, 3);
+    EXPECT_EQ(position->_movementSmoothness, 9);
+    ASSERT_TRUE(position->_cameraViewBounds);
+    EXPECT_EQ(position->_cameraViewBounds->Bounds().center, Vector3(1, 0, 2));
+    EXPECT_EQ(zoom->_zoomOutMinMax.minValue, 4);
+    EXPECT_EQ(zoom->_zoomOutMinMax.maxValue, 16);
+    EXPECT_FALSE(position->CameraInput->useMouseWheel);
+    engine.Step();
+    EXPECT_TRUE(position->IsInputSubscribed());
+    EXPECT_FLOAT_EQ(zoom->TargetZoom(), 12);
 }

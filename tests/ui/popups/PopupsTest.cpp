@@ -53,7 +53,8 @@ class PopupContext : public ioc::Context {
 
 std::shared_ptr<UpgradeModel> Upgrade(const std::string& id, double cost, int maxLevel, int level = 0) {
     auto u = std::make_shared<UpgradeModel>();
-    u->SetDefault(UpgradeConfig(id, id + " name", cost, id + " description", "Icons/" + id, maxLevel, true), "Hotel");
+    u->SetDefault(UpgradeConfig(id, id + " name", cost, id + " description", "Icons/" + id, maxLevel, true),
+                  "Hotel");
     u->SetCurrentLevel(level);
     return u;
 }
@@ -230,4 +231,23 @@ TEST_F(Popups, StatisticsButtonHidesUntilItsPopupHasHidden) {
     EXPECT_FALSE(buttonObject->gameObject().activeSelf());
 }
 
+}  // namespace
+
+namespace {
+TEST_F(Popups, AnotherBuildingWhileThePopupIsOpenReopensItForThatBuilding) {
+    coins->SetCoinsAmount(100);
+    auto hotel = Tile({Upgrade("Hall", 10, 2), Upgrade("Roof", 10, 2)});
+    auto base = Tile({Upgrade("Fence", 10, 2)});
+    UpgradeBuildPopup* popup = OpenUpgrades(hotel);
+    ASSERT_NE(popup, nullptr);
+    UpgradeBuildPopup* again = OpenUpgrades(base);
+    ASSERT_EQ(again, popup);
+    engine.RunFor(0.5);
+    EXPECT_EQ(model->GetOpenWindows(WindowLayers::Popup), popup);
+    EXPECT_TRUE(popup->gameObject().activeSelf());
+    EXPECT_EQ(popup->tileModel(), base);
+    ASSERT_EQ(popup->upgrades().size(), 1u);
+    EXPECT_EQ(popup->nameItem->text(), "Fence name");
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0) << log.Texts(engine::LogLevel::Warning)[0];
+}
 }  // namespace

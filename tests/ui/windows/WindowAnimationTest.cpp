@@ -10,7 +10,9 @@
 using namespace windows_test;
 
 namespace {
-float ScaleX(BaseWindow* w) { return w->transform().localScale().x; }
+float ScaleX(BaseWindow* w) {
+    return w->transform().localScale().x;
+}
 }  // namespace
 
 TEST_F(WindowsFixture, InstantShowIsAtFullScaleAndCompleteBeforeShowWindowReturns) {
@@ -98,7 +100,8 @@ TEST_F(WindowsFixture, CloseButtonBeforeTheShowHasCompletedDoesNothing) {
         WindowLayers WindowLayer() const override { return WindowLayers::Popup; }
     };
     auto* window = rect->gameObject().AddComponent<Closable>();
-    auto* button = engine::RectTransform::CreateUIObject("Close", rect)->gameObject().AddComponent<engine::Button>();
+    auto* button =
+        engine::RectTransform::CreateUIObject("Close", rect)->gameObject().AddComponent<engine::Button>();
     window->CloseButton = button;
     // Opened in place: it is its own instance.
     cache->AddWindowToCache(window);

@@ -4,8 +4,12 @@
 #include <fstream>
 
 #include "engine/assets/Registry.h"
+#include "engine/core/Snapshot.h"
+#include "ui/windows/NullWindowService.h"
+#include "ui/windows/NullWindowsModel.h"
 #include "ui/windows/WindowCacheModel.h"
 #include "ui/windows/WindowTestSupport.h"
+#include "ui/windows/WindowsModel.h"
 
 using namespace windows_test;
 
@@ -18,9 +22,8 @@ const auto regOptions = engine::RegisterComponent<OptionsWindow, BaseWindow>("Te
 TEST_F(WindowsFixture, BootLogsAndAnInstantRequestOpensAtOnce) {
     EXPECT_TRUE(model->IsInitialized());
     int opened = 0;
-    context->injectionBinder().GetInstance<HandleOpenWindowSignal>()->AddListener(this, [&](IBaseWindow*) {
-        ++opened;
-    });
+    context->injectionBinder().GetInstance<HandleOpenWindowSignal>()->AddListener(
+        this, [&](IBaseWindow*) { ++opened; });
     Open(Request<WindowA>());
     auto* window = dynamic_cast<WindowA*>(OpenWindow());
     ASSERT_NE(window, nullptr);
@@ -29,8 +32,9 @@ TEST_F(WindowsFixture, BootLogsAndAnInstantRequestOpensAtOnce) {
     EXPECT_EQ(window->transform().parent(), &manager->transform());
     EXPECT_EQ(opened, 1);
     EXPECT_FALSE(service->isWindowOpening());
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Info,
-                             "Registering window WindowA (layer: Popup) as open. Total windows open: 1. WindowsModel"));
+    EXPECT_TRUE(log.Contains(
+        engine::LogLevel::Info,
+        "Registering window WindowA (layer: Popup) as open. Total windows open: 1. WindowsModel"));
 
     // Closing keeps the instance, inactive, and the next request reuses it.
     Close(WindowLayers::Popup);
@@ -50,8 +54,9 @@ TEST(WindowBoot, CommandLogsItsStepsInOrder) {
     auto* root = engine::GameObject::Create("App")->AddComponent<ioc::ContextView>();
     auto* context = ioc::Context::Create<WindowContext>(*root);
     context->injectionBinder().Create<WindowsInitializeCommand>()->Execute();
-    std::vector<std::string> expected = {"[AppContext] Windows Manager Command Begin", "WindowCacheModel initialized",
-                                         "WindowService initialized", "[AppContext] Windows Manager Command End"};
+    std::vector<std::string> expected = {"[AppContext] Windows Manager Command Begin",
+                                         "WindowCacheModel initialized", "WindowService initialized",
+                                         "[AppContext] Windows Manager Command End"};
     std::vector<std::string> got;
     for (const auto& t : log.Texts(engine::LogLevel::Info))
         if (std::find(expected.begin(), expected.end(), t) != expected.end()) got.push_back(t);
@@ -118,8 +123,9 @@ TEST_F(WindowsFixture, ForceWithInstantReplacesTheOpenWindow) {
     engine.RunFor(0.5);
     EXPECT_FALSE(a->gameObject().activeSelf());
     EXPECT_EQ(OpenWindow(), b);
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning,
-                             "Window WindowA in layer: Popup is already registered as closed!. WindowsModel"));
+    EXPECT_TRUE(
+        log.Contains(engine::LogLevel::Warning,
+                     "Window WindowA in layer: Popup is already registered as closed!. WindowsModel"));
 }
 
 TEST_F(WindowsFixture, ForceQueuedOpensTheNewWindowAndThenTheOldOneAgain) {
@@ -172,7 +178,8 @@ TEST_F(WindowsFixture, EqualRequestsAreDifferentRequests) {
     queue->AddOptionsToQueue(one, WindowLayers::Popup, true);
     queue->AddOptionsToQueue(two, WindowLayers::Popup, true);
     queue->AddOptionsToQueue(two, WindowLayers::Popup, true);
-    EXPECT_TRUE(log.Contains("Window WindowA in layer: Popup is already registered in queue!. WindowQueueService"));
+    EXPECT_TRUE(
+        log.Contains("Window WindowA in layer: Popup is already registered in queue!. WindowQueueService"));
     queue->RemoveOptionsFromQueue(one, WindowLayers::Popup);
     ASSERT_EQ(queue->QueueLength(WindowLayers::Popup), 1u);
     EXPECT_EQ(queue->GetWindowFromQueue(WindowLayers::Popup), two);
@@ -293,7 +300,8 @@ TEST_F(WindowListFixture, WindowsMarkedLoadOnStartAreCreatedWhenTheirManagerRegi
     ASSERT_EQ(fromFile.GetWindowCache().size(), 1u);
     EXPECT_EQ(fromFile.GetWindowCache()[0], std::type_index(typeid(WindowA)));
 
-    auto* cacheModel = dynamic_cast<WindowCacheModel*>(context->injectionBinder().GetInstance<IWindowCacheModel>().get());
+    auto* cacheModel =
+        dynamic_cast<WindowCacheModel*>(context->injectionBinder().GetInstance<IWindowCacheModel>().get());
     ASSERT_NE(cacheModel, nullptr);
     cacheModel->WindowsCache = fromFile.GetWindowCache();
     auto* rect = engine::RectTransform::CreateUIObject("Popups", &root->transform());
@@ -307,7 +315,8 @@ TEST_F(WindowListFixture, WindowsMarkedLoadOnStartAreCreatedWhenTheirManagerRegi
 }
 
 TEST_F(WindowListFixture, AMalformedListIsReportedAndIgnored) {
-    for (const char* text : {"{not json", R"({"Name":"A"})", R"([{"Type":"No.Such.Window","LoadOnStart":true}])"}) {
+    for (const char* text :
+         {"{not json", R"({"Name":"A"})", R"([{"Type":"No.Such.Window","LoadOnStart":true}])"}) {
         content = text;
         BeforeBoot();
         log.Clear();
@@ -319,4 +328,56 @@ TEST_F(WindowListFixture, AMalformedListIsReportedAndIgnored) {
         EXPECT_EQ(log.Texts(engine::LogLevel::Warning)[0].rfind("Lost windows json ", 0), 0u);
         std::filesystem::current_path(previous);
     }
+}
+
+TEST(WindowBoot, AManagerStartedBeforeTheBootRegistersOnTheInitializedSignal) {
+    engine::Engine engine;
+    ioc::Context::ResetFirstContext();
+    auto* root = engine::GameObject::Create("App")->AddComponent<ioc::ContextView>();
+    auto* context = ioc::Context::Create<WindowContext>(*root);
+    auto* manager = engine::RectTransform::CreateUIObject("Popups", &root->transform())
+                        ->gameObject()
+                        .AddComponent<PopupLayerManager>();
+    engine.Step();
+    auto managers = context->injectionBinder().GetInstance<IWindowManagerService>();
+    IWindowManager* found = nullptr;
+    engine::LogCapture log;
+    EXPECT_FALSE(managers->TryGetWindowManager(WindowLayers::Popup, found));
+    context->injectionBinder().Create<WindowsInitializeCommand>()->Execute();
+    ASSERT_TRUE(managers->TryGetWindowManager(WindowLayers::Popup, found));
+    EXPECT_EQ(found, manager);
+}
+
+TEST(WindowBoot, ThePackageReplacesTheFallbacksAndContributesItsCommand) {
+    ioc::InjectionBinder binder;
+    binder.Bind<IWindowService>().To<NullWindowService>().ToSingleton().CrossContext();
+    binder.Bind<IWindowsModel>().To<NullWindowsModel>().ToSingleton().CrossContext();
+    WindowsPackageInstaller::Bind(binder);
+    EXPECT_NE(dynamic_cast<WindowService*>(binder.GetInstance<IWindowService>().get()), nullptr);
+    EXPECT_NE(dynamic_cast<WindowsModel*>(binder.GetInstance<IWindowsModel>().get()), nullptr);
+    EXPECT_TRUE(binder.IsCrossContext<IWindowCacheModel>());
+    EXPECT_TRUE(binder.IsCrossContext<HandleCloseWindowSignal>());
+    engine::Engine engine;
+    auto* installer = engine::GameObject::Create("Windows")->AddComponent<WindowsPackageInstaller>();
+    const auto* commands = installer->BootSequenceCommands();
+    ASSERT_NE(commands, nullptr);
+    ASSERT_EQ(commands->size(), 1u);
+    EXPECT_EQ((*commands)[0].FullName(), "OrvikCore.WindowsManager.WindowsInitializeCommand");
+}
+
+TEST_F(WindowsFixture, SnapshotShowsEachManagerLayer) {
+    auto json = engine::Snapshot::Collect();
+    ASSERT_TRUE(json.contains("windows"));
+    EXPECT_TRUE(json["windows"]["Popup"]["window"].is_null());
+    EXPECT_EQ(json["windows"]["Popup"]["queue"], 0);
+    Open(Request<WindowA>());
+    Open(Request<WindowB>(AnimationOptions::Instant, QueueOptions::Queued));
+    auto* rect = OpenWindow()->WindowRect();
+    rect->SetSizeDelta({300, 200});
+    json = engine::Snapshot::Collect();
+    EXPECT_EQ(json["windows"]["Popup"]["window"], "WindowA");
+    EXPECT_EQ(json["windows"]["Popup"]["queue"], 1);
+    engine::Rect r = rect->worldRect();
+    EXPECT_EQ(json["windows"]["Popup"]["rect"], nlohmann::json({r.x, r.y, r.width, r.height}));
+    EXPECT_FLOAT_EQ(json["windows"]["Popup"]["rect"][2].get<float>(), 300.0f);
 }

@@ -121,7 +121,9 @@ class WindowsFixture : public ::testing::Test {
         return r;
     }
 
-    void Open(const OpenWindowRequestPtr& r) { context->injectionBinder().GetInstance<OpenWindowSignal>()->Dispatch(r); }
+    void Open(const OpenWindowRequestPtr& r) {
+        context->injectionBinder().GetInstance<OpenWindowSignal>()->Dispatch(r);
+    }
     void Close(WindowLayers layer) {
         context->injectionBinder().GetInstance<CloseWindowSignal>()->Dispatch(layer);
     }
