@@ -1,5 +1,5 @@
 #pragma once
-// References the cheat registry builds; the classes themselves are declared with the registry.
+// References the cheat registry builds; the classes themselves are in cheats/CheatReferences.h.
 #include <memory>
 #include <optional>
 #include <string>

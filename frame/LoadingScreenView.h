@@ -1,35 +1,33 @@
 #pragma once
 // The loading screen shown while the boot sequence runs: a bar that follows the steps directly and
-// one that glides after it, then a fade-out. The bars and the screen's transparency are kept here
-// as values; drawing them is the window layer's business.
-#include <algorithm>
-#include <optional>
+// one that glides after it more and more slowly, then a fade of the screen's group and its removal.
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Widgets.h"
 #include "ioc/View.h"
-
-// A bar's range and the value it keeps between them.
-struct LoadingBar {
-    float minValue = 0;
-    float maxValue = 1;
-    float value = 0;
-    void SetValue(float v) { value = std::clamp(v, minValue, std::max(minValue, maxValue)); }
-};
 
 class LoadingScreenView : public ioc::View {
   public:
+    LoadingScreenView();
+    ~LoadingScreenView() override;
+
     // Serialised.
     bool LoadOnStart = true;
-    float _canvasAlpha = 1;                                     // the screen group's transparency
-    std::optional<LoadingBar> _loadingProgress = LoadingBar{};  // follows the steps
-    std::optional<LoadingBar> _animateProgress = LoadingBar{};  // glides
+    engine::Ref<engine::CanvasGroup> _canvasGroup;
+    engine::Ref<engine::Slider> _loadingProgress;  // follows the steps; optional
+    engine::Ref<engine::Slider> _animateProgress;  // glides; optional
     float _hideTime = 1.25f;
-    engine::Ref<engine::GameObject> _debugPropnode;
+    engine::Ref<engine::GameObject> _debugPropnode;  // kept for the scene data; unused
     bool _enableDebug = true;
-    std::string _currentCommandText;
+    engine::Ref<engine::Text> _currentCommandText;
+
     engine::RoutineHandle _animatedSliderCoroutine;
 
     void Initialize(float maxValue);
@@ -39,12 +37,16 @@ class LoadingScreenView : public ioc::View {
     void UpdateCurrentCommandText(const std::string& commandName);
 
     bool hiding() const { return hiding_; }
+    // The group's transparency (1 without a group).
+    float alpha() const;
+    // The snapshot's "loading": {visible, loadingProgress, animateProgress, alpha}.
+    nlohmann::json ToSnapshot() const;
+    // The screen that exists, or null.
+    static LoadingScreenView* current();
 
   private:
     void StartGlide(float target);
     void StopGlide();
     engine::Routine Glide(float target);
-    engine::Routine FillGlidingBar(float seconds);
-    engine::Routine FadeOut();
     bool hiding_ = false;
 };

@@ -47,10 +47,12 @@ struct HudScene {
                {"components",
                 {{{"type", "RectTransform"}, {"sizeDelta", {64, 64}}},
                  {{"type", "BenchHud"}, {"scaleType", "increase"}, {"alwaysVisible", false}}}}}}}};
-        hud->ElementsCache()->AddTemplate(std::make_shared<engine::Prefab>("Huds/BenchHud", "Huds/BenchHud.json", data));
+        hud->ElementsCache()->AddTemplate(
+            std::make_shared<engine::Prefab>("Huds/BenchHud", "Huds/BenchHud.json", data));
         // A 40 x 25 grid over a 60 x 60 map: some on screen, some off, a tenth pinned to the frame.
         for (int i = 0; i < elements; ++i) {
-            engine::Vector3 at{-30.0f + 1.5f * static_cast<float>(i % 40), 2, -30.0f + 2.4f * static_cast<float>(i / 40)};
+            engine::Vector3 at{-30.0f + 1.5f * static_cast<float>(i % 40), 2,
+                               -30.0f + 2.4f * static_cast<float>(i / 40)};
             int32_t id = hud->SetupHud(HudSetupRequest::For<BenchHud>(at));
             if (i % 10 == 0) hud->Find(std::to_string(id))->alwaysVisible = true;
         }

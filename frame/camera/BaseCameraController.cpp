@@ -10,7 +10,9 @@ void BaseCameraController::Start() {
     ResetCamera();
 }
 
-void BaseCameraController::OnDestroy() { UnsubscribeInput(); }
+void BaseCameraController::OnDestroy() {
+    UnsubscribeInput();
+}
 
 InputProvider* BaseCameraController::Provider() const {
     ::CameraInput* input = CameraInput.get();

@@ -8,6 +8,12 @@ void CameraInput::Awake() {
     if (!_inputProvider) _inputProvider = std::make_unique<MobileInputProvider>(_eventSystem.get());
 }
 
+void CameraInput::Start() {
+    if (_eventSystem) return;
+    _eventSystem = engine::EventSystem::current();
+    if (_inputProvider && !_inputProvider->EventSystem()) _inputProvider->SetEventSystem(_eventSystem.get());
+}
+
 void CameraInput::Update() {
     if (!_inputProvider) return;
     _inputProvider->Update();

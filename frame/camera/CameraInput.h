@@ -9,14 +9,15 @@
 #include "engine/ui/EventSystem.h"
 #include "frame/camera/InputProvider.h"
 
-
 class CameraInput : public engine::Component {
   public:
-    // Serialised. Without an event system set, the current one when woken is used.
+    // Serialised. Without an event system set, the current one when started is used (an event
+    // system later in the scene file is enabled by then).
     engine::Ref<engine::EventSystem> _eventSystem;
     bool useMouseWheel = true;
 
     void Awake() override;
+    void Start() override;
     void Update() override;
 
     // Null before the component has woken.

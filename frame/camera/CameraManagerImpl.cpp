@@ -8,7 +8,8 @@
 
 CameraManagerImpl::CameraManagerImpl() {
     _engine = engine::Engine::Current();
-    if (_engine) _sceneLoadedId = _engine->scenes().sceneLoaded.Add([this](engine::Scene&) { FindControllers(); });
+    if (_engine)
+        _sceneLoadedId = _engine->scenes().sceneLoaded.Add([this](engine::Scene&) { FindControllers(); });
     FindControllers();
     _snapshot = engine::SnapshotKey("camera", [this] { return SnapshotValue(); });
 }
@@ -26,7 +27,8 @@ void CameraManagerImpl::FindControllers() {
 
 bool CameraManagerImpl::HasControllers(const char* operation) const {
     if (_positionController && _zoomController) return true;
-    engine::Log::Warning(std::string("CameraManagerImpl.") + operation + ": no camera controllers in the scene");
+    engine::Log::Warning(std::string("CameraManagerImpl.") + operation +
+                         ": no camera controllers in the scene");
     return false;
 }
 

@@ -8,12 +8,15 @@
 
 namespace {
 
-const bool regPlaneAxis = engine::RegisterEnum<PlaneAxis>("PlaneAxis", {{"XY", PlaneAxis::XY}, {"XZ", PlaneAxis::XZ}});
-const bool regTouchPhase = engine::RegisterEnum<SingleTouchPhase>(
-    "SingleTouchPhase",
-    {{"Null", SingleTouchPhase::Null}, {"Begin", SingleTouchPhase::Begin}, {"Ended", SingleTouchPhase::Ended}});
+const bool regPlaneAxis =
+    engine::RegisterEnum<PlaneAxis>("PlaneAxis", {{"XY", PlaneAxis::XY}, {"XZ", PlaneAxis::XZ}});
+const bool regTouchPhase =
+    engine::RegisterEnum<SingleTouchPhase>("SingleTouchPhase", {{"Null", SingleTouchPhase::Null},
+                                                                {"Begin", SingleTouchPhase::Begin},
+                                                                {"Ended", SingleTouchPhase::Ended}});
 
-const auto regInstaller = engine::RegisterComponent<CameraManagerInstaller, Installer>("CameraManagerInstaller");
+const auto regInstaller =
+    engine::RegisterComponent<CameraManagerInstaller, Installer>("CameraManagerInstaller");
 
 const auto regBounds = engine::RegisterComponent<CameraViewBounds>("CameraViewBounds", [](auto& f) {
     f.Field("_boundsCenter", &CameraViewBounds::_boundsCenter);
@@ -38,8 +41,8 @@ const auto regPosition = engine::RegisterComponent<PositionCameraController, Bas
         f.Field("_movementSmoothness", &PositionCameraController::_movementSmoothness);
     });
 
-const auto regZoom =
-    engine::RegisterComponent<ZoomCameraController, BaseCameraController>("ZoomCameraController", [](auto& f) {
+const auto regZoom = engine::RegisterComponent<ZoomCameraController, BaseCameraController>(
+    "ZoomCameraController", [](auto& f) {
         f.Field("_zoomSpeed", &ZoomCameraController::_zoomSpeed);
         f.Field("_zoomOutMinMax", &ZoomCameraController::_zoomOutMinMax);
         f.Field("_zoomSmoothness", &ZoomCameraController::_zoomSmoothness);

@@ -4,7 +4,9 @@
 
 using engine::Vector3;
 
-void CameraViewBounds::Awake() { Build(); }
+void CameraViewBounds::Awake() {
+    Build();
+}
 
 void CameraViewBounds::Build() {
     _bounds.center = _boundsCenter;
@@ -32,7 +34,9 @@ Vector3 CameraViewBounds::GroundRayCast(const engine::Ray& ray) const {
     return ray.GetPoint(enter);
 }
 
-bool CameraViewBounds::Contains(Vector3 point) { return Bounds().Contains(point); }
+bool CameraViewBounds::Contains(Vector3 point) {
+    return Bounds().Contains(point);
+}
 
 Vector3 CameraViewBounds::ClosestPoint(Vector3 point) {
     engine::Bounds b = Bounds();

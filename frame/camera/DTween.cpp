@@ -12,7 +12,9 @@ V StepAny(V current, V target, V& velocity, float omega, float dt) {
     return current + velocity * dt;
 }
 
-Vector4 AsVector(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
+Vector4 AsVector(Quaternion q) {
+    return {q.x, q.y, q.z, q.w};
+}
 
 }  // namespace
 

@@ -69,7 +69,9 @@ void EditorInputProvider::SingleTouchProcessing() {
     }
 }
 
-void EditorInputProvider::PanZoomProcessing() { WheelZoom(*this, Input::mouseScrollDelta().y); }
+void EditorInputProvider::PanZoomProcessing() {
+    WheelZoom(*this, Input::mouseScrollDelta().y);
+}
 
 void EditorInputProvider::WheelZoom(InputProvider& provider, float axis) {
     if (std::fabs(axis) > 0.001f) provider.OnPanZoom(axis * kWheelFactor);

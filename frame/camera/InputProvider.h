@@ -6,7 +6,6 @@
 #include "engine/core/Object.h"
 #include "engine/ui/EventSystem.h"
 
-
 class InputProvider {
   public:
     explicit InputProvider(engine::EventSystem* eventSystem) : _eventSystem(eventSystem) {}
@@ -20,6 +19,8 @@ class InputProvider {
     // Once per frame.
     virtual void Update();
     int TouchCount() const { return _touchCount; }
+    engine::EventSystem* EventSystem() const { return _eventSystem.get(); }
+    void SetEventSystem(engine::EventSystem* eventSystem) { _eventSystem = eventSystem; }
 
     // A press held longer than this does not count as ending a pan.
     static constexpr double kLongPress = 0.3;

@@ -29,7 +29,9 @@ void PositionCameraController::UnsubscribeInput() {
     _isInputSubscribed = false;
 }
 
-void PositionCameraController::ResetCamera() { _targetPosition = CameraPosition(); }
+void PositionCameraController::ResetCamera() {
+    _targetPosition = CameraPosition();
+}
 
 Vector3 PositionCameraController::GroundPoint(Vector2 screen) const {
     engine::Camera* camera = MainCamera.get();

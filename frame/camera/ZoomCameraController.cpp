@@ -21,7 +21,9 @@ void ZoomCameraController::UnsubscribeInput() {
     _isInputSubscribed = false;
 }
 
-void ZoomCameraController::ResetCamera() { _targetZoom = FieldOfView(); }
+void ZoomCameraController::ResetCamera() {
+    _targetZoom = FieldOfView();
+}
 
 float ZoomCameraController::FieldOfView() const {
     engine::Camera* camera = MainCamera.get();
@@ -60,11 +62,13 @@ void ZoomCameraController::Focus(float fieldOfView, Callback onFocusCompleted) {
     if (_focusRoutine) StopCoroutine(_focusRoutine);
     _focusRoutine = {};
     int generation = ++_focusGeneration;
-    engine::RoutineHandle h = StartCoroutine(FocusRoutine(fieldOfView, std::move(onFocusCompleted), generation));
+    engine::RoutineHandle h =
+        StartCoroutine(FocusRoutine(fieldOfView, std::move(onFocusCompleted), generation));
     if (generation == _focusGeneration && engine::Engine::Get().IsRoutineRunning(h)) _focusRoutine = h;
 }
 
-engine::Routine ZoomCameraController::FocusRoutine(float fieldOfView, Callback onFocusCompleted, int generation) {
+engine::Routine ZoomCameraController::FocusRoutine(float fieldOfView, Callback onFocusCompleted,
+                                                   int generation) {
     UnsubscribeInput();
     _targetZoom = fieldOfView;
     while (std::fabs(FieldOfView() - _targetZoom) > kArrived) co_await engine::NextFrame();

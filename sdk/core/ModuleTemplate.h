@@ -16,7 +16,7 @@ class ModuleTemplate : public engine::Component {
     // The module's key in the consent record and in the core's optional modules.
     virtual std::string Identifier() const { return _identifier; }
     virtual void SetIdentifier(std::string value) { _identifier = std::move(value); }
-    void SetBundleCore(OrvikSDKCore* bundleCore) { core = bundleCore; }
+    void SetBundleCore(OrvikSDKCore* bundleCore);
 
   protected:
     std::string _identifier;

@@ -33,7 +33,9 @@ engine::Vector3 BaseHudElement::WorldPosition() const {
     return _worldPosition;
 }
 
-engine::Routine BaseHudElement::Lifetime() { co_await engine::NextFrame(); }
+engine::Routine BaseHudElement::Lifetime() {
+    co_await engine::NextFrame();
+}
 
 void detail::WarnUnexpectedOptions(const std::string& expected, const HudBaseOptions* got) {
     std::string gotName = got ? engine::TypeNameOf(typeid(*got)) : std::string("null");

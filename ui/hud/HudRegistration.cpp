@@ -6,9 +6,11 @@
 
 namespace {
 
-const bool regHudType = engine::RegisterEnum<HudType>("HudType", {{"Icon", HudType::Icon}, {"Progress", HudType::Progress}});
+const bool regHudType =
+    engine::RegisterEnum<HudType>("HudType", {{"Icon", HudType::Icon}, {"Progress", HudType::Progress}});
 const bool regScaleType = engine::RegisterEnum<ScaleType>(
-    "ScaleType", {{"none", ScaleType::none}, {"increase", ScaleType::increase}, {"decrease", ScaleType::decrease}});
+    "ScaleType",
+    {{"none", ScaleType::none}, {"increase", ScaleType::increase}, {"decrease", ScaleType::decrease}});
 
 // `id` is not serialised: it is the element's own identity, never copied to another element.
 const auto regBase = engine::RegisterComponent<BaseHudElement>("BaseHudElement", [](auto& f) {

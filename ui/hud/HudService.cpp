@@ -2,7 +2,7 @@
 
 #include "ui/hud/HudSystem.h"
 
-void HudService::SetHudSystem(HudSystem* system) {
+void HudService::SetHudSystem(::HudSystem* system) {
     _hudSystem = system;
     OnUpdateModel("HudSystem");
     _update("HudSystem");

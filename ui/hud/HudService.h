@@ -8,10 +8,10 @@ class HudSystem;
 class HudService : public Model {
   public:
     // Set by the HUD system when it starts; null before that or once it is gone.
-    HudSystem* GetHudSystem() const { return _hudSystem.get(); }
-    void SetHudSystem(HudSystem* system);
+    ::HudSystem* HudSystem() const { return _hudSystem.get(); }
+    void SetHudSystem(::HudSystem* system);
     void CompleteLoad() {}
 
   private:
-    engine::Ref<HudSystem> _hudSystem;
+    engine::Ref<::HudSystem> _hudSystem;
 };

@@ -21,24 +21,27 @@ void HudSystem::OnViewStart() {
     if (!_hudCanvas) _hudCanvas = GetComponentInParent<engine::Canvas>();
     _hudRect = _hudCanvas ? &_hudCanvas->rectTransform() : dynamic_cast<engine::RectTransform*>(&transform());
     if (!_hudCanvas) engine::Log::Error("HudSystem '" + name() + "': no HUD surface (Canvas) on its object");
-    if (!camera) camera = CameraManager && CameraManager->Camera() ? CameraManager->Camera() : engine::Camera::main();
+    if (!camera)
+        camera = CameraManager && CameraManager->Camera() ? CameraManager->Camera() : engine::Camera::main();
     if (!container) container = &transform();
     _hudElementsCache = std::make_unique<HudElementsCache>();
     if (RemoveHudElementSignal)
-        RemoveHudElementSignal->AddListener(this, static_cast<void (HudSystem::*)(const std::string&)>(&HudSystem::RemoveHud));
+        RemoveHudElementSignal->AddListener(
+            this, static_cast<void (HudSystem::*)(const std::string&)>(&HudSystem::RemoveHud));
     _snapshot = engine::SnapshotKey("hud", [this] { return SnapshotValue(); });
 }
 
 void HudSystem::OnViewDestroy() {
     if (RemoveHudElementSignal)
-        RemoveHudElementSignal->RemoveListener(this,
-                                               static_cast<void (HudSystem::*)(const std::string&)>(&HudSystem::RemoveHud));
-    if (HudService && HudService->GetHudSystem() == this) HudService->SetHudSystem(nullptr);
+        RemoveHudElementSignal->RemoveListener(
+            this, static_cast<void (HudSystem::*)(const std::string&)>(&HudSystem::RemoveHud));
+    if (HudService && HudService->HudSystem() == this) HudService->SetHudSystem(nullptr);
     _snapshot.Reset();
 }
 
 Vector2 HudSystem::SurfaceSize() const {
-    if (!_hudRect) return {static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height())};
+    if (!_hudRect)
+        return {static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height())};
     engine::Rect r = _hudRect->rect();
     return {r.width, r.height};
 }
@@ -64,7 +67,9 @@ Vector2 HudSystem::Project(const Projection& projection, Vector3 world) {
     return {v.x * size.x - size.x * 0.5f, v.y * size.y - size.y * 0.5f};
 }
 
-Vector2 HudSystem::SurfacePosition(Vector3 world) const { return Project(TakeProjection(), world); }
+Vector2 HudSystem::SurfacePosition(Vector3 world) const {
+    return Project(TakeProjection(), world);
+}
 
 Vector2 HudSystem::Clamp(Vector2 p) const {
     Vector2 inner = SurfaceSize() * 0.5f - Vector2(kFrameInset, kFrameInset);
@@ -79,8 +84,8 @@ Vector2 HudSystem::Clamp(Vector2 p) const {
 }
 
 void HudSystem::Place(BaseHudElement* element, Vector2 surface) {
-    Vector3 world = _hudRect ? _hudRect->TransformPoint(Vector3(surface, 0))
-                             : Vector3(surface + SurfaceSize() * 0.5f, 0);
+    Vector3 world =
+        _hudRect ? _hudRect->TransformPoint(Vector3(surface, 0)) : Vector3(surface + SurfaceSize() * 0.5f, 0);
     element->transform().SetPosition(world);
 }
 
@@ -165,7 +170,8 @@ void HudSystem::ValidAreaCheck(BaseHudElement* element) {
     engine::Rect r = rect ? rect->rect() : engine::Rect{};
     const float w = static_cast<float>(engine::Screen::width());
     const float h = static_cast<float>(engine::Screen::height());
-    const Vector2 corners[4] = {{r.x, r.y}, {r.x, r.y + r.height}, {r.x + r.width, r.y + r.height}, {r.x + r.width, r.y}};
+    const Vector2 corners[4] = {
+        {r.x, r.y}, {r.x, r.y + r.height}, {r.x + r.width, r.y + r.height}, {r.x + r.width, r.y}};
     int inside = 0;
     for (const Vector2& c : corners) {
         float x = p.x + c.x, y = p.y + c.y;
@@ -205,7 +211,8 @@ void HudSystem::LateUpdate() {
         Place(element, always ? Clamp(p) : p);
         ValidAreaCheck(element);
         float factor = ZoomFactor(*element);
-        if (always && (p.x < -half.x || p.x > half.x || p.y < -half.y || p.y > half.y)) factor *= kPinnedScale;
+        if (always && (p.x < -half.x || p.x > half.x || p.y < -half.y || p.y > half.y))
+            factor *= kPinnedScale;
         element->transform().SetLocalScale(element->DefaultSize() * factor);
     }
     if (sawDestroyed) std::erase_if(hudsData, [](const auto& e) { return !e.second; });

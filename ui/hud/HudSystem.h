@@ -31,7 +31,7 @@ class HudSystem : public ioc::View {
     ioc::Inject<::RemoveHudElementSignal> RemoveHudElementSignal{"RemoveHudElementSignal"};
 
     // Serialised.
-    engine::Ref<engine::Camera> camera;     // projects world points; the main camera when unset
+    engine::Ref<engine::Camera> camera;        // projects world points; the main camera when unset
     engine::Ref<engine::Transform> container;  // parent of new elements; this object when unset
     float defoultSizeZoom = 30;
 

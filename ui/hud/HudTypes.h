@@ -31,7 +31,8 @@ class HudSetupRequest {
     int CompareTo(const HudSetupRequest& other) const { return this == &other ? 0 : 1; }
 
     template <class Element>
-    static HudSetupRequest For(engine::Vector3 worldPosition, std::shared_ptr<HudBaseOptions> options = nullptr) {
+    static HudSetupRequest For(engine::Vector3 worldPosition,
+                               std::shared_ptr<HudBaseOptions> options = nullptr) {
         HudSetupRequest r;
         r.Type = typeid(Element);
         r.WorldPosition = worldPosition;

@@ -95,7 +95,8 @@ bool WindowQueueService::CheckQueueType(const OpenWindowRequestPtr& request, Win
             // The open window is the instance this request would reuse: showing it while its own
             // hide runs would end with it hidden. It opens again once the close has completed.
             IBaseWindow* open = nullptr;
-            if (request->Type && model->TryGetOpenWindows(layer, open) && window_class::Of(*open) == *request->Type) {
+            if (request->Type && model->TryGetOpenWindows(layer, open) &&
+                window_class::Of(*open) == *request->Type) {
                 AddOptionsToQueue(request, layer, false);
                 if (CloseWindowSignal) CloseWindowSignal->Dispatch(layer);
                 return false;

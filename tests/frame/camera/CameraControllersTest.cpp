@@ -24,10 +24,10 @@ TEST(CameraViewBoundsTest, GroundRayCastBoxQueriesAndBoundsProperty) {
         engine::Ray ray;
         Vector3 expected;
     } cases[] = {
-        {{{3, 10, 4}, {0, -1, 0}}, {3, 0, 4}},                                   // straight down
-        {{{0, 10, -10}, glm::normalize(Vector3(0, -1, 1))}, {0, 0, 0}},          // at 45 degrees
-        {{{1, 5, 1}, {1, 0, 0}}, {1, 5, 1}},                                     // parallel: distance 0
-        {{{0, 5, 0}, {0, 1, 0}}, {0, 0, 0}},                                     // away: the point behind
+        {{{3, 10, 4}, {0, -1, 0}}, {3, 0, 4}},                           // straight down
+        {{{0, 10, -10}, glm::normalize(Vector3(0, -1, 1))}, {0, 0, 0}},  // at 45 degrees
+        {{{1, 5, 1}, {1, 0, 0}}, {1, 5, 1}},                             // parallel: distance 0
+        {{{0, 5, 0}, {0, 1, 0}}, {0, 0, 0}},                             // away: the point behind
     };
     for (const Case& c : cases) {
         Vector3 p = b->GroundRayCast(c.ray);
@@ -77,8 +77,8 @@ TEST_F(CameraRigTest, RigEasesToTheDragTargetWithInertiaAndNoOvershoot) {
     float last = atRelease;
     for (int i = 0; i < 120; ++i) {
         engine.Step();
-        ASSERT_LE(Rig().x, last + 1e-6f);          // keeps going the same way after release
-        ASSERT_GE(Rig().x, target - 1e-4f);        // never past the target
+        ASSERT_LE(Rig().x, last + 1e-6f);    // keeps going the same way after release
+        ASSERT_GE(Rig().x, target - 1e-4f);  // never past the target
         last = Rig().x;
     }
     EXPECT_NEAR(Rig().x, target, 0.01f);
@@ -198,7 +198,8 @@ TEST_F(CameraRigTest, WheelZoomsByThreeTimesItsAxisAndTheCameraEasesThere) {
 
 TEST_F(CameraRigTest, TouchesOverUserInterfaceDoNotPanButPinchStillZooms) {
     auto* es = engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
-    auto* canvas = engine::RectTransform::CreateUIObject("Canvas")->gameObject().AddComponent<engine::Canvas>();
+    auto* canvas =
+        engine::RectTransform::CreateUIObject("Canvas")->gameObject().AddComponent<engine::Canvas>();
     canvas->gameObject().AddComponent<engine::GraphicRaycaster>();
     engine::RectTransform* button = engine::RectTransform::CreateUIObject("Button", &canvas->transform());
     button->SetSizeDelta({1280, 720});
@@ -239,21 +240,24 @@ TEST(CameraSceneDataTest, RigComponentsReadTheirTuningAndReferencesFromData) {
     engine::Engine engine;
     engine::Input::Install(engine);
     nlohmann::json data = nlohmann::json::parse(R"({ "objects": [
-      { "id": "input", "name": "CameraInput", "components": [ { "type": "CameraInput", "useMouseWheel": false } ] },
-      { "id": "bounds", "name": "Bounds", "components": [
+      { "id": "root", "name": "CameraRoot" },
+      { "id": "input", "name": "CameraInput", "parent": "root", "components": [ { "type": "CameraInput", "useMouseWheel": false } ] },
+      { "id": "bounds", "name": "Bounds", "parent": "root", "components": [
           { "type": "CameraViewBounds", "_boundsCenter": [1, 0, 2], "_boundsSize": [30, 1, 50], "_planeAxis": "XZ" } ] },
-      { "id": "rig", "name": "Rig", "components": [
+      { "id": "rig", "name": "Rig", "parent": "root", "components": [
           { "type": "PositionCameraController", "CameraInput": "input", "MainCamera": "camera",
             "_cameraViewBounds": "bounds", "_moveSpeed": 3, "_movementSmoothness": 9 } ] },
       { "id": "camera", "name": "Camera", "parent": "rig", "position": [0, 20, -20], "components": [
           { "type": "Camera", "orthographic": true, "orthographicSize": 12 },
           { "type": "ZoomCameraController", "CameraInput": "input", "MainCamera": "camera",
-            "_zoomSpeed": 5, "_zoomOutMinMax": { "minValue": 4, "maxValue": 16 } } ] }
+            "_zoomSpeed": 5, "_zoomOutMinMax": { "minValue": 4, "maxValue": 16 } } ] },
+      { "id": "events", "name": "EventSystem", "parent": "root", "components": [ { "type": "EventSystem" } ] }
     ] })");
     engine::LogCapture log;
     engine::GameObject* root = engine::Instantiate(engine::Prefab("Test/Rig", "Test/Rig.json", data));
     ASSERT_NE(root, nullptr);
-    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0) << ::testing::PrintToString(log.Texts(engine::LogLevel::Error));
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0)
+        << ::testing::PrintToString(log.Texts(engine::LogLevel::Error));
     auto* position = engine::FindFirstObjectOfType<PositionCameraController>();
     auto* zoom = engine::FindFirstObjectOfType<ZoomCameraController>();
     ASSERT_NE(position, nullptr);
@@ -268,4 +272,7 @@ TEST(CameraSceneDataTest, RigComponentsReadTheirTuningAndReferencesFromData) {
     engine.Step();
     EXPECT_TRUE(position->IsInputSubscribed());
     EXPECT_FLOAT_EQ(zoom->TargetZoom(), 12);
+    // The event system comes later in the file than the camera input; it is found at start.
+    EXPECT_EQ(position->CameraInput->Provider()->EventSystem(), engine::EventSystem::current());
+    EXPECT_NE(engine::EventSystem::current(), nullptr);
 }

@@ -68,4 +68,6 @@ class CameraRigTest : public ::testing::Test {
 };
 
 // Ground units per screen pixel across the view: the view is 2 x size high over 720 pixels.
-inline float UnitsPerPixel(float orthographicSize) { return 2 * orthographicSize / 720.0f; }
+inline float UnitsPerPixel(float orthographicSize) {
+    return 2 * orthographicSize / 720.0f;
+}

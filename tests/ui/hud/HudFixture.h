@@ -50,7 +50,10 @@ class HudTestContext : public ioc::Context {
         injectionBinder().Bind<HudService>().To<HudService>().ToSingleton();
         injectionBinder().Bind<ICameraManager>().ToValue(cameraManager);
         injectionBinder().Bind<SetupHudElementSignal>().To<SetupHudElementSignal>().ToSingleton();
-        injectionBinder().Bind<SetupHudDinamicElementSignal>().To<SetupHudDinamicElementSignal>().ToSingleton();
+        injectionBinder()
+            .Bind<SetupHudDinamicElementSignal>()
+            .To<SetupHudDinamicElementSignal>()
+            .ToSingleton();
         injectionBinder().Bind<RemoveHudElementSignal>().To<RemoveHudElementSignal>().ToSingleton();
     }
 };
@@ -88,19 +91,23 @@ class HudTest : public ::testing::Test {
     }
 
     static std::shared_ptr<engine::Prefab> TestTemplate() {
-        nlohmann::json data = {
-            {"objects",
-             {{{"id", "root"},
-               {"name", "TestHud"},
-               {"scale", {1, 1, 1}},
-               {"components",
-                {{{"type", "RectTransform"}, {"sizeDelta", {100, 100}}}, {{"type", "TestHud"}, {"hideElement", "part"}}}}},
-              {{"id", "part"}, {"name", "Part"}, {"parent", "root"}, {"components", {{{"type", "RectTransform"}}}}}}}};
+        nlohmann::json data = {{"objects",
+                                {{{"id", "root"},
+                                  {"name", "TestHud"},
+                                  {"scale", {1, 1, 1}},
+                                  {"components",
+                                   {{{"type", "RectTransform"}, {"sizeDelta", {100, 100}}},
+                                    {{"type", "TestHud"}, {"hideElement", "part"}}}}},
+                                 {{"id", "part"},
+                                  {"name", "Part"},
+                                  {"parent", "root"},
+                                  {"components", {{{"type", "RectTransform"}}}}}}}};
         return std::make_shared<engine::Prefab>("Huds/TestHud", "Huds/TestHud.json", data);
     }
 
     TestHud* SetupAt(engine::Vector3 world, std::shared_ptr<HudBaseOptions> options = nullptr) {
-        int32_t id = hud->SetupHud(HudSetupRequest::For<TestHud>(world, options ? options : std::make_shared<TestHudOptions>()));
+        int32_t id = hud->SetupHud(
+            HudSetupRequest::For<TestHud>(world, options ? options : std::make_shared<TestHudOptions>()));
         return dynamic_cast<TestHud*>(hud->Find(std::to_string(id)));
     }
     static engine::Vector3 Screen(const BaseHudElement* e) { return e->transform().position(); }

@@ -17,7 +17,7 @@ const auto regNoTemplateHud = engine::RegisterComponent<NoTemplateHud, BaseHudEl
 
 TEST_F(HudTest, StartWiresTheServiceAndTheFolderTemplates) {
     auto service = context->injectionBinder().GetInstance<HudService>();
-    EXPECT_EQ(service->GetHudSystem(), hud);
+    EXPECT_EQ(service->HudSystem(), hud);
     EXPECT_TRUE(hud->HudService);
     EXPECT_TRUE(hud->SetupHudElementSignal);
     EXPECT_TRUE(hud->SetupHudDinamicElementSignal);
@@ -96,15 +96,12 @@ TEST_F(HudTest, ElementsAreActiveWhileAnyCornerIsOnScreen) {
         float screenX, screenY;  // where the element's centre projects
         bool active;
     } cases[] = {
-        {640, 360, true},
-        {1300, 360, true},    // left corners at 1250
-        {1331, 360, false},   // every corner beyond 1280
-        {-49, 360, true},     // right corners at 1
-        {-51, 360, false},
-        {640, 769, true},     // bottom corners at 719
-        {640, 771, false},
-        {-60, -60, false},
-        {1325, 765, true},    // only the bottom-left corner (1275, 715) is on screen
+        {640, 360, true},   {1300, 360, true},  // left corners at 1250
+        {1331, 360, false},                     // every corner beyond 1280
+        {-49, 360, true},                       // right corners at 1
+        {-51, 360, false},  {640, 769, true},   // bottom corners at 719
+        {640, 771, false},  {-60, -60, false},
+        {1325, 765, true},  // only the bottom-left corner (1275, 715) is on screen
     };
     for (const Case& c : cases) {
         TestHud* e = SetupAt({(c.screenX - 640) / 36.0f, 0, (c.screenY - 360) / 36.0f});
@@ -208,8 +205,8 @@ TEST_F(HudTest, ScaleFollowsTheCameraManagersOrthographicSize) {
         float size;
         float expected;
     } cases[] = {
-        {ScaleType::none, 15, 1},       {ScaleType::increase, 15, 2},  {ScaleType::decrease, 15, 0.5f},
-        {ScaleType::increase, 30, 1},   {ScaleType::decrease, 60, 2},  {ScaleType::increase, 20, 1.5f},
+        {ScaleType::none, 15, 1},     {ScaleType::increase, 15, 2}, {ScaleType::decrease, 15, 0.5f},
+        {ScaleType::increase, 30, 1}, {ScaleType::decrease, 60, 2}, {ScaleType::increase, 20, 1.5f},
     };
     TestHud* e = SetupAt({0, 0, 0});
     e->defaultSize = {0.5f, 0.5f, 1};

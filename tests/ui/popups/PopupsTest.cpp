@@ -4,9 +4,11 @@
 #include <memory>
 
 #include "engine/assets/Resources.h"
+#include "engine/assets/SceneLoader.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/ui/RectTransform.h"
 #include "game/economy/ICurrencyHolder.h"
 #include "game/economy/TileModel.h"
@@ -250,4 +252,88 @@ TEST_F(Popups, AnotherBuildingWhileThePopupIsOpenReopensItForThatBuilding) {
     EXPECT_EQ(popup->nameItem->text(), "Fence name");
     EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0) << log.Texts(engine::LogLevel::Warning)[0];
 }
+}  // namespace
+
+namespace {
+
+// The popup surface as the game scene lays it out: a canvas over the world with the statistics
+// button, the popup manager and its backdrop, driven by taps through the event system.
+const char* kPopupScene = R"({ "objects": [
+  { "id": "eventSystem", "name": "EventSystem", "components": [ { "type": "EventSystem" } ] },
+  { "id": "canvas", "name": "PopupCanvas", "components": [
+      { "type": "Canvas", "sortingOrder": 10 }, { "type": "GraphicRaycaster" } ] },
+  { "id": "stats", "name": "StatisticsButton", "parent": "canvas", "components": [
+      { "type": "RectTransform", "anchorMin": [1, 1], "anchorMax": [1, 1], "sizeDelta": [120, 60],
+        "anchoredPosition": [-80, -50] },
+      { "type": "Image" }, { "type": "Button" }, { "type": "Brimvale.StatisticsButton", "button": "stats" } ] },
+  { "id": "popups", "name": "Popups", "parent": "canvas", "components": [
+      { "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0] },
+      { "type": "Brimvale.PopupManagerCanvas", "_shading": "backdrop" } ] },
+  { "id": "backdrop", "name": "Backdrop", "parent": "popups", "components": [
+      { "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0] },
+      { "type": "Image", "color": [0, 0, 0, 0] },
+      { "type": "OrvikCore.WindowsManager.ShadingUI" } ] }
+] })";
+
+class PopupScene : public ::testing::Test {
+  protected:
+    engine::Engine engine;
+    engine::LogCapture log;
+    ioc::Context* context = nullptr;
+    std::shared_ptr<IWindowsModel> model;
+    engine::assets::LoadedObjects loaded;
+
+    void SetUp() override {
+        if (const char* assets = std::getenv("VORSK_ASSETS")) engine::Resources::SetRoot(assets);
+        engine::Screen::SetSize(1280, 720);
+        engine::Input::Install(engine);
+        ioc::Context::ResetFirstContext();
+        auto* root = engine::GameObject::Create("App")->AddComponent<ioc::ContextView>();
+        context = ioc::Context::Create<PopupContext>(*root);
+        context->injectionBinder().Create<WindowsInitializeCommand>()->Execute();
+        model = context->injectionBinder().GetInstance<IWindowsModel>();
+        loaded =
+            engine::assets::LoadSceneObjects(*engine.scenes().GetActiveScene(), kPopupScene, "popups.json");
+        ASSERT_EQ(loaded.errors, 0);
+        engine.Step();
+    }
+    void Tap(engine::Vector2 p) {
+        engine::Input::QueueTouch(0, p, engine::TouchPhase::Began);
+        engine.Step();
+        engine::Input::QueueTouch(0, p, engine::TouchPhase::Ended);
+        engine.Step();
+    }
+};
+
+TEST_F(PopupScene, TapsOpenTheStatisticsPopupAndTheBackdropClosesIt) {
+    engine::GameObject* button = loaded.Find("stats");
+    engine::GameObject* backdrop = loaded.Find("backdrop");
+    ASSERT_TRUE(button && backdrop);
+    EXPECT_FALSE(backdrop->activeSelf());
+    Tap({1280 - 80, 720 - 50});
+    EXPECT_FALSE(button->activeSelf());
+    auto* popup = dynamic_cast<StatisticsPopup*>(model->GetOpenWindows(WindowLayers::Popup));
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->transform().parent(), &loaded.Find("popups")->transform());
+    EXPECT_TRUE(backdrop->activeSelf());
+    engine.RunFor(0.6);
+
+    Tap({40, 40});  // the backdrop, outside the popup
+    engine.RunFor(0.6);
+    EXPECT_EQ(model->GetOpenWindows(WindowLayers::Popup), nullptr);
+    EXPECT_FALSE(popup->gameObject().activeSelf());
+    EXPECT_FALSE(backdrop->activeSelf());
+    EXPECT_TRUE(button->activeSelf());
+
+    // The close button of the template closes it too.
+    Tap({1280 - 80, 720 - 50});
+    ASSERT_EQ(model->GetOpenWindows(WindowLayers::Popup), popup);
+    engine::Vector3 corners[4];
+    popup->CloseButton->GetComponent<engine::RectTransform>()->GetWorldCorners(corners);
+    Tap({(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2});
+    engine.RunFor(0.6);
+    EXPECT_EQ(model->GetOpenWindows(WindowLayers::Popup), nullptr);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0) << log.Texts(engine::LogLevel::Error)[0];
+}
+
 }  // namespace

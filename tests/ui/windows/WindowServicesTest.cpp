@@ -5,11 +5,14 @@
 
 #include "engine/assets/Registry.h"
 #include "engine/core/Snapshot.h"
+#include "frame/InstallerContext.h"
+#include "frame/InstallerContextView.h"
 #include "ui/windows/NullWindowService.h"
 #include "ui/windows/NullWindowsModel.h"
 #include "ui/windows/WindowCacheModel.h"
 #include "ui/windows/WindowTestSupport.h"
 #include "ui/windows/WindowsModel.h"
+#include "ui/windows/WindowsTutorialModel.h"
 
 using namespace windows_test;
 
@@ -380,4 +383,77 @@ TEST_F(WindowsFixture, SnapshotShowsEachManagerLayer) {
     engine::Rect r = rect->worldRect();
     EXPECT_EQ(json["windows"]["Popup"]["rect"], nlohmann::json({r.x, r.y, r.width, r.height}));
     EXPECT_FLOAT_EQ(json["windows"]["Popup"]["rect"][2].get<float>(), 300.0f);
+}
+
+TEST_F(WindowsFixture, RefusalsAtTheServiceBoundariesAreLoggedWithTheirTexts) {
+    struct Case {
+        const char* name;
+        std::function<void()> call;
+        std::string warning;
+    };
+    auto managers = context->injectionBinder().GetInstance<IWindowManagerService>();
+    std::vector<Case> cases = {
+        {"hide without a window", [&] { manager->HideWindow(nullptr, AnimationOptions::None, nullptr); },
+         "Window is null, Popup"},
+        {"no delayed requests", [&] { delay->AddDelayedWindows({}); },
+         "Open window requests is zero. WindowDelayService"},
+        {"no requests to remove", [&] { delay->RemoveDelayedWindows({}); },
+         "Open window requests is zero. WindowDelayService"},
+        {"null request to queue", [&] { queue->AddOptionsToQueue(nullptr, WindowLayers::Popup, true); },
+         "Window request is null, layer: Popup. WindowQueueService"},
+        {"null request to unqueue", [&] { queue->RemoveOptionsFromQueue(nullptr, WindowLayers::Popup); },
+         "Window type is null, layer: Popup. WindowQueueService"},
+        {"register a null window", [&] { model->RegisterWindowOpen(nullptr, WindowLayers::Popup); },
+         "Window is null. Layer: Popup. WindowsModel"},
+        {"no manager for a layer",
+         [&] {
+             IWindowManager* m = nullptr;
+             managers->TryGetWindowManager(WindowLayers::None, m);
+         },
+         "Window managers collection is empty. WindowManagerService"},
+        {"remove an unknown manager",
+         [&] {
+             // Removed before it ever registered.
+             auto* loose = engine::GameObject::Create("Loose")->AddComponent<PopupLayerManager>();
+             managers->RemoveWindowManager(manager);
+             managers->RemoveWindowManager(loose);
+         },
+         "Window manager is empty in current layer: Popup. WindowManagerService"},
+    };
+    for (auto& c : cases) {
+        log.Clear();
+        c.call();
+        auto warnings = log.Texts(engine::LogLevel::Warning);
+        ASSERT_FALSE(warnings.empty()) << c.name;
+        EXPECT_EQ(warnings.back(), c.warning) << c.name;
+    }
+}
+
+TEST(WindowsTutorialModelTest, UnlockBlockAndBlockAll) {
+    WindowsTutorialModel m;
+    EXPECT_TRUE(m.IsBlocked(typeid(WindowA)));
+    m.UnlockWindows({typeid(WindowA), typeid(WindowA), typeid(WindowB)});
+    EXPECT_FALSE(m.IsBlocked(typeid(WindowA)));
+    m.BlockWindows({typeid(WindowA)});
+    EXPECT_TRUE(m.IsBlocked(typeid(WindowA)));
+    EXPECT_FALSE(m.IsBlocked(typeid(WindowB)));
+    m.BlockAll();
+    EXPECT_TRUE(m.IsBlocked(typeid(WindowB)));
+}
+
+TEST(WindowBoot, ThePackageOnAnInstallerContextRunsItsCommandInTheBootSequence) {
+    engine::Engine engine;
+    engine::LogCapture log;
+    ioc::Context::ResetFirstContext();
+    auto* root = engine::GameObject::Create("Root")->AddComponent<InstallerContextView>();
+    auto* installer =
+        engine::GameObject::Create("Windows", &root->transform())->AddComponent<WindowsPackageInstaller>();
+    root->Installers.push_back(installer);
+    auto* ctx = ioc::Context::Create<InstallerContext>(*root, ioc::ContextStartupFlags::ManualLaunch);
+    ctx->Launch();
+    engine.RunFrames(10);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "[AppContext] Windows Manager Command End"));
+    auto model = ctx->injectionBinder().GetInstance<IWindowsModel>();
+    ASSERT_NE(dynamic_cast<WindowsModel*>(model.get()), nullptr);
+    EXPECT_TRUE(model->IsInitialized());
 }

@@ -1,0 +1,152 @@
+#include "rendering/screen/UiFitters.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+
+namespace rendering {
+
+using namespace engine;
+
+RectTransform* ScaleAspectRatioFitter::Rect() {
+    if (!m_Rect) m_Rect = dynamic_cast<RectTransform*>(&transform());
+    return m_Rect;
+}
+
+void ScaleAspectRatioFitter::SetAspectMode(AspectMode mode) {
+    if (mode == m_AspectMode) return;
+    m_AspectMode = mode;
+    SetDirty();
+}
+
+void ScaleAspectRatioFitter::SetReferenceSize(Vector2 size) {
+    if (size == _referenceSize) return;
+    _referenceSize = size;
+    SetDirty();
+}
+
+void ScaleAspectRatioFitter::UpdateRect() {
+    if (!isActiveAndEnabled()) return;
+    RectTransform* rt = Rect();
+    if (!rt) return;
+    driving_ = true;
+    rt->SetSizeWithCurrentAnchors(true, _referenceSize.x);
+    rt->SetSizeWithCurrentAnchors(false, _referenceSize.y);
+    float a = std::clamp(_referenceSize.x / _referenceSize.y, 0.001f, 1000.0f);
+    switch (m_AspectMode) {
+        case AspectMode::WidthControlsHeight:
+            rt->SetLocalScale({1, 1 / a, 1});
+            break;
+        case AspectMode::HeightControlsWidth:
+            rt->SetLocalScale({a, 1, 1});
+            break;
+        case AspectMode::FitInParent:
+        case AspectMode::EnvelopeParent: {
+            auto* parent = dynamic_cast<RectTransform*>(rt->parent());
+            Vector2 p = parent ? Vector2{parent->rect().width, parent->rect().height} : Vector2{0, 0};
+            Vector2 k{p.x / _referenceSize.x, p.y / _referenceSize.y};
+            float s = ((a * p.y < p.x) == (m_AspectMode == AspectMode::FitInParent)) ? k.y : k.x;
+            rt->SetLocalScale({s, s, s});
+            break;
+        }
+        case AspectMode::None:
+            break;
+    }
+    auto* parent = dynamic_cast<RectTransform*>(rt->parent());
+    lastParent_ = rt->parent();
+    lastParentSize_ = parent ? Vector2{parent->rect().width, parent->rect().height} : Vector2{0, 0};
+    lastSize_ = {rt->rect().width, rt->rect().height};
+}
+
+void ScaleAspectRatioFitter::Start() { UpdateRect(); }
+void ScaleAspectRatioFitter::OnEnable() { UpdateRect(); }
+void ScaleAspectRatioFitter::OnDisable() { driving_ = false; }
+
+void ScaleAspectRatioFitter::Update() {
+    if (m_DelayedSetDirty) {
+        m_DelayedSetDirty = false;
+        UpdateRect();
+        return;
+    }
+    // A resized or re-parented rectangle (or a resized parent) refits.
+    RectTransform* rt = Rect();
+    if (!rt) return;
+    auto* parent = dynamic_cast<RectTransform*>(rt->parent());
+    Vector2 ps = parent ? Vector2{parent->rect().width, parent->rect().height} : Vector2{0, 0};
+    Vector2 size{rt->rect().width, rt->rect().height};
+    if (rt->parent() != lastParent_ || ps != lastParentSize_ || size != lastSize_) UpdateRect();
+}
+
+void PanelrectNotifier::OnEnable() {
+    if (!m_Rect) m_Rect = dynamic_cast<RectTransform*>(&transform());
+    if (m_Rect) lastSize_ = {m_Rect->rect().width, m_Rect->rect().height};
+    if (!OnEnableCall.empty()) OnEnableCall.Invoke();
+}
+
+void PanelrectNotifier::OnDisable() {
+    if (!OnDisableCall.empty()) OnDisableCall.Invoke();
+}
+
+void PanelrectNotifier::LateUpdate() { OnRectTransformDimensionsChange(); }
+
+void PanelrectNotifier::OnRectTransformDimensionsChange() {
+    if (!m_Rect) m_Rect = dynamic_cast<RectTransform*>(&transform());
+    if (!m_Rect || !isActiveAndEnabled()) return;
+    Vector2 size{m_Rect->rect().width, m_Rect->rect().height};
+    if (size == lastSize_) return;
+    lastSize_ = size;
+    OnRectWidthChange.Invoke(size.x);
+    OnRectHeightChange.Invoke(size.y);
+}
+
+namespace {
+
+// Engine parts that run no routines of their own; anything else counts as a script.
+bool IsScript(Component& c) {
+    return !dynamic_cast<Transform*>(&c) && !dynamic_cast<CanvasGroup*>(&c) && !dynamic_cast<Canvas*>(&c) &&
+           !dynamic_cast<CanvasScaler*>(&c) && !dynamic_cast<Graphic*>(&c);
+}
+
+Routine FadeGroup(CanvasGroup* group, float from, float to, float duration, bool unscaled) {
+    float elapsed = 0;
+    while (true) {
+        co_await NextFrame();
+        elapsed += unscaled ? Time::unscaledDeltaTime() : Time::deltaTime();
+        float t = duration > 0 ? std::clamp(elapsed / duration, 0.0f, 1.0f) : 1.0f;
+        group->alpha = math::Lerp(from, to, t);
+        if (elapsed >= duration) {
+            group->alpha = to;
+            co_return;
+        }
+    }
+}
+
+}  // namespace
+
+void CanvasGroupExt::CrossFadeAlpha(CanvasGroup* group, float alpha, float duration, bool ignoreTimeScale) {
+    if (!group) return;
+    GameObject& go = group->gameObject();
+    Component* runner = nullptr;
+    for (const auto& c : go.components())
+        if (!c->engineState().destroyQueued && IsScript(*c)) {
+            runner = c.get();
+            break;
+        }
+    if (!runner) runner = go.AddComponent<CoroutineContainer>();
+    if (!runner) {
+        Log::Warning("Coroutine container not configured... did you forget to call Init?");
+        return;
+    }
+    runner->StopAllCoroutines();
+    if (go.activeInHierarchy())
+        runner->StartCoroutine(FadeGroup(group, group->alpha, alpha, duration, ignoreTimeScale));
+    else
+        group->alpha = alpha;
+}
+
+}  // namespace rendering

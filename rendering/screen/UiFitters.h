@@ -1,0 +1,73 @@
+#pragma once
+// UI rectangle helpers: a fitter that scales a rectangle of a reference size into its parent,
+// a notifier of a rectangle's size and activation, and a cross-fade of a canvas group's alpha.
+#include "engine/core/Math.h"
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Object.h"
+#include "rendering/screen/ScaleRelativeToCamera.h"
+
+namespace engine {
+class RectTransform;
+class CanvasGroup;
+}  // namespace engine
+
+namespace rendering {
+
+class ScaleAspectRatioFitter : public engine::Component {
+  public:
+    AspectMode m_AspectMode = AspectMode::None;
+    engine::Vector2 _referenceSize{1, 1};
+    bool m_DelayedSetDirty = false;
+
+    AspectMode aspectMode() const { return m_AspectMode; }
+    void SetAspectMode(AspectMode mode);
+    engine::Vector2 ReferenceSize() const { return _referenceSize; }
+    void SetReferenceSize(engine::Vector2 size);
+    void SetDirty() { UpdateRect(); }
+    void UpdateRect();
+    // Whether the fitter is driving its rectangle's size and scale.
+    bool driving() const { return driving_; }
+
+    void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+
+  private:
+    engine::RectTransform* Rect();
+    engine::RectTransform* m_Rect = nullptr;
+    engine::Vector2 lastParentSize_{-1, -1};
+    engine::Vector2 lastSize_{-1, -1};
+    engine::Transform* lastParent_ = nullptr;
+    bool driving_ = false;
+};
+
+class PanelrectNotifier : public engine::Component {
+  public:
+    engine::Event<> OnEnableCall;
+    engine::Event<> OnDisableCall;
+    engine::Event<float> OnRectHeightChange;
+    engine::Event<float> OnRectWidthChange;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void LateUpdate() override;
+    // Checks the rectangle now (the engine calls it every frame after the layout moved).
+    void OnRectTransformDimensionsChange();
+
+  private:
+    engine::RectTransform* m_Rect = nullptr;
+    engine::Vector2 lastSize_{-1, -1};
+};
+
+// Runs fades for objects that have no script component of their own.
+class CoroutineContainer : public engine::Component {};
+
+class CanvasGroupExt {
+  public:
+    static void CrossFadeAlpha(engine::CanvasGroup* group, float alpha, float duration, bool ignoreTimeScale);
+};
+
+}  // namespace rendering

@@ -1,0 +1,13 @@
+#pragma once
+// Binds the SDK provider in place of the analytics fallback and creates it during the boot.
+#include "frame/Installer.h"
+
+class SDKBundlePackageInstaller : public Installer {
+  public:
+    SDKBundlePackageInstaller();
+
+  protected:
+    void MapInjections() override;
+    void MapMediators() override {}
+    void MapCommands() override {}
+};

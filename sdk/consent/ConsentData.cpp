@@ -1,0 +1,164 @@
+#include "sdk/consent/ConsentData.h"
+
+#include <algorithm>
+
+#include "engine/storage/Storage.h"
+#include "sdk/core/OrvLog.h"
+
+namespace OrvikSDK {
+
+void ConsentsMap::Set(const std::string& key, bool value) {
+    if (bool* v = Find(key)) {
+        *v = value;
+        return;
+    }
+    entries_.emplace_back(key, value);
+}
+
+const bool* ConsentsMap::Find(const std::string& key) const {
+    for (const auto& e : entries_)
+        if (e.first == key) return &e.second;
+    return nullptr;
+}
+
+bool* ConsentsMap::Find(const std::string& key) {
+    for (auto& e : entries_)
+        if (e.first == key) return &e.second;
+    return nullptr;
+}
+
+bool ConsentsMap::Erase(const std::string& key) {
+    auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.first == key; });
+    if (it == entries_.end()) return false;
+    entries_.erase(it);
+    return true;
+}
+
+const char* ToString(ConsentData::Status status) {
+    switch (status) {
+        case ConsentData::Status::OPTIN:
+            return "OPTIN";
+        case ConsentData::Status::OPTOUT:
+            return "OPTOUT";
+        default:
+            return "UNKNOWN";
+    }
+}
+
+std::optional<ConsentData::Status> StatusFromName(const std::string& name) {
+    if (name == "UNKNOWN") return ConsentData::Status::UNKNOWN;
+    if (name == "OPTIN") return ConsentData::Status::OPTIN;
+    if (name == "OPTOUT") return ConsentData::Status::OPTOUT;
+    return std::nullopt;
+}
+
+SerializableConsentData SerializableConsentData::From(const ConsentData& data) {
+    SerializableConsentData s;
+    s.applicableLaw = data.ApplicableLaw;
+    s.consentStatus = ToString(data.ConsentStatus);
+    for (const auto& [key, value] : data.ModuleStatus) {
+        s.keys.push_back(key);
+        s.values.push_back(value);
+    }
+    return s;
+}
+
+nlohmann::ordered_json SerializableConsentData::ToJson() const {
+    nlohmann::ordered_json j;
+    j["applicableLaw"] = applicableLaw;
+    j["consentStatus"] = consentStatus;
+    j["keys"] = keys;
+    j["values"] = values;
+    return j;
+}
+
+bool SerializableConsentData::FromJson(const nlohmann::json& j, SerializableConsentData& out, std::string& why) {
+    if (!j.is_object()) {
+        why = "not a JSON object";
+        return false;
+    }
+    auto text = [&](const char* key, std::string& into) {
+        auto it = j.find(key);
+        if (it == j.end() || !it->is_string()) {
+            why = std::string("'") + key + "' is missing or not a text";
+            return false;
+        }
+        into = it->get<std::string>();
+        return true;
+    };
+    SerializableConsentData s;
+    if (!text("applicableLaw", s.applicableLaw) || !text("consentStatus", s.consentStatus)) return false;
+    if (!StatusFromName(s.consentStatus)) {
+        why = "unknown consent status '" + s.consentStatus + "'";
+        return false;
+    }
+    auto keys = j.find("keys");
+    auto values = j.find("values");
+    if (keys == j.end() || !keys->is_array() || values == j.end() || !values->is_array()) {
+        why = "'keys' or 'values' is missing or not a list";
+        return false;
+    }
+    for (const auto& k : *keys) {
+        if (!k.is_string()) {
+            why = "a module identifier in 'keys' is not a text";
+            return false;
+        }
+        s.keys.push_back(k.get<std::string>());
+    }
+    for (const auto& v : *values) {
+        if (!v.is_boolean()) {
+            why = "a flag in 'values' is not true or false";
+            return false;
+        }
+        s.values.push_back(v.get<bool>());
+    }
+    out = std::move(s);
+    return true;
+}
+
+std::string ConsentFileManager::file_path() { return engine::Storage::persistentDataPath() + "/.OrvikSDK/"; }
+
+bool ConsentFileManager::SaveConsent(const ConsentData& data) {
+    const std::string folder = file_path();
+    if (!engine::Storage::EnsureDirectory(folder)) {
+        OrvLog::Log("Can't create the consent folder " + folder, OrvLogLevel::ERROR);
+        return false;
+    }
+    std::string error;
+    const std::string text = SerializableConsentData::From(data).ToJson().dump();
+    if (!engine::Storage::WriteFileAtomic(FullPath(), text, &error)) {
+        OrvLog::Log("Can't save the consent to " + FullPath() + ": " + error, OrvLogLevel::ERROR);
+        return false;
+    }
+    return true;
+}
+
+void ConsentFileManager::LoadConsent(ConsentData& data) {
+    const std::string path = FullPath();
+    if (!engine::Storage::FileExists(path)) {
+        OrvLog::Log("File user_consent.json does not exists", OrvLogLevel::WARNING);
+        return;
+    }
+    std::string text;
+    if (!engine::Storage::ReadFile(path, text)) {
+        OrvLog::Log("Can't read the consent file " + path, OrvLogLevel::WARNING);
+        return;
+    }
+    const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    SerializableConsentData record;
+    std::string why = j.is_discarded() ? "not valid JSON" : "";
+    if (!why.empty() || !SerializableConsentData::FromJson(j, record, why)) {
+        OrvLog::Log("Consent file " + path + " ignored: " + why, OrvLogLevel::WARNING);
+        return;
+    }
+    data.ApplicableLaw = record.applicableLaw;
+    data.ConsentStatus = *StatusFromName(record.consentStatus);
+    if (record.keys.size() != record.values.size()) {
+        OrvLog::Log("Consent file " + path + ": keys and values differ in length; module flags ignored",
+                    OrvLogLevel::WARNING);
+        return;
+    }
+    for (size_t i = 0; i < record.keys.size(); ++i) data.ModuleStatus.Set(record.keys[i], record.values[i]);
+}
+
+}  // namespace OrvikSDK

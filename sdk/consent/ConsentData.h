@@ -1,0 +1,88 @@
+#pragma once
+// The consent record: the applicable law, the user's overall decision and one flag per module,
+// kept in memory as ConsentData and on file as SerializableConsentData.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace OrvikSDK {
+
+namespace ConsentData_ {
+enum class Status : int32_t { UNKNOWN = 0, OPTIN = 1, OPTOUT = 2 };
+}
+
+// Module identifier → consent, in insertion order (the order modules are told their consent).
+class ConsentsMap {
+  public:
+    using Entry = std::pair<std::string, bool>;
+    ConsentsMap() = default;
+    ConsentsMap(std::initializer_list<Entry> entries) {
+        for (const auto& e : entries) Set(e.first, e.second);
+    }
+    void Set(const std::string& key, bool value);
+    const bool* Find(const std::string& key) const;
+    bool* Find(const std::string& key);
+    bool Contains(const std::string& key) const { return Find(key) != nullptr; }
+    bool Erase(const std::string& key);
+    size_t size() const { return entries_.size(); }
+    bool empty() const { return entries_.empty(); }
+    auto begin() { return entries_.begin(); }
+    auto end() { return entries_.end(); }
+    auto begin() const { return entries_.begin(); }
+    auto end() const { return entries_.end(); }
+    bool operator==(const ConsentsMap&) const = default;
+
+  private:
+    std::vector<Entry> entries_;
+};
+
+class ConsentData {
+  public:
+    using Status = ConsentData_::Status;
+
+    std::string ApplicableLaw;  // "" undetermined, "NONE" no law, else a law name
+    Status ConsentStatus = Status::UNKNOWN;
+    ConsentsMap ModuleStatus;
+
+    bool GetModuleConsent(const std::string& module_name) const {
+        const bool* v = ModuleStatus.Find(module_name);
+        return v && *v;
+    }
+};
+
+const char* ToString(ConsentData::Status status);
+std::optional<ConsentData::Status> StatusFromName(const std::string& name);
+
+struct SerializableConsentData {
+    std::string applicableLaw;
+    std::string consentStatus;
+    std::vector<std::string> keys;
+    std::vector<bool> values;
+
+    static SerializableConsentData From(const ConsentData& data);
+    nlohmann::ordered_json ToJson() const;
+    // False (with the reason) when `j` is not a consent record of this shape.
+    static bool FromJson(const nlohmann::json& j, SerializableConsentData& out, std::string& why);
+};
+
+using ConsentsUpdatedCallback = std::function<void(const ConsentsMap& consents, ConsentData::Status status)>;
+
+class ConsentFileManager {
+  public:
+    static constexpr const char* file_name = "user_consent.save";
+    // The persistent data folder + "/.OrvikSDK/".
+    static std::string file_path();
+    static std::string FullPath() { return file_path() + file_name; }
+
+    // Written atomically: a temporary file, then a rename over the old one.
+    static bool SaveConsent(const ConsentData& data);
+    // Copies the file's record into `data`; a missing or broken file leaves it unchanged.
+    static void LoadConsent(ConsentData& data);
+};
+
+}  // namespace OrvikSDK

@@ -1,0 +1,15 @@
+#include "sdk/core/ModuleTemplate.h"
+
+#include "engine/assets/Registry.h"
+#include "sdk/core/OrvikSDKCore.h"
+
+namespace OrvikSDK {
+
+void ModuleTemplate::SetBundleCore(OrvikSDKCore* bundleCore) { core = bundleCore; }
+
+namespace {
+const auto regTemplate = engine::RegisterComponent<ModuleTemplate>("OrvikSDK.ModuleTemplate");
+const auto regWithConsent = engine::RegisterComponent<ModuleWithConsent, ModuleTemplate>("OrvikSDK.ModuleWithConsent");
+}  // namespace
+
+}  // namespace OrvikSDK

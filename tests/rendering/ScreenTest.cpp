@@ -1,0 +1,264 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderPipeline.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "rendering/screen/SafeArea.h"
+#include "rendering/screen/ScaleRelativeToCamera.h"
+#include "rendering/screen/UiFitters.h"
+
+using namespace engine;
+using namespace rendering;
+
+namespace {
+
+class ScreenTest : public ::testing::Test {
+  protected:
+    void TearDown() override {
+        Screen::Reset();
+        SystemInfo::SetDeviceModel("Desktop");
+        SafeArea::DebugLog = false;
+        SafeArea::Sim = SimDevice::None;
+    }
+    // A full-screen panel under a root canvas, with its SafeArea.
+    SafeArea* MakePanel() {
+        GameObject* canvasGo = GameObject::Create("Canvas");
+        canvasGo->AddComponent<Canvas>();
+        RectTransform* panel = RectTransform::CreateUIObject("Panel", &canvasGo->transform());
+        return panel->gameObject().AddComponent<SafeArea>();
+    }
+    Engine engine;
+};
+
+void ExpectRect(Rect actual, Rect expected) {
+    EXPECT_NEAR(actual.x, expected.x, 0.01f);
+    EXPECT_NEAR(actual.y, expected.y, 0.01f);
+    EXPECT_NEAR(actual.width, expected.width, 0.01f);
+    EXPECT_NEAR(actual.height, expected.height, 0.01f);
+}
+
+TEST_F(ScreenTest, KnownDevicesGetTheirCorrectedSafeArea) {
+    struct Case {
+        const char* model;
+        int w, h;
+        Rect expected;
+    };
+    const Case cases[] = {
+        // Whatever the device reports, the listed model in portrait takes the Pixel 3 XL area.
+        {"samsung SM-G973F", 1080, 2280, {0, 0, 1080, 2148.28f}},
+        {"samsung SM-G973F", 2280, 1080, {0, 0, 2148.28f, 1080}},
+        // Not in the exact list, but "s10" in lower case: the iPhone X pair.
+        {"Galaxy S10e", 1000, 2000, {0, 83.7438f, 1000, 1807.8818f}},
+        // The exact list is case-sensitive and nothing else matches: the reported area stays.
+        {"SAMSUNG SM-G973F", 1080, 2280, {0, 50, 1080, 2180}},
+    };
+    for (const Case& c : cases) {
+        Engine e;
+        Screen::SetSize(c.w, c.h);
+        Screen::SetSafeArea({0, 50, static_cast<float>(c.w), static_cast<float>(c.h - 100)});
+        SystemInfo::SetDeviceModel(c.model);
+        GameObject* canvasGo = GameObject::Create("Canvas");
+        canvasGo->AddComponent<Canvas>();
+        auto* safe = RectTransform::CreateUIObject("Panel", &canvasGo->transform())->gameObject().AddComponent<SafeArea>();
+        e.Step();
+        ExpectRect(safe->LastSafeArea, c.expected);
+        EXPECT_NEAR(safe->Panel->anchorMax().y, (c.expected.y + c.expected.height) / c.h, 1e-5f) << c.model;
+    }
+}
+
+TEST_F(ScreenTest, AppliesOnlyWhenTheAreaChangesAndConformsPerAxis) {
+    Screen::SetSize(1000, 2000);
+    Screen::SetSafeArea({20, 100, 960, 1800});
+    int applied = 0;
+    Rect last;
+    int id = SafeArea::UpdateSafe.Add([&](Rect r) {
+        ++applied;
+        last = r;
+    });
+    SafeArea* safe = MakePanel();
+    EXPECT_EQ(applied, 1);  // when created
+    EXPECT_NEAR(safe->Panel->anchorMin().x, 0.02f, 1e-6f);
+    EXPECT_NEAR(safe->Panel->anchorMin().y, 0.05f, 1e-6f);
+    EXPECT_NEAR(safe->Panel->anchorMax().x, 0.98f, 1e-6f);
+    EXPECT_NEAR(safe->Panel->anchorMax().y, 0.95f, 1e-6f);
+    engine.RunFrames(3);
+    EXPECT_EQ(applied, 1);  // unchanged: nothing re-applied
+
+    // A rotation changes the area once.
+    Screen::SetSize(2000, 1000);
+    Screen::SetSafeArea({100, 0, 1800, 1000});
+    safe->ConformX = false;
+    engine.RunFrames(3);
+    EXPECT_EQ(applied, 2);
+    EXPECT_EQ(safe->LastSafeArea, (Rect{100, 0, 1800, 1000}));  // as received
+    EXPECT_EQ(last, (Rect{0, 0, 2000, 1000}));                   // after conforming
+    EXPECT_EQ(safe->Panel->anchorMin().x, 0.0f);
+    EXPECT_EQ(safe->Panel->anchorMax().x, 1.0f);
+    SafeArea::UpdateSafe.Remove(id);
+}
+
+TEST_F(ScreenTest, DebugLogLineAndMissingRectangle) {
+    LogCapture log;
+    SafeArea::DebugLog = true;
+    Screen::SetSize(800, 600);
+    SafeArea* safe = MakePanel();
+    EXPECT_TRUE(log.Contains("New safe area applied to Panel: x=0, y=0, w=800, h=600 on full extents w=800, h=600"));
+    (void)safe;
+
+    GameObject* plain = GameObject::Create("NoRect");
+    plain->AddComponent<SafeArea>();
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "NoRect"));
+    engine.Step();
+    EXPECT_EQ(engine.Find("NoRect"), nullptr);
+}
+
+TEST_F(ScreenTest, SimulatorCyclesDevicesInTheEditorAndLeavesDevices) {
+    Input::Install(engine);
+    engine.application().SetIsEditor(true);
+    LogCapture log;
+    auto* sim = GameObject::Create("sim")->AddComponent<SafeAreaSimulator>();
+    for (SimDevice expected : {SimDevice::iPhoneX, SimDevice::iPhoneXsMax, SimDevice::Pixel3XL_LSL,
+                               SimDevice::Pixel3XL_LSR, SimDevice::None}) {
+        Input::QueueKey("a", true);
+        engine.Step();
+        Input::QueueKey("a", false);
+        engine.Step();
+        EXPECT_EQ(SafeArea::Sim, expected);
+    }
+    EXPECT_EQ(sim->SimIdx, 0);
+    EXPECT_TRUE(log.Contains("Switched to sim device iPhoneX with debug key 'a'"));
+
+    engine.application().SetIsEditor(false);
+    GameObject* onDevice = GameObject::Create("deviceSim");
+    onDevice->AddComponent<SafeAreaSimulator>();
+    engine.Step();
+    EXPECT_EQ(onDevice->GetComponent<SafeAreaSimulator>(), nullptr);
+    Input::Reset();
+}
+
+TEST_F(ScreenTest, CameraAspectRatioFitterFitsOrFillsTheReference) {
+    Screen::SetSize(1800, 900);  // 2:1
+    struct Case {
+        AspectMode mode;
+        float visibleHeight;
+    };
+    for (Case c : {Case{AspectMode::FitInParent, 9}, Case{AspectMode::EnvelopeParent, 8}, Case{AspectMode::None, 9}}) {
+        GameObject* go = GameObject::Create("cam");
+        auto* cam = go->AddComponent<Camera>();
+        cam->SetOrthographic(true);
+        auto* fitter = go->AddComponent<CameraAspectRatioFitter>();
+        fitter->SetReferenceSize({16, 9});
+        fitter->SetAspectMode(c.mode);
+        fitter->SetDirty();
+        EXPECT_NEAR(cam->orthographicSize * 2, c.visibleHeight, 1e-4f) << static_cast<int>(c.mode);
+    }
+}
+
+TEST_F(ScreenTest, ScaleAspectRatioFitterScalesIntoItsParent) {
+    GameObject* canvasGo = GameObject::Create("Canvas");
+    canvasGo->AddComponent<Canvas>();
+    RectTransform* parent = RectTransform::CreateUIObject("Parent", &canvasGo->transform());
+    parent->SetSizeDelta({400, 100});
+    struct Case {
+        AspectMode mode;
+        Vector3 scale;
+    };
+    const Case cases[] = {{AspectMode::FitInParent, {2, 2, 2}},
+                          {AspectMode::EnvelopeParent, {4, 4, 4}},
+                          {AspectMode::WidthControlsHeight, {1, 0.5f, 1}},
+                          {AspectMode::HeightControlsWidth, {2, 1, 1}}};
+    for (const Case& c : cases) {
+        RectTransform* rt = RectTransform::CreateUIObject("Fitted", parent);
+        auto* fitter = rt->gameObject().AddComponent<ScaleAspectRatioFitter>();
+        fitter->SetReferenceSize({100, 50});
+        fitter->SetAspectMode(c.mode);
+        EXPECT_EQ(rt->localScale(), c.scale) << static_cast<int>(c.mode);
+        EXPECT_EQ(rt->rect().width, 100.0f);
+        EXPECT_EQ(rt->rect().height, 50.0f);
+    }
+    // A parent that grows refits on the next frame.
+    RectTransform* rt = RectTransform::CreateUIObject("Follow", parent);
+    auto* fitter = rt->gameObject().AddComponent<ScaleAspectRatioFitter>();
+    fitter->SetReferenceSize({100, 50});
+    fitter->SetAspectMode(AspectMode::FitInParent);
+    parent->SetSizeDelta({400, 200});
+    engine.Step();
+    EXPECT_EQ(rt->localScale(), (Vector3{4, 4, 4}));
+}
+
+TEST_F(ScreenTest, SpriteInFrontOfTheCameraFitsOrCovers) {
+    Screen::SetSize(1280, 720);
+    GameObject* camGo = GameObject::Create("cam");
+    auto* cam = camGo->AddComponent<Camera>();
+    cam->SetOrthographic(true);
+    cam->orthographicSize = 5;  // view 17.78 × 10
+    camGo->transform().SetPosition({1, 2, -10});
+    GameObject* pic = GameObject::Create("background");
+    auto* sr = pic->AddComponent<SpriteRenderer>();
+    sr->sprite = std::make_shared<Sprite>();
+    sr->sprite->rect = {0, 0, 200, 100};  // 2 × 1 units
+    auto* scale = pic->AddComponent<ScaleRelativeToCamera>();
+    scale->cam = cam;
+    scale->offset = {0, 0, 5};
+    scale->SetAspectMode(AspectMode::FitInParent);
+    EXPECT_NEAR(pic->transform().localScale().x, 1280.0f / 720.0f * 10 / 2, 1e-4f);  // the width limits
+    EXPECT_NEAR(pic->transform().position().z, -5, 1e-5f);
+    EXPECT_NEAR(pic->transform().position().x, 1, 1e-5f);
+    scale->SetAspectMode(AspectMode::EnvelopeParent);
+    EXPECT_NEAR(pic->transform().localScale().x, 10, 1e-4f);  // the height covers
+    // A pivot off centre shifts the picture by the same fraction of the view.
+    sr->sprite->pivot = {0, 0.5f};
+    scale->SetDirty();
+    EXPECT_NEAR(pic->transform().position().x, 1 - 0.5f * 1280.0f / 720.0f * 10, 1e-3f);
+
+    EXPECT_NEAR(ScaleRelativeToCameraBase::FOVForHeightAndDistance(2, 1), 90, 1e-3f);
+}
+
+TEST_F(ScreenTest, CanvasGroupCrossFadeRunsOnFramesOrAtOnceWhenInactive) {
+    GameObject* go = GameObject::Create("group");
+    auto* group = go->AddComponent<CanvasGroup>();
+    group->alpha = 0;
+    CanvasGroupExt::CrossFadeAlpha(group, 1, 1, false);
+    ASSERT_NE(go->GetComponent<CoroutineContainer>(), nullptr);
+    engine.RunFor(0.5);
+    EXPECT_NEAR(group->alpha, 0.5f, 0.02f);
+    // A new fade replaces the running one.
+    CanvasGroupExt::CrossFadeAlpha(group, 0, 0.25f, true);
+    float from = group->alpha;
+    engine.RunFor(1.0);
+    EXPECT_EQ(group->alpha, 0.0f);
+    EXPECT_GT(from, 0.4f);
+
+    go->SetActive(false);
+    CanvasGroupExt::CrossFadeAlpha(group, 0.7f, 5, false);
+    EXPECT_EQ(group->alpha, 0.7f);
+}
+
+TEST_F(ScreenTest, PanelrectNotifierReportsSizeAndActivation) {
+    GameObject* canvasGo = GameObject::Create("Canvas");
+    canvasGo->AddComponent<Canvas>();
+    RectTransform* rt = RectTransform::CreateUIObject("Panel", &canvasGo->transform());
+    rt->SetSizeDelta({100, 40});
+    auto* n = rt->gameObject().AddComponent<PanelrectNotifier>();
+    std::vector<std::string> calls;
+    n->OnRectWidthChange.Add([&](float w) { calls.push_back("w" + std::to_string(static_cast<int>(w))); });
+    n->OnRectHeightChange.Add([&](float h) { calls.push_back("h" + std::to_string(static_cast<int>(h))); });
+    int offId = n->OnDisableCall.Add([&] { calls.push_back("off"); });
+    n->OnEnableCall.Add([&] { calls.push_back("on"); });
+    engine.Step();
+    EXPECT_TRUE(calls.empty());
+    rt->SetSizeDelta({120, 60});
+    engine.Step();
+    rt->gameObject().SetActive(false);
+    rt->gameObject().SetActive(true);
+    EXPECT_EQ(calls, (std::vector<std::string>{"w120", "h60", "off", "on"}));
+    n->OnDisableCall.Remove(offId);  // the engine outlives `calls`
+}
+
+}  // namespace
