@@ -18,8 +18,8 @@ std::vector<LoadingScreenView*>& Screens() {
 
 const int kLoadingSnapshot = engine::Snapshot::AddContributor("loading", [] {
     if (auto* screen = LoadingScreenView::current()) return screen->ToSnapshot();
-    return nlohmann::json{{"visible", false}, {"loadingProgress", nullptr}, {"animateProgress", nullptr},
-                          {"alpha", 0.0}};
+    return nlohmann::json{
+        {"visible", false}, {"loadingProgress", nullptr}, {"animateProgress", nullptr}, {"alpha", 0.0}};
 });
 
 void ResetBar(engine::Slider* bar, float maxValue) {
@@ -52,7 +52,7 @@ nlohmann::json LoadingScreenView::ToSnapshot() const {
         if (!s) return nullptr;
         return s->value();
     };
-    const bool active = !isDestroyed() && gameObject().activeInHierarchy();
+    const bool active = gameObject().activeInHierarchy();
     return {{"visible", active && alpha() > 0},
             {"loadingProgress", bar(_loadingProgress)},
             {"animateProgress", bar(_animateProgress)},

@@ -45,15 +45,9 @@ const auto regGeneralConfigInstaller =
 const auto regUtilities =
     engine::RegisterComponent<UtilitiesPackageInstaller, Installer>("UtilitiesPackageInstaller");
 
-const auto regBar = engine::RegisterStruct<LoadingBar>("LoadingBar", [](auto& f) {
-    f.Field("minValue", &LoadingBar::minValue);
-    f.Field("maxValue", &LoadingBar::maxValue);
-    f.Field("value", &LoadingBar::value);
-});
-
 const auto regLoadingScreen = engine::RegisterComponent<LoadingScreenView>("LoadingScreenView", [](auto& f) {
     f.Field("LoadOnStart", &LoadingScreenView::LoadOnStart);
-    f.Field("_canvasAlpha", &LoadingScreenView::_canvasAlpha);
+    f.Field("_canvasGroup", &LoadingScreenView::_canvasGroup);
     f.Field("_loadingProgress", &LoadingScreenView::_loadingProgress);
     f.Field("_animateProgress", &LoadingScreenView::_animateProgress);
     f.Field("_hideTime", &LoadingScreenView::_hideTime);

@@ -69,6 +69,12 @@ void Shader::SetGlobalTexture(int id, std::shared_ptr<Texture2D> t) { Globals().
 std::optional<float> Shader::GetGlobalFloat(int id) { return Globals().Float(id); }
 std::optional<Vector4> Shader::GetGlobalVector(int id) { return Globals().Vector(id); }
 const std::vector<float>* Shader::GetGlobalFloatArray(int id) { return Globals().FloatArray(id); }
+std::shared_ptr<Texture2D> Shader::GetGlobalTexture(int id) { return Globals().Texture(id); }
+bool Shader::HasGlobalTexture(int id) {
+    for (const auto& [k, v] : Globals().textures())
+        if (k == id) return true;
+    return false;
+}
 void Shader::ClearGlobals() { Globals().Clear(); }
 
 void ShaderProperties::SetFloatArray(int id, const std::vector<float>& v) {

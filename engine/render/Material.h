@@ -58,6 +58,8 @@ class Shader {
     static std::optional<float> GetGlobalFloat(int id);
     static std::optional<Vector4> GetGlobalVector(int id);
     static const std::vector<float>* GetGlobalFloatArray(int id);
+    static std::shared_ptr<Texture2D> GetGlobalTexture(int id);
+    static bool HasGlobalTexture(int id);
     static void ClearGlobals();
 
   private:

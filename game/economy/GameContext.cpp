@@ -2,6 +2,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "game/economy/MaterialOperator.h"
+#include "game/economy/MaterialSettings.h"
 
 void GameContext::mapBindings() {
     if (isFirstContext()) {
@@ -14,9 +16,16 @@ void GameContext::mapBindings() {
     // The scene's signals and services, in this order, as their modules arrive:
     // DragAndDropSubscribeSignal, AreasActivatorSignal, VisualUpgradeTeaserMaterialOperator,
     // HudService, SetupHudElementSignal, SetupHudDinamicElementSignal, RemoveHudElementSignal.
+    injectionBinder()
+        .Bind<VisualUpgradeTeaserMaterialOperator>()
+        .To<VisualUpgradeTeaserMaterialOperator>()
+        .ToSingleton();
 }
 
 void GameContext::Launch() {
     ioc::Context::Launch();
-    // The upgrade teaser materials are prepared here once VisualUpgradeTeaserMaterialOperator exists.
+    // The teaser pulses copies of the default materials; nothing starts it yet.
+    auto teaser = injectionBinder().GetInstance<VisualUpgradeTeaserMaterialOperator>();
+    auto materials = MaterialSettings::def();
+    if (teaser && materials) teaser->SetMaterial(materials->green_mat, materials->main_mat);
 }

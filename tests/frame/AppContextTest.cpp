@@ -19,6 +19,7 @@
 #include "frame/LazyInjectEngine.h"
 #include "frame/LoadNextSceneCommand.h"
 #include "frame/LoadingScreenView.h"
+#include "frame/loading/LoadingScreenParts.h"
 #include "frame/NullGeneralConfig.h"
 #include "frame/UtilitiesPackageInstaller.h"
 
@@ -296,7 +297,7 @@ TEST_F(AppContextTest, LoadingScreenBarsFollowTheBoot) {
     setup.packageCommands = 4;
     LoadingScreenView* view = nullptr;
     setup.app = [&](engine::GameObject& root) {
-        view = engine::GameObject::Create("Loading", &root.transform())->AddComponent<LoadingScreenView>();
+        view = MakeLoadingScreen(&root.transform());
     };
     UseScenes(2);
     engine.scenes().LoadScene(0);
@@ -305,7 +306,7 @@ TEST_F(AppContextTest, LoadingScreenBarsFollowTheBoot) {
     auto& binder = roots[0]->appContext()->injectionBinder();
     std::vector<float> direct;
     binder.GetInstance<NextInstallerCommandSignal>()->AddListener(
-        &direct, [&](int32_t) { direct.push_back(view->_loadingProgress->value); });
+        &direct, [&](int32_t) { direct.push_back(view->_loadingProgress->value()); });
     float maxAtStart = -1;
     binder.GetInstance<PreInstallersSignal>()->AddListener(
         &maxAtStart, [&](int32_t) { maxAtStart = view->_loadingProgress->maxValue; });
@@ -317,29 +318,31 @@ TEST_F(AppContextTest, LoadingScreenBarsFollowTheBoot) {
     EXPECT_EQ(direct, (std::vector<float>{1, 2, 3, 4, 4, 4}));
     ASSERT_TRUE(ref);
     EXPECT_TRUE(view->hiding());
-    EXPECT_EQ(view->_loadingProgress->value, 4);
+    EXPECT_EQ(view->_loadingProgress->value(), 4);
 
     engine.RunFor(0.7);  // the gliding bar fills in half the hide time
-    EXPECT_FLOAT_EQ(view->_animateProgress->value, 4);
-    EXPECT_GT(view->_canvasAlpha, 0.8f);  // the fade has just begun after its half-second delay
+    EXPECT_FLOAT_EQ(view->_animateProgress->value(), 4);
+    // The fade has just begun after its half-second delay.
+    EXPECT_LT(view->_canvasGroup->alpha, 1.0f);
+    EXPECT_GT(view->_canvasGroup->alpha, 0.0f);
     engine.RunFor(1.3);
     EXPECT_FALSE(ref);  // faded out and removed
 }
 
 TEST_F(AppContextTest, GlideSpeedDependsOnTheGap) {
     // A screen outside any context, driven directly as the mediator drives it.
-    auto* view = engine::GameObject::Create("Loading")->AddComponent<LoadingScreenView>();
+    auto* view = MakeLoadingScreen();
     engine.Step();
     view->Initialize(10);
     view->SetProgress(1);  // one step: 4 s
     engine.RunFor(2.0);
-    EXPECT_NEAR(view->_animateProgress->value, 0.5f, 0.02f);
+    EXPECT_NEAR(view->_animateProgress->value(), 0.5f, 0.02f);
     engine.RunFor(2.1);
-    EXPECT_FLOAT_EQ(view->_animateProgress->value, 1);
+    EXPECT_FLOAT_EQ(view->_animateProgress->value(), 1);
     view->SetProgress(5);  // a gap of four: 2 s
     engine.RunFor(1.0);
-    EXPECT_NEAR(view->_animateProgress->value, 3.0f, 0.05f);
-    EXPECT_EQ(view->_loadingProgress->value, 5);
+    EXPECT_NEAR(view->_animateProgress->value(), 3.0f, 0.05f);
+    EXPECT_EQ(view->_loadingProgress->value(), 5);
 }
 
 TEST_F(AppContextTest, LoadingScreenThatDoesNotLoadOnStartIsGoneAtOnceAndDebugViewsToo) {

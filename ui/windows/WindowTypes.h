@@ -53,6 +53,6 @@ class OpenWindowRequest {
 
 using OpenWindowRequestPtr = std::shared_ptr<OpenWindowRequest>;
 
-// What the services see of a window and of a window manager (declared with the window classes).
+// What the services see of a window and of a window manager (ui/windows/IBaseWindow.h, IWindowManager.h).
 class IBaseWindow;
 class IWindowManager;

@@ -1,0 +1,60 @@
+#pragma once
+// Compiling ".shader" sources into GL programs: a source is a list of "#pass Name" sections,
+// each with "#vertex" and "#fragment" stages and optional state lines ("#blend alpha|add|off",
+// "#depth test|off", "#zwrite on|off"). Uniforms named like properties ("_Color") get the
+// material's, the property block's or the global value.
+#include <GL/glew.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/Material.h"
+
+namespace engine::gl {
+
+enum class Blend { Off, Alpha, Add };
+
+struct UniformInfo {
+    GLint location = -1;
+    GLenum type = 0;
+    GLint size = 1;
+    int propertyId = -1;  // for "_Name" uniforms
+    std::string name;
+};
+
+struct Program {
+    GLuint id = 0;
+    Blend blend = Blend::Off;
+    bool depthTest = true;
+    bool zwrite = true;
+    std::vector<UniformInfo> uniforms;
+    GLint uModel = -1, uViewProj = -1, uLightDir = -1, uLightColor = -1, uAmbient = -1, uTime = -1, uTexelSize = -1;
+};
+
+struct ParsedPass {
+    std::string name, vertex, fragment;
+    Blend blend = Blend::Off;
+    bool depthTest = true;
+    bool zwrite = true;
+};
+std::vector<ParsedPass> ParseShader(const std::string& source);
+
+class ProgramCache {
+  public:
+    // The program of a shader's pass (the last pass when out of range); null when it fails to build.
+    const Program* Get(const Shader& shader, int pass);
+    void Clear();
+
+  private:
+    struct Entry {
+        uint64_t version = 0;
+        std::vector<std::unique_ptr<Program>> passes;
+        bool failed = false;
+    };
+    std::unordered_map<const Shader*, Entry> cache_;
+};
+
+}  // namespace engine::gl

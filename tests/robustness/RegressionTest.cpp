@@ -1,0 +1,99 @@
+// Inputs that broke a reader once, kept so they stay fixed, with the message each must give.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "Fuzz.h"
+#include "Targets.h"
+#include "engine/core/Log.h"
+#include "ioc/InjectionBinder.h"
+#include "persistence/LocalStorageSaveService.h"
+
+namespace {
+
+using ::testing::HasSubstr;
+
+class Regression : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        robust::SetFailureHandler([](const std::string& what) { ADD_FAILURE() << what; });
+    }
+    void TearDown() override { robust::SetFailureHandler(nullptr); }
+    bool Logged(engine::LogLevel level, const std::string& fragment) const { return log_.Contains(level, fragment); }
+    std::string AllLog() const {
+        std::string out;
+        for (auto& t : log_.AllTexts()) out += t + "\n";
+        return out.substr(0, 4000);
+    }
+    engine::LogCapture log_;
+};
+
+TEST_F(Regression, PrefabsThatContainThemselvesAreCutAtTheFirstRepeat) {
+    // Ten copies of itself per level used to build ten to the eighth objects before the depth limit.
+    robust::SceneText(R"({"objects": [{"prefab": "Prefabs/Self", "id": "s"}]})");
+    EXPECT_TRUE(Logged(engine::LogLevel::Error, "Prefabs/Self")) << AllLog();
+    robust::SceneText(R"({"objects": [{"prefab": "Prefabs/A", "id": "a"}]})");
+    EXPECT_TRUE(Logged(engine::LogLevel::Error, "Prefabs/A")) << AllLog();
+}
+
+TEST_F(Regression, DeeplyNestedSceneDataIsAnErrorNotACrash) {
+    struct Case {
+        const char* what;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"children", "{\"objects\": [" + robust::Nested("{\"children\": [", "]}", 100000) + "]}"},
+        {"field value",
+         R"({"objects": [{"components": [{"type": "Sink", "v3": )" + robust::Nested("[", "]", 100000) + "}]}]}"},
+        {"document", robust::Nested("[", "]", 200000)},
+    };
+    for (const auto& c : cases) {
+        log_.Clear();
+        robust::SceneText(c.text);
+        EXPECT_TRUE(Logged(engine::LogLevel::Error, "Scenes/Fuzz.json")) << c.what << "\n" << AllLog();
+    }
+}
+
+TEST_F(Regression, DeeplyNestedSaveFileIsUnreadableNotACrash) {
+    robust::SaveFileText(R"({"BuildVersionData":{"Version":"1.4","BuildNumber":7},"SaveVersion":1,"Save":)" +
+                         robust::Nested("[", "]", 200000) + "}");
+    EXPECT_TRUE(Logged(engine::LogLevel::Error, "Can't parse save data:")) << AllLog();
+    log_.Clear();
+    robust::SaveFileText(robust::Nested("{\"a\":", "}", 200000, "1"));
+    EXPECT_TRUE(Logged(engine::LogLevel::Error, "Can't parse save data:")) << AllLog();
+}
+
+TEST_F(Regression, ResourcePathsWithNulBytesStayInsideTheRoot) {
+    robust::ResourcePath(std::string("..\0/outside", 11));
+    robust::ResourcePath(std::string("Prefabs/..\0/../outside", 22));
+}
+
+TEST_F(Regression, SaveKeysThatLeaveTheSaveFolderAreRefused) {
+    for (std::string key : {"../escape", "../../escape", "Folder/../../escape", "..", "../Saves/Other"}) {
+        log_.Clear();
+        robust::SaveKey(key);
+        EXPECT_TRUE(Logged(engine::LogLevel::Error, key)) << key << "\n" << AllLog();
+    }
+}
+
+struct Chicken;
+struct Egg {
+    ioc::Inject<Chicken> chicken;
+};
+struct Chicken {
+    ioc::Inject<Egg> egg;
+};
+
+TEST_F(Regression, FactoryBindingsThatNeedThemselvesAreAnError) {
+    // Each creation asked for the other without end and overflowed the stack.
+    ioc::InjectionBinder binder;
+    binder.Bind<Egg>();
+    binder.Bind<Chicken>();
+    auto egg = binder.GetInstance<Egg>();
+    ASSERT_NE(egg, nullptr);
+    EXPECT_TRUE(Logged(engine::LogLevel::Error, "depends on itself")) << AllLog();
+}
+
+}  // namespace
