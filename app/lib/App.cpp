@@ -19,7 +19,11 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/render/RenderPipeline.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/storage/Storage.h"
+#include "rendering/outline/OutlinePipeline.h"
 
 namespace app {
 
@@ -160,6 +164,15 @@ int Main(int argc, char** argv) {
     engineOptions.seed = seed;
     engine::Engine engine(engineOptions);
     InstallModules(engine, options, assetsDir, dataDir, window != nullptr);
+    if (options.safeArea) {
+        const auto& r = *options.safeArea;
+        engine::Screen::SetSafeArea({r[0], r[1], r[2], r[3]});
+    }
+    if (!options.deviceModel.empty()) engine::SystemInfo::SetDeviceModel(options.deviceModel);
+    // The renderer draws in the window's GL context, or runs its passes without drawing headless.
+    engine::RenderSystem& render =
+        engine::RenderSystem::Install(engine, window ? window->nativeWindow() : nullptr);
+    rendering::AddOutlineFeatures(render);
     auto snapshotKeys = AddAppSnapshotKeys(engine);
 
     std::ostringstream start;
@@ -192,6 +205,9 @@ int Main(int argc, char** argv) {
                       Seconds(engine::Time::unscaledTime()) + " s of unscaled time");
     int code = kExitOk;
     if (!options.dump.empty() && !WriteSnapshot(options.dump)) code = kExitFailure;
+    if (!options.screenshot.empty() && !render.SaveScreenshot(options.screenshot)) code = kExitFailure;
+    // GL objects go while the window's context still exists.
+    engine::RenderSystem::Uninstall();
     return code;
 }
 

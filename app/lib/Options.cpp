@@ -20,6 +20,23 @@ bool ParseSize(const std::string& text, int& width, int& height) {
     return true;
 }
 
+bool ParseRect(const std::string& text, std::array<float, 4>& rect) {
+    std::array<float, 4> r{};
+    size_t start = 0;
+    for (int i = 0; i < 4; ++i) {
+        size_t comma = text.find(',', start);
+        if ((i < 3) != (comma != std::string::npos)) return false;
+        std::string part = text.substr(start, i < 3 ? comma - start : std::string::npos);
+        const char* end = part.data() + part.size();
+        auto res = std::from_chars(part.data(), end, r[i]);
+        if (part.empty() || res.ec != std::errc() || res.ptr != end) return false;
+        start = comma + 1;
+    }
+    if (r[2] <= 0 || r[3] <= 0) return false;
+    rect = r;
+    return true;
+}
+
 std::optional<int> ParseCommandLine(int argc, const char* const* argv, AppOptions& options, std::ostream& out,
                                     std::ostream& err) {
     CLI::App cli{
@@ -54,6 +71,13 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, AppOption
         ->check(CLI::IsMember({"info", "warning", "error"}))
         ->type_name("LEVEL");
     cli.add_option("--size", size, "Screen size in pixels (default 1280x720)")->type_name("WxH");
+    std::string safeArea;
+    cli.add_option("--screenshot", options.screenshot, "Write the last frame as an 8-bit RGB PNG at exit")
+        ->type_name("FILE");
+    cli.add_option("--safe-area", safeArea, "The safe area the device reports, in pixels")
+        ->type_name("X,Y,W,H");
+    cli.add_option("--device-model", options.deviceModel, "The device model name the device reports")
+        ->type_name("NAME");
 
     try {
         cli.parse(argc, argv);
@@ -68,6 +92,16 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, AppOption
         err << "vorsk: --size: expected WxH with positive whole numbers, got \"" << size << "\"\n"
             << cli.help();
         return kExitUsage;
+    }
+    if (!safeArea.empty()) {
+        std::array<float, 4> r{};
+        if (!ParseRect(safeArea, r)) {
+            err << "vorsk: --safe-area: expected X,Y,W,H with a positive width and height, got \"" << safeArea
+                << "\"\n"
+                << cli.help();
+            return kExitUsage;
+        }
+        options.safeArea = r;
     }
     if (*framesOpt) options.frames = frames;
     if (*secondsOpt) options.seconds = seconds;

@@ -1,5 +1,6 @@
 #pragma once
 // The `vorsk` command line.
+#include <array>
 #include <cstdint>
 #include <iosfwd>
 #include <optional>
@@ -22,6 +23,9 @@ struct AppOptions {
     engine::LogLevel logLevel = engine::LogLevel::Info;
     int width = 1280;
     int height = 720;
+    std::string screenshot;                        // the last frame as a PNG at exit
+    std::optional<std::array<float, 4>> safeArea;  // x, y, width, height in pixels
+    std::string deviceModel;                       // the model name the device reports
 };
 
 // Exit codes.
@@ -33,6 +37,9 @@ constexpr int kExitUsage = 2;
 // (usage on `out`), 2 for an unknown option or a bad value (the problem and the usage on `err`).
 std::optional<int> ParseCommandLine(int argc, const char* const* argv, AppOptions& options, std::ostream& out,
                                     std::ostream& err);
+
+// "X,Y,W,H" with a positive width and height.
+bool ParseRect(const std::string& text, std::array<float, 4>& rect);
 
 // "WxH" with both sides positive.
 bool ParseSize(const std::string& text, int& width, int& height);

@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/render/RenderSystem.h"
 
 namespace app {
 
@@ -157,9 +158,16 @@ bool Window::PumpEvents(engine::Engine& engine) {
 }
 
 void Window::Present() {
-    glClearColor(0.12f, 0.14f, 0.12f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    engine::RenderSystem* render = engine::RenderSystem::Get();
+    if (!render || !render->backend().drawsPixels()) {
+        glClearColor(0.12f, 0.14f, 0.12f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
     SDL_GL_SwapWindow(impl_->window);
+}
+
+void* Window::nativeWindow() const {
+    return impl_->window;
 }
 
 }  // namespace app

@@ -20,8 +20,10 @@ class Window {
 
     // Handles pending events; false once the window was closed.
     bool PumpEvents(engine::Engine& engine);
-    // Clears and shows the frame.
+    // Shows the frame the renderer drew (clears it first when nothing draws pixels).
     void Present();
+    // The SDL_Window, for the renderer.
+    void* nativeWindow() const;
 
   private:
     struct Impl;

@@ -19,7 +19,9 @@ using namespace engine;
 
 namespace {
 
-std::shared_ptr<Material> Mat(const char* name) { return Resources::Load<Material>(std::string("Materials/") + name); }
+std::shared_ptr<Material> Mat(const char* name) {
+    return Resources::Load<Material>(std::string("Materials/") + name);
+}
 
 GameObject* Shape(const char* name, std::shared_ptr<Mesh> mesh, const char* material, Vector3 pos,
                   Transform* parent = nullptr, Vector3 euler = {0, 0, 0}) {
@@ -46,7 +48,8 @@ GameObject* District(const char* name, Vector3 at, int seed) {
     return root;
 }
 
-RectTransform* UiBox(const char* name, Transform* parent, Vector2 anchor, Vector2 pos, Vector2 size, Color color) {
+RectTransform* UiBox(const char* name, Transform* parent, Vector2 anchor, Vector2 pos, Vector2 size,
+                     Color color) {
     RectTransform* rt = RectTransform::CreateUIObject(name, parent);
     rt->SetAnchors(anchor, anchor);
     rt->SetSizeDelta(size);
@@ -55,7 +58,8 @@ RectTransform* UiBox(const char* name, Transform* parent, Vector2 anchor, Vector
     return rt;
 }
 
-Text* UiText(const char* name, Transform* parent, const std::string& text, int size, TextAnchor align, Vector2 box) {
+Text* UiText(const char* name, Transform* parent, const std::string& text, int size, TextAnchor align,
+             Vector2 box) {
     RectTransform* rt = RectTransform::CreateUIObject(name, parent);
     rt->SetSizeDelta(box);
     auto* t = rt->gameObject().AddComponent<Text>();
@@ -101,7 +105,8 @@ void BuildDemoScene(Engine&, int characters) {
 
     GameObject* base = GameObject::Create("Military Base");
     base->transform().SetPosition({0, 0, -26});
-    for (int i = 0; i < 3; ++i) Shape("Barrack", meshes::Box({6, 2, 3}), "Soldier", {(i - 1) * 7.0f, 1, 0}, &base->transform());
+    for (int i = 0; i < 3; ++i)
+        Shape("Barrack", meshes::Box({6, 2, 3}), "Soldier", {(i - 1) * 7.0f, 1, 0}, &base->transform());
     Shape("Tower", meshes::Box({1.5f, 6, 1.5f}), "Metal", {11, 3, 0}, &base->transform());
 
     GameObject* wheel = GameObject::Create("Ferris Wheel");
@@ -134,7 +139,8 @@ void BuildDemoScene(Engine&, int characters) {
     GameObject* canvasGo = GameObject::Create("HUD");
     auto* canvas = canvasGo->AddComponent<Canvas>();
     canvas->sortingOrder = 0;
-    RectTransform* coins = UiBox("Coins", &canvasGo->transform(), {1, 1}, {-130, -40}, {220, 56}, {0.1f, 0.1f, 0.15f, 0.75f});
+    RectTransform* coins =
+        UiBox("Coins", &canvasGo->transform(), {1, 1}, {-130, -40}, {220, 56}, {0.1f, 0.1f, 0.15f, 0.75f});
     UiBox("Coin icon", coins, {0, 0.5f}, {30, 0}, {40, 40}, {1, 0.8f, 0.1f, 1});
     Text* amount = UiText("Amount", coins, "12.5K", 30, TextAnchor::MiddleRight, {150, 50});
     static_cast<RectTransform&>(amount->transform()).SetAnchoredPosition({25, 0});

@@ -54,28 +54,48 @@ std::shared_ptr<Shader> Shader::Find(const std::string& name) {
     }
     // "#queue Transparent" in the source picks the default queue.
     int queue = text->find("#queue Transparent") != std::string::npos ? render_queue::Transparent
-                                                                        : render_queue::Geometry;
+                                                                      : render_queue::Geometry;
     auto shader = std::make_shared<Shader>(name, queue);
     shader->SetSource(*text);
     cache.emplace(name, shader);
     return shader;
 }
 
-void Shader::SetGlobalFloat(int id, float v) { Globals().SetFloat(id, v); }
-void Shader::SetGlobalColor(int id, Color c) { Globals().SetColor(id, c); }
-void Shader::SetGlobalVector(int id, Vector4 v) { Globals().SetVector(id, v); }
-void Shader::SetGlobalFloatArray(int id, const std::vector<float>& values) { Globals().SetFloatArray(id, values); }
-void Shader::SetGlobalTexture(int id, std::shared_ptr<Texture2D> t) { Globals().SetTexture(id, std::move(t)); }
-std::optional<float> Shader::GetGlobalFloat(int id) { return Globals().Float(id); }
-std::optional<Vector4> Shader::GetGlobalVector(int id) { return Globals().Vector(id); }
-const std::vector<float>* Shader::GetGlobalFloatArray(int id) { return Globals().FloatArray(id); }
-std::shared_ptr<Texture2D> Shader::GetGlobalTexture(int id) { return Globals().Texture(id); }
+void Shader::SetGlobalFloat(int id, float v) {
+    Globals().SetFloat(id, v);
+}
+void Shader::SetGlobalColor(int id, Color c) {
+    Globals().SetColor(id, c);
+}
+void Shader::SetGlobalVector(int id, Vector4 v) {
+    Globals().SetVector(id, v);
+}
+void Shader::SetGlobalFloatArray(int id, const std::vector<float>& values) {
+    Globals().SetFloatArray(id, values);
+}
+void Shader::SetGlobalTexture(int id, std::shared_ptr<Texture2D> t) {
+    Globals().SetTexture(id, std::move(t));
+}
+std::optional<float> Shader::GetGlobalFloat(int id) {
+    return Globals().Float(id);
+}
+std::optional<Vector4> Shader::GetGlobalVector(int id) {
+    return Globals().Vector(id);
+}
+const std::vector<float>* Shader::GetGlobalFloatArray(int id) {
+    return Globals().FloatArray(id);
+}
+std::shared_ptr<Texture2D> Shader::GetGlobalTexture(int id) {
+    return Globals().Texture(id);
+}
 bool Shader::HasGlobalTexture(int id) {
     for (const auto& [k, v] : Globals().textures())
         if (k == id) return true;
     return false;
 }
-void Shader::ClearGlobals() { Globals().Clear(); }
+void Shader::ClearGlobals() {
+    Globals().Clear();
+}
 
 void ShaderProperties::SetFloatArray(int id, const std::vector<float>& v) {
     for (auto& [k, val] : arrays_)
@@ -143,10 +163,18 @@ int Material::MainTexId() {
     static const int id = Shader::PropertyToID("_MainTex");
     return id;
 }
-Color Material::color() const { return props_.ColorValue(ColorId()).value_or(Color::White()); }
-void Material::SetColorMain(Color c) { props_.SetColor(ColorId(), c); }
-std::shared_ptr<Texture2D> Material::mainTexture() const { return props_.Texture(MainTexId()); }
-void Material::SetMainTexture(std::shared_ptr<Texture2D> t) { props_.SetTexture(MainTexId(), std::move(t)); }
+Color Material::color() const {
+    return props_.ColorValue(ColorId()).value_or(Color::White());
+}
+void Material::SetColorMain(Color c) {
+    props_.SetColor(ColorId(), c);
+}
+std::shared_ptr<Texture2D> Material::mainTexture() const {
+    return props_.Texture(MainTexId());
+}
+void Material::SetMainTexture(std::shared_ptr<Texture2D> t) {
+    props_.SetTexture(MainTexId(), std::move(t));
+}
 
 namespace {
 
@@ -183,8 +211,10 @@ const bool kMaterialLoader = [] {
             }
             if (j.contains("vectors")) {
                 for (auto& [key, v] : j["vectors"].items()) {
-                    if (!v.is_array() || v.size() != 4) return fail("vector '" + key + "' must have 4 numbers");
-                    mat->SetVector(key, {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v[3].get<float>()});
+                    if (!v.is_array() || v.size() != 4)
+                        return fail("vector '" + key + "' must have 4 numbers");
+                    mat->SetVector(
+                        key, {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v[3].get<float>()});
                 }
             }
             if (j.contains("textures")) {

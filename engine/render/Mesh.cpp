@@ -73,7 +73,8 @@ namespace meshes {
 namespace {
 
 // Adds one flat triangle (a, b, c) with its own vertices.
-void Tri(Mesh& m, Vector3 a, Vector3 b, Vector3 c, Vector2 ua = {0, 0}, Vector2 ub = {1, 0}, Vector2 uc = {0, 1}) {
+void Tri(Mesh& m, Vector3 a, Vector3 b, Vector3 c, Vector2 ua = {0, 0}, Vector2 ub = {1, 0},
+         Vector2 uc = {0, 1}) {
     if (m.subMeshes.empty()) m.subMeshes.emplace_back();
     auto base = static_cast<uint32_t>(m.vertices.size());
     Vector3 n = glm::cross(b - a, c - a);
@@ -217,7 +218,8 @@ Vector3 Vec3Of(const nlohmann::json& j, Vector3 fallback) {
     return fallback;
 }
 
-// A primitive part: {"shape": "Box", "size": [x,y,z], "position": [...], "rotation": [euler], "subMesh": 0, "color": [r,g,b,a]}
+// A primitive part: {"shape": "Box", "size": [x,y,z], "position": [...], "rotation": [euler], "subMesh": 0,
+// "color": [r,g,b,a]}
 std::shared_ptr<Mesh> BuildPart(const nlohmann::json& j, std::string* error) {
     std::string shape = j.value("shape", "");
     Vector3 size = Vec3Of(j.contains("size") ? j["size"] : nlohmann::json(), {1, 1, 1});
@@ -229,13 +231,15 @@ std::shared_ptr<Mesh> BuildPart(const nlohmann::json& j, std::string* error) {
     if (shape == "Cone") return meshes::Cone(size.x * 0.5f, size.y, seg);
     if (shape == "Pyramid") return meshes::Cone(size.x * 0.5f, size.y, 4);
     if (shape == "Sphere") return meshes::Sphere(size.x * 0.5f, seg, std::max(2, seg * 2 / 3));
-    if (shape == "Torus") return meshes::Torus(size.x * 0.5f, j.value("tube", 0.1f), seg, j.value("sides", 6));
+    if (shape == "Torus")
+        return meshes::Torus(size.x * 0.5f, j.value("tube", 0.1f), seg, j.value("sides", 6));
     if (error) *error = "unknown shape '" + shape + "'";
     return nullptr;
 }
 
 const bool kMeshLoader = [] {
-    Resources::RegisterLoader<Mesh>({"mesh"}, [](const AssetFile& f, std::string* error) -> std::shared_ptr<Mesh> {
+    Resources::RegisterLoader<
+        Mesh>({"mesh"}, [](const AssetFile& f, std::string* error) -> std::shared_ptr<Mesh> {
         auto text = Resources::LoadText(f.path);
         nlohmann::json j = nlohmann::json::parse(text ? *text : std::string(), nullptr, false);
         if (j.is_discarded() || !j.is_object()) {
@@ -257,7 +261,8 @@ const bool kMeshLoader = [] {
             Color tint = Color::White();
             if (part.contains("color") && part["color"].is_array() && part["color"].size() >= 3) {
                 const auto& c = part["color"];
-                tint = {c[0].get<float>(), c[1].get<float>(), c[2].get<float>(), c.size() > 3 ? c[3].get<float>() : 1.0f};
+                tint = {c[0].get<float>(), c[1].get<float>(), c[2].get<float>(),
+                        c.size() > 3 ? c[3].get<float>() : 1.0f};
             }
             Matrix4 m = glm::translate(Matrix4(1), pos) * glm::mat4_cast(math::Euler(rot));
             mesh->Append(*piece, m, part.value("subMesh", 0), tint);

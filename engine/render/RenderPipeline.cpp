@@ -36,7 +36,9 @@ void CommandBuffer::GetTemporaryRT(int nameId, const RenderTextureDescriptor& de
     c.descriptor = desc;
     c.filter = filter;
 }
-void CommandBuffer::ReleaseTemporaryRT(int nameId) { Add(CommandType::ReleaseTemporaryRT).nameId = nameId; }
+void CommandBuffer::ReleaseTemporaryRT(int nameId) {
+    Add(CommandType::ReleaseTemporaryRT).nameId = nameId;
+}
 
 void CommandBuffer::SetRenderTarget(RenderTargetIdentifier color, RenderBufferLoadAction colorLoad,
                                     RenderBufferStoreAction colorStore, int depthSlice) {
@@ -119,8 +121,12 @@ void CommandBuffer::DrawProcedural(const Matrix4& matrix, const Material* materi
     c.vertexCount = vertexCount;
     c.props = Snapshot(props);
 }
-void CommandBuffer::BeginSample(const std::string& name) { Add(CommandType::BeginSample).sample = name; }
-void CommandBuffer::EndSample(const std::string& name) { Add(CommandType::EndSample).sample = name; }
+void CommandBuffer::BeginSample(const std::string& name) {
+    Add(CommandType::BeginSample).sample = name;
+}
+void CommandBuffer::EndSample(const std::string& name) {
+    Add(CommandType::EndSample).sample = name;
+}
 
 namespace {
 struct Pool {
@@ -157,7 +163,9 @@ void CommandBufferPool::Release(CommandBuffer* cmd) {
     if (std::find(free.begin(), free.end(), cmd) == free.end()) free.push_back(cmd);
 }
 
-int CommandBufferPool::createdCount() { return ThePool().created; }
+int CommandBufferPool::createdCount() {
+    return ThePool().created;
+}
 
 void ScriptableRenderContext::ExecuteCommandBuffer(CommandBuffer& cmd) {
     if (backend_) backend_->Execute(cmd);
@@ -180,13 +188,21 @@ Caps& TheCaps() {
 }
 }  // namespace
 
-int SystemInfo::graphicsShaderLevel() { return TheCaps().shaderLevel; }
-bool SystemInfo::supportsInstancing() { return TheCaps().instancing; }
-std::string SystemInfo::deviceModel() { return TheCaps().model; }
+int SystemInfo::graphicsShaderLevel() {
+    return TheCaps().shaderLevel;
+}
+bool SystemInfo::supportsInstancing() {
+    return TheCaps().instancing;
+}
+std::string SystemInfo::deviceModel() {
+    return TheCaps().model;
+}
 void SystemInfo::SetGraphicsCaps(int shaderLevel, bool instancing) {
     TheCaps().shaderLevel = shaderLevel;
     TheCaps().instancing = instancing;
 }
-void SystemInfo::SetDeviceModel(std::string model) { TheCaps().model = std::move(model); }
+void SystemInfo::SetDeviceModel(std::string model) {
+    TheCaps().model = std::move(model);
+}
 
 }  // namespace engine

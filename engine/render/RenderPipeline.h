@@ -116,7 +116,8 @@ class CommandBuffer {
                          RenderBufferStoreAction colorStore, int depthSlice = 0);
     void SetRenderTarget(RenderTargetIdentifier color, RenderBufferLoadAction colorLoad,
                          RenderBufferStoreAction colorStore, RenderTargetIdentifier depth,
-                         RenderBufferLoadAction depthLoad, RenderBufferStoreAction depthStore, int depthSlice = 0);
+                         RenderBufferLoadAction depthLoad, RenderBufferStoreAction depthStore,
+                         int depthSlice = 0);
     void ClearRenderTarget(bool clearDepth, bool clearColor, Color color);
     void SetGlobalFloat(int nameId, float v);
     void SetGlobalVector(int nameId, Vector4 v);

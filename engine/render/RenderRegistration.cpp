@@ -5,14 +5,15 @@
 namespace engine {
 namespace {
 
-const bool kLightType = RegisterEnum<LightType>("LightType", {{"Directional", LightType::Directional},
-                                                              {"Point", LightType::Point}});
+const bool kLightType = RegisterEnum<LightType>(
+    "LightType", {{"Directional", LightType::Directional}, {"Point", LightType::Point}});
 
 const auto kRenderer = RegisterComponent<Renderer>("Renderer", [](FieldSet<Renderer>& f) {
     f.Field("materials", &Renderer::sharedMaterials);
     f.Field("sortingOrder", &Renderer::sortingOrder);
 });
-const auto kMeshRenderer = RegisterComponent<MeshRenderer, Renderer>("MeshRenderer", [](FieldSet<MeshRenderer>&) {});
+const auto kMeshRenderer =
+    RegisterComponent<MeshRenderer, Renderer>("MeshRenderer", [](FieldSet<MeshRenderer>&) {});
 const auto kSpriteRenderer =
     RegisterComponent<SpriteRenderer, Renderer>("SpriteRenderer", [](FieldSet<SpriteRenderer>& f) {
         f.Field("color", &SpriteRenderer::color);
@@ -21,9 +22,8 @@ const auto kSpriteRenderer =
     });
 const auto kParticleRenderer = RegisterComponent<ParticleSystemRenderer, Renderer>(
     "ParticleSystemRenderer", [](FieldSet<ParticleSystemRenderer>&) {});
-const auto kMeshFilter = RegisterComponent<MeshFilter>("MeshFilter", [](FieldSet<MeshFilter>& f) {
-    f.Field("mesh", &MeshFilter::sharedMesh);
-});
+const auto kMeshFilter = RegisterComponent<MeshFilter>(
+    "MeshFilter", [](FieldSet<MeshFilter>& f) { f.Field("mesh", &MeshFilter::sharedMesh); });
 const auto kLight = RegisterComponent<Light>("Light", [](FieldSet<Light>& f) {
     f.Field("type", &Light::type);
     f.Field("color", &Light::color);

@@ -48,7 +48,8 @@ void NullRenderBackend::Execute(const CommandBuffer& cmd) {
             if (std::find(temporaries_.begin(), temporaries_.end(), c.nameId) == temporaries_.end())
                 temporaries_.push_back(c.nameId);
         } else if (c.type == CommandType::ReleaseTemporaryRT) {
-            temporaries_.erase(std::remove(temporaries_.begin(), temporaries_.end(), c.nameId), temporaries_.end());
+            temporaries_.erase(std::remove(temporaries_.begin(), temporaries_.end(), c.nameId),
+                               temporaries_.end());
         }
     }
 }
@@ -69,21 +70,28 @@ RenderSystem& RenderSystem::Install(Engine& engine, void* sdlWindow) {
     Instance().reset(new RenderSystem(std::move(backend)));
     RenderSystem& rs = *Instance();
     rs.engine_ = &engine;
-    rs.phaseHook_ = engine.AddPhase(FramePhase::Render, [&rs] { rs.Render(); });
+    rs.phaseHook_ = engine.AddPhase(FramePhase::Render, [&rs] {
+        if (rs.enabled) rs.Render();
+    });
     return rs;
 }
 
-RenderSystem* RenderSystem::Get() { return Instance().get(); }
+RenderSystem* RenderSystem::Get() {
+    return Instance().get();
+}
 
 void RenderSystem::Uninstall() {
     auto& s = Instance();
     if (!s) return;
     // The engine may already be gone (tests make one per case); only unhook a live one.
-    if (s->engine_ && Engine::Current() == s->engine_ && s->phaseHook_ >= 0) s->engine_->RemovePhase(s->phaseHook_);
+    if (s->engine_ && Engine::Current() == s->engine_ && s->phaseHook_ >= 0)
+        s->engine_->RemovePhase(s->phaseHook_);
     s.reset();
 }
 
-void RenderSystem::SetBackendFactory(BackendFactory factory) { Factory() = std::move(factory); }
+void RenderSystem::SetBackendFactory(BackendFactory factory) {
+    Factory() = std::move(factory);
+}
 
 RenderSystem::RenderSystem(std::unique_ptr<IRenderBackend> backend) : backend_(std::move(backend)) {}
 RenderSystem::~RenderSystem() = default;
@@ -103,8 +111,9 @@ bool RenderSystem::IsVisibleTo(const Bounds& b, const Matrix4& vp) {
     // Outside when all eight corners lie beyond one clip plane.
     int outside[6] = {0, 0, 0, 0, 0, 0};
     for (int i = 0; i < 8; ++i) {
-        Vector3 corner = b.center + Vector3{(i & 1) ? b.extents.x : -b.extents.x, (i & 2) ? b.extents.y : -b.extents.y,
-                                            (i & 4) ? b.extents.z : -b.extents.z};
+        Vector3 corner =
+            b.center + Vector3{(i & 1) ? b.extents.x : -b.extents.x, (i & 2) ? b.extents.y : -b.extents.y,
+                               (i & 4) ? b.extents.z : -b.extents.z};
         Vector4 p = vp * Vector4(corner, 1);
         outside[0] += p.x < -p.w;
         outside[1] += p.x > p.w;
@@ -121,7 +130,8 @@ bool RenderSystem::IsVisibleTo(const Bounds& b, const Matrix4& vp) {
 namespace {
 
 bool Drawable(const Renderer& r, const Camera& cam) {
-    return r.enabled() && r.gameObject().activeInHierarchy() && (cam.cullingMask & (1 << r.gameObject().layer()));
+    return r.enabled() && r.gameObject().activeInHierarchy() &&
+           (cam.cullingMask & (1 << r.gameObject().layer()));
 }
 
 const Material* DefaultMaterial(bool transparent) {
@@ -151,7 +161,8 @@ void RenderSystem::Render() {
     for (Renderer* r : Renderer::all()) r->SetVisibleInternal(false);
 
     std::vector<Camera*> cameras = Camera::allCameras();
-    std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](Camera* a, Camera* b) { return a->depth < b->depth; });
     // Visibility first, so a pass of the first camera knows what any camera sees.
     for (Camera* cam : cameras) {
         Matrix4 vp = cam->projectionMatrix() * cam->worldToCameraMatrix();
@@ -167,7 +178,8 @@ void RenderSystem::Render() {
     backend_->DrawOverlay(w, h);
     backend_->EndFrame();
     stats_.cameras = static_cast<int>(cameras.size());
-    stats_.submissionSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    stats_.submissionSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 void RenderSystem::RunPasses(RenderPassEvent from, RenderPassEvent to, ScriptableRenderContext& ctx,
@@ -225,7 +237,8 @@ void RenderSystem::RenderCamera(Camera& cam, int, int) {
             const auto& mats = r->sharedMaterials;
             const Material* m = mats.empty() ? nullptr : mats[std::min<size_t>(i, mats.size() - 1)].get();
             item.material = m ? m : DefaultMaterial(false);
-            (item.material->renderQueue() < render_queue::GeometryLast ? opaque_ : transparent_).push_back(item);
+            (item.material->renderQueue() < render_queue::GeometryLast ? opaque_ : transparent_)
+                .push_back(item);
         }
     }
     std::stable_sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
@@ -273,7 +286,8 @@ bool RenderSystem::SaveScreenshot(const std::string& file) {
     int w = 0, h = 0;
     std::vector<uint8_t> rgb;
     if (!ReadPixels(w, h, rgb)) {
-        Log::Error("Screenshot: the " + std::string(backend_->name()) + " backend has no pixels to write to " + file);
+        Log::Error("Screenshot: the " + std::string(backend_->name()) +
+                   " backend has no pixels to write to " + file);
         return false;
     }
     if (!WritePng(file, w, h, 3, rgb)) return false;

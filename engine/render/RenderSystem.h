@@ -69,7 +69,9 @@ class NullRenderBackend : public IRenderBackend {
     bool drawsPixels() const override { return false; }
     void BeginFrame(int, int) override {}
     void BeginCamera(const CameraFrame&) override {}
-    void DrawItems(const std::vector<DrawItem>& items, const CameraFrame&) override { drawn_ += items.size(); }
+    void DrawItems(const std::vector<DrawItem>& items, const CameraFrame&) override {
+        drawn_ += items.size();
+    }
     void DrawParticles(const CameraFrame&) override {}
     void Execute(const CommandBuffer& cmd) override;
     void EndCamera(const CameraFrame&) override {}
@@ -112,8 +114,9 @@ class RenderSystem {
     ScriptableRendererFeature& AddFeature(std::shared_ptr<ScriptableRendererFeature> feature);
     const std::vector<std::shared_ptr<ScriptableRendererFeature>>& features() const { return features_; }
 
-    // Renders one frame now (the render phase calls it).
+    // Renders one frame now (the render phase calls it while enabled).
     void Render();
+    bool enabled = true;
     IRenderBackend& backend() { return *backend_; }
     const RenderStats& stats() const { return stats_; }
 
@@ -131,7 +134,8 @@ class RenderSystem {
   private:
     explicit RenderSystem(std::unique_ptr<IRenderBackend> backend);
     void RenderCamera(Camera& camera, int screenW, int screenH);
-    void RunPasses(RenderPassEvent from, RenderPassEvent to, ScriptableRenderContext& ctx, RenderingData& data);
+    void RunPasses(RenderPassEvent from, RenderPassEvent to, ScriptableRenderContext& ctx,
+                   RenderingData& data);
 
     std::unique_ptr<IRenderBackend> backend_;
     std::vector<std::shared_ptr<ScriptableRendererFeature>> features_;

@@ -32,7 +32,9 @@ Bounds TransformBounds(const Bounds& local, const Matrix4& m) {
 }
 
 Renderer::Renderer() = default;
-Renderer::~Renderer() { Remove(Renderers(), this); }
+Renderer::~Renderer() {
+    Remove(Renderers(), this);
+}
 
 void Renderer::SetSharedMaterial(std::shared_ptr<Material> m) {
     if (sharedMaterials.empty())
@@ -65,7 +67,9 @@ void Renderer::SetMaterials(std::vector<std::shared_ptr<Material>> m) {
     instanced_ = true;
 }
 
-Bounds Renderer::bounds() const { return {transform().position(), {0, 0, 0}}; }
+Bounds Renderer::bounds() const {
+    return {transform().position(), {0, 0, 0}};
+}
 
 int Renderer::subMeshCount() const {
     const Mesh* m = mesh();
@@ -80,7 +84,9 @@ void Renderer::OnDisable() {
     Remove(Renderers(), this);
     visible_ = false;
 }
-const std::vector<Renderer*>& Renderer::all() { return Renderers(); }
+const std::vector<Renderer*>& Renderer::all() {
+    return Renderers();
+}
 
 const Mesh* MeshRenderer::mesh() const {
     auto* filter = GetComponent<MeshFilter>();
@@ -124,7 +130,11 @@ void Light::OnEnable() {
     auto& list = Lights();
     if (std::find(list.begin(), list.end(), this) == list.end()) list.push_back(this);
 }
-void Light::OnDisable() { Remove(Lights(), this); }
-const std::vector<Light*>& Light::all() { return Lights(); }
+void Light::OnDisable() {
+    Remove(Lights(), this);
+}
+const std::vector<Light*>& Light::all() {
+    return Lights();
+}
 
 }  // namespace engine

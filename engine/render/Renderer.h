@@ -22,7 +22,9 @@ class Renderer : public Component {
     std::vector<std::shared_ptr<Material>> sharedMaterials;
     int sortingOrder = 0;
 
-    std::shared_ptr<Material> sharedMaterial() const { return sharedMaterials.empty() ? nullptr : sharedMaterials[0]; }
+    std::shared_ptr<Material> sharedMaterial() const {
+        return sharedMaterials.empty() ? nullptr : sharedMaterials[0];
+    }
     void SetSharedMaterial(std::shared_ptr<Material> m);
     // This renderer's own copies of its materials, made on first use (the shared ones stay as they were).
     const std::vector<std::shared_ptr<Material>>& materials();

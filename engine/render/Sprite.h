@@ -8,8 +8,8 @@ namespace engine {
 
 struct Sprite {
     std::string name;
-    std::string texture;  // resource path
-    Rect rect{0, 0, 0, 0};  // in texture pixels
+    std::string texture;        // resource path
+    Rect rect{0, 0, 0, 0};      // in texture pixels
     Vector2 pivot{0.5f, 0.5f};  // fraction of the rect
     float pixelsPerUnit = 100;
 

@@ -18,7 +18,9 @@
 namespace engine {
 
 namespace {
-uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+uint8_t ToByte(float v) {
+    return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
 }  // namespace
 
 Texture2D::Texture2D(int width, int height, Color fill) {
@@ -76,7 +78,8 @@ const std::shared_ptr<Texture2D>& Texture2D::white() {
     return tex;
 }
 
-bool WritePng(const std::string& file, int width, int height, int channels, const std::vector<uint8_t>& pixels) {
+bool WritePng(const std::string& file, int width, int height, int channels,
+              const std::vector<uint8_t>& pixels) {
     if (width <= 0 || height <= 0 || pixels.size() < static_cast<size_t>(width) * height * channels) {
         Log::Error("Screenshot: no pixels to write to " + file);
         return false;
@@ -94,7 +97,8 @@ const bool kTextureLoader = [] {
     Resources::RegisterLoader<Texture2D>(
         {"png", "jpg", "jpeg"}, [](const AssetFile& f, std::string* error) -> std::shared_ptr<Texture2D> {
             std::ifstream in(f.file, std::ios::binary);
-            std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                       std::istreambuf_iterator<char>());
             std::string why;
             auto tex = Texture2D::Decode(bytes, &why);
             if (!tex) {

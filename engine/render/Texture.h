@@ -48,6 +48,7 @@ class Texture2D {
 };
 
 // Writes RGB or RGBA pixels (bottom row first) as a PNG; false with a log line on failure.
-bool WritePng(const std::string& file, int width, int height, int channels, const std::vector<uint8_t>& pixels);
+bool WritePng(const std::string& file, int width, int height, int channels,
+              const std::vector<uint8_t>& pixels);
 
 }  // namespace engine

@@ -24,7 +24,8 @@ bool FoamOutlineLayer::Contains(GameObject* go) const {
 }
 
 void FoamOutlineLayer::Remove(GameObject* go) {
-    std::erase_if(_outlineObjects, [go](const FoamOutlineRendererCollection& c) { return c.GameObject.get() == go; });
+    std::erase_if(_outlineObjects,
+                  [go](const FoamOutlineRendererCollection& c) { return c.GameObject.get() == go; });
 }
 
 void FoamOutlineLayer::CollectRenderObjects(std::vector<FoamOutlineRenderObject>& out, size_t& used) {
@@ -119,20 +120,23 @@ void FoamOutlineRenderer::DrawRenderers(const FoamOutlineRenderObject& obj, floa
     for (engine::Renderer* r : obj.Renderers) {
         if (!r || !r->enabled() || !r->isVisible() || !r->gameObject().activeInHierarchy()) continue;
         _cmd.SetGlobalFloat(_resources.OffsetId, offset);
-        _cmd.SetGlobalFloat(_resources.OffsetOriginId, s.OffsetOrigin == FoamOffsetOrigin::Center ? 1.0f : 0.0f);
+        _cmd.SetGlobalFloat(_resources.OffsetOriginId,
+                            s.OffsetOrigin == FoamOffsetOrigin::Center ? 1.0f : 0.0f);
         _cmd.SetGlobalFloat(_resources.SizeOnScreenId,
                             _cameraData.camera ? SizeOnScreen(*_cameraData.camera, *r) : 0.0f);
         _cmd.SetGlobalFloat(_resources.RenderingSpaceThresholdId, s.RenderingSpaceThreshold);
         const auto& mats = r->sharedMaterials;
         if (mats.empty()) {
-            _cmd.DrawRenderer(r, _resources.RenderMaterial.get(), 0, FoamOutlineResources::RenderShaderDefaultPassId);
+            _cmd.DrawRenderer(r, _resources.RenderMaterial.get(), 0,
+                              FoamOutlineResources::RenderShaderDefaultPassId);
             continue;
         }
         for (size_t i = 0; i < mats.size(); ++i) {
             if (s.IsAlphaTestingEnabled()) {
                 const Material* m = mats[i].get();
-                float cutoff = m && m->HasProperty(_resources.AlphaCutoffId) ? m->GetFloat(_resources.AlphaCutoffId)
-                                                                              : s.OutlineAlphaCutoff;
+                float cutoff = m && m->HasProperty(_resources.AlphaCutoffId)
+                                   ? m->GetFloat(_resources.AlphaCutoffId)
+                                   : s.OutlineAlphaCutoff;
                 _cmd.SetGlobalFloat(_resources.AlphaCutoffId, cutoff);
                 _cmd.SetGlobalTexture(_resources.MainTexId, m ? m->mainTexture() : nullptr);
                 _cmd.DrawRenderer(r, _resources.RenderMaterial.get(), static_cast<int>(i),
@@ -150,8 +154,8 @@ void FoamOutlineRenderer::FullScreen(RenderTargetIdentifier source, int pass) {
     if (SystemInfo::graphicsShaderLevel() > 34 && SystemInfo::supportsInstancing())
         _cmd.DrawProcedural(Matrix4(1), _resources.OutlineMaterial.get(), pass, 3, &_resources._props);
     else
-        _cmd.DrawMesh(_resources.FullScreenTriangleMesh.get(), Matrix4(1), _resources.OutlineMaterial.get(), 0, pass,
-                      &_resources._props);
+        _cmd.DrawMesh(_resources.FullScreenTriangleMesh.get(), Matrix4(1), _resources.OutlineMaterial.get(),
+                      0, pass, &_resources._props);
 }
 
 void FoamOutlineRenderer::Filter(const FoamOutlineSettings& s) {
@@ -164,7 +168,8 @@ void FoamOutlineRenderer::Filter(const FoamOutlineSettings& s) {
     p.SetFloat(_resources.IntensityId, blurred ? s.FoamThickness : FoamOutlineResources::SolidIntensity);
     _cmd.SetGlobalFloatArray(_resources.GaussSamplesId, _resources.GetGaussSamples(s.FoamDistance));
     bool local = s.RenderingSpace == FoamOutlineRenderingSpace::LocalSpace;
-    _cmd.SetRenderTarget(_resources.TempTex, RenderBufferLoadAction::DontCare, RenderBufferStoreAction::Store);
+    _cmd.SetRenderTarget(_resources.TempTex, RenderBufferLoadAction::DontCare,
+                         RenderBufferStoreAction::Store);
     FullScreen(_resources.MaskTex, local ? FoamOutlineResources::OutlineShaderHLocalPassId
                                          : FoamOutlineResources::OutlineShaderHPassId);
     _cmd.SetRenderTarget(_rt, RenderBufferLoadAction::Load, RenderBufferStoreAction::Store);
@@ -203,7 +208,9 @@ void FoamOutlinePass::Execute(ScriptableRenderContext& context, RenderingData& d
 
 OrvikFoamOutlineFeature* OrvikFoamOutlineFeature::_instance = nullptr;
 
-OrvikFoamOutlineFeature::OrvikFoamOutlineFeature() { _instance = this; }
+OrvikFoamOutlineFeature::OrvikFoamOutlineFeature() {
+    _instance = this;
+}
 OrvikFoamOutlineFeature::~OrvikFoamOutlineFeature() {
     if (_instance == this) _instance = nullptr;
 }
@@ -227,8 +234,9 @@ void OrvikFoamOutlineFeature::AddRenderPasses(ScriptableRenderer& renderer, Rend
 void OrvikFoamOutlineFeature::Add(const std::string& layerName, GameObject* go,
                                   const std::vector<engine::Renderer*>& renderers) {
     if (!_instance) {
-        Log::Error("OrvikFoamOutlineFeature: no foam outline feature in the render pipeline; cannot outline " +
-                   (go ? go->name() : std::string("null")));
+        Log::Error(
+            "OrvikFoamOutlineFeature: no foam outline feature in the render pipeline; cannot outline " +
+            (go ? go->name() : std::string("null")));
         return;
     }
     auto& layers = _instance->_outlineLayers;
@@ -237,7 +245,8 @@ void OrvikFoamOutlineFeature::Add(const std::string& layerName, GameObject* go,
             layer.Remove(go);
             break;
         }
-    auto it = std::find_if(layers.begin(), layers.end(), [&](const FoamOutlineLayer& l) { return l.Name == layerName; });
+    auto it = std::find_if(layers.begin(), layers.end(),
+                           [&](const FoamOutlineLayer& l) { return l.Name == layerName; });
     if (it == layers.end()) {
         layers.emplace_back(layerName);
         it = layers.end() - 1;
@@ -254,7 +263,9 @@ void OrvikFoamOutlineFeature::Remove(const std::string& layerName, GameObject* g
         }
 }
 
-void FoamOutlineBehaviour::Awake() { _renderers = gameObject().GetComponentsInChildren<engine::Renderer>(true); }
+void FoamOutlineBehaviour::Awake() {
+    _renderers = gameObject().GetComponentsInChildren<engine::Renderer>(true);
+}
 
 void FoamOutlineBehaviour::OnEnable() {
     if (_isRegistered) return;
@@ -266,7 +277,9 @@ void FoamOutlineBehaviour::OnDisable() {
     OrvikFoamOutlineFeature::Remove(_layerName, &gameObject());
     _isRegistered = false;
 }
-void FoamOutlineBehaviour::OnDestroy() { OnDisable(); }
+void FoamOutlineBehaviour::OnDestroy() {
+    OnDisable();
+}
 
 void FoamOutlineBehaviour::SetLayerName(const std::string& name) {
     if (_isRegistered) OrvikFoamOutlineFeature::Remove(_layerName, &gameObject());

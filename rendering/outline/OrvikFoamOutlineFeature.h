@@ -16,7 +16,12 @@
 
 namespace rendering {
 
-enum class FoamOutlineRenderFlags : int { None = 0, Blurred = 1, EnableDepthTesting = 2, EnableAlphaTesting = 4 };
+enum class FoamOutlineRenderFlags : int {
+    None = 0,
+    Blurred = 1,
+    EnableDepthTesting = 2,
+    EnableAlphaTesting = 4
+};
 constexpr FoamOutlineRenderFlags operator|(FoamOutlineRenderFlags a, FoamOutlineRenderFlags b) {
     return static_cast<FoamOutlineRenderFlags>(static_cast<int>(a) | static_cast<int>(b));
 }
@@ -128,8 +133,9 @@ class OrvikFoamOutlineFeature;
 
 class FoamOutlineRenderer {
   public:
-    FoamOutlineRenderer(engine::CommandBuffer& cmd, FoamOutlineResources& resources, const engine::CameraData& camera,
-                        engine::RenderTargetIdentifier color, engine::RenderTargetIdentifier depth);
+    FoamOutlineRenderer(engine::CommandBuffer& cmd, FoamOutlineResources& resources,
+                        const engine::CameraData& camera, engine::RenderTargetIdentifier color,
+                        engine::RenderTargetIdentifier depth);
     void Render(const FoamOutlineRenderObject& obj);
     void Release();
 
@@ -176,7 +182,8 @@ class OrvikFoamOutlineFeature : public engine::ScriptableRendererFeature {
     FoamOutlinePass* pass() { return _foamOutlinePass.get(); }
     engine::RenderPassEvent _renderPassEvent = engine::RenderPassEvent::AfterRenderingSkybox;
 
-    static void Add(const std::string& layerName, engine::GameObject* go, const std::vector<engine::Renderer*>& renderers);
+    static void Add(const std::string& layerName, engine::GameObject* go,
+                    const std::vector<engine::Renderer*>& renderers);
     static void Remove(const std::string& layerName, engine::GameObject* go);
     static OrvikFoamOutlineFeature* instance() { return _instance; }
 

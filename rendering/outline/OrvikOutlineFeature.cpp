@@ -26,7 +26,8 @@ bool OutlineLayer::Contains(GameObject* go) const {
 }
 
 void OutlineLayer::Remove(GameObject* go) {
-    std::erase_if(_outlineObjects, [go](const OutlineRendererCollection& c) { return c.GameObject.get() == go; });
+    std::erase_if(_outlineObjects,
+                  [go](const OutlineRendererCollection& c) { return c.GameObject.get() == go; });
 }
 
 void OutlineLayer::CollectRenderObjects(std::vector<OutlineRenderObject>& out, size_t& used) {
@@ -125,20 +126,23 @@ void OutlineRenderer::DrawRenderers(const OutlineRenderObject& obj, float offset
     for (Renderer* r : obj.Renderers) {
         if (!r || !r->enabled() || !r->isVisible() || !r->gameObject().activeInHierarchy()) continue;
         _cmd.SetGlobalFloat(_resources.OffsetId, offset);
-        _cmd.SetGlobalFloat(_resources.OffsetOriginId, s.OffsetOrigin == OutlineOffsetOrigin::Center ? 1.0f : 0.0f);
+        _cmd.SetGlobalFloat(_resources.OffsetOriginId,
+                            s.OffsetOrigin == OutlineOffsetOrigin::Center ? 1.0f : 0.0f);
         _cmd.SetGlobalFloat(_resources.SizeOnScreenId,
                             _cameraData.camera ? SizeOnScreen(*_cameraData.camera, *r) : 0.0f);
         _cmd.SetGlobalFloat(_resources.RenderingSpaceThresholdId, s.RenderingSpaceThreshold);
         const auto& mats = r->sharedMaterials;
         if (mats.empty()) {
-            _cmd.DrawRenderer(r, _resources.RenderMaterial.get(), 0, OutlineResources::RenderShaderDefaultPassId);
+            _cmd.DrawRenderer(r, _resources.RenderMaterial.get(), 0,
+                              OutlineResources::RenderShaderDefaultPassId);
             continue;
         }
         for (size_t i = 0; i < mats.size(); ++i) {
             if (s.IsAlphaTestingEnabled()) {
                 const Material* m = mats[i].get();
-                float cutoff = m && m->HasProperty(_resources.AlphaCutoffId) ? m->GetFloat(_resources.AlphaCutoffId)
-                                                                              : s.OutlineAlphaCutoff;
+                float cutoff = m && m->HasProperty(_resources.AlphaCutoffId)
+                                   ? m->GetFloat(_resources.AlphaCutoffId)
+                                   : s.OutlineAlphaCutoff;
                 _cmd.SetGlobalFloat(_resources.AlphaCutoffId, cutoff);
                 _cmd.SetGlobalTexture(_resources.MainTexId, m ? m->mainTexture() : nullptr);
                 _cmd.DrawRenderer(r, _resources.RenderMaterial.get(), static_cast<int>(i),
@@ -156,8 +160,8 @@ void OutlineRenderer::FullScreen(RenderTargetIdentifier source, int pass) {
     if (SystemInfo::graphicsShaderLevel() > 34 && SystemInfo::supportsInstancing())
         _cmd.DrawProcedural(Matrix4(1), _resources.OutlineMaterial.get(), pass, 3, &_resources._props);
     else
-        _cmd.DrawMesh(_resources.FullScreenTriangleMesh.get(), Matrix4(1), _resources.OutlineMaterial.get(), 0, pass,
-                      &_resources._props);
+        _cmd.DrawMesh(_resources.FullScreenTriangleMesh.get(), Matrix4(1), _resources.OutlineMaterial.get(),
+                      0, pass, &_resources._props);
 }
 
 void OutlineRenderer::Filter(const OutlineSettings& s) {
@@ -170,12 +174,14 @@ void OutlineRenderer::Filter(const OutlineSettings& s) {
     bool blurred = HasFlag(s.OutlineRenderMode, OutlineRenderFlags::Blurred);
     p.SetFloat(_resources.IntensityId, blurred ? s.OutlineIntensity : OutlineResources::SolidIntensity);
     p.SetFloat(_resources.InnerIntensityId, blurred ? s.InnerIntensity : OutlineResources::SolidIntensity);
-    if (s.DrawOutline) _cmd.SetGlobalFloatArray(_resources.GaussSamplesId, _resources.GetGaussSamples(s.OutlineWidth));
+    if (s.DrawOutline)
+        _cmd.SetGlobalFloatArray(_resources.GaussSamplesId, _resources.GetGaussSamples(s.OutlineWidth));
     if (s.DrawInvertedOutline)
         _cmd.SetGlobalFloatArray(_resources.InnerGaussSamplesId, _resources.GetGaussSamples(s.InnerWidth));
     bool local = s.RenderingSpace == OutlineRenderingSpace::LocalSpace;
     if (s.DrawOutline) {
-        _cmd.SetRenderTarget(_resources.TempTex, RenderBufferLoadAction::DontCare, RenderBufferStoreAction::Store);
+        _cmd.SetRenderTarget(_resources.TempTex, RenderBufferLoadAction::DontCare,
+                             RenderBufferStoreAction::Store);
         FullScreen(_resources.MaskTex, local ? OutlineResources::OutlineShaderHLocalPassId
                                              : OutlineResources::OutlineShaderHPassId);
         _cmd.SetRenderTarget(_rt, RenderBufferLoadAction::Load, RenderBufferStoreAction::Store);
@@ -183,7 +189,8 @@ void OutlineRenderer::Filter(const OutlineSettings& s) {
                                              : OutlineResources::OutlineShaderVPassId);
     }
     if (s.DrawInvertedOutline) {
-        _cmd.SetRenderTarget(_resources.TempTex, RenderBufferLoadAction::DontCare, RenderBufferStoreAction::Store);
+        _cmd.SetRenderTarget(_resources.TempTex, RenderBufferLoadAction::DontCare,
+                             RenderBufferStoreAction::Store);
         FullScreen(_resources.MaskTex, OutlineResources::OutlineShaderInnerHPassId);
         _cmd.SetRenderTarget(_rt, RenderBufferLoadAction::Load, RenderBufferStoreAction::Store);
         FullScreen(_resources.TempTex, OutlineResources::OutlineShaderInnerVPassId);
@@ -211,7 +218,8 @@ void OutlinePass::Execute(ScriptableRenderContext& context, RenderingData& data)
     OutlineResources& res = _feature.Resources();
     if (!res.initialized() || !_renderer) return;
     CommandBuffer* cmd = CommandBufferPool::Get("Outline");
-    OutlineRenderer drawing(*cmd, res, data.cameraData, _renderer->cameraColorTarget(), _renderer->cameraDepthTarget());
+    OutlineRenderer drawing(*cmd, res, data.cameraData, _renderer->cameraColorTarget(),
+                            _renderer->cameraDepthTarget());
     _used = 0;
     for (OutlineLayer& layer : _feature.Layers()) layer.CollectRenderObjects(_renderObjects, _used);
     for (size_t i = 0; i < _used; ++i) drawing.Render(_renderObjects[i]);
@@ -222,7 +230,9 @@ void OutlinePass::Execute(ScriptableRenderContext& context, RenderingData& data)
 
 OrvikOutlineFeature* OrvikOutlineFeature::_instance = nullptr;
 
-OrvikOutlineFeature::OrvikOutlineFeature() { _instance = this; }
+OrvikOutlineFeature::OrvikOutlineFeature() {
+    _instance = this;
+}
 OrvikOutlineFeature::~OrvikOutlineFeature() {
     if (_instance == this) _instance = nullptr;
 }
@@ -259,7 +269,8 @@ void OrvikOutlineFeature::AddLayerObject(const std::string& layerName, GameObjec
     it->Add(go, renderers);
 }
 
-void OrvikOutlineFeature::Add(const std::string& layerName, GameObject* go, const std::vector<Renderer*>& renderers) {
+void OrvikOutlineFeature::Add(const std::string& layerName, GameObject* go,
+                              const std::vector<Renderer*>& renderers) {
     if (!_instance) {
         Log::Error("OrvikOutlineFeature: no outline feature in the render pipeline; cannot outline " +
                    (go ? go->name() : std::string("null")));
@@ -279,7 +290,9 @@ void OrvikOutlineFeature::Remove(const std::string& layerName, GameObject* go) {
 
 // --- behaviour
 
-void OutlineBehaviour::Awake() { _renderers = gameObject().GetComponentsInChildren<Renderer>(true); }
+void OutlineBehaviour::Awake() {
+    _renderers = gameObject().GetComponentsInChildren<Renderer>(true);
+}
 
 void OutlineBehaviour::Register() {
     OrvikOutlineFeature::Add(_layerName, &gameObject(), _renderers);

@@ -43,9 +43,12 @@ struct OutlineSettings {
     OutlineOffsetOrigin OffsetOrigin = OutlineOffsetOrigin::Pivot;
     float Offset = 0;
     float OutlineAlphaCutoff = 0;
-    OutlineRenderFlags OutlineRenderMode = OutlineRenderFlags::Blurred | OutlineRenderFlags::EnableDepthTesting;
+    OutlineRenderFlags OutlineRenderMode =
+        OutlineRenderFlags::Blurred | OutlineRenderFlags::EnableDepthTesting;
 
-    bool IsAlphaTestingEnabled() const { return HasFlag(OutlineRenderMode, OutlineRenderFlags::EnableAlphaTesting); }
+    bool IsAlphaTestingEnabled() const {
+        return HasFlag(OutlineRenderMode, OutlineRenderFlags::EnableAlphaTesting);
+    }
 };
 
 struct OutlineRendererCollection {
@@ -193,7 +196,8 @@ class OrvikOutlineFeature : public engine::ScriptableRendererFeature {
     engine::RenderPassEvent _renderPassEvent = engine::RenderPassEvent::AfterRenderingSkybox;
 
     // On the feature constructed last.
-    static void Add(const std::string& layerName, engine::GameObject* go, const std::vector<engine::Renderer*>& renderers);
+    static void Add(const std::string& layerName, engine::GameObject* go,
+                    const std::vector<engine::Renderer*>& renderers);
     static void Remove(const std::string& layerName, engine::GameObject* go);
     static OrvikOutlineFeature* instance() { return _instance; }
 

@@ -7,10 +7,12 @@ namespace rendering {
 namespace {
 
 const auto kOutline = engine::RegisterComponent<OutlineBehaviour>(
-    "OutlineBehaviour", [](engine::FieldSet<OutlineBehaviour>& f) { f.Field("layerName", &OutlineBehaviour::_layerName); });
+    "OutlineBehaviour",
+    [](engine::FieldSet<OutlineBehaviour>& f) { f.Field("layerName", &OutlineBehaviour::_layerName); });
 const auto kFoam = engine::RegisterComponent<FoamOutlineBehaviour>(
-    "FoamOutlineBehaviour",
-    [](engine::FieldSet<FoamOutlineBehaviour>& f) { f.Field("layerName", &FoamOutlineBehaviour::_layerName); });
+    "FoamOutlineBehaviour", [](engine::FieldSet<FoamOutlineBehaviour>& f) {
+        f.Field("layerName", &FoamOutlineBehaviour::_layerName);
+    });
 
 }  // namespace
 }  // namespace rendering

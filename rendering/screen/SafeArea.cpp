@@ -38,7 +38,8 @@ namespace {
 std::string Format(std::string pattern, const std::vector<std::string>& args) {
     for (size_t i = 0; i < args.size(); ++i) {
         std::string key = "{" + std::to_string(i) + "}";
-        for (size_t at = pattern.find(key); at != std::string::npos; at = pattern.find(key, at + args[i].size()))
+        for (size_t at = pattern.find(key); at != std::string::npos;
+             at = pattern.find(key, at + args[i].size()))
             pattern.replace(at, key.size(), args[i]);
     }
     return pattern;
@@ -76,7 +77,8 @@ void SafeArea::Refresh() {
 Rect SafeArea::GetSafeArea() const {
     Rect r = Screen::safeArea();
     if (_problematicAndroidDeviceNsaPair) {
-        const Rect& n = s_height > s_width ? (*_problematicAndroidDeviceNsaPair)[0] : (*_problematicAndroidDeviceNsaPair)[1];
+        const Rect& n = s_height > s_width ? (*_problematicAndroidDeviceNsaPair)[0]
+                                           : (*_problematicAndroidDeviceNsaPair)[1];
         auto w = static_cast<float>(s_width), h = static_cast<float>(s_height);
         r = {n.x * w, n.y * h, n.width * w, n.height * h};
     }
@@ -85,12 +87,14 @@ Rect SafeArea::GetSafeArea() const {
 
 std::optional<NsaPair> SafeArea::DetectProblematicAndroidDeviceNsaPair() const {
     const std::string model = SystemInfo::deviceModel();
-    static const char* const kExact[] = {"OPPO CPH1909",    "samsung SM-A105F", "samsung SM-G973F", "samsung SM-G9700",
-                                         "samsung SM-G9730", "samsung SM-G9750", "samsung SM-G975U1"};
+    static const char* const kExact[] = {"OPPO CPH1909",     "samsung SM-A105F", "samsung SM-G973F",
+                                         "samsung SM-G9700", "samsung SM-G9730", "samsung SM-G9750",
+                                         "samsung SM-G975U1"};
     for (const char* m : kExact)
         if (model == m) return NSA_Pixel3XL_LSL;
     std::string lower = model;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     if (lower.find("s10") != std::string::npos) return NSA_iPhoneX;
     return std::nullopt;
 }
@@ -115,9 +119,10 @@ void SafeArea::ApplySafeArea(Rect r) {
     if (Panel) Panel->SetAnchors(anchorMin, anchorMax);
     UpdateSafe.Invoke(r);
     if (DebugLog)
-        Log::Info(Format("New safe area applied to {0}: x={1}, y={2}, w={3}, h={4} on full extents w={5}, h={6}",
-                         {gameObject().name(), Num(r.x), Num(r.y), Num(r.width), Num(r.height),
-                          std::to_string(Screen::width()), std::to_string(Screen::height())}));
+        Log::Info(
+            Format("New safe area applied to {0}: x={1}, y={2}, w={3}, h={4} on full extents w={5}, h={6}",
+                   {gameObject().name(), Num(r.x), Num(r.y), Num(r.width), Num(r.height),
+                    std::to_string(Screen::width()), std::to_string(Screen::height())}));
 }
 
 void SafeAreaSimulator::Awake() {
@@ -128,9 +133,12 @@ void SafeAreaSimulator::Update() {
     if (!Input::GetKeyUp(KeySafeArea) || Sims.empty()) return;
     SimIdx = SimIdx + 1 >= static_cast<int>(Sims.size()) ? 0 : SimIdx + 1;
     SafeArea::Sim = Sims[SimIdx];
-    Log::Info(Format("Switched to sim device {0} with debug key '{1}'", {SimDeviceName(SafeArea::Sim), KeySafeArea}));
+    Log::Info(Format("Switched to sim device {0} with debug key '{1}'",
+                     {SimDeviceName(SafeArea::Sim), KeySafeArea}));
 }
 
-void ProjectVersionView::Awake() { Engine::Get().Destroy(&gameObject()); }
+void ProjectVersionView::Awake() {
+    Engine::Get().Destroy(&gameObject());
+}
 
 }  // namespace rendering

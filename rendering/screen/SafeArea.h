@@ -36,7 +36,8 @@ class SafeArea : public engine::Component {
     bool ApplyYTop = true;
     bool ApplyYBottom = true;
 
-    NsaPair NSA_iPhoneX{engine::Rect{0, 0.0418719f, 1, 0.9039409f}, engine::Rect{0.0541872f, 0.056f, 0.8916256f, 0.944f}};
+    NsaPair NSA_iPhoneX{engine::Rect{0, 0.0418719f, 1, 0.9039409f},
+                        engine::Rect{0.0541872f, 0.056f, 0.8916256f, 0.944f}};
     NsaPair NSA_iPhoneXsMax{engine::Rect{0, 0.0379464f, 1, 0.9129464f},
                             engine::Rect{0.0491071f, 0.0507246f, 0.9017857f, 0.9492754f}};
     NsaPair NSA_Pixel3XL_LSL{engine::Rect{0, 0, 1, 0.9422297f}, engine::Rect{0, 0, 0.9422297f, 1}};
@@ -62,8 +63,8 @@ class SafeArea : public engine::Component {
 class SafeAreaSimulator : public engine::Component {
   public:
     std::string KeySafeArea = "a";
-    std::vector<SimDevice> Sims{SimDevice::None, SimDevice::iPhoneX, SimDevice::iPhoneXsMax, SimDevice::Pixel3XL_LSL,
-                                SimDevice::Pixel3XL_LSR};
+    std::vector<SimDevice> Sims{SimDevice::None, SimDevice::iPhoneX, SimDevice::iPhoneXsMax,
+                                SimDevice::Pixel3XL_LSL, SimDevice::Pixel3XL_LSR};
     int SimIdx = 0;
 
     void Awake() override;

@@ -45,8 +45,12 @@ float ScaleRelativeToCameraBase::FOVForHeightAndDistance(float height, float dis
 void ScaleRelativeToCameraBase::Awake() {
     if (!cam) cam = GetComponent<Camera>();
 }
-void ScaleRelativeToCameraBase::Start() { SetDirty(); }
-void ScaleRelativeToCameraBase::OnEnable() { SetDirty(); }
+void ScaleRelativeToCameraBase::Start() {
+    SetDirty();
+}
+void ScaleRelativeToCameraBase::OnEnable() {
+    SetDirty();
+}
 void ScaleRelativeToCameraBase::Update() {
     if (!m_DelayedSetDirty) return;
     m_DelayedSetDirty = false;

@@ -15,7 +15,13 @@ class Renderer;
 namespace rendering {
 
 // The aspect-ratio modes of UI fitters.
-enum class AspectMode : int { None = 0, WidthControlsHeight = 1, HeightControlsWidth = 2, FitInParent = 3, EnvelopeParent = 4 };
+enum class AspectMode : int {
+    None = 0,
+    WidthControlsHeight = 1,
+    HeightControlsWidth = 2,
+    FitInParent = 3,
+    EnvelopeParent = 4
+};
 
 class ScaleRelativeToCameraBase : public engine::Component {
   public:

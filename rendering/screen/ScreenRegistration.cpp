@@ -11,11 +11,12 @@ namespace {
 using engine::FieldSet;
 using engine::RegisterComponent;
 
-const bool kAspectMode = engine::RegisterEnum<AspectMode>("AspectMode", {{"None", AspectMode::None},
-                                                                         {"WidthControlsHeight", AspectMode::WidthControlsHeight},
-                                                                         {"HeightControlsWidth", AspectMode::HeightControlsWidth},
-                                                                         {"FitInParent", AspectMode::FitInParent},
-                                                                         {"EnvelopeParent", AspectMode::EnvelopeParent}});
+const bool kAspectMode =
+    engine::RegisterEnum<AspectMode>("AspectMode", {{"None", AspectMode::None},
+                                                    {"WidthControlsHeight", AspectMode::WidthControlsHeight},
+                                                    {"HeightControlsWidth", AspectMode::HeightControlsWidth},
+                                                    {"FitInParent", AspectMode::FitInParent},
+                                                    {"EnvelopeParent", AspectMode::EnvelopeParent}});
 
 const auto kSafeArea = RegisterComponent<SafeArea>("SafeArea", [](FieldSet<SafeArea>& f) {
     f.Field("ConformX", &SafeArea::ConformX);
@@ -25,10 +26,11 @@ const auto kSafeArea = RegisterComponent<SafeArea>("SafeArea", [](FieldSet<SafeA
     f.Field("ApplyYTop", &SafeArea::ApplyYTop);
     f.Field("ApplyYBottom", &SafeArea::ApplyYBottom);
 });
-const auto kSim = RegisterComponent<SafeAreaSimulator>("SafeAreaSimulator", [](FieldSet<SafeAreaSimulator>& f) {
-    f.Field("KeySafeArea", &SafeAreaSimulator::KeySafeArea);
-});
-const auto kVersion = RegisterComponent<ProjectVersionView>("ProjectVersionView", [](FieldSet<ProjectVersionView>&) {});
+const auto kSim = RegisterComponent<SafeAreaSimulator>(
+    "SafeAreaSimulator",
+    [](FieldSet<SafeAreaSimulator>& f) { f.Field("KeySafeArea", &SafeAreaSimulator::KeySafeArea); });
+const auto kVersion =
+    RegisterComponent<ProjectVersionView>("ProjectVersionView", [](FieldSet<ProjectVersionView>&) {});
 
 template <class T>
 void BaseFields(FieldSet<T>& f) {
@@ -40,19 +42,21 @@ const auto kScale = RegisterComponent<ScaleRelativeToCamera>(
     "ScaleRelativeToCamera", [](FieldSet<ScaleRelativeToCamera>& f) { BaseFields(f); });
 const auto kQuad = RegisterComponent<ScaleQuadRelativeToCamera>(
     "ScaleQuadRelativeToCamera", [](FieldSet<ScaleQuadRelativeToCamera>& f) { BaseFields(f); });
-const auto kFitter = RegisterComponent<CameraAspectRatioFitter>("CameraAspectRatioFitter",
-                                                                [](FieldSet<CameraAspectRatioFitter>& f) {
-                                                                    BaseFields(f);
-                                                                    f.Field("_pixelPerMeter", &CameraAspectRatioFitter::_pixelPerMeter);
-                                                                    f.Field("_referenceSize", &CameraAspectRatioFitter::_referenceSize);
-                                                                });
-const auto kUiFitter =
-    RegisterComponent<ScaleAspectRatioFitter>("ScaleAspectRatioFitter", [](FieldSet<ScaleAspectRatioFitter>& f) {
+const auto kFitter = RegisterComponent<CameraAspectRatioFitter>(
+    "CameraAspectRatioFitter", [](FieldSet<CameraAspectRatioFitter>& f) {
+        BaseFields(f);
+        f.Field("_pixelPerMeter", &CameraAspectRatioFitter::_pixelPerMeter);
+        f.Field("_referenceSize", &CameraAspectRatioFitter::_referenceSize);
+    });
+const auto kUiFitter = RegisterComponent<ScaleAspectRatioFitter>(
+    "ScaleAspectRatioFitter", [](FieldSet<ScaleAspectRatioFitter>& f) {
         f.Field("m_AspectMode", &ScaleAspectRatioFitter::m_AspectMode);
         f.Field("_referenceSize", &ScaleAspectRatioFitter::_referenceSize);
     });
-const auto kNotifier = RegisterComponent<PanelrectNotifier>("PanelrectNotifier", [](FieldSet<PanelrectNotifier>&) {});
-const auto kContainer = RegisterComponent<CoroutineContainer>("CoroutineContainer", [](FieldSet<CoroutineContainer>&) {});
+const auto kNotifier =
+    RegisterComponent<PanelrectNotifier>("PanelrectNotifier", [](FieldSet<PanelrectNotifier>&) {});
+const auto kContainer =
+    RegisterComponent<CoroutineContainer>("CoroutineContainer", [](FieldSet<CoroutineContainer>&) {});
 
 }  // namespace
 }  // namespace rendering

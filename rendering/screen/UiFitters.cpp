@@ -63,9 +63,15 @@ void ScaleAspectRatioFitter::UpdateRect() {
     lastSize_ = {rt->rect().width, rt->rect().height};
 }
 
-void ScaleAspectRatioFitter::Start() { UpdateRect(); }
-void ScaleAspectRatioFitter::OnEnable() { UpdateRect(); }
-void ScaleAspectRatioFitter::OnDisable() { driving_ = false; }
+void ScaleAspectRatioFitter::Start() {
+    UpdateRect();
+}
+void ScaleAspectRatioFitter::OnEnable() {
+    UpdateRect();
+}
+void ScaleAspectRatioFitter::OnDisable() {
+    driving_ = false;
+}
 
 void ScaleAspectRatioFitter::Update() {
     if (m_DelayedSetDirty) {
@@ -92,7 +98,9 @@ void PanelrectNotifier::OnDisable() {
     if (!OnDisableCall.empty()) OnDisableCall.Invoke();
 }
 
-void PanelrectNotifier::LateUpdate() { OnRectTransformDimensionsChange(); }
+void PanelrectNotifier::LateUpdate() {
+    OnRectTransformDimensionsChange();
+}
 
 void PanelrectNotifier::OnRectTransformDimensionsChange() {
     if (!m_Rect) m_Rect = dynamic_cast<RectTransform*>(&transform());

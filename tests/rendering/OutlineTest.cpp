@@ -11,6 +11,7 @@
 #include "engine/render/RenderSystem.h"
 #include "rendering/outline/OrvikFoamOutlineFeature.h"
 #include "rendering/outline/OrvikOutlineFeature.h"
+#include "rendering/outline/OutlinePipeline.h"
 
 using namespace engine;
 using namespace rendering;
@@ -132,7 +133,8 @@ TEST_F(OutlineScene, RegistrationMovesAnObjectBetweenLayersAndFollowsActivation)
     EXPECT_FALSE(FindLayer("Default")->Contains(box));
     EXPECT_EQ(selected->Settings.OutlineColor, (Color{1, 0, 0, 1}));
     EXPECT_EQ(selected->Settings.OutlineWidth, 10);
-    EXPECT_EQ(selected->Settings.OutlineRenderMode, OutlineRenderFlags::Blurred | OutlineRenderFlags::EnableDepthTesting);
+    EXPECT_EQ(selected->Settings.OutlineRenderMode,
+              OutlineRenderFlags::Blurred | OutlineRenderFlags::EnableDepthTesting);
 
     // Added under "B" after "A" (by the static entry point): only "B" has it.
     OrvikOutlineFeature::Add("A", box, behaviour->renderers());
@@ -274,7 +276,8 @@ TEST_F(OutlineScene, AlphaTestingUsesTheMaterialsCutoffOrTheSettings) {
     const CommandBuffer* cmd = Outline();
     ASSERT_NE(cmd, nullptr);
     for (const Command& c : cmd->commands())
-        if (c.type == CommandType::SetGlobalFloat && c.nameId == res().AlphaCutoffId) cutoffs.push_back(c.value);
+        if (c.type == CommandType::SetGlobalFloat && c.nameId == res().AlphaCutoffId)
+            cutoffs.push_back(c.value);
     EXPECT_EQ(cutoffs, (std::vector<float>{0.7f, 0.3f, 0.7f, 0.3f}));
     auto draws = Of(CommandType::DrawRenderer);
     ASSERT_EQ(draws.size(), 4u);
@@ -341,6 +344,34 @@ TEST(OutlineWithoutFeature, BehaviourLogsInsteadOfCrashing) {
     go->AddComponent<MeshRenderer>();
     go->AddComponent<OutlineBehaviour>();
     EXPECT_TRUE(log.Contains(LogLevel::Error, "no outline feature"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(OutlinePipeline, AuthoredLayersComeFromTheAssets) {
+    const char* assets = std::getenv("VORSK_ASSETS");
+    ASSERT_NE(assets, nullptr);
+    Resources::SetRoot(assets);
+    Engine engine;
+    RenderSystem& render = RenderSystem::Install(engine);
+    rendering::AddOutlineFeatures(render);
+    ASSERT_EQ(render.features().size(), 2u);
+    auto* outline = dynamic_cast<OrvikOutlineFeature*>(render.features()[0].get());
+    ASSERT_NE(outline, nullptr);
+    EXPECT_EQ(OrvikOutlineFeature::instance(), outline);
+    ASSERT_EQ(outline->Layers().size(), 2u);  // "Default" is authored, so creation adds none
+    const OutlineLayer& selected = outline->Layers()[1];
+    EXPECT_EQ(selected.Name, "Selected");
+    EXPECT_EQ(selected.Settings.OutlineWidth, 8);
+    EXPECT_FALSE(selected.Settings.DrawInvertedOutline);
+    EXPECT_EQ(selected.Settings.InnerWidth, 25);  // unset fields keep their defaults
+    auto* foam = dynamic_cast<OrvikFoamOutlineFeature*>(render.features()[1].get());
+    ASSERT_NE(foam, nullptr);
+    EXPECT_EQ(foam->Layers()[0].Settings.FoamDistance, 8);
+    RenderSystem::Uninstall();
+    Resources::SetRoot({});
 }
 
 }  // namespace

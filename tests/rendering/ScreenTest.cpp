@@ -65,7 +65,9 @@ TEST_F(ScreenTest, KnownDevicesGetTheirCorrectedSafeArea) {
         SystemInfo::SetDeviceModel(c.model);
         GameObject* canvasGo = GameObject::Create("Canvas");
         canvasGo->AddComponent<Canvas>();
-        auto* safe = RectTransform::CreateUIObject("Panel", &canvasGo->transform())->gameObject().AddComponent<SafeArea>();
+        auto* safe = RectTransform::CreateUIObject("Panel", &canvasGo->transform())
+                         ->gameObject()
+                         .AddComponent<SafeArea>();
         e.Step();
         ExpectRect(safe->LastSafeArea, c.expected);
         EXPECT_NEAR(safe->Panel->anchorMax().y, (c.expected.y + c.expected.height) / c.h, 1e-5f) << c.model;
@@ -97,7 +99,7 @@ TEST_F(ScreenTest, AppliesOnlyWhenTheAreaChangesAndConformsPerAxis) {
     engine.RunFrames(3);
     EXPECT_EQ(applied, 2);
     EXPECT_EQ(safe->LastSafeArea, (Rect{100, 0, 1800, 1000}));  // as received
-    EXPECT_EQ(last, (Rect{0, 0, 2000, 1000}));                   // after conforming
+    EXPECT_EQ(last, (Rect{0, 0, 2000, 1000}));                  // after conforming
     EXPECT_EQ(safe->Panel->anchorMin().x, 0.0f);
     EXPECT_EQ(safe->Panel->anchorMax().x, 1.0f);
     SafeArea::UpdateSafe.Remove(id);
@@ -108,7 +110,8 @@ TEST_F(ScreenTest, DebugLogLineAndMissingRectangle) {
     SafeArea::DebugLog = true;
     Screen::SetSize(800, 600);
     SafeArea* safe = MakePanel();
-    EXPECT_TRUE(log.Contains("New safe area applied to Panel: x=0, y=0, w=800, h=600 on full extents w=800, h=600"));
+    EXPECT_TRUE(
+        log.Contains("New safe area applied to Panel: x=0, y=0, w=800, h=600 on full extents w=800, h=600"));
     (void)safe;
 
     GameObject* plain = GameObject::Create("NoRect");
@@ -148,7 +151,8 @@ TEST_F(ScreenTest, CameraAspectRatioFitterFitsOrFillsTheReference) {
         AspectMode mode;
         float visibleHeight;
     };
-    for (Case c : {Case{AspectMode::FitInParent, 9}, Case{AspectMode::EnvelopeParent, 8}, Case{AspectMode::None, 9}}) {
+    for (Case c :
+         {Case{AspectMode::FitInParent, 9}, Case{AspectMode::EnvelopeParent, 8}, Case{AspectMode::None, 9}}) {
         GameObject* go = GameObject::Create("cam");
         auto* cam = go->AddComponent<Camera>();
         cam->SetOrthographic(true);

@@ -66,13 +66,21 @@ TEST_F(SdkCore, StartsTheThreeModulesInDeclarationOrderAndLogsAtItsLevel) {
 }
 
 TEST_F(SdkCore, ListsOtherModulesAsOptionalAtDebugLevel) {
-    ScopedClass<ModuleTemplate, SpyModule> spy(40, "Tests.SpyModule");
+    // Declared before the main modules: the sorting stops once all three are found.
+    ScopedClass<ModuleTemplate, SpyModule> spy(5, "Tests.SpyModule");
     auto* core = MakeCore({.logLevel = OrvLogLevel::DEBUG});
     ASSERT_EQ(core->optionalModules.count("Spy"), 1u);
     EXPECT_TRUE(log.Contains("[OrvLog - DEBUG] Optional module = Spy"));
     EXPECT_TRUE(log.Contains("[OrvLog - DEBUG] Module class = SpyModule"));
     EXPECT_TRUE(log.Contains("[OrvLog - DEBUG] number of optional module = 1"));
     EXPECT_TRUE(log.Contains("[OrvLog - INFOS] Number of ConsentModule ? 4"));
+}
+
+TEST_F(SdkCore, ModulesAfterTheThreeMainOnesAreNotSorted) {
+    ScopedClass<ModuleTemplate, SpyModule> spy(40, "Tests.SpyModule");
+    auto* core = MakeCore();
+    EXPECT_TRUE(core->optionalModules.empty());
+    EXPECT_EQ(core->consentModules.size(), 4u);
 }
 
 TEST_F(SdkCore, ASecondCoreRemovesItselfAndLeavesTheFirstAlone) {

@@ -83,7 +83,8 @@ void GlBackend::EnsureTarget(Target& t, int w, int h, bool withDepth) {
     if (withDepth) {
         if (!t.depth) glGenTextures(1, &t.depth);
         glBindTexture(GL_TEXTURE_2D, t.depth);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, w, h, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, w, h, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                     nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, t.depth, 0);
@@ -121,8 +122,8 @@ void GlBackend::BeginCamera(const CameraFrame& frame) {
         // Draw over what the earlier cameras left.
         glBindFramebuffer(GL_READ_FRAMEBUFFER, screen_.fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, camera_.fbo);
-        glBlitFramebuffer(frame.x, frame.y, frame.x + frame.width, frame.y + frame.height, 0, 0, camera_.width,
-                          camera_.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBlitFramebuffer(frame.x, frame.y, frame.x + frame.width, frame.y + frame.height, 0, 0,
+                          camera_.width, camera_.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, camera_.fbo);
     glViewport(0, 0, camera_.width, camera_.height);
@@ -171,10 +172,11 @@ GlBackend::GpuMesh& GlBackend::Upload(const Mesh& mesh) {
     }
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
                  GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
+                 indices.data(), GL_STATIC_DRAW);
     SetupVertexLayout();
     glBindVertexArray(0);
     g.version = mesh.version();
@@ -242,7 +244,8 @@ void GlBackend::ApplyUniforms(const Program& prog, const Material* material, con
                     if (!arr && mat) arr = mat->FloatArray(id);
                     if (!arr) arr = Shader::GetGlobalFloatArray(id);
                     if (arr)
-                        glUniform1fv(u.location, std::min<GLint>(u.size, static_cast<GLint>(arr->size())), arr->data());
+                        glUniform1fv(u.location, std::min<GLint>(u.size, static_cast<GLint>(arr->size())),
+                                     arr->data());
                     break;
                 }
                 std::optional<float> v = props ? props->Float(id) : std::nullopt;
@@ -258,9 +261,12 @@ void GlBackend::ApplyUniforms(const Program& prog, const Material* material, con
                 if (!v && mat) v = mat->Vector(id);
                 if (!v) v = Shader::GetGlobalVector(id);
                 Vector4 x = v.value_or(id == kColor ? Vector4{1, 1, 1, 1} : Vector4{0, 0, 0, 0});
-                if (u.type == GL_FLOAT_VEC4) glUniform4f(u.location, x.x, x.y, x.z, x.w);
-                else if (u.type == GL_FLOAT_VEC3) glUniform3f(u.location, x.x, x.y, x.z);
-                else glUniform2f(u.location, x.x, x.y);
+                if (u.type == GL_FLOAT_VEC4)
+                    glUniform4f(u.location, x.x, x.y, x.z, x.w);
+                else if (u.type == GL_FLOAT_VEC3)
+                    glUniform3f(u.location, x.x, x.y, x.z);
+                else
+                    glUniform2f(u.location, x.x, x.y);
                 break;
             }
             case GL_SAMPLER_2D: {
@@ -269,7 +275,8 @@ void GlBackend::ApplyUniforms(const Program& prog, const Material* material, con
                 if (!t && mat) t = mat->Texture(id);
                 if (t) texId = TextureOf(t.get());
                 if (!texId) texId = TempTextureFor(id);
-                if (!texId && Shader::HasGlobalTexture(id)) texId = TextureOf(Shader::GetGlobalTexture(id).get());
+                if (!texId && Shader::HasGlobalTexture(id))
+                    texId = TextureOf(Shader::GetGlobalTexture(id).get());
                 if (!texId) texId = TextureOf(nullptr);
                 glActiveTexture(GL_TEXTURE0 + unit);
                 glBindTexture(GL_TEXTURE_2D, texId);
@@ -296,15 +303,17 @@ const Program* GlBackend::Use(const Material* material, int pass) {
         if (prog->uLightDir >= 0) glUniform3f(prog->uLightDir, d.x, d.y, d.z);
         if (prog->uLightColor >= 0)
             glUniform3f(prog->uLightColor, frame_->lightColor.r, frame_->lightColor.g, frame_->lightColor.b);
-        if (prog->uAmbient >= 0) glUniform3f(prog->uAmbient, frame_->ambient.r, frame_->ambient.g, frame_->ambient.b);
+        if (prog->uAmbient >= 0)
+            glUniform3f(prog->uAmbient, frame_->ambient.r, frame_->ambient.g, frame_->ambient.b);
     }
     if (prog->uTime >= 0) glUniform1f(prog->uTime, time_);
-    if (prog->uTexelSize >= 0) glUniform2f(prog->uTexelSize, 1.0f / std::max(1, targetW_), 1.0f / std::max(1, targetH_));
+    if (prog->uTexelSize >= 0)
+        glUniform2f(prog->uTexelSize, 1.0f / std::max(1, targetW_), 1.0f / std::max(1, targetH_));
     return prog;
 }
 
-void GlBackend::DrawMesh(const Mesh& mesh, int subMesh, const Material* material, int pass, const Matrix4& model,
-                         const ShaderProperties* props, Color tint) {
+void GlBackend::DrawMesh(const Mesh& mesh, int subMesh, const Material* material, int pass,
+                         const Matrix4& model, const ShaderProperties* props, Color tint) {
     if (subMesh < 0 || subMesh >= mesh.subMeshCount()) return;
     const Program* prog = Use(material, pass);
     if (!prog) return;
@@ -348,11 +357,13 @@ void GlBackend::DrawParticles(const CameraFrame& frame) {
             float life = p.startLifetime > 0 ? p.remainingLifetime / p.startLifetime : 1;
             Color col = p.startColor;
             col.a *= std::clamp(life * 3.0f, 0.0f, 1.0f);  // fade out at the end of life
-            Vector3 q[4] = {c - right * h - up * h, c + right * h - up * h, c + right * h + up * h, c - right * h + up * h};
+            Vector3 q[4] = {c - right * h - up * h, c + right * h - up * h, c + right * h + up * h,
+                            c - right * h + up * h};
             Vector2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
             for (int idx : {0, 1, 2, 0, 2, 3})
-                particleVerts_.insert(particleVerts_.end(), {q[idx].x, q[idx].y, q[idx].z, 0, 0, -1, uv[idx].x, uv[idx].y,
-                                                             col.r, col.g, col.b, col.a});
+                particleVerts_.insert(particleVerts_.end(),
+                                      {q[idx].x, q[idx].y, q[idx].z, 0, 0, -1, uv[idx].x, uv[idx].y, col.r,
+                                       col.g, col.b, col.a});
         }
         auto* r = ps->GetComponent<ParticleSystemRenderer>();
         const Material* mat = r && r->sharedMaterial() ? r->sharedMaterial().get() : particleMaterial_.get();
@@ -380,9 +391,10 @@ void GlBackend::BindTarget(const Command& c) {
         if (it == temps_.end()) return;
         glBindFramebuffer(GL_FRAMEBUFFER, maskFbo_);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, it->second.tex, 0);
-        bool depth = c.depth.kind == RenderTargetIdentifier::Kind::CameraDepth && it->second.width == camera_.width &&
-                     it->second.height == camera_.height;
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depth ? camera_.depth : 0, 0);
+        bool depth = c.depth.kind == RenderTargetIdentifier::Kind::CameraDepth &&
+                     it->second.width == camera_.width && it->second.height == camera_.height;
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depth ? camera_.depth : 0,
+                               0);
         targetW_ = it->second.width;
         targetH_ = it->second.height;
     }
@@ -398,8 +410,9 @@ void GlBackend::Execute(const CommandBuffer& cmd) {
                 int w = c.descriptor.width > 0 ? c.descriptor.width : camera_.width;
                 int h = c.descriptor.height > 0 ? c.descriptor.height : camera_.height;
                 TempTexture t;
-                auto reuse = std::find_if(freeTemps_.begin(), freeTemps_.end(),
-                                          [&](const TempTexture& f) { return f.width == w && f.height == h; });
+                auto reuse = std::find_if(freeTemps_.begin(), freeTemps_.end(), [&](const TempTexture& f) {
+                    return f.width == w && f.height == h;
+                });
                 if (reuse != freeTemps_.end()) {
                     t = *reuse;
                     freeTemps_.erase(reuse);
@@ -442,8 +455,9 @@ void GlBackend::Execute(const CommandBuffer& cmd) {
             }
             case CommandType::SetGlobalTextureFromTarget: {
                 GLuint tex = c.color.kind == RenderTargetIdentifier::Kind::CameraColor ? camera_.color
-                             : c.color.kind == RenderTargetIdentifier::Kind::Temporary ? TempTextureFor(c.color.nameId)
-                                                                                        : 0;
+                             : c.color.kind == RenderTargetIdentifier::Kind::Temporary
+                                 ? TempTextureFor(c.color.nameId)
+                                 : 0;
                 // A texture can't be sampled while it is the target; the camera image is read from a copy.
                 globalTargets_[c.nameId] = tex;
                 break;
@@ -456,7 +470,8 @@ void GlBackend::Execute(const CommandBuffer& cmd) {
             case CommandType::DrawMesh:
                 if (c.mesh) {
                     viewProj_ = Matrix4(1);
-                    DrawMesh(*c.mesh, c.subMesh, c.material, c.pass, c.matrix, cmd.PropsOf(c), Color::White());
+                    DrawMesh(*c.mesh, c.subMesh, c.material, c.pass, c.matrix, cmd.PropsOf(c),
+                             Color::White());
                     viewProj_ = savedVp;
                 }
                 break;
@@ -491,7 +506,8 @@ void GlBackend::EndFrame() {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, screen_.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glViewport(0, 0, screenW_, screenH_);
-    glBlitFramebuffer(0, 0, screen_.width, screen_.height, 0, 0, screenW_, screenH_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBlitFramebuffer(0, 0, screen_.width, screen_.height, 0, 0, screenW_, screenH_, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

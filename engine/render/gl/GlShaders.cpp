@@ -97,13 +97,20 @@ std::unique_ptr<Program> Link(const ParsedPass& pass, const std::string& where) 
         u.name.assign(name, static_cast<size_t>(len));
         if (auto br = u.name.find('['); br != std::string::npos) u.name.resize(br);
         u.location = glGetUniformLocation(prog->id, u.name.c_str());
-        if (u.name == "u_Model") prog->uModel = u.location;
-        else if (u.name == "u_ViewProj") prog->uViewProj = u.location;
-        else if (u.name == "u_LightDir") prog->uLightDir = u.location;
-        else if (u.name == "u_LightColor") prog->uLightColor = u.location;
-        else if (u.name == "u_Ambient") prog->uAmbient = u.location;
-        else if (u.name == "u_Time") prog->uTime = u.location;
-        else if (u.name == "u_TexelSize") prog->uTexelSize = u.location;
+        if (u.name == "u_Model")
+            prog->uModel = u.location;
+        else if (u.name == "u_ViewProj")
+            prog->uViewProj = u.location;
+        else if (u.name == "u_LightDir")
+            prog->uLightDir = u.location;
+        else if (u.name == "u_LightColor")
+            prog->uLightColor = u.location;
+        else if (u.name == "u_Ambient")
+            prog->uAmbient = u.location;
+        else if (u.name == "u_Time")
+            prog->uTime = u.location;
+        else if (u.name == "u_TexelSize")
+            prog->uTexelSize = u.location;
         else if (!u.name.empty() && u.name[0] == '_') {
             u.propertyId = Shader::PropertyToID(u.name);
             prog->uniforms.push_back(u);
@@ -131,7 +138,9 @@ const Program* ProgramCache::Get(const Shader& shader, int pass) {
         }
     }
     if (e.passes.empty()) return nullptr;
-    int i = pass < 0 ? 0 : (pass >= static_cast<int>(e.passes.size()) ? static_cast<int>(e.passes.size()) - 1 : pass);
+    int i = pass < 0
+                ? 0
+                : (pass >= static_cast<int>(e.passes.size()) ? static_cast<int>(e.passes.size()) - 1 : pass);
     return e.passes[i].get();
 }
 

@@ -31,7 +31,8 @@ struct Program {
     bool depthTest = true;
     bool zwrite = true;
     std::vector<UniformInfo> uniforms;
-    GLint uModel = -1, uViewProj = -1, uLightDir = -1, uLightColor = -1, uAmbient = -1, uTime = -1, uTexelSize = -1;
+    GLint uModel = -1, uViewProj = -1, uLightDir = -1, uLightColor = -1, uAmbient = -1, uTime = -1,
+          uTexelSize = -1;
 };
 
 struct ParsedPass {

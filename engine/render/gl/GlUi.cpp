@@ -55,13 +55,16 @@ namespace {
 
 std::unique_ptr<FontAtlas> LoadFont(const std::string& name) {
     std::filesystem::path file;
-    if (auto found = Resources::Resolve("Fonts/" + name, {"ttf"})) file = *found;
-    else file = "/usr/share/fonts/truetype/dejavu/" + name + ".ttf";
+    if (auto found = Resources::Resolve("Fonts/" + name, {"ttf"}))
+        file = *found;
+    else
+        file = "/usr/share/fonts/truetype/dejavu/" + name + ".ttf";
     std::ifstream in(file, std::ios::binary);
     if (!in) return nullptr;
     auto font = std::make_unique<FontAtlas>();
     font->ttf.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (!stbtt_InitFont(&font->info, font->ttf.data(), stbtt_GetFontOffsetForIndex(font->ttf.data(), 0))) return nullptr;
+    if (!stbtt_InitFont(&font->info, font->ttf.data(), stbtt_GetFontOffsetForIndex(font->ttf.data(), 0)))
+        return nullptr;
     std::vector<unsigned char> alpha(static_cast<size_t>(kAtlas) * kAtlas, 0);
     stbtt_pack_context pc;
     stbtt_PackBegin(&pc, alpha.data(), kAtlas, kAtlas, 0, 2, nullptr);
@@ -115,16 +118,18 @@ bool ParseHexColor(const std::string& v, Color& out) {
     std::string h = v;
     if (!h.empty() && h[0] == '#') h = h.substr(1);
     if (h.size() != 6 && h.size() != 8) {
-        static const std::map<std::string, Color> named = {{"white", {1, 1, 1, 1}}, {"black", {0, 0, 0, 1}},
-                                                           {"red", {1, 0, 0, 1}},   {"green", {0, 0.5f, 0, 1}},
-                                                           {"yellow", {1, 0.92f, 0.016f, 1}}, {"blue", {0, 0, 1, 1}},
-                                                           {"orange", {1, 0.65f, 0, 1}}};
+        static const std::map<std::string, Color> named = {
+            {"white", {1, 1, 1, 1}},     {"black", {0, 0, 0, 1}},           {"red", {1, 0, 0, 1}},
+            {"green", {0, 0.5f, 0, 1}},  {"yellow", {1, 0.92f, 0.016f, 1}}, {"blue", {0, 0, 1, 1}},
+            {"orange", {1, 0.65f, 0, 1}}};
         auto it = named.find(v);
         if (it == named.end()) return false;
         out = it->second;
         return true;
     }
-    auto byte = [&](int i) { return static_cast<float>(std::stoi(h.substr(i * 2, 2), nullptr, 16)) / 255.0f; };
+    auto byte = [&](int i) {
+        return static_cast<float>(std::stoi(h.substr(i * 2, 2), nullptr, 16)) / 255.0f;
+    };
     try {
         out = {byte(0), byte(1), byte(2), h.size() == 8 ? byte(3) : 1.0f};
     } catch (...) {
@@ -155,8 +160,10 @@ std::vector<Glyph> Styled(const std::string& text, bool rich, Color base, float 
                 std::string tag;
                 for (size_t k = i + 1; k < close; ++k) tag += static_cast<char>(cps[k] < 128 ? cps[k] : '?');
                 bool known = true;
-                if (tag == "b") ++bold;
-                else if (tag == "/b") bold = std::max(0, bold - 1);
+                if (tag == "b")
+                    ++bold;
+                else if (tag == "/b")
+                    bold = std::max(0, bold - 1);
                 else if (tag.rfind("color=", 0) == 0) {
                     Color c = colors.back();
                     std::string v = tag.substr(6);
@@ -233,8 +240,10 @@ void UiPainter::Draw(int w, int h) {
     backend_.SetViewProjection(ortho);
     std::vector<Canvas*> roots;
     for (Canvas* c : Canvas::all())
-        if (c->isRootCanvas() && c->isActiveAndEnabled() && c->renderMode != RenderMode::WorldSpace) roots.push_back(c);
-    std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+        if (c->isRootCanvas() && c->isActiveAndEnabled() && c->renderMode != RenderMode::WorldSpace)
+            roots.push_back(c);
+    std::stable_sort(roots.begin(), roots.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     for (Canvas* c : roots) Walk(c->gameObject());
     Flush();
 }
@@ -243,8 +252,10 @@ void UiPainter::Walk(GameObject& go) {
     if (!go.activeInHierarchy()) return;
     for (const auto& comp : go.components()) {
         if (!comp->enabled() || comp->engineState().destroyQueued) continue;
-        if (auto* image = dynamic_cast<Image*>(comp.get())) DrawImage(*image);
-        else if (auto* text = dynamic_cast<Text*>(comp.get())) DrawText(*text);
+        if (auto* image = dynamic_cast<Image*>(comp.get()))
+            DrawImage(*image);
+        else if (auto* text = dynamic_cast<Text*>(comp.get()))
+            DrawText(*text);
     }
     for (Transform* child : go.transform().children()) Walk(child->gameObject());
 }
@@ -259,7 +270,8 @@ void UiPainter::Vertex(Vector3 p, Vector2 uv, Color c) {
     verts_.insert(verts_.end(), {p.x, p.y, 0, 0, 0, -1, uv.x, uv.y, c.r, c.g, c.b, c.a});
 }
 
-void UiPainter::Quad(const Vector3 c[4], Vector2 uv0, Vector2 uv1, Color bottom, Color top, const Texture2D* tex) {
+void UiPainter::Quad(const Vector3 c[4], Vector2 uv0, Vector2 uv1, Color bottom, Color top,
+                     const Texture2D* tex) {
     Use(tex);
     // corners: bottom-left, top-left, top-right, bottom-right
     Vertex(c[0], uv0, bottom);
@@ -283,7 +295,8 @@ void UiPainter::Flush() {
         glDisable(GL_CULL_FACE);
         GLint viewport[4];
         glGetIntegerv(GL_VIEWPORT, viewport);
-        Matrix4 vp = glm::orthoRH_NO(0.0f, static_cast<float>(viewport[2]), 0.0f, static_cast<float>(viewport[3]), -1.0f, 1.0f);
+        Matrix4 vp = glm::orthoRH_NO(0.0f, static_cast<float>(viewport[2]), 0.0f,
+                                     static_cast<float>(viewport[3]), -1.0f, 1.0f);
         if (prog->uViewProj >= 0) glUniformMatrix4fv(prog->uViewProj, 1, GL_FALSE, &vp[0][0]);
         for (const UniformInfo& u : prog->uniforms)
             if (u.type == GL_SAMPLER_2D) {
@@ -455,7 +468,9 @@ void UiPainter::DrawText(Text& text) {
     float y = row == 0 ? r.y + r.height : row == 1 ? r.y + (r.height + total) * 0.5f : r.y + total;
     Matrix4 m = rt->localToWorldMatrix();
     for (const Line& line : lines) {
-        float x = col == 0 ? r.x : col == 1 ? r.x + (r.width - line.width) * 0.5f : r.x + r.width - line.width;
+        float x = col == 0   ? r.x
+                  : col == 1 ? r.x + (r.width - line.width) * 0.5f
+                             : r.x + r.width - line.width;
         float baseline = y - line.height * 0.8f;
         for (size_t i = line.begin; i < line.end; ++i) {
             const Glyph& g = glyphs[i];

@@ -13,10 +13,10 @@ inline LoadingScreenView* MakeLoadingScreen(engine::Transform* parent = nullptr,
     auto* view = go->AddComponent<LoadingScreenView>();
     view->_canvasGroup = go->AddComponent<engine::CanvasGroup>();
     if (withBars) {
-        view->_loadingProgress = engine::GameObject::Create("LoadingProgress", &go->transform())
-                                     ->AddComponent<engine::Slider>();
-        view->_animateProgress = engine::GameObject::Create("AnimateProgress", &go->transform())
-                                     ->AddComponent<engine::Slider>();
+        view->_loadingProgress =
+            engine::GameObject::Create("LoadingProgress", &go->transform())->AddComponent<engine::Slider>();
+        view->_animateProgress =
+            engine::GameObject::Create("AnimateProgress", &go->transform())->AddComponent<engine::Slider>();
     }
     view->_currentCommandText =
         engine::GameObject::Create("CurrentCommand", &go->transform())->AddComponent<engine::Text>();

@@ -1,0 +1,87 @@
+#include <filesystem>
+
+#include "SdkTestSupport.h"
+
+namespace sdktest {
+namespace {
+
+using engine::LogLevel;
+
+class ConsentRecordFile : public SdkTest {};
+
+TEST_F(ConsentRecordFile, ARecordReadsBackExactlyAsWrittenAndLeavesNoTemporaryFile) {
+    ConsentData written;
+    written.ApplicableLaw = "GDPR";
+    written.ConsentStatus = Status::OPTOUT;
+    written.ModuleStatus = {{"Zeta", true}, {"Alpha", false}, {"Mid", true}};
+    ASSERT_TRUE(ConsentFileManager::SaveConsent(written));
+    EXPECT_EQ(data.Read(".OrvikSDK/user_consent.save"),
+              R"({"applicableLaw":"GDPR","consentStatus":"OPTOUT","keys":["Zeta","Alpha","Mid"],"values":[true,false,true]})");
+    ConsentData read;
+    ConsentFileManager::LoadConsent(read);
+    EXPECT_EQ(read.ApplicableLaw, "GDPR");
+    EXPECT_EQ(read.ConsentStatus, Status::OPTOUT);
+    EXPECT_EQ(read.ModuleStatus, written.ModuleStatus);
+    int files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(data.File(".OrvikSDK"))) {
+        (void)e;
+        ++files;
+    }
+    EXPECT_EQ(files, 1);
+}
+
+TEST_F(ConsentRecordFile, LoadingUpdatesKnownModulesAppendsNewOnesAndKeepsTheRest) {
+    WriteConsentFile(R"({"applicableLaw":"CCPA","consentStatus":"OPTIN","keys":["B","C"],"values":[false,true]})");
+    ConsentData data;
+    data.ModuleStatus = {{"A", true}, {"B", true}};
+    ConsentFileManager::LoadConsent(data);
+    EXPECT_EQ(data.ModuleStatus, (ConsentsMap{{"A", true}, {"B", false}, {"C", true}}));
+    EXPECT_EQ(data.ApplicableLaw, "CCPA");
+}
+
+TEST_F(ConsentRecordFile, ABrokenFileIsReportedIgnoredAndReplacedAtTheNextSave) {
+    struct Case {
+        const char* name;
+        const char* text;  // null: no file at all
+        const char* warning;
+        const char* lawAfter;
+        const char* statusAfter;
+    } cases[] = {
+        {"missing", nullptr, "File user_consent.json does not exists", "NONE", "OPTIN"},
+        {"empty", "", "not valid JSON", "NONE", "OPTIN"},
+        {"truncated", R"({"applicableLaw":"GDPR","consentSta)", "not valid JSON", "NONE", "OPTIN"},
+        {"an array", "[1,2,3]", "not a JSON object", "NONE", "OPTIN"},
+        {"no status", R"({"applicableLaw":"GDPR","keys":[],"values":[]})", "'consentStatus'", "NONE", "OPTIN"},
+        {"unknown status", R"({"applicableLaw":"GDPR","consentStatus":"MAYBE","keys":[],"values":[]})",
+         "unknown consent status", "NONE", "OPTIN"},
+        {"flags not bools", R"({"applicableLaw":"GDPR","consentStatus":"OPTIN","keys":["Analytics"],"values":[1]})",
+         "not true or false", "NONE", "OPTIN"},
+        {"lengths differ",
+         R"({"applicableLaw":"CCPA","consentStatus":"OPTOUT","keys":["Analytics","Acquisition"],"values":[false]})",
+         "keys and values differ in length", "CCPA", "OPTOUT"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine.reset();
+        engine = std::make_unique<engine::Engine>();
+        std::filesystem::remove(ConsentFilePath());
+        if (c.text) WriteConsentFile(c.text);
+        log.Clear();
+        TestProtocol protocol;
+        auto* core = MakeCore();
+        core->SetProtocol(&protocol);
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, c.warning));
+        EXPECT_EQ(log.Count(LogLevel::Error), 0);
+        auto file = ConsentFile();
+        ASSERT_TRUE(file.is_object()) << data.Read(".OrvikSDK/user_consent.save");
+        EXPECT_EQ(file["applicableLaw"], c.lawAfter);
+        EXPECT_EQ(file["consentStatus"], c.statusAfter);
+        // Flags of a broken file never reach the modules: the in-memory (granted) ones stand.
+        EXPECT_EQ(file["keys"], nlohmann::json::parse(R"(["Analytics","AdsMediationModule","Acquisition"])"));
+        EXPECT_EQ(file["values"], nlohmann::json::parse("[true,true,true]"));
+        EXPECT_TRUE(Analytics(core)->ConsentStatut());
+    }
+}
+
+}  // namespace
+}  // namespace sdktest
