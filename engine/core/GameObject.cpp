@@ -67,6 +67,7 @@ Transform* GameObject::ReplaceTransform(std::unique_ptr<Transform> t) {
             break;
         }
     transform_ = raw;
+    raw->SetLocalPosition(raw->localPosition_);  // parent links changed: drop cached placements
     return raw;
 }
 

@@ -80,8 +80,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         SetPosition(wp);
         SetRotation(wr);
         Vector3 ps = parent ? parent->lossyScale() : Vector3(1);
-        localScale_ = Vector3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
-                              ps.z != 0 ? ws.z / ps.z : ws.z);
+        SetLocalScale(Vector3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
+                              ps.z != 0 ? ws.z / ps.z : ws.z));
     }
     bool nowActive = gameObject().activeInHierarchy();
     if (wasActive != nowActive) Engine::Get().ActivationChanged(&gameObject(), nowActive);
@@ -115,13 +115,20 @@ void Transform::SetSiblingIndex(int index) {
     }
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
-void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(1 << 30);
+}
+void Transform::SetAsFirstSibling() {
+    SetSiblingIndex(0);
+}
 
 Matrix4 Transform::localToWorldMatrix() const {
+    if (worldCacheVersion_ == s_placementVersion) return worldCache_;
     Matrix4 local = glm::translate(Matrix4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
                     glm::scale(Matrix4(1.0f), localScale_);
-    return parent_ ? parent_->localToWorldMatrix() * local : local;
+    worldCache_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+    worldCacheVersion_ = s_placementVersion;
+    return worldCache_;
 }
 
 Vector3 Transform::position() const {

@@ -9,7 +9,7 @@
 namespace engine {
 
 class Transform : public Component {
-public:
+  public:
     Transform* parent() const { return parent_; }
     // Re-parent; with worldPositionStays the world placement is kept, else the local one.
     void SetParent(Transform* parent, bool worldPositionStays = true);
@@ -70,7 +70,7 @@ public:
     // placement (the physics shapes) know when to refresh.
     static uint64_t placementVersion() { return s_placementVersion; }
 
-private:
+  private:
     friend class GameObject;
     friend class Engine;
     void DetachFromParent();
@@ -81,6 +81,10 @@ private:
     Transform* parent_ = nullptr;
     static inline uint64_t s_placementVersion = 0;
     std::vector<Transform*> children_;
+    // World matrix as of a placement version: reads between changes (the HUD's re-projection,
+    // ray casts) reuse it instead of walking the parents again.
+    mutable Matrix4 worldCache_{1.0f};
+    mutable uint64_t worldCacheVersion_ = ~uint64_t{0};
 };
 
 }  // namespace engine

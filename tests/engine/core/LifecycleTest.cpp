@@ -35,7 +35,7 @@ struct Thrower : Component {
 };
 
 class LifecycleTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { g_calls = &calls; }
     void TearDown() override { g_calls = nullptr; }
     Engine engine;
@@ -150,6 +150,32 @@ TEST_F(LifecycleTest, FindByNameAndPathSkipsInactive) {
     b->SetActive(false);
     EXPECT_EQ(engine.Find("B"), b2);
     EXPECT_EQ(engine.Find("A/B"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TransformCacheTest, WorldPlacementFollowsEveryKindOfChange) {
+    Engine engine;
+    GameObject* root = GameObject::Create("Root");
+    GameObject* mid = GameObject::Create("Mid", &root->transform());
+    GameObject* leaf = GameObject::Create("Leaf", &mid->transform());
+    leaf->transform().SetLocalPosition({1, 0, 0});
+    EXPECT_NEAR(leaf->transform().position().x, 1, 1e-5);  // primes the caches
+
+    root->transform().SetLocalPosition({10, 0, 0});
+    EXPECT_NEAR(leaf->transform().position().x, 11, 1e-5) << "a grandparent moved";
+    mid->transform().SetLocalScale({2, 2, 2});
+    EXPECT_NEAR(leaf->transform().position().x, 12, 1e-5) << "a parent scaled";
+    mid->transform().SetLocalRotation(math::Euler(0, 90, 0));
+    EXPECT_NEAR(leaf->transform().position().z, -2, 1e-4) << "a parent turned";
+
+    GameObject* other = GameObject::Create("Other");
+    other->transform().SetPosition({0, 5, 0});
+    leaf->transform().SetParent(&other->transform(), false);
+    EXPECT_NEAR(leaf->transform().position().y, 5, 1e-5) << "re-parented";
+    EXPECT_NEAR(leaf->transform().position().x, 1, 1e-5);
 }
 
 }  // namespace

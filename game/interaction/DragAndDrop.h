@@ -1,0 +1,123 @@
+#pragma once
+// Dragging squads: a handler on every character turns its pointer events into signals and lifts
+// it; a translator on every squad moves the squad with the finger, drifts the camera near the
+// screen edges and re-publishes the drag as squad signals; one controller per scene moves the
+// marker and the detector and switches the areas on and off.
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/ui/EventSystem.h"
+#include "frame/camera/ICameraManager.h"
+#include "game/interaction/DragAndDropSubscribeSignal.h"
+#include "game/world/ActionArea.h"
+#include "game/world/DragContracts.h"
+#include "ioc/Inject.h"
+#include "ioc/Signal.h"
+#include "ioc/View.h"
+#include "tween/Tween.h"
+
+class CharacterContext;
+class SquadManager;
+class DragAndDropHandler;
+
+class DragHandlerSignal : public ioc::Signal<DragAndDropHandler*, engine::PointerEventData> {};
+
+class DragAndDropHandler : public engine::Component,
+                           public engine::IPointerDownHandler,
+                           public engine::IPointerUpHandler,
+                           public engine::IDragHandler {
+  public:
+    static constexpr float kLiftTime = 0.5f;
+
+    DragHandlerSignal OnDownSignal;
+    DragHandlerSignal OnUpSignal;
+    DragHandlerSignal OnDragSignal;
+    bool IsActiveLogic = true;
+    bool IsDrag = false;
+
+    // Scene data.
+    engine::Ref<engine::Transform> dragTransform;
+    float height = 1;
+
+    void Awake() override;
+    void Start() override;
+    void OnPointerDown(engine::PointerEventData& e) override;
+    void OnPointerUp(engine::PointerEventData& e) override;
+    void OnDrag(engine::PointerEventData& e) override;
+    void SetTweenActive(bool state);
+
+  private:
+    tween::Tween _tweenDrag;
+    engine::Vector3 _cachedLocalPosition{0, 0, 0};
+};
+
+struct HandlerOptions {
+    engine::Ref<CharacterContext> context;
+    engine::Vector3 offset{0, 0, 0};
+};
+
+class DragAndDropItemTranslator : public DragAndDropSignals {
+  public:
+    static constexpr const char* CASTOM_ANIM_PARAM = "Castom";
+    static constexpr float kDragRayLength = 1000;
+
+    ioc::Inject<ICameraManager> CameraManager{"CameraManager"};
+    ioc::Inject<::DragAndDropSubscribeSignal> DragAndDropSubscribeSignal{"DragAndDropSubscribeSignal"};
+
+    // Scene data.
+    engine::Ref<SquadManager> context;
+    std::vector<HandlerOptions> characters;
+    int dragLayerMask = ~0;
+    float sensitivity = 3;
+    float boardDistance = 0.8f;
+    std::string animrigParamName = "Drag";
+
+    bool IsDrag() const;
+    void Update() override;
+    void OnDown(DragAndDropHandler* sender, engine::PointerEventData e);
+    void OnDrag(DragAndDropHandler* sender, engine::PointerEventData e);
+    void OnUp(DragAndDropHandler* sender, engine::PointerEventData e);
+    void DragCharacter(engine::Vector2 position);
+    engine::Vector3 GetDampingCamera(engine::Vector2 position) const;
+
+    engine::Vector3 dampingCamera() const { return _dampingCamera; }
+    bool isShiftCamera() const { return _isShiftCamera; }
+
+  protected:
+    void OnViewStart() override;
+    void OnViewDestroy() override;
+
+  private:
+    IDragContext* Squad() const;
+    engine::Vector3 _dampingCamera{0, 0, 0};
+    bool _isShiftCamera = false;
+    engine::Vector2 _pointerPosition{0, 0};
+};
+
+class Marker : public engine::Component {
+  public:
+    void Show(engine::Vector3 position);
+    void Hide();
+};
+
+class DragAndDropController : public ioc::View {
+  public:
+    ioc::Inject<::DragAndDropSubscribeSignal> DragAndDropSubscribeSignal{"DragAndDropSubscribeSignal"};
+    ioc::Inject<::AreasActivatorSignal> AreasActivatorSignal{"AreasActivatorSignal"};
+
+    // Scene data.
+    engine::Ref<Marker> marker;
+    engine::Ref<DetectorArea> detectorArea;
+
+    void Add(DragAndDropItemTranslator* translator);
+    void OnDown(IDragContext* squad, engine::Vector3 point);
+    void OnDrag(IDragContext* squad, engine::Vector3 point);
+    void OnUp(IDragContext* squad, engine::Vector3 point);
+
+  protected:
+    void OnViewStart() override;
+    void OnViewDestroy() override;
+};

@@ -1,0 +1,33 @@
+#pragma once
+// Opens the building's upgrade popup when the building is tapped, once the camera has zoomed in.
+#include <memory>
+
+#include "engine/core/Object.h"
+#include "game/economy/ITileView.h"
+#include "game/interaction/ClickRouting.h"
+#include "ioc/Inject.h"
+#include "ioc/View.h"
+#include "ui/windows/WindowSignals.h"
+
+class UpgradesBuild : public ioc::View {
+  public:
+    ~UpgradesBuild() override;
+
+    ioc::Inject<::OpenWindowSignal> OpenWindowSignal{"OpenWindowSignal"};
+    engine::Ref<ClickReceiver> _clickReceiver;
+
+    // What a tap on the building does.
+    void OnClick();
+
+  protected:
+    void OnViewStart() override;
+    void OnViewDestroy() override;
+
+  private:
+    void OpenPopup();
+    void StopListening();
+
+    ITileView* _tileView = nullptr;
+    engine::Ref<engine::Component> _tileViewComponent;
+    int _clickListener = 0;
+};
