@@ -123,7 +123,15 @@ std::shared_ptr<void> InjectionBinder::GetInstance(std::type_index type, const s
             break;
         case detail::Binding::Kind::Factory:
         case detail::Binding::Kind::None:
+            // Making a new one while the first is being made would never end.
+            if (b->creating) {
+                engine::Log::Error("[Injection] " + b->implementationName +
+                                   " depends on itself while it is being created");
+                return nullptr;
+            }
+            b->creating = true;
             object = make();
+            b->creating = false;
             break;
     }
     if (!object) return nullptr;

@@ -12,6 +12,7 @@
 
 #include "engine/assets/Resources.h"
 #include "engine/core/Engine.h"
+#include "engine/core/JsonParse.h"
 #include "engine/core/Log.h"
 #include "engine/storage/Storage.h"
 #include "persistence/LocalSaveData.h"
@@ -40,6 +41,22 @@ bool ReadText(const std::string& path, std::string& text, std::string& error) {
 bool IsFile(const std::string& path) {
     std::error_code ec;
     return fs::is_regular_file(path, ec);
+}
+
+// A key names a file under the save root: one with a NUL (where the file system's name ends) or
+// whose ".." parts climb out of the root would reach some other file.
+bool IsKeyInsideRoot(const std::string& key, const std::string& extension) {
+    std::string name = key + extension;
+    if (name.find('\0') != std::string::npos) return false;
+    std::string normal = fs::path(name).relative_path().lexically_normal().generic_string();
+    return normal != ".." && normal.rfind("../", 0) != 0;
+}
+
+bool CheckKey(const std::string& key, const std::string& extension, const char* action) {
+    if (IsKeyInsideRoot(key, extension)) return true;
+    engine::Log::Error(std::string("Can't ") + action + " save data: the key \"" + key +
+                       "\" leads outside the save folder");
+    return false;
 }
 
 void LogParseError(const std::string& path, const std::string& error) {
@@ -72,7 +89,7 @@ class FolderCursor : public ISaveCursor {
             bool parsed = ReadText(file, text, error);
             if (parsed) {
                 try {
-                    doc = nlohmann::json::parse(text);
+                    doc = engine::ParseJsonBounded(text);
                 } catch (const std::exception&) {
                     parsed = false;
                 }
@@ -177,6 +194,7 @@ void LocalStorageSaveService::SaveJson(const nlohmann::ordered_json& data, const
         engine::Log::Warning("Save isn't allowed");
         return;
     }
+    if (!CheckKey(key, extension, "write")) return;
     auto known = _saveVersions.find(key);
     int32_t saveVersion = 0;
     if (known != _saveVersions.end())  // the counter stops at its largest value rather than wrapping
@@ -199,6 +217,7 @@ bool LocalStorageSaveService::TryToLoadJson(const std::string& key, const Record
                                             const VersionCallback* onVersionCompared, bool /*isExplicit*/,
                                             const std::string& extension) {
     // Type names, when a file carries them, are extra members that the typed readers ignore.
+    if (!CheckKey(key, extension, "read")) return false;
     std::string path = FilePath(key, extension);
     if (!IsFile(path)) {
         engine::Log::Info("File doesn't exists: " + path);
@@ -211,7 +230,7 @@ bool LocalStorageSaveService::TryToLoadJson(const std::string& key, const Record
     }
     nlohmann::json doc;
     try {
-        doc = nlohmann::json::parse(text);
+        doc = engine::ParseJsonBounded(text);
     } catch (const std::exception& e) {
         LogParseError(path, e.what());
         return false;
@@ -256,6 +275,7 @@ std::shared_ptr<ISaveCursor> LocalStorageSaveService::LoadAllJson(const std::str
 }
 
 void LocalStorageSaveService::DeleteSave(const std::string& key, const std::string& extension) {
+    if (!CheckKey(key, extension, "delete")) return;
     std::string path = FilePath(key, extension);
     if (!IsFile(path)) return;
     std::error_code ec;

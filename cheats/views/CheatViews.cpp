@@ -523,7 +523,7 @@ void CheatGroupView::BuildEntry(const CheatMethodReferencePtr& cheat, CheatViewB
                 }
                 it->second.push_back(d);
             }
-            // Per-value copies are never hidden; the templates (unset link) are left out above.
+            // The templates share link id 0 with the first value's copies; they are hidden, copies never are.
             auto splitter = [&] {
                 if (auto* s = viewBuilder.BuildView<CheatSplitterView>(parent, cheat->ColorScheme, cheat->CustomViewId()))
                     _views.push_back(s);
@@ -531,7 +531,8 @@ void CheatGroupView::BuildEntry(const CheatMethodReferencePtr& cheat, CheatViewB
             splitter();
             splitter();
             for (auto& [link, cheats] : byLink) {
-                for (const auto& c : cheats) BuildEntry(c, viewBuilder);
+                for (const auto& c : cheats)
+                    if (!c->IsHidden) BuildEntry(c, viewBuilder);
                 splitter();
             }
             break;

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/assets/Registry.h"
+#include "engine/core/JsonParse.h"
 
 namespace engine {
 
@@ -39,7 +40,9 @@ State& S() {
 
 // A resource path in a canonical form, or empty when it would leave the root.
 std::string Normalise(const std::string& path) {
-    if (path.empty()) return {};
+    // A NUL ends the name the file system sees, so "..\0/x" would pass the ".." test and then
+    // open the root's parent.
+    if (path.empty() || path.find('\0') != std::string::npos) return {};
     fs::path p(path);
     if (p.is_absolute() || p.has_root_name() || p.has_root_directory()) return {};
     fs::path n = p.lexically_normal();
@@ -65,7 +68,7 @@ std::string Relative(const fs::path& file) {
 
 std::optional<Json> ParseJson(const std::string& text, const std::string& fileName, std::string* error) {
     try {
-        return Json::parse(text);
+        return ParseJsonBounded<Json>(text);
     } catch (const std::exception& e) {
         std::string msg = fileName + ": malformed JSON: " + e.what();
         if (error)

@@ -1,5 +1,6 @@
 #include "engine/assets/SceneLoader.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -8,6 +9,7 @@
 #include "engine/assets/Prefab.h"
 #include "engine/assets/Registry.h"
 #include "engine/assets/Resources.h"
+#include "engine/core/JsonParse.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 
@@ -185,7 +187,11 @@ void OverrideComponent(GameObject& go, const Json& data, FieldContext& ctx) {
 
 class Builder {
   public:
-    Builder(Engine& engine, Scene* scene, int& errors) : engine_(engine), scene_(scene), errors_(errors) {}
+    // `prefabPath` is the prefab being instantiated, when it is one.
+    Builder(Engine& engine, Scene* scene, int& errors, std::string prefabPath = {})
+        : engine_(engine), scene_(scene), errors_(errors) {
+        if (!prefabPath.empty()) chain_.push_back(std::move(prefabPath));
+    }
 
     BuildResult Build(const Json& doc, const std::string& fileName, Transform* parent, int depth,
                       bool prefab) {
@@ -375,7 +381,15 @@ class Builder {
             ctx.Error(error.empty() ? "missing prefab '" + path + "'" : error);
             return false;
         }
+        // A prefab inside its own copy would repeat until the depth limit, each level multiplying
+        // the objects made; the first repeat is the error.
+        if (std::find(chain_.begin(), chain_.end(), prefab->path()) != chain_.end()) {
+            ctx.Error("prefab '" + path + "' contains itself");
+            return false;
+        }
+        chain_.push_back(prefab->path());
         BuildResult inner = Build(prefab->data(), prefab->fileName(), nullptr, depth + 1, true);
+        chain_.pop_back();
         if (inner.roots.empty() || !inner.roots[0]) {
             ctx.Error("prefab '" + path + "' has no object");
             return false;
@@ -412,11 +426,12 @@ class Builder {
     Engine& engine_;
     Scene* scene_;
     int& errors_;
+    std::vector<std::string> chain_;  // prefabs being built, outermost first
 };
 
 std::optional<Json> Parse(const std::string& text, const std::string& fileName) {
     try {
-        return Json::parse(text);
+        return ParseJsonBounded<Json>(text);
     } catch (const std::exception& e) {
         Log::Error(fileName + ": malformed JSON: " + e.what());
         return std::nullopt;
@@ -589,7 +604,8 @@ GameObject* InstantiatePrefab(const Prefab& prefab, Transform* parent) {
     {
         BatchGuard batch(engine);
         try {
-            result = Builder(engine, scene, errors).Build(prefab.data(), prefab.fileName(), parent, 0, true);
+            result = Builder(engine, scene, errors, prefab.path())
+                         .Build(prefab.data(), prefab.fileName(), parent, 0, true);
         } catch (const std::exception& e) {
             Log::Error(prefab.fileName() + ": " + e.what());
         }

@@ -2,6 +2,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "game/interaction/DragAndDropSubscribeSignal.h"
+#include "game/world/ActionArea.h"
 #include "game/economy/MaterialOperator.h"
 #include "game/economy/MaterialSettings.h"
 
@@ -16,6 +18,8 @@ void GameContext::mapBindings() {
     // The scene's signals and services, in this order, as their modules arrive:
     // DragAndDropSubscribeSignal, AreasActivatorSignal, VisualUpgradeTeaserMaterialOperator,
     // HudService, SetupHudElementSignal, SetupHudDinamicElementSignal, RemoveHudElementSignal.
+    injectionBinder().Bind<DragAndDropSubscribeSignal>().To<DragAndDropSubscribeSignal>().ToSingleton();
+    injectionBinder().Bind<AreasActivatorSignal>().To<AreasActivatorSignal>().ToSingleton();
     injectionBinder()
         .Bind<VisualUpgradeTeaserMaterialOperator>()
         .To<VisualUpgradeTeaserMaterialOperator>()

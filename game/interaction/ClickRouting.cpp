@@ -42,7 +42,9 @@ void InteractionSender::OnViewDestroy() {
     inputManager->OnSingleTouchEnded.Remove(_endHandler);
 }
 
-void InteractionSender::OnBegin(engine::Vector3) { _clickStart = interaction::PointerPosition(); }
+void InteractionSender::OnBegin(engine::Vector3) {
+    _clickStart = interaction::PointerPosition();
+}
 
 void InteractionSender::OnEnd(engine::Vector3) {
     const engine::Vector3 p = interaction::PointerPosition();
@@ -50,7 +52,7 @@ void InteractionSender::OnEnd(engine::Vector3) {
     if (!_mainCamera) _mainCamera = engine::Ref<engine::Camera>(engine::Camera::main());
     if (!_mainCamera) return;
     engine::RaycastHit hit;
-    if (engine::Physics::Raycast(_mainCamera->ScreenPointToRay(p), hit, _mainCamera->farClipPlane) && hit.collider &&
-        InteractionManager)
+    if (engine::Physics::Raycast(_mainCamera->ScreenPointToRay(p), hit, _mainCamera->farClipPlane) &&
+        hit.collider && InteractionManager)
         InteractionManager->Invoke(static_cast<int>(hit.collider->GetInstanceID()));
 }

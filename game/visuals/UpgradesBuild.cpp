@@ -46,8 +46,6 @@ void UpgradesBuild::OnViewDestroy() {
 }
 
 namespace {
-const auto regUpgradesBuild = engine::RegisterComponent<UpgradesBuild>("UpgradesBuild", [](auto& f) {
-    f.Field("_clickReceiver", &UpgradesBuild::_clickReceiver);
-    f.Method("OnClick", &UpgradesBuild::OnClick);
-});
+const auto regUpgradesBuild = engine::RegisterComponent<UpgradesBuild>(
+    "UpgradesBuild", [](auto& f) { f.Field("_clickReceiver", &UpgradesBuild::_clickReceiver); });
 }  // namespace

@@ -78,6 +78,20 @@ TEST_F(Regression, SaveKeysThatLeaveTheSaveFolderAreRefused) {
     }
 }
 
+TEST_F(Regression, DeleteSaveDoesNotReachOutsideTheSaveFolder) {
+    namespace fs = std::filesystem;
+    fs::path base = fs::temp_directory_path() / "vorsk-robust-delete";
+    fs::remove_all(base);
+    fs::create_directories(base / "Saves");
+    std::ofstream(base / "prefs.json") << "{}";
+    LocalStorageSaveService service((base / "Saves").string());
+    service.Initialize(BuildVersionData(VersionNumber(1, 4), 7));
+    service.DeleteSave("../prefs", ".json");
+    EXPECT_TRUE(fs::exists(base / "prefs.json"));
+    EXPECT_TRUE(Logged(engine::LogLevel::Error, "leads outside the save folder")) << AllLog();
+    fs::remove_all(base);
+}
+
 struct Chicken;
 struct Egg {
     ioc::Inject<Chicken> chicken;

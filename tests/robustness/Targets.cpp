@@ -370,11 +370,9 @@ void SaveKey(std::string_view keyView) {
     std::optional<Record> back;
     (void)service.TryToLoad(key, back);
     // The only file a key may write is its own under the save folder.
-    std::string own;
-    {
-        fs::path p = fs::path("Saves") / (key + ".data");
-        own = p.lexically_normal().generic_string();
-    }
+    // (A key that climbs out of the folder owns nothing.)
+    std::string own = (fs::path("Saves") / (key + ".data")).lexically_normal().generic_string();
+    if (own.rfind("Saves/", 0) != 0) own.clear();
     bench.CheckOthersIntact("saving under the key \"" + key + "\"", own);
     service.DeleteSave(key);
     bench.CheckOthersIntact("deleting the key \"" + key + "\"", own);

@@ -1,0 +1,215 @@
+#include "game/interaction/DragAndDrop.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "game/world/CharacterContext.h"
+#include "game/world/SquadManager.h"
+#include "tween/Shortcuts.h"
+
+// ---- DragAndDropHandler ----------------------------------------------------------------------
+
+void DragAndDropHandler::Awake() {
+    if (auto* c = gameObject().GetComponent<CharacterContext>()) c->SetDragAndDrop(this);
+}
+
+void DragAndDropHandler::Start() {
+    if (!dragTransform) dragTransform = engine::Ref<engine::Transform>(&transform());
+    _cachedLocalPosition = dragTransform->localPosition();
+}
+
+void DragAndDropHandler::OnPointerDown(engine::PointerEventData& e) {
+    if (!IsActiveLogic) return;
+    OnDownSignal.Dispatch(this, e);
+    IsDrag = true;
+}
+
+void DragAndDropHandler::OnPointerUp(engine::PointerEventData& e) {
+    if (!IsActiveLogic) return;
+    OnUpSignal.Dispatch(this, e);
+    IsDrag = false;
+}
+
+void DragAndDropHandler::OnDrag(engine::PointerEventData& e) {
+    if (!IsActiveLogic) return;
+    OnDragSignal.Dispatch(this, e);
+}
+
+void DragAndDropHandler::SetTweenActive(bool state) {
+    if (_tweenDrag) _tweenDrag.Kill(false);
+    if (!dragTransform) return;
+    _tweenDrag = tween::LocalMoveY(*dragTransform, state ? height : _cachedLocalPosition.y, kLiftTime);
+}
+
+// ---- DragAndDropItemTranslator ---------------------------------------------------------------
+
+IDragContext* DragAndDropItemTranslator::Squad() const {
+    return context.get();
+}
+
+void DragAndDropItemTranslator::OnViewStart() {
+    for (auto& o : characters) {
+        DragAndDropHandler* h = o.context ? o.context->DragAndDrop() : nullptr;
+        if (!h) {
+            engine::Log::Warning("DragAndDropItemTranslator '" + gameObject().name() +
+                                 "': a character without a drag handler");
+            continue;
+        }
+        h->OnDownSignal.AddListener(this, &DragAndDropItemTranslator::OnDown);
+        h->OnUpSignal.AddListener(this, &DragAndDropItemTranslator::OnUp);
+        h->OnDragSignal.AddListener(this, &DragAndDropItemTranslator::OnDrag);
+    }
+    if (DragAndDropSubscribeSignal)
+        DragAndDropSubscribeSignal->Dispatch(this);
+    else
+        engine::Log::Error("DragAndDropItemTranslator: no DragAndDropSubscribeSignal is bound");
+}
+
+void DragAndDropItemTranslator::OnViewDestroy() {
+    for (auto& o : characters) {
+        DragAndDropHandler* h = o.context ? o.context->DragAndDrop() : nullptr;
+        if (!h) continue;
+        h->OnDownSignal.RemoveListener(this, &DragAndDropItemTranslator::OnDown);
+        h->OnUpSignal.RemoveListener(this, &DragAndDropItemTranslator::OnUp);
+        h->OnDragSignal.RemoveListener(this, &DragAndDropItemTranslator::OnDrag);
+    }
+}
+
+bool DragAndDropItemTranslator::IsDrag() const {
+    for (auto& o : characters) {
+        DragAndDropHandler* h = o.context ? o.context->DragAndDrop() : nullptr;
+        if (h && h->IsDrag) return true;
+    }
+    return false;
+}
+
+void DragAndDropItemTranslator::OnDown(DragAndDropHandler*, engine::PointerEventData e) {
+    if (CameraManager) CameraManager->SetCameraLockState(true);
+    _pointerPosition = e.position;
+    for (auto& o : characters) {
+        if (!o.context) continue;
+        if (::Walker* w = o.context->Walker()) {
+            if (w->animator) w->animator->SetBool(CASTOM_ANIM_PARAM, false);
+            w->Idle();
+            if (w->agent) w->agent->SetEnabled(false);
+            if (w->animator) w->animator->SetBool(animrigParamName, true);
+        }
+    }
+    for (auto& o : characters)
+        if (o.context && o.context->DragAndDrop()) o.context->DragAndDrop()->SetTweenActive(true);
+    OnDownSignal.Dispatch(Squad(), transform().position());
+}
+
+void DragAndDropItemTranslator::OnDrag(DragAndDropHandler*, engine::PointerEventData e) {
+    _dampingCamera = GetDampingCamera(e.position);
+    _isShiftCamera = _dampingCamera != engine::Vector3(0, 0, 0);
+    _pointerPosition = e.position;
+}
+
+void DragAndDropItemTranslator::Update() {
+    if (!IsDrag()) return;
+    engine::Camera* c = CameraManager ? CameraManager->Camera() : engine::Camera::main();
+    if (_isShiftCamera && c && CameraManager) {
+        engine::Vector3 v = c->transform().rotation() * _dampingCamera;
+        engine::Transform* rig = c->transform().parent() ? c->transform().parent() : &c->transform();
+        engine::Vector3 target = rig->position() + engine::Vector3(v.x, 0, v.z) * sensitivity;
+        CameraManager->Focus(target, c->orthographicSize, true, nullptr);
+    }
+    DragCharacter(_pointerPosition);
+}
+
+void DragAndDropItemTranslator::DragCharacter(engine::Vector2 position) {
+    engine::Camera* c = CameraManager ? CameraManager->Camera() : engine::Camera::main();
+    if (!c) return;
+    engine::RaycastHit hit;
+    if (!engine::Physics::Raycast(c->ScreenPointToRay({position.x, position.y, 0}), hit, kDragRayLength,
+                                  dragLayerMask))
+        return;
+    for (auto& o : characters)
+        if (o.context) o.context->transform().SetPosition(hit.point + o.offset);
+    OnDragSignal.Dispatch(Squad(), hit.point);
+}
+
+engine::Vector3 DragAndDropItemTranslator::GetDampingCamera(engine::Vector2 p) const {
+    const engine::Vector2 size(static_cast<float>(engine::Screen::width()),
+                               static_cast<float>(engine::Screen::height()));
+    const engine::Vector2 extent = size * boardDistance;
+    const engine::Vector2 min = size * 0.5f - extent * 0.5f;
+    const engine::Vector2 max = min + extent;
+    if (p.x >= min.x && p.x < max.x && p.y >= min.y && p.y < max.y) return {0, 0, 0};
+    return {p.x < min.x ? -1.0f : 1.0f, 0, p.y < min.y ? -1.0f : 1.0f};
+}
+
+void DragAndDropItemTranslator::OnUp(DragAndDropHandler* sender, engine::PointerEventData) {
+    engine::Camera* c = CameraManager ? CameraManager->Camera() : engine::Camera::main();
+    if (CameraManager && sender)
+        CameraManager->Focus(sender->transform().position(), c ? c->orthographicSize : 10.0f, false, nullptr);
+    if (CameraManager) CameraManager->SetCameraLockState(false);
+    _isShiftCamera = false;
+    for (auto& o : characters)
+        if (o.context && o.context->DragAndDrop()) o.context->DragAndDrop()->SetTweenActive(false);
+    for (auto& o : characters) {
+        if (!o.context) continue;
+        if (::Walker* w = o.context->Walker()) {
+            if (w->agent) w->agent->SetEnabled(true);
+            if (w->animator) w->animator->SetBool(animrigParamName, false);
+        }
+    }
+    OnUpSignal.Dispatch(Squad(), transform().position());
+}
+
+// ---- Marker ----------------------------------------------------------------------------------
+
+void Marker::Show(engine::Vector3 position) {
+    transform().SetPosition(position);
+    gameObject().SetActive(true);
+}
+
+void Marker::Hide() {
+    gameObject().SetActive(false);
+}
+
+// ---- DragAndDropController -------------------------------------------------------------------
+
+void DragAndDropController::OnViewStart() {
+    if (DragAndDropSubscribeSignal)
+        DragAndDropSubscribeSignal->AddListener(this, &DragAndDropController::Add);
+    else
+        engine::Log::Error("DragAndDropController: no DragAndDropSubscribeSignal is bound");
+}
+
+void DragAndDropController::OnViewDestroy() {
+    if (DragAndDropSubscribeSignal)
+        DragAndDropSubscribeSignal->RemoveListener(this, &DragAndDropController::Add);
+}
+
+void DragAndDropController::Add(DragAndDropItemTranslator* translator) {
+    if (!translator) return;
+    translator->OnUpSignal.AddListener(this, &DragAndDropController::OnUp);
+    translator->OnDownSignal.AddListener(this, &DragAndDropController::OnDown);
+    translator->OnDragSignal.AddListener(this, &DragAndDropController::OnDrag);
+}
+
+void DragAndDropController::OnDown(IDragContext* squad, engine::Vector3) {
+    if (detectorArea) {
+        detectorArea->Target = squad;
+        detectorArea->gameObject().SetActive(true);
+    }
+    if (AreasActivatorSignal && squad) AreasActivatorSignal->Dispatch(squad->Interaction());
+}
+
+void DragAndDropController::OnDrag(IDragContext*, engine::Vector3 point) {
+    if (marker) marker->Show(point);
+    if (detectorArea) detectorArea->transform().SetPosition(point);
+}
+
+void DragAndDropController::OnUp(IDragContext* squad, engine::Vector3) {
+    if (marker) marker->Hide();
+    if (detectorArea) detectorArea->gameObject().SetActive(false);
+    if (AreasActivatorSignal) AreasActivatorSignal->Dispatch(InteractionType::None);
+    if (squad && !squad->CurrentArea()) squad->ReturnToHomeArea();
+}

@@ -1,0 +1,189 @@
+#include "game/world/VorskCharactersController.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Transform.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "game/world/ActionArea.h"
+#include "game/world/ActionPoint.h"
+#include "game/world/CharacterContext.h"
+
+const engine::WaitForSeconds& WfsManager::GetWFS(float time) {
+    auto it = _cache.find(time);
+    if (it == _cache.end()) it = _cache.emplace(time, engine::WaitForSeconds(time)).first;
+    return it->second;
+}
+
+namespace {
+int Count(const RangedFloat& range) {
+    return static_cast<int>(range.Random());
+}
+
+template <class T>
+T* Pick(const std::vector<T*>& list) {
+    if (list.empty()) return nullptr;
+    return list[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(list.size())))];
+}
+}  // namespace
+
+const Activities* VorskCharactersController::ActivitiesOf(CharacterContext* c) const {
+    auto it = _charactersInScene.find(c);
+    return it == _charactersInScene.end() ? nullptr : &it->second;
+}
+
+void VorskCharactersController::OnViewStart() {
+    std::vector<Brimvale::Utils::PropnodeTemplate> templates;
+    for (auto& p : characters)
+        if (p) templates.emplace_back(p);
+    if (templates.empty()) {
+        engine::Log::Error("VorskCharactersController '" + gameObject().name() +
+                           "' has no visitor templates");
+        return;
+    }
+    _pool = std::make_unique<Brimvale::Utils::PropnodePool>("Visitors", std::move(templates));
+    _wfs = std::make_unique<WfsManager>();
+    _charactersInScene.clear();
+    StartCoroutine(Spawning());
+}
+
+void VorskCharactersController::OnViewDestroy() {
+    for (auto& [c, a] : _charactersInScene)
+        for (ActionPoint* p : a.Used)
+            if (p) p->OnActionComplete.RemoveListener(this, &VorskCharactersController::OnActionComplete);
+}
+
+engine::Routine VorskCharactersController::Spawning() {
+    co_await _wfs->GetWFS(timeRange.Random());
+    for (;;) {
+        if (static_cast<int>(_charactersInScene.size()) >= maxCharactersInScene)
+            co_await engine::WaitUntil(
+                [this] { return static_cast<int>(_charactersInScene.size()) < maxCharactersInScene; });
+        int batch = std::min(Count(countCharactersRange),
+                             maxCharactersInScene - static_cast<int>(_charactersInScene.size()));
+        for (int i = 0; i < batch; ++i) {
+            ActionPoint* point = GetPoint(nullptr);
+            if (!point) break;
+            SpawnCharacter(point);
+            co_await _wfs->GetWFS(timeDelay.Random());
+        }
+        co_await _wfs->GetWFS(timeRange.Random());
+    }
+}
+
+ActionPoint* VorskCharactersController::GetPoint(const std::vector<ActionPoint*>* usedPoints) const {
+    std::vector<ActionPoint*> free;
+    for (auto& area : visitorAreas) {
+        if (!area || !area->gameObject().activeInHierarchy()) continue;
+        for (auto& p : area->ActionPoints()) {
+            if (!p || p->Using) continue;
+            if (usedPoints && std::find(usedPoints->begin(), usedPoints->end(), p.get()) != usedPoints->end())
+                continue;
+            free.push_back(p.get());
+        }
+    }
+    return Pick(free);
+}
+
+void VorskCharactersController::SpawnCharacter(ActionPoint* point) {
+    CharacterContext* character = GetCharacter();
+    if (!character) return;
+    _charactersInScene[character].Used.push_back(point);
+    std::vector<engine::Transform*> spawns;
+    for (auto& s : spawnPoints)
+        if (s) spawns.push_back(s.get());
+    if (engine::Transform* spawn = Pick(spawns)) {
+        engine::NavMeshAgent* agent = character->Walker() ? character->Walker()->Agent() : nullptr;
+        if (agent)
+            agent->Warp(spawn->position());
+        else
+            character->transform().SetPosition(spawn->position());
+    }
+    SendControlToRoom(character, point);
+}
+
+CharacterContext* VorskCharactersController::GetCharacter() {
+    if (!_pool) return nullptr;
+    Activities activities;
+    activities.Count = Count(rangeActionsPerCharacter);
+    auto obj = _pool->GetObject();
+    if (!obj) return nullptr;
+    auto* character = _pool->GetObjectComponent<CharacterContext>(obj);
+    if (!character) {
+        engine::Log::Error("VorskCharactersController: the visitor '" + obj->name() +
+                           "' has no CharacterContext");
+        _pool->Release(obj);
+        return nullptr;
+    }
+    obj->transform().SetParent(&transform(), true);
+    obj->SetActive(true);
+    _charactersInScene[character] = std::move(activities);
+    return character;
+}
+
+void VorskCharactersController::SendControlToRoom(CharacterContext* character, ActionPoint* point) {
+    point->Using = true;
+    point->OnActionComplete.AddListener(this, &VorskCharactersController::OnActionComplete);
+    point->MoveToAction(character);
+}
+
+void VorskCharactersController::OnActionComplete(ActionPoint* point) {
+    if (!point) return;
+    CharacterContext* character = point->Manager();
+    point->ActionExit();
+    point->OnActionComplete.RemoveListener(this, &VorskCharactersController::OnActionComplete);
+    auto it = character ? _charactersInScene.find(character) : _charactersInScene.end();
+    if (it == _charactersInScene.end()) return;
+    if (auto* w = character->Walker()) w->Idle();
+    SpawnMoneyParticles(point->transform(), moneyPerPoint);
+    Activities& a = it->second;
+    --a.Count;
+    if (a.Count > 0) {
+        if (ActionPoint* next = GetPoint(&a.Used)) {
+            a.Used.push_back(next);
+            SendControlToRoom(character, next);
+            return;
+        }
+    }
+    Exit(character);
+}
+
+void VorskCharactersController::Exit(CharacterContext* visitor) {
+    std::vector<engine::Transform*> exits;
+    for (auto& d : despawnPoints)
+        if (d) exits.push_back(d.get());
+    engine::Transform* exit = Pick(exits);
+    engine::Ref<engine::GameObject> obj(&visitor->gameObject());
+    auto release = [this, obj](CharacterContext& c) {
+        _charactersInScene.erase(&c);
+        if (_pool && obj) _pool->Release(obj);
+    };
+    if (!exit) {
+        release(*visitor);
+        return;
+    }
+    visitor->Move(exit->position(), release);
+}
+
+void VorskCharactersController::SpawnMoneyParticles(engine::Transform& point, int amount) {
+    if (CurrencyHolder)
+        CurrencyHolder->SetCoinsAmount(CurrencyHolder->coinsAmount() + amount);
+    else
+        engine::Log::Warning("VorskCharactersController: no currency holder to pay " +
+                             std::to_string(amount));
+    if (moneyParticles) StartCoroutine(MoneyEffect(engine::Ref<engine::Transform>(&point)));
+}
+
+engine::Routine VorskCharactersController::MoneyEffect(engine::Ref<engine::Transform> point) {
+    if (!point || !moneyParticles) co_return;
+    engine::GameObject* fx = engine::Instantiate(*moneyParticles, point.get());
+    if (!fx) co_return;
+    fx->transform().SetLocalPosition({0, 0, 0});
+    fx->transform().SetLocalRotation(engine::math::Identity());
+    engine::Ref<engine::GameObject> ref(fx);
+    co_await engine::WaitForSeconds(3);
+    if (ref) engine::Destroy(ref.get());
+}

@@ -1,0 +1,79 @@
+#pragma once
+// Spawns visitors at spawn points, walks each to a few free points of the visitor areas (paying
+// coins at every finished point) and back out to a despawn point and the pool.
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "engine/assets/Prefab.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+#include "game/economy/ICurrencyHolder.h"
+#include "ioc/Inject.h"
+#include "ioc/View.h"
+#include "utilities/PropnodePool.h"
+#include "utilities/RangedFloat.h"
+
+class ActionArea;
+class ActionPoint;
+class CharacterContext;
+
+// Wait objects for the timed routines, one per exact duration.
+class WfsManager {
+  public:
+    const engine::WaitForSeconds& GetWFS(float time);
+    size_t count() const { return _cache.size(); }
+
+  private:
+    std::map<float, engine::WaitForSeconds> _cache;
+};
+
+struct Activities {
+    int Count = 0;
+    std::vector<ActionPoint*> Used;
+};
+
+class VorskCharactersController : public ioc::View {
+  public:
+    ioc::Inject<ICurrencyHolder> CurrencyHolder{"CurrencyHolder"};
+
+    // Scene data.
+    std::vector<std::shared_ptr<engine::Prefab>> characters;  // visitor templates
+    std::vector<engine::Ref<engine::Transform>> spawnPoints;
+    std::vector<engine::Ref<engine::Transform>> despawnPoints;
+    std::vector<engine::Ref<ActionArea>> visitorAreas;
+    std::shared_ptr<engine::Prefab> moneyParticles;
+
+    int moneyPerPoint = 200;
+    int maxCharactersInScene = 20;
+    RangedFloat timeDelay{2, 5};
+    RangedFloat timeRange{1, 5};
+    RangedFloat countCharactersRange{1, 5};
+    RangedFloat rangeActionsPerCharacter{1, 5};
+
+    void OnActionComplete(ActionPoint* point);
+
+    const std::map<CharacterContext*, Activities>& charactersInScene() const { return _charactersInScene; }
+    const Activities* ActivitiesOf(CharacterContext* c) const;
+    Brimvale::Utils::PropnodePool* pool() const { return _pool.get(); }
+
+    // Parts of the routine, open for tests.
+    ActionPoint* GetPoint(const std::vector<ActionPoint*>* usedPoints) const;
+    void SpawnCharacter(ActionPoint* point);
+
+  protected:
+    void OnViewStart() override;
+    void OnViewDestroy() override;
+
+  private:
+    engine::Routine Spawning();
+    engine::Routine MoneyEffect(engine::Ref<engine::Transform> point);
+    CharacterContext* GetCharacter();
+    void SendControlToRoom(CharacterContext* character, ActionPoint* point);
+    void SpawnMoneyParticles(engine::Transform& point, int amount);
+    void Exit(CharacterContext* visitor);
+
+    std::map<CharacterContext*, Activities> _charactersInScene;
+    std::unique_ptr<Brimvale::Utils::PropnodePool> _pool;
+    std::unique_ptr<WfsManager> _wfs;
+};
