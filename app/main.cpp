@@ -1,5 +1,11 @@
 #include "app/lib/App.h"
+#include "app/lib/CheatHooks.h"
+#include "cheats/CheatsDeveloperMode.h"
 
 int main(int argc, char** argv) {
+    app::Cheats().enable = [] { CheatsDeveloperMode::Request(); };
+    app::Cheats().invoke = [](const std::string& id, const std::vector<std::string>& args, std::string& error) {
+        return CheatsDeveloperMode::Invoke(id, args, error);
+    };
     return app::Main(argc, argv);
 }

@@ -1,5 +1,7 @@
 #include "cheats/CheatsDeveloperMode.h"
 
+#include <algorithm>
+
 #include "cheats/CheatPackage.h"
 #include "cheats/CheatService.h"
 #include "cheats/ExtendedCheatService.h"
@@ -8,6 +10,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/ui/EventSystem.h"
 #include "ioc/Context.h"
 #include "ioc/InjectionBinder.h"
 
@@ -93,6 +96,12 @@ bool CheatsDeveloperMode::TryBuild() {
     auto service = std::static_pointer_cast<ExtendedCheatService>(binder.GetInstance<ICheatService>());
     service->SetInjectionBinder(binder);
 
+    // The screen is clicked through the event system; the shipped scenes may not carry one.
+    if (!engine::EventSystem::current()) {
+        engine::GameObject* events = engine::GameObject::Create("CheatsEventSystem", &root->transform());
+        events->AddComponent<engine::EventSystem>();
+    }
+
     InitializeCheatsCommand lookup;
     engine::RectTransform* place = lookup.GetCheatRoot();
     engine::Transform* parent = place ? static_cast<engine::Transform*>(place) : &root->transform();
@@ -140,10 +149,21 @@ CheatMethodReferencePtr CheatsDeveloperMode::Find(const ICheatService& service, 
                     if (c->Id() == cheatId) found.push_back(c);
                     continue;
                 }
-                for (const auto& d : c->Dependencies)
-                    if (d->Id() == cheatId && d->Link && d->Link->LinkId == *link &&
-                        dynamic_cast<CheatMethodReferenceEnum*>(d.get()))
+                // Per-value copies hang under their enumerator, and their own dependencies under them
+                // (an unlinked one goes by the link id of the copy it belongs to).
+                std::vector<std::pair<CheatMethodReferencePtr, int32_t>> stack;
+                for (auto it = c->Dependencies.rbegin(); it != c->Dependencies.rend(); ++it) stack.emplace_back(*it, -1);
+                while (!stack.empty()) {
+                    auto [d, inherited] = stack.back();
+                    stack.pop_back();
+                    if (!dynamic_cast<CheatMethodReferenceEnum*>(d.get())) continue;
+                    const int32_t copyLink = d->Link ? d->Link->LinkId : inherited;
+                    if (d->Id() == cheatId && copyLink == *link &&
+                        std::find(found.begin(), found.end(), d) == found.end())
                         found.push_back(d);
+                    for (auto it = d->Dependencies.rbegin(); it != d->Dependencies.rend(); ++it)
+                        stack.emplace_back(*it, copyLink);
+                }
             }
     }
     if (found.empty()) {

@@ -12,7 +12,8 @@ class EventsFile {
   public:
     static constexpr const char* kFileName = "sdk_events.jsonl";
     // Appends {"sdk", "call", "frame", ...fields} as one line and writes an info line to the log.
-    static void Append(const std::string& sdk, const std::string& call, nlohmann::json fields = nlohmann::json::object());
+    static void Append(const std::string& sdk, const std::string& call,
+                       nlohmann::json fields = nlohmann::json::object());
     static std::string filePath();
 };
 

@@ -48,7 +48,9 @@ void FB::Init(InitDelegate onInitComplete, HideUnityDelegate onHideUnity) {
     });
 }
 
-void FB::ActivateApp() { EventsFile::Append(kSdk, "ActivateApp"); }
+void FB::ActivateApp() {
+    EventsFile::Append(kSdk, "ActivateApp");
+}
 
 void FB::LogAppEvent(const std::string& logEvent, std::optional<float> valueToSum,
                      const nlohmann::json& parameters) {

@@ -40,8 +40,8 @@ BaseTenjin& Tenjin::getInstance(const std::string& apiKey) {
 int Tenjin::instanceCount() {
     auto* engine = engine::Engine::Current();
     if (!engine) return 0;
-    return static_cast<int>(engine::EngineService<TenjinState, engine::FramePhase::Count>::For(*engine)
-                                .instances.size());
+    return static_cast<int>(
+        engine::EngineService<TenjinState, engine::FramePhase::Count>::For(*engine).instances.size());
 }
 
 void BaseTenjin::OptIn() {

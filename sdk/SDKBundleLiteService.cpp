@@ -15,15 +15,24 @@ void SDKBundleLiteService::Initialize() {
     engine::Log::Warning("SDKBundleLiteService: no OrvikSDKCore in the scene; consent is not processed");
 }
 
-void SDKBundleLiteService::TrackEvent(const std::string& eventName, const std::optional<ObjectParameters>& eventParameters,
+void SDKBundleLiteService::TrackEvent(const std::string& eventName,
+                                      const std::optional<ObjectParameters>& eventParameters,
                                       const std::optional<std::string>&) {
     if (auto* core = _core.get()) core->AnalyticsTrackEvent(eventName, eventParameters, std::nullopt);
 }
 
-void SDKBundleLiteService::TrackLevelAchieved(int) { engine::Log::Warning("Available in Orvik SDK"); }
-void SDKBundleLiteService::TrackUnitUnlocked(int) { engine::Log::Warning("Available in Orvik SDK"); }
-void SDKBundleLiteService::TrackBonusDisplayed(const std::string&) { engine::Log::Warning("Available in Orvik SDK"); }
-void SDKBundleLiteService::TrackBonusClicked(const std::string&) { engine::Log::Warning("Available in Orvik SDK"); }
+void SDKBundleLiteService::TrackLevelAchieved(int) {
+    engine::Log::Warning("Available in Orvik SDK");
+}
+void SDKBundleLiteService::TrackUnitUnlocked(int) {
+    engine::Log::Warning("Available in Orvik SDK");
+}
+void SDKBundleLiteService::TrackBonusDisplayed(const std::string&) {
+    engine::Log::Warning("Available in Orvik SDK");
+}
+void SDKBundleLiteService::TrackBonusClicked(const std::string&) {
+    engine::Log::Warning("Available in Orvik SDK");
+}
 
 void SDKBundleLiteService::AcquisitionTrackEvent(const std::string& eventName, const std::string& parameter,
                                                  const std::string& value) {

@@ -26,7 +26,8 @@ class SDKBundleLiteService : public OrvikSDK::ConsentLawProtocol,
     void ConsentLawAccepted() override {}
     void Initialize() override;
 
-    void TrackEvent(const std::string& eventName, const std::optional<ObjectParameters>& eventParameters = std::nullopt,
+    void TrackEvent(const std::string& eventName,
+                    const std::optional<ObjectParameters>& eventParameters = std::nullopt,
                     const std::optional<std::string>& specificNetwork = std::nullopt) override;
     void TrackLevelAchieved(int levelId) override;
     void TrackUnitUnlocked(int unitId) override;
@@ -35,6 +36,7 @@ class SDKBundleLiteService : public OrvikSDK::ConsentLawProtocol,
 
     void AcquisitionTrackEvent(const std::string& eventName, const std::string& parameter,
                                const std::string& value) override;
-    void AcquisitionTrackEvent(const std::string& eventName,
-                               const std::optional<StringParameters>& eventParameters = std::nullopt) override;
+    void AcquisitionTrackEvent(
+        const std::string& eventName,
+        const std::optional<StringParameters>& eventParameters = std::nullopt) override;
 };

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "app/lib/AppLog.h"
+#include "app/lib/CheatHooks.h"
 #include "app/lib/Options.h"
 #include "app/lib/Platform.h"
 #include "app/lib/Script.h"
@@ -181,6 +182,11 @@ int Main(int argc, char** argv) {
     engine::Log::Info(start.str());
 
     EngineScriptTarget target(engine);
+    if (options.cheats) {
+        target.SetCheatsEnabled(true);
+        if (Cheats().enable) Cheats().enable();
+        else engine::Log::Warning("--cheats: this build has no cheat system");
+    }
     std::optional<ScriptPlayer> player;
     if (script) player.emplace(std::move(*script), target);
 

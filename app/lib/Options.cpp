@@ -51,6 +51,8 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, AppOption
 
     cli.add_flag("--headless", options.headless,
                  "No window: frames on the virtual clock, as fast as possible");
+    cli.add_flag("--cheats", options.cheats,
+                 "Developer cheat screen after the boot; lets scripts run `cheat ID ARGS...`");
     auto* framesOpt = cli.add_option("--frames", frames, "Stop after N frames");
     framesOpt->check(CLI::NonNegativeNumber)->type_name("N");
     auto* secondsOpt = cli.add_option("--seconds", seconds, "Stop after S seconds of unscaled time");

@@ -12,6 +12,7 @@ namespace app {
 
 struct AppOptions {
     bool headless = false;
+    bool cheats = false;  // developer cheat screen and the script's cheat command
     std::optional<int64_t> frames;
     std::optional<double> seconds;  // unscaled time
     double dt = 1.0 / 60.0;         // headless step

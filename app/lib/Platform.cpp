@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "app/lib/CheatHooks.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -82,6 +83,15 @@ void EngineScriptTarget::Focus(bool focused) {
 }
 void EngineScriptTarget::Pause(bool paused) {
     engine_.application().NotifyPause(paused);
+}
+
+bool EngineScriptTarget::Cheat(const std::string& id, const std::vector<std::string>& args, std::string& error) {
+    if (!cheats_) return IScriptTarget::Cheat(id, args, error);
+    if (!Cheats().invoke) {
+        error = "this build has no cheat system";
+        return false;
+    }
+    return Cheats().invoke(id, args, error);
 }
 
 std::optional<engine::Vector2> EngineScriptTarget::ObjectScreenPoint(const std::string& name,

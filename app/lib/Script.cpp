@@ -92,6 +92,7 @@ constexpr Spec kSpecs[] = {
     {"pause", ScriptCommandKind::Pause, "true|false", 1},
     {"dump", ScriptCommandKind::Dump, "FILE", 1},
     {"quit", ScriptCommandKind::Quit, "", 0},
+    {"cheat", ScriptCommandKind::Cheat, "ID ARGS...", 1},  // at least the id
 };
 
 // Parses one line's tokens; returns the error text, empty when the line is good.
@@ -107,8 +108,9 @@ std::string ParseCommand(const std::vector<Token>& tokens, ScriptCommand& cmd) {
     if (!spec) return "unknown command \"" + word.text + "\"";
     cmd.kind = spec->kind;
     const size_t given = tokens.size() - 2;
-    if (given != spec->args) {
-        std::string what = std::string(spec->name) + " takes ";
+    const bool variadic = spec->kind == ScriptCommandKind::Cheat;
+    if (variadic ? given < spec->args : given != spec->args) {
+        std::string what = std::string(spec->name) + " takes " + (variadic ? "at least " : "");
         if (spec->args == 0) return what + "no arguments";
         return what + std::to_string(spec->args) + (spec->args == 1 ? " argument" : " arguments") + " (" +
                spec->usage + "), got " + std::to_string(given);
@@ -180,6 +182,9 @@ std::string ParseCommand(const std::vector<Token>& tokens, ScriptCommand& cmd) {
             return name(0, cmd.name);
         case ScriptCommandKind::Quit:
             return {};
+        case ScriptCommandKind::Cheat:
+            for (size_t i = 1; i < given; ++i) cmd.args.push_back(arg(i).text);
+            return name(0, cmd.name);
     }
     return {};
 }

@@ -24,6 +24,7 @@ enum class ScriptCommandKind {
     Pause,
     Dump,
     Quit,
+    Cheat,
 };
 
 const char* ScriptCommandName(ScriptCommandKind kind);
@@ -40,6 +41,7 @@ struct ScriptCommand {
     std::string toName;          // drag-object's target
     float delta = 0;             // wheel
     bool flag = false;           // focus, pause
+    std::vector<std::string> args;  // cheat arguments (the id is `name`)
 };
 
 struct Script {

@@ -136,6 +136,12 @@ void ScriptPlayer::Run(const ScriptCommand& c) {
         case ScriptCommandKind::Quit:
             target_.Quit();
             break;
+        case ScriptCommandKind::Cheat: {
+            std::string error;
+            if (!target_.Cheat(c.name, c.args, error))
+                engine::Log::Error(script_.file + ":" + std::to_string(c.line) + ": cheat " + c.name + " failed: " + error);
+            break;
+        }
     }
 }
 

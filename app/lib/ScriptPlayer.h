@@ -27,6 +27,14 @@ class IScriptTarget {
     // saying why, when there is none.
     virtual std::optional<engine::Vector2> ObjectScreenPoint(const std::string& name,
                                                              std::string& problem) = 0;
+    // Runs a registered cheat; false with `error` set when it cannot (no cheats, unknown id, a
+    // failing call).
+    virtual bool Cheat(const std::string& id, const std::vector<std::string>& args, std::string& error) {
+        (void)id;
+        (void)args;
+        error = "cheats are off (run with --cheats)";
+        return false;
+    }
 };
 
 class ScriptPlayer {

@@ -121,6 +121,12 @@ void CommandBuffer::DrawProcedural(const Matrix4& matrix, const Material* materi
     c.vertexCount = vertexCount;
     c.props = Snapshot(props);
 }
+void CommandBuffer::EnableScissorRect(Rect pixels) {
+    Add(CommandType::EnableScissorRect).rect = pixels;
+}
+void CommandBuffer::DisableScissorRect() {
+    Add(CommandType::DisableScissorRect);
+}
 void CommandBuffer::BeginSample(const std::string& name) {
     Add(CommandType::BeginSample).sample = name;
 }

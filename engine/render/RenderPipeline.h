@@ -74,6 +74,8 @@ enum class CommandType {
     DrawProcedural,
     BeginSample,
     EndSample,
+    EnableScissorRect,
+    DisableScissorRect,
 };
 
 struct Command {
@@ -101,6 +103,7 @@ struct Command {
     int pass = 0;
     int vertexCount = 0;
     int props = -1;  // snapshot of a property block in the command list, or none
+    Rect rect;       // scissor rectangle in pixels
     std::string sample;
 };
 
@@ -130,6 +133,9 @@ class CommandBuffer {
                   const MaterialPropertyBlock* props = nullptr);
     void DrawProcedural(const Matrix4& matrix, const Material* material, int pass, int vertexCount,
                         const MaterialPropertyBlock* props = nullptr);
+    // Limits drawing to a pixel rectangle of the current target (full-screen passes over a small object).
+    void EnableScissorRect(Rect pixels);
+    void DisableScissorRect();
     void BeginSample(const std::string& name);
     void EndSample(const std::string& name);
     void Clear();

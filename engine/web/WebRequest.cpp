@@ -15,7 +15,7 @@ namespace engine::web {
 
 struct WebRequest::Shared {
     std::mutex mutex;
-    WebResponse response;            // written by the worker, read once `finished`
+    WebResponse response;  // written by the worker, read once `finished`
     std::atomic<bool> finished{false};
     std::atomic<bool> aborted{false};
     Completion completion;
@@ -29,10 +29,12 @@ namespace {
 class WebService {
   public:
     explicit WebService(Engine&) {}
+    // A worker still waiting for a slow server is let go rather than waited for: it owns its
+    // state, and an aborted request never calls back.
     ~WebService() {
         for (auto& r : pending_) {
             r->aborted = true;
-            if (r->worker.joinable()) r->worker.join();
+            if (r->worker.joinable()) r->worker.detach();
         }
     }
     void Add(std::shared_ptr<WebRequest::Shared> r) { pending_.push_back(std::move(r)); }
@@ -70,7 +72,9 @@ class WebService {
 
 using Service = EngineService<WebService, FramePhase::Routines>;
 
-std::string StatusText(int status) { return "HTTP status " + std::to_string(status); }
+std::string StatusText(int status) {
+    return "HTTP status " + std::to_string(status);
+}
 
 void Run(WebRequest::Shared& r, std::string base, std::string path, WebRequestOptions options) {
     WebResponse out;
@@ -162,16 +166,20 @@ std::shared_ptr<WebRequest> WebRequest::Get(const std::string& baseUrl, const st
         shared->finished = true;
     } else {
         std::string fullPath = prefix + (path.empty() || path.front() != '/' ? "/" : "") + path;
-        Shared* raw = shared.get();
-        shared->worker = std::thread([raw, base, fullPath, options] { Run(*raw, base, fullPath, options); });
+        shared->worker =
+            std::thread([shared, base, fullPath, options] { Run(*shared, base, fullPath, options); });
     }
     Service::For(*engine).Add(shared);
     return request;
 }
 
-bool WebRequest::isDone() const { return shared_->finished && !shared_->worker.joinable(); }
+bool WebRequest::isDone() const {
+    return shared_->finished && !shared_->worker.joinable();
+}
 
-void WebRequest::Abort() { shared_->aborted = true; }
+void WebRequest::Abort() {
+    shared_->aborted = true;
+}
 
 size_t WebRequest::pendingCount() {
     auto* s = Service::Find();

@@ -15,15 +15,15 @@
 namespace engine::web {
 
 struct WebResponse {
-    int status = 0;      // HTTP status, 0 when no answer arrived
-    std::string body;    // the answer's body (complete only when ok())
-    std::string error;   // why it failed: transport error, HTTP status, limit; empty on success
+    int status = 0;     // HTTP status, 0 when no answer arrived
+    std::string body;   // the answer's body (complete only when ok())
+    std::string error;  // why it failed: transport error, HTTP status, limit; empty on success
     bool ok() const { return error.empty(); }
 };
 
 struct WebRequestOptions {
-    double timeoutSeconds = 10;           // the whole exchange, connection to last byte
-    size_t maxBodyBytes = 64 * 1024;      // larger answers fail
+    double timeoutSeconds = 10;       // the whole exchange, connection to last byte
+    size_t maxBodyBytes = 64 * 1024;  // larger answers fail
 };
 
 class WebRequest {

@@ -10,7 +10,15 @@
 
 // ---- actions ---------------------------------------------------------------------------------
 
-void BaseAction::Awake() {
+void BaseAction::Awake() { MakeExitRequest(); }
+
+// Also on first use, for an area set after the action was created.
+const rx::Observable<BaseAction*>& BaseAction::OnExitRequest() {
+    if (_onExitRequest.IsEmpty()) MakeExitRequest();
+    return _onExitRequest;
+}
+
+void BaseAction::MakeExitRequest() {
     if (!actionArea) return;
     _onExitRequest = actionArea->IsComplete()
                          .Where([](const bool& complete) { return complete; })

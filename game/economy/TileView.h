@@ -33,7 +33,7 @@ class BaseAction : public engine::Component {
     engine::Ref<ActionArea> actionArea;
 
     // The area's completion, true values only, as this action; empty without an area.
-    const rx::Observable<BaseAction*>& OnExitRequest() const { return _onExitRequest; }
+    const rx::Observable<BaseAction*>& OnExitRequest();
 
     void Awake() override;
     virtual void StartAction() {}
@@ -44,6 +44,7 @@ class BaseAction : public engine::Component {
     void CloseArea();
 
   private:
+    void MakeExitRequest();
     rx::Observable<BaseAction*> _onExitRequest;
 };
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "game/economy/ITileView.h"
+#include "game/economy/TileView.h"
 
 UpgradeManager::~UpgradeManager() {
     StopListening();
@@ -10,7 +10,7 @@ UpgradeManager::~UpgradeManager() {
 
 void UpgradeManager::OnViewStart() {
     if (highlightParticle) highlightParticle->gameObject().SetActive(false);
-    auto* tileView = GetComponent<ITileView>();
+    auto* tileView = GetComponent<BaseTileView>();
     if (!tileView) {
         engine::Log::Error("UpgradeManager on '" + gameObject().name() + "' has no tile view");
         return;

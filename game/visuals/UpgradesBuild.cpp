@@ -11,14 +11,13 @@ UpgradesBuild::~UpgradesBuild() {
 }
 
 void UpgradesBuild::OnViewStart() {
-    _tileView = GetComponent<ITileView>();
-    _tileViewComponent = dynamic_cast<engine::Component*>(_tileView);
+    _tileView = GetComponent<BaseTileView>();
     if (!_tileView) engine::Log::Error("UpgradesBuild on '" + gameObject().name() + "' has no tile view");
     if (_clickReceiver) _clickListener = _clickReceiver->OnClickedEvent.AddListener([this] { OnClick(); });
 }
 
 void UpgradesBuild::OnClick() {
-    if (!_tileView || !_tileViewComponent) return;
+    if (!_tileView) return;
     // The camera may arrive after the building has gone with its scene.
     engine::Ref<UpgradesBuild> self(this);
     _tileView->ZoomTo([self] {
@@ -27,7 +26,7 @@ void UpgradesBuild::OnClick() {
 }
 
 void UpgradesBuild::OpenPopup() {
-    if (!_tileView || !_tileViewComponent) return;
+    if (!_tileView) return;
     if (!OpenWindowSignal) {
         engine::Log::Error("UpgradesBuild on '" + gameObject().name() + "': no OpenWindowSignal is bound");
         return;

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "engine/core/Object.h"
-#include "game/economy/ITileView.h"
+#include "game/economy/TileView.h"
 #include "game/interaction/ClickRouting.h"
 #include "ioc/Inject.h"
 #include "ioc/View.h"
@@ -27,7 +27,6 @@ class UpgradesBuild : public ioc::View {
     void OpenPopup();
     void StopListening();
 
-    ITileView* _tileView = nullptr;
-    engine::Ref<engine::Component> _tileViewComponent;
+    engine::Ref<BaseTileView> _tileView;
     int _clickListener = 0;
 };

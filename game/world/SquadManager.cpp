@@ -5,10 +5,14 @@
 #include "game/world/ActionArea.h"
 #include "game/world/CharacterContext.h"
 
-void SquadManager::Awake() {
+// Linked on awake for the areas that start with the squad, and again on start for characters
+// set after the squad was created.
+void SquadManager::LinkCharacters() {
     for (auto& c : characters)
         if (c) c->SetSquadGroup(this);
 }
+void SquadManager::Awake() { LinkCharacters(); }
+void SquadManager::Start() { LinkCharacters(); }
 
 void SquadManager::SetBaseArea(ActionArea* area) {
     _baseArea = engine::Ref<ActionArea>(area);

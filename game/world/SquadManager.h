@@ -27,8 +27,10 @@ class SquadManager : public engine::Component, public IDragContext {
     void Apply(const std::function<void(CharacterContext*)>& action) override;
 
     void Awake() override;
+    void Start() override;
 
   private:
+    void LinkCharacters();
     engine::Ref<ActionArea> _baseArea;
     engine::Ref<ActionArea> _currentArea;
 };

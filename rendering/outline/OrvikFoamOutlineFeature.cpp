@@ -188,7 +188,10 @@ void FoamOutlineRenderer::Render(const FoamOutlineRenderObject& obj) {
     SetTarget(_resources.MaskTex, s.FoamOutlineRenderMode);
     _cmd.ClearRenderTarget(false, true, Color::Clear());
     DrawRenderers(obj, s.Offset);
+    const bool scissor = _cameraData.camera && s.Offset == 0;
+    if (scissor) _cmd.EnableScissorRect(FilterRect(*_cameraData.camera, obj.Renderers, s.FoamDistance));
     Filter(s);
+    if (scissor) _cmd.DisableScissorRect();
     _cmd.EndSample(sample);
 }
 

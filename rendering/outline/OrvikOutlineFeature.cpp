@@ -208,7 +208,13 @@ void OutlineRenderer::Render(const OutlineRenderObject& obj) {
     SetTarget(_resources.MaskDefaultScaleTex, s.OutlineRenderMode);
     _cmd.ClearRenderTarget(false, true, Color::Clear());
     DrawRenderers(obj, 0);
+    const bool scissor = _cameraData.camera && s.Offset == 0;
+    if (scissor)
+        _cmd.EnableScissorRect(FilterRect(
+            *_cameraData.camera, obj.Renderers,
+            std::max(s.DrawOutline ? s.OutlineWidth : 0, s.DrawInvertedOutline ? s.InnerWidth : 0)));
     Filter(s);
+    if (scissor) _cmd.DisableScissorRect();
     _cmd.EndSample(sample);
 }
 

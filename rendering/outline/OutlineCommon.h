@@ -7,6 +7,8 @@
 
 #include "engine/core/Math.h"
 
+#include <vector>
+
 namespace engine {
 class Camera;
 class Renderer;
@@ -29,6 +31,12 @@ class GaussSamplesCache {
 
 // G(x, sigma) in single precision with the constants the shaders were tuned with.
 float Gauss(float x, float sigma);
+
+// The pixels of the camera target a full-screen filter pass can change for these renderers: their
+// projected bounds grown by the blur's reach (`width`), clipped to the target. The whole target
+// when a box reaches behind the camera.
+engine::Rect FilterRect(const engine::Camera& camera, const std::vector<engine::Renderer*>& renderers,
+                        int width);
 
 // Length of the bounds' projected extent over the screen size, clamped to 0..1.
 float SizeOnScreen(const engine::Camera& camera, const engine::Renderer& renderer);

@@ -13,16 +13,18 @@ void AcquisitionModule::Awake() {
         OrvLog::Log("No acquisition SDK detected", OrvLogLevel::WARNING);
         return;
     }
-    OrvLog::Log("At least one acquisition SDK detected and number of acquisition = " + std::to_string(sdks.size()),
-                OrvLogLevel::DEBUG);
+    OrvLog::Log(
+        "At least one acquisition SDK detected and number of acquisition = " + std::to_string(sdks.size()),
+        OrvLogLevel::DEBUG);
     OrvLog::Log("Found " + sdks.front().name + ", instantiating it", OrvLogLevel::DEBUG);
     acquisitionSDK = sdks.front().create();
 }
 
 void AcquisitionModule::ConsentUpdate(bool status) {
     SetConsentStatut(status);
-    OrvLog::Log(std::string("Acquisition Module : Consent is ") + BoolText(status) + " before SDK Initialisation",
-                OrvLogLevel::INFOS);
+    OrvLog::Log(
+        std::string("Acquisition Module : Consent is ") + BoolText(status) + " before SDK Initialisation",
+        OrvLogLevel::INFOS);
     if (!isInit) {
         TryInitialize();
         return;
@@ -34,11 +36,13 @@ void AcquisitionModule::TryInitialize() {
     OrvLog::Log(std::string("Try Initialize Acquisition SDK : Consent Status = ") + BoolText(ConsentStatut()),
                 OrvLogLevel::DEBUG);
     if (!ConsentStatut()) {
-        OrvLog::Log("Acquisition SDK not initialize because module does not have consent", OrvLogLevel::WARNING);
+        OrvLog::Log("Acquisition SDK not initialize because module does not have consent",
+                    OrvLogLevel::WARNING);
         return;
     }
     if (!acquisitionSDK) {
-        OrvLog::Log("Acquisition Module initialization failed : AcquisitionSDK is null", OrvLogLevel::WARNING);
+        OrvLog::Log("Acquisition Module initialization failed : AcquisitionSDK is null",
+                    OrvLogLevel::WARNING);
         return;
     }
     acquisitionSDK->SetIDHolder(core ? core->iDHolder.get() : nullptr);
@@ -47,7 +51,8 @@ void AcquisitionModule::TryInitialize() {
     OrvLog::Log("Acquisition Module is initialized", OrvLogLevel::INFOS);
 }
 
-void AcquisitionModule::TrackEvent(const std::string& event_name, const std::optional<StringParameters>& paramater) {
+void AcquisitionModule::TrackEvent(const std::string& event_name,
+                                   const std::optional<StringParameters>& paramater) {
     if (acquisitionSDK && ConsentStatut()) {
         acquisitionSDK->TrackEvent(event_name, paramater);
         return;
@@ -60,8 +65,8 @@ void AcquisitionModule::TrackEvent(const std::string& event_name, const std::opt
 namespace {
 const auto regComponent =
     engine::RegisterComponent<AcquisitionModule>("OrvikSDK.AcquisitionModule.AcquisitionModule");
-const int regModule = ModuleRegistry::Register<AcquisitionModule>(ClassOrder::AcquisitionModule,
-                                                                  "OrvikSDK.AcquisitionModule.AcquisitionModule");
+const int regModule = ModuleRegistry::Register<AcquisitionModule>(
+    ClassOrder::AcquisitionModule, "OrvikSDK.AcquisitionModule.AcquisitionModule");
 }  // namespace
 
 }  // namespace OrvikSDK

@@ -17,7 +17,8 @@ class AcquisitionModule : public ModuleWithConsent {
 
     void Awake() override;
     void ConsentUpdate(bool status) override;
-    void TrackEvent(const std::string& event_name, const std::optional<StringParameters>& paramater = std::nullopt);
+    void TrackEvent(const std::string& event_name,
+                    const std::optional<StringParameters>& paramater = std::nullopt);
 
   private:
     void TryInitialize();

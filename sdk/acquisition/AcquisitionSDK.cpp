@@ -49,8 +49,8 @@ void TenjinSDK::OptOutSDK() {
 }
 
 namespace {
-const int regTenjin =
-    AcquisitionSDKRegistry::Register<TenjinSDK>(ClassOrder::TenjinSDK, "OrvikSDK.AcquisitionModule.TenjinSDK");
+const int regTenjin = AcquisitionSDKRegistry::Register<TenjinSDK>(ClassOrder::TenjinSDK,
+                                                                  "OrvikSDK.AcquisitionModule.TenjinSDK");
 }
 
 }  // namespace OrvikSDK

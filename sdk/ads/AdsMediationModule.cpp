@@ -13,8 +13,9 @@ void AdsMediationModule::Awake() {
         OrvLog::Log("No ads mediation SDK detected", OrvLogLevel::WARNING);
         return;
     }
-    OrvLog::Log("At least one ads mediation SDK detected, number of mediation = " + std::to_string(units.size()),
-                OrvLogLevel::DEBUG);
+    OrvLog::Log(
+        "At least one ads mediation SDK detected, number of mediation = " + std::to_string(units.size()),
+        OrvLogLevel::DEBUG);
     OrvLog::Log("Found " + units.front().name + ", instantiating it", OrvLogLevel::DEBUG);
     unit = units.front().create();
 }
@@ -25,7 +26,9 @@ void AdsMediationModule::Start() {
     if (unit) unit->SetIDHolder(CoreIDHolder());
 }
 
-InternalIDHolder* AdsMediationModule::CoreIDHolder() const { return core ? core->iDHolder.get() : nullptr; }
+InternalIDHolder* AdsMediationModule::CoreIDHolder() const {
+    return core ? core->iDHolder.get() : nullptr;
+}
 
 void AdsMediationModule::ConsentUpdate(bool status) {
     SetConsentStatut(status);
@@ -46,7 +49,8 @@ void AdsMediationModule::ShowInterstitial(const std::string& adUnit) {
     unit->DisplayInterstitial(adUnit);
 }
 
-void AdsMediationModule::ShowRewardedVideo(const std::string& rvPlacement, const OptionalObjectParameters& parameters,
+void AdsMediationModule::ShowRewardedVideo(const std::string& rvPlacement,
+                                           const OptionalObjectParameters& parameters,
                                            const std::string& adUnit) {
     if (!unit) {
         OrvLog::Log("No Ads Mediation Unit found. Can't show rewarded video", OrvLogLevel::WARNING);
@@ -161,8 +165,9 @@ void AdsMediationModule::AdStatusChanged(AdFormat type, bool availability) {
             if (!availability) callbacks->BannerFailedToDisplay();
             break;
     }
-    OrvLog::Log(std::string("Ad availability for ") + ToString(type) + " (changed to " + BoolText(availability),
-                OrvLogLevel::INFOS);
+    OrvLog::Log(
+        std::string("Ad availability for ") + ToString(type) + " (changed to " + BoolText(availability),
+        OrvLogLevel::INFOS);
 }
 
 void AdsMediationModule::RewardedVideoReward(const std::string& rvPlacement) {
@@ -187,7 +192,8 @@ void AdsMediationModule::RewardedVideoReward(const std::string& rvPlacement) {
         }
         return;
     }
-    OrvLog::Log("RewardDelegates list not set. Can't check RewardDelegate " + rvPlacement, OrvLogLevel::WARNING);
+    OrvLog::Log("RewardDelegates list not set. Can't check RewardDelegate " + rvPlacement,
+                OrvLogLevel::WARNING);
 }
 
 namespace {

@@ -32,7 +32,9 @@ class AdsMediationModule : public ModuleWithConsent, public IAdsMediationCallbac
     bool IsInterstitialReady(const std::string& adUnit = {});
     bool IsRewardedVideoReady(const std::string& adUnit = {});
     void AddRewardDelegate(const std::string& key, RewardDelegate rv_delegate);
-    void SetAdsMediationModuleCallback(IAdsMediationModuleCallbacks* moduleCallbacks) { callbacks = moduleCallbacks; }
+    void SetAdsMediationModuleCallback(IAdsMediationModuleCallbacks* moduleCallbacks) {
+        callbacks = moduleCallbacks;
+    }
 
     // IAdsMediationCallbacks (from the unit).
     void AdDisplayed(AdFormat type, const std::optional<std::string>& rvPlacement = std::nullopt) override;

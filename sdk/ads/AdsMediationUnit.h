@@ -57,7 +57,8 @@ class AdsMediationUnit {
     engine::Ref<InternalIDHolder> id_holder;
 
     // `host` is the component the unit may run timed routines on (the module).
-    virtual void Initialize(engine::Component* host, IAdsMediationCallbacks* unitCallbacks, bool consentStatus);
+    virtual void Initialize(engine::Component* host, IAdsMediationCallbacks* unitCallbacks,
+                            bool consentStatus);
     virtual void SetIDHolder(InternalIDHolder* pId_holder);
     virtual void UpdateUserConsent(bool consentStatus) = 0;
     virtual void DisplayInterstitial(const std::string& adUnit) = 0;

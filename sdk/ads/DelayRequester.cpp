@@ -9,7 +9,9 @@
 namespace OrvikSDK {
 
 namespace {
-double WaitFor(int32_t powerOfTwo) { return powerOfTwo == -2 ? 0.0 : std::ldexp(1.0, powerOfTwo); }
+double WaitFor(int32_t powerOfTwo) {
+    return powerOfTwo == -2 ? 0.0 : std::ldexp(1.0, powerOfTwo);
+}
 
 std::string SecondsText(double s) {
     std::ostringstream out;
@@ -28,12 +30,15 @@ engine::Routine Wait(std::shared_ptr<DelayRequester::State> state) {
 }
 }  // namespace
 
-DelayRequester::DelayRequester(engine::Component* host, AdFormat adFormat) : state_(std::make_shared<State>()) {
+DelayRequester::DelayRequester(engine::Component* host, AdFormat adFormat)
+    : state_(std::make_shared<State>()) {
     state_->mono = host;
     state_->format = adFormat;
 }
 
-double DelayRequester::CalculateWaitTime() const { return WaitFor(state_->powerOfTwo); }
+double DelayRequester::CalculateWaitTime() const {
+    return WaitFor(state_->powerOfTwo);
+}
 
 void DelayRequester::Ask(std::function<void()> newRequest) {
     state_->request = std::move(newRequest);

@@ -6,12 +6,15 @@
 namespace OrvikSDK {
 
 namespace {
-std::string ValueText(const nlohmann::json& v) { return v.is_string() ? v.get<std::string>() : v.dump(); }
+std::string ValueText(const nlohmann::json& v) {
+    return v.is_string() ? v.get<std::string>() : v.dump();
+}
 }  // namespace
 
 void AnalyticsModule::ConsentUpdate(bool status) {
-    OrvLog::Log(std::string("[AnalyticsModule] Consent is ") + BoolText(status) + " before module Initialization.",
-                OrvLogLevel::DEBUG);
+    OrvLog::Log(
+        std::string("[AnalyticsModule] Consent is ") + BoolText(status) + " before module Initialization.",
+        OrvLogLevel::DEBUG);
     SetConsentStatut(status);
     if (status) Init();
 }
@@ -19,9 +22,11 @@ void AnalyticsModule::ConsentUpdate(bool status) {
 void AnalyticsModule::Init() {
     // A second grant in the same run keeps the networks it has rather than sending twice.
     if (networks.empty())
-        for (const auto& entry : AnalyticsSDKRegistry::ConcreteSubclasses()) networks.push_back(entry.create());
+        for (const auto& entry : AnalyticsSDKRegistry::ConcreteSubclasses())
+            networks.push_back(entry.create());
     if (networks.empty()) {
-        OrvLog::Log("[AnalyticsModule] Trying to init networks with an empty network list.", OrvLogLevel::WARNING);
+        OrvLog::Log("[AnalyticsModule] Trying to init networks with an empty network list.",
+                    OrvLogLevel::WARNING);
         return;
     }
     for (auto& network : networks) {
@@ -46,13 +51,15 @@ void AnalyticsModule::TrackEvent(const std::string& eventName, const OptionalObj
         OrvLog::Log("[AnalyticsModule] Event have specific network: " + *specificNetwork, OrvLogLevel::INFOS);
         for (auto& network : networks) {
             if (network->ID() != *specificNetwork) continue;
-            OrvLog::Log("[AnalyticsModule] Tracking event on specific network " + engine::TypeNameOf(typeid(*network)),
+            OrvLog::Log("[AnalyticsModule] Tracking event on specific network " +
+                            engine::TypeNameOf(typeid(*network)),
                         OrvLogLevel::INFOS);
             network->TrackEvent(eventName, eventParam);
             return;
         }
-        OrvLog::Log("[AnalyticsModule] Didn't find specific network " + *specificNetwork + " in the network list.",
-                    OrvLogLevel::WARNING);
+        OrvLog::Log(
+            "[AnalyticsModule] Didn't find specific network " + *specificNetwork + " in the network list.",
+            OrvLogLevel::WARNING);
         return;
     }
     for (auto& network : networks) {
@@ -65,8 +72,8 @@ void AnalyticsModule::TrackEvent(const std::string& eventName, const OptionalObj
 namespace {
 const auto regComponent =
     engine::RegisterComponent<AnalyticsModule>("OrvikSDK.AnalyticsModule.AnalyticsModule");
-const int regModule =
-    ModuleRegistry::Register<AnalyticsModule>(ClassOrder::AnalyticsModule, "OrvikSDK.AnalyticsModule.AnalyticsModule");
+const int regModule = ModuleRegistry::Register<AnalyticsModule>(ClassOrder::AnalyticsModule,
+                                                                "OrvikSDK.AnalyticsModule.AnalyticsModule");
 }  // namespace
 
 }  // namespace OrvikSDK

@@ -58,12 +58,14 @@ void FacebookAnalyticsSDK::OnHideUnity(bool isGameShown) {
 
 bool FacebookAnalyticsSDK::CheckIfNetworkAvailable() {
     const bool available = outside::FB::IsInitialized();
-    OrvLog::Log(std::string("[AnalyticsModule] Facebook checking if network available: ") + BoolText(available),
-                OrvLogLevel::DEBUG);
+    OrvLog::Log(
+        std::string("[AnalyticsModule] Facebook checking if network available: ") + BoolText(available),
+        OrvLogLevel::DEBUG);
     return available;
 }
 
-void FacebookAnalyticsSDK::LogEvent(const std::string& eventName, const OptionalObjectParameters& eventParam) {
+void FacebookAnalyticsSDK::LogEvent(const std::string& eventName,
+                                    const OptionalObjectParameters& eventParam) {
     OrvLog::Log("[AnalyticsModule] Facebook-> LogEvent " + eventName +
                     (eventParam ? " with params." : " without params."),
                 OrvLogLevel::DEBUG);

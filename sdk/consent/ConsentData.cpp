@@ -72,7 +72,8 @@ nlohmann::ordered_json SerializableConsentData::ToJson() const {
     return j;
 }
 
-bool SerializableConsentData::FromJson(const nlohmann::json& j, SerializableConsentData& out, std::string& why) {
+bool SerializableConsentData::FromJson(const nlohmann::json& j, SerializableConsentData& out,
+                                       std::string& why) {
     if (!j.is_object()) {
         why = "not a JSON object";
         return false;
@@ -116,7 +117,9 @@ bool SerializableConsentData::FromJson(const nlohmann::json& j, SerializableCons
     return true;
 }
 
-std::string ConsentFileManager::file_path() { return engine::Storage::persistentDataPath() + "/.OrvikSDK/"; }
+std::string ConsentFileManager::file_path() {
+    return engine::Storage::persistentDataPath() + "/.OrvikSDK/";
+}
 
 bool ConsentFileManager::SaveConsent(const ConsentData& data) {
     const std::string folder = file_path();

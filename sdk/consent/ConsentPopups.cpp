@@ -15,7 +15,8 @@ engine::GameObject* InstantiatePopup(const std::string& templatePath) {
         OrvLog::Log("Consent popup template " + templatePath + " not found", OrvLogLevel::ERROR);
         return nullptr;
     }
-    engine::GameObject* go = engine::Instantiate(*prefab, engine::Vector3(0, 0, 0), engine::Quaternion(1, 0, 0, 0));
+    engine::GameObject* go =
+        engine::Instantiate(*prefab, engine::Vector3(0, 0, 0), engine::Quaternion(1, 0, 0, 0));
     if (!go) return nullptr;
     engine::Engine::Get().DontDestroyOnLoad(go);
     go->transform().SetAsLastSibling();
@@ -172,8 +173,8 @@ void CCPAConsentPopup::ValidateClick() {
 
 namespace {
 const auto regPopup = engine::RegisterComponent<ConsentLawPopup>("OrvikSDK.ConsentLawPopup");
-const auto regGdpr = engine::RegisterComponent<GDPRConsentPopup, ConsentLawPopup>(
-    "OrvikSDK.GDPRConsentPopup", [](auto& f) {
+const auto regGdpr =
+    engine::RegisterComponent<GDPRConsentPopup, ConsentLawPopup>("OrvikSDK.GDPRConsentPopup", [](auto& f) {
         f.Field("confirmSlider", &GDPRConsentPopup::confirmSlider);
         f.Field("consentSlider", &GDPRConsentPopup::consentSlider);
         f.Field("confirmSliderFill", &GDPRConsentPopup::confirmSliderFill);
@@ -194,17 +195,17 @@ const auto regRow =
         f.Field("moduleName", &ConsentSliderController::moduleName);
         f.Method("OnSliderClick", &ConsentSliderController::OnSliderClick);
     });
-const auto regOptOut = engine::RegisterComponent<GDPROptOutPopup, ConsentLawPopup>(
-    "OrvikSDK.GDPROptOutPopup", [](auto& f) {
+const auto regOptOut =
+    engine::RegisterComponent<GDPROptOutPopup, ConsentLawPopup>("OrvikSDK.GDPROptOutPopup", [](auto& f) {
         f.Field("validateBtn", &GDPROptOutPopup::validateBtn);
         f.Field("popupTransform", &GDPROptOutPopup::popupTransform);
         f.Field("canvasScaler", &GDPROptOutPopup::canvasScaler);
         f.Field("sliderZone", &GDPROptOutPopup::sliderZone);
         f.Method("Validate", &GDPROptOutPopup::Validate);
     });
-const auto regCcpa = engine::RegisterComponent<CCPAConsentPopup, ConsentLawPopup>("OrvikSDK.CCPAConsentPopup", [](auto& f) {
-    f.Method("ValidateClick", &CCPAConsentPopup::ValidateClick);
-});
+const auto regCcpa = engine::RegisterComponent<CCPAConsentPopup, ConsentLawPopup>(
+    "OrvikSDK.CCPAConsentPopup",
+    [](auto& f) { f.Method("ValidateClick", &CCPAConsentPopup::ValidateClick); });
 const auto regOptoutPopup = engine::RegisterComponent<OptoutPopup>("OrvikSDK.OptoutPopup");
 }  // namespace
 

@@ -13,7 +13,8 @@ void IDFATrackerFeature::SetIDFAInternal(IIDFAInternal* handler) {
 void IDFATrackerFeature::EnableIDFATracking(bool enable) {
     trackingEnable = enable;
     OrvLog::Log("Not iOS, going into callback", OrvLogLevel::DEBUG);
-    if (internal_handler) internal_handler->AuthorizationReceived(AuthorizationStatus::NOT_ENABLED, "no-idfa");
+    if (internal_handler)
+        internal_handler->AuthorizationReceived(AuthorizationStatus::NOT_ENABLED, "no-idfa");
 }
 
 bool IDFATrackerFeature::IsATTRequired() const {

@@ -33,12 +33,14 @@ void IPGeolocationRequest::GeolocateUser(RequestCompletion completion, RequestFa
     OrvLog::Log("IP Geolocation request start...", OrvLogLevel::INFOS);
     auto settings = SDKSettings::Get();
     engine::web::WebRequestOptions options;
-    options.timeoutSeconds = settings->geolocationTimeoutSeconds > 0 ? settings->geolocationTimeoutSeconds : 10;
+    options.timeoutSeconds =
+        settings->geolocationTimeoutSeconds > 0 ? settings->geolocationTimeoutSeconds : 10;
     options.maxBodyBytes = static_cast<size_t>(std::max(1, settings->geolocationMaxAnswerBytes));
     engine::Ref<IPGeolocationRequest> self(this);
     request_ = engine::web::WebRequest::Get(
         SDKSettings::GeolocationUrl(), kPath,
-        [self, completion = std::move(completion), failure = std::move(failure)](const engine::web::WebResponse& r) {
+        [self, completion = std::move(completion),
+         failure = std::move(failure)](const engine::web::WebResponse& r) {
             std::string error = r.error;
             IPLocApplicableLaw answer;
             if (error.empty()) ParseAnswer(r.body, answer, error);

@@ -21,7 +21,9 @@ std::string SDKSettings::GeolocationUrl() {
 }
 
 bool SDKSettings::IsWebAddress(const std::string& url) {
-    auto starts = [&](const char* prefix) { return url.rfind(prefix, 0) == 0 && url.size() > std::string(prefix).size(); };
+    auto starts = [&](const char* prefix) {
+        return url.rfind(prefix, 0) == 0 && url.size() > std::string(prefix).size();
+    };
     return starts("http://") || starts("https://");
 }
 

@@ -28,7 +28,8 @@ nlohmann::json UserConsentFeature::SnapshotValue() const {
     for (const auto& [id, flag] : userData->ModuleStatus) modules[id] = flag;
     nlohmann::json popup = nullptr;
     if (auto* engine = engine::Engine::Current())
-        if (auto* p = engine->FindFirstObjectOfType<ConsentLawPopup>()) popup = engine::TypeNameOf(typeid(*p));
+        if (auto* p = engine->FindFirstObjectOfType<ConsentLawPopup>())
+            popup = engine::TypeNameOf(typeid(*p));
     return {{"law", userData->ApplicableLaw},
             {"status", ToString(userData->ConsentStatus)},
             {"modules", modules},
@@ -40,8 +41,8 @@ void UserConsentFeature::ForceGrant() {
     userData->ApplicableLaw = "NONE";
 }
 
-void UserConsentFeature::InitModuleList(const std::vector<ModuleWithConsent*>& templates, bool grantFullConsent,
-                                        LawBehaviour lawForTest) {
+void UserConsentFeature::InitModuleList(const std::vector<ModuleWithConsent*>& templates,
+                                        bool grantFullConsent, LawBehaviour lawForTest) {
     bool moduleFlag = false;
     if (engine::PlayerPrefs::GetInt(kOldAgreementKey, 0) == 1) {
         userData->ApplicableLaw = "GDPR";
@@ -210,7 +211,8 @@ void UserConsentFeature::LaunchUpdateConsent(const ConsentsMap& consentsIn, Cons
         module->ConsentUpdate(flag);
     }
     if (changed) {
-        OrvLog::Log("Module list changed. Need to update UserData with updated Dictionary", OrvLogLevel::INFOS);
+        OrvLog::Log("Module list changed. Need to update UserData with updated Dictionary",
+                    OrvLogLevel::INFOS);
         userData->ModuleStatus = updated;
     } else {
         OrvLog::Log("Module list did not changed", OrvLogLevel::INFOS);

@@ -60,7 +60,8 @@ class ClassRegistry {
         std::vector<Entry> out;
         for (const auto& e : Entries())
             if (e.hidden <= 0) out.push_back(e);
-        std::stable_sort(out.begin(), out.end(), [](const Entry& a, const Entry& b) { return a.order < b.order; });
+        std::stable_sort(out.begin(), out.end(),
+                         [](const Entry& a, const Entry& b) { return a.order < b.order; });
         return out;
     }
 

@@ -17,7 +17,8 @@ std::shared_ptr<OrvIDHolder> OrEmpty(std::shared_ptr<OrvIDHolder> a) {
 }
 }  // namespace
 
-GeneralIDHolder::GeneralIDHolder(std::shared_ptr<OrvIDHolder> holderAsset) : ModuleIDHolder(OrEmpty(holderAsset)) {
+GeneralIDHolder::GeneralIDHolder(std::shared_ptr<OrvIDHolder> holderAsset)
+    : ModuleIDHolder(OrEmpty(holderAsset)) {
     moduleIdentifier = "GeneralBundleID";
     generalBundleIds["Android Bundle ID"] = asset->bundleIds.Android;
     generalBundleIds["iOS Bundle ID"] = asset->bundleIds.iOS;
@@ -28,7 +29,8 @@ std::optional<std::string> GeneralIDHolder::GetIdText(const std::string& identif
     return Lookup(generalBundleIds, identifier);
 }
 
-TenjinIDHolder::TenjinIDHolder(std::shared_ptr<OrvIDHolder> holderAsset) : ModuleIDHolder(OrEmpty(holderAsset)) {
+TenjinIDHolder::TenjinIDHolder(std::shared_ptr<OrvIDHolder> holderAsset)
+    : ModuleIDHolder(OrEmpty(holderAsset)) {
     moduleIdentifier = "TenjinSDK";
     tenjinIDs["API Key"] = asset->tenjinIds.APIKey;
 }
@@ -37,7 +39,9 @@ std::optional<std::string> TenjinIDHolder::GetIdText(const std::string& identifi
     return Lookup(tenjinIDs, identifier);
 }
 
-void IDHolderManager::Awake() { Load(); }
+void IDHolderManager::Awake() {
+    Load();
+}
 
 void IDHolderManager::Load() {
     if (loaded_) return;

@@ -15,7 +15,8 @@ ModuleInterpreter::ModuleInterpreter(AdsMediationModule* adsMediation, Acquisiti
 }
 
 ModuleInterpreter::~ModuleInterpreter() {
-    if (auto* ads = adsMediationRef.get(); ads && ads->callbacks == this) ads->SetAdsMediationModuleCallback(nullptr);
+    if (auto* ads = adsMediationRef.get(); ads && ads->callbacks == this)
+        ads->SetAdsMediationModuleCallback(nullptr);
 }
 
 void ModuleInterpreter::AcquisitionTrackEvent(const std::string& name,
@@ -23,7 +24,8 @@ void ModuleInterpreter::AcquisitionTrackEvent(const std::string& name,
     if (auto* m = acquisitionRef.get()) m->TrackEvent(name, parameters);
 }
 
-void ModuleInterpreter::AnalyticsTrackEvent(const std::string& name, const OptionalObjectParameters& parameters,
+void ModuleInterpreter::AnalyticsTrackEvent(const std::string& name,
+                                            const OptionalObjectParameters& parameters,
                                             const std::optional<std::string>& specificNetwork) {
     if (auto* m = analyticsRef.get()) m->TrackEvent(name, parameters, specificNetwork);
 }
@@ -33,7 +35,8 @@ void ModuleInterpreter::ShowInterstitial(const std::string& adUnit) {
     OrvLog::Log("Can't ShowIntersitital : Ads Mediation Module is null", OrvLogLevel::ERROR);
 }
 
-void ModuleInterpreter::ShowRewardedVideo(const std::string& placement, const OptionalObjectParameters& parameters,
+void ModuleInterpreter::ShowRewardedVideo(const std::string& placement,
+                                          const OptionalObjectParameters& parameters,
                                           const std::string& adUnit) {
     if (auto* ads = adsMediationRef.get()) return ads->ShowRewardedVideo(placement, parameters, adUnit);
     OrvLog::Log("Can't ShowRewardedVideo : Ads Mediation Module is null", OrvLogLevel::ERROR);
@@ -64,11 +67,15 @@ void ModuleInterpreter::AddRewardDelegate(const std::string& key, RewardDelegate
     OrvLog::Log("Can't AddRewardedDelegate : Ads Mediation Module is null", OrvLogLevel::ERROR);
 }
 
-void ModuleInterpreter::TrackInterstitialEventWithAcquisition() { AcquisitionTrackEvent(INTER_SHOWN_EVENT, std::nullopt); }
+void ModuleInterpreter::TrackInterstitialEventWithAcquisition() {
+    AcquisitionTrackEvent(INTER_SHOWN_EVENT, std::nullopt);
+}
 void ModuleInterpreter::TrackRewardedVideoEventWithAcquisition(const std::string&) {
     AcquisitionTrackEvent(RV_SHOWN_EVENT, std::nullopt);
 }
-void ModuleInterpreter::TrackBannerEventWithAcquisition() { AcquisitionTrackEvent(BANNER_SHOWN_EVENT, std::nullopt); }
+void ModuleInterpreter::TrackBannerEventWithAcquisition() {
+    AcquisitionTrackEvent(BANNER_SHOWN_EVENT, std::nullopt);
+}
 
 void ModuleInterpreter::TrackInterstitialEventWithAnalytics() {
     AnalyticsTrackEvent(INTER_SHOWN_EVENT, std::nullopt, std::nullopt);

@@ -21,7 +21,8 @@ class ModuleInterpreter : public IAdsMediationModuleCallbacks {
     static constexpr const char* PLACEMENT_PARAMETER = "placement";
     enum class AnalyticsEvents : int32_t { RV_SHOWN = 0, INTER_SHOWN = 1, BANNER_SHOWN = 2 };
 
-    ModuleInterpreter(AdsMediationModule* adsMediation, AcquisitionModule* acquisition, AnalyticsModule* analytics);
+    ModuleInterpreter(AdsMediationModule* adsMediation, AcquisitionModule* acquisition,
+                      AnalyticsModule* analytics);
     ~ModuleInterpreter() override;
 
     engine::Ref<AdsMediationModule> adsMediationRef;

@@ -5,11 +5,14 @@
 
 namespace OrvikSDK {
 
-void ModuleTemplate::SetBundleCore(OrvikSDKCore* bundleCore) { core = bundleCore; }
+void ModuleTemplate::SetBundleCore(OrvikSDKCore* bundleCore) {
+    core = bundleCore;
+}
 
 namespace {
 const auto regTemplate = engine::RegisterComponent<ModuleTemplate>("OrvikSDK.ModuleTemplate");
-const auto regWithConsent = engine::RegisterComponent<ModuleWithConsent, ModuleTemplate>("OrvikSDK.ModuleWithConsent");
+const auto regWithConsent =
+    engine::RegisterComponent<ModuleWithConsent, ModuleTemplate>("OrvikSDK.ModuleWithConsent");
 }  // namespace
 
 }  // namespace OrvikSDK

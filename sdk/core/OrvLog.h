@@ -21,6 +21,8 @@ class OrvLog {
     }
 };
 
-inline const char* BoolText(bool b) { return b ? "True" : "False"; }
+inline const char* BoolText(bool b) {
+    return b ? "True" : "False";
+}
 
 }  // namespace OrvikSDK

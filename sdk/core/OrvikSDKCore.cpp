@@ -55,7 +55,8 @@ void OrvikSDKCore::CreateModules() {
         raw->SetBundleCore(this);
         go->AttachComponent(std::move(module));
         modules.emplace_back(raw);
-        if (auto* withConsent = dynamic_cast<ModuleWithConsent*>(raw)) consentModules.emplace_back(withConsent);
+        if (auto* withConsent = dynamic_cast<ModuleWithConsent*>(raw))
+            consentModules.emplace_back(withConsent);
     }
 }
 
@@ -87,12 +88,14 @@ void OrvikSDKCore::SortModules() {
 void OrvikSDKCore::AcquisitionTrackEvent(const std::string& event_name,
                                          const std::optional<StringParameters>& parameter) {
     if (!moduleInterpreter)
-        return OrvLog::Log("Can't TrackEvent with acquisition : ModuleInterpretor is null", OrvLogLevel::ERROR);
+        return OrvLog::Log("Can't TrackEvent with acquisition : ModuleInterpretor is null",
+                           OrvLogLevel::ERROR);
     moduleInterpreter->AcquisitionTrackEvent(event_name, parameter);
 }
 
 void OrvikSDKCore::ShowInterstitial(const std::string& adUnit) {
-    if (!moduleInterpreter) return OrvLog::Log("Can't ShowInterstitial : ModuleInterpretor is null", OrvLogLevel::ERROR);
+    if (!moduleInterpreter)
+        return OrvLog::Log("Can't ShowInterstitial : ModuleInterpretor is null", OrvLogLevel::ERROR);
     moduleInterpreter->ShowInterstitial(adUnit);
 }
 
@@ -104,12 +107,14 @@ void OrvikSDKCore::ShowRewardedVideo(const std::string& placement, const Optiona
 }
 
 void OrvikSDKCore::CreateBanner(BannerPosition position, const std::string& adUnit) {
-    if (!moduleInterpreter) return OrvLog::Log("Can't ShowBanner : ModuleInterpretor is null", OrvLogLevel::ERROR);
+    if (!moduleInterpreter)
+        return OrvLog::Log("Can't ShowBanner : ModuleInterpretor is null", OrvLogLevel::ERROR);
     moduleInterpreter->ShowBanner(position, adUnit);
 }
 
 void OrvikSDKCore::RemoveBanner(const std::string& adUnit) {
-    if (!moduleInterpreter) return OrvLog::Log("Can't RemoveBanner : ModuleInterpretor is null", OrvLogLevel::ERROR);
+    if (!moduleInterpreter)
+        return OrvLog::Log("Can't RemoveBanner : ModuleInterpretor is null", OrvLogLevel::ERROR);
     moduleInterpreter->RemoveBanner(adUnit);
 }
 
@@ -127,9 +132,11 @@ void OrvikSDKCore::AddRewardDelegate(const std::string& key, RewardDelegate rv_d
     moduleInterpreter->AddRewardDelegate(key, std::move(rv_delegate));
 }
 
-void OrvikSDKCore::AnalyticsTrackEvent(const std::string& eventName, const OptionalObjectParameters& eventParam,
+void OrvikSDKCore::AnalyticsTrackEvent(const std::string& eventName,
+                                       const OptionalObjectParameters& eventParam,
                                        const std::optional<std::string>& specificNetwork) {
-    if (!moduleInterpreter) return OrvLog::Log("Can't TrackEvent : ModuleInterpretor is null", OrvLogLevel::ERROR);
+    if (!moduleInterpreter)
+        return OrvLog::Log("Can't TrackEvent : ModuleInterpretor is null", OrvLogLevel::ERROR);
     moduleInterpreter->AnalyticsTrackEvent(eventName, eventParam, specificNetwork);
 }
 
@@ -157,7 +164,8 @@ const bool regLevels = engine::RegisterEnum<OrvLogLevel>("OrvLogLevel", {{"ERROR
                                                                          {"INFOS", OrvLogLevel::INFOS},
                                                                          {"DEBUG", OrvLogLevel::DEBUG}});
 const bool regLaws = engine::RegisterEnum<LawBehaviour>(
-    "LawBehaviour", {{"DEFAULT", LawBehaviour::DEFAULT}, {"GDPR", LawBehaviour::GDPR}, {"CCPA", LawBehaviour::CCPA}});
+    "LawBehaviour",
+    {{"DEFAULT", LawBehaviour::DEFAULT}, {"GDPR", LawBehaviour::GDPR}, {"CCPA", LawBehaviour::CCPA}});
 const auto regCore = engine::RegisterComponent<OrvikSDKCore>("OrvikSDK.OrvikSDKCore", [](auto& f) {
     f.Field("iDHolder", &OrvikSDKCore::iDHolder);
     f.Field("logLevel", &OrvikSDKCore::logLevel);

@@ -41,16 +41,19 @@ class OrvikSDKCore : public engine::Component {
     void Start() override {}
     void OnDestroy() override;
 
-    void AcquisitionTrackEvent(const std::string& event_name, const std::optional<StringParameters>& parameter);
+    void AcquisitionTrackEvent(const std::string& event_name,
+                               const std::optional<StringParameters>& parameter);
     void ShowInterstitial(const std::string& adUnit = {});
-    void ShowRewardedVideo(const std::string& placement, const OptionalObjectParameters& parameters = std::nullopt,
+    void ShowRewardedVideo(const std::string& placement,
+                           const OptionalObjectParameters& parameters = std::nullopt,
                            const std::string& adUnit = {});
     void CreateBanner(BannerPosition position, const std::string& adUnit = {});
     void RemoveBanner(const std::string& adUnit = {});
     bool IsInterstitialReady(const std::string& adUnit = {});
     bool IsRewardedVideoReady(const std::string& adUnit = {});
     void AddRewardDelegate(const std::string& key, RewardDelegate rv_delegate);
-    void AnalyticsTrackEvent(const std::string& eventName, const OptionalObjectParameters& eventParam = std::nullopt,
+    void AnalyticsTrackEvent(const std::string& eventName,
+                             const OptionalObjectParameters& eventParam = std::nullopt,
                              const std::optional<std::string>& specificNetwork = std::nullopt);
     void SetProtocol(ConsentLawProtocol* pProtocol);
     void TriggerOptOut();

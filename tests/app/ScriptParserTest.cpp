@@ -35,6 +35,7 @@ TEST(ScriptParser, EveryCommand) {
         {"0.5 pause true", ScriptCommandKind::Pause},
         {"0.5 dump out.json", ScriptCommandKind::Dump},
         {"0.5 quit", ScriptCommandKind::Quit},
+        {"0.5 cheat money 500", ScriptCommandKind::Cheat},
     };
     for (const Case& c : cases) {
         ScriptCommand cmd = ParseOne(c.line);
@@ -65,6 +66,11 @@ TEST(ScriptParser, Arguments) {
     EXPECT_TRUE(ParseOne("0 pause true").flag);
     EXPECT_FALSE(ParseOne("0 focus false").flag);
     EXPECT_EQ(ParseOne("0 dump -").name, "-");
+
+    ScriptCommand cheat = ParseOne("3 cheat DemoCheatsUser/coins_add \"1.5\" two");
+    EXPECT_EQ(cheat.name, "DemoCheatsUser/coins_add");
+    EXPECT_EQ(cheat.args, (std::vector<std::string>{"1.5", "two"}));
+    EXPECT_TRUE(ParseOne("0 cheat change_eff#1").args.empty());
 }
 
 TEST(ScriptParser, QuotesCommentsAndBlankLines) {
@@ -134,6 +140,8 @@ TEST(ScriptParser, BadLinesNameFileAndLine) {
         {"1 quit now", "quit takes no arguments"},
         {"1 dump", "dump takes 1 argument (FILE), got 0"},
         {"1 \"tap\" 1 2", "unknown command \"tap\""},
+        {"1 cheat", "cheat takes at least 1 argument (ID ARGS...), got 0"},
+        {"1 cheat \"\"", "cheat needs a non-empty name"},
     };
     for (const Case& c : cases) {
         // The bad line sits on line 3, after a comment and a good line.

@@ -39,6 +39,13 @@ struct Recorder : IScriptTarget {
     void Pause(bool p) override { Note(std::string("pause ") + (p ? "true" : "false")); }
     void Dump(const std::string& file) override { Note("dump " + file); }
     void Quit() override { Note("quit"); }
+    bool Cheat(const std::string& id, const std::vector<std::string>& args, std::string& error) override {
+        std::string text = "cheat " + id;
+        for (const auto& a : args) text += " " + a;
+        Note(text);
+        if (id == "broken") error = "no registered cheat broken";
+        return id != "broken";
+    }
     std::optional<engine::Vector2> ObjectScreenPoint(const std::string& name, std::string& problem) override {
         auto it = objects.find(name);
         if (it == objects.end()) {

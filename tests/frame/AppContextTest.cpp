@@ -19,9 +19,9 @@
 #include "frame/LazyInjectEngine.h"
 #include "frame/LoadNextSceneCommand.h"
 #include "frame/LoadingScreenView.h"
-#include "frame/loading/LoadingScreenParts.h"
 #include "frame/NullGeneralConfig.h"
 #include "frame/UtilitiesPackageInstaller.h"
+#include "frame/loading/LoadingScreenParts.h"
 
 #if __has_include("persistence/NullSaveService.h")
 #include "persistence/NullSaveService.h"
@@ -296,9 +296,7 @@ TEST_F(AppContextTest, BootCommandsCreateAndDispatch) {
 TEST_F(AppContextTest, LoadingScreenBarsFollowTheBoot) {
     setup.packageCommands = 4;
     LoadingScreenView* view = nullptr;
-    setup.app = [&](engine::GameObject& root) {
-        view = MakeLoadingScreen(&root.transform());
-    };
+    setup.app = [&](engine::GameObject& root) { view = MakeLoadingScreen(&root.transform()); };
     UseScenes(2);
     engine.scenes().LoadScene(0);
     ASSERT_NE(view, nullptr);

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "DataDir.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "outside/EventsFile.h"
 #include "outside/FacebookSDK.h"
 #include "outside/TenjinSDK.h"
+#include "sdk/DataDir.h"
 
 namespace {
 
@@ -28,7 +28,8 @@ TEST(OutsideFacebook, ReportsInitialisedAFrameLaterAndRecordsEveryCall) {
     EXPECT_EQ(completed, 1);
     outside::FB::ActivateApp();
     outside::FB::LogAppEvent("ad_rewarded_shown", std::nullopt, {{"placement", "shop"}});
-    EXPECT_EQ(Calls(dir, "Facebook"), (std::vector<std::string>{"Init", "Initialized", "ActivateApp", "LogAppEvent"}));
+    EXPECT_EQ(Calls(dir, "Facebook"),
+              (std::vector<std::string>{"Init", "Initialized", "ActivateApp", "LogAppEvent"}));
     auto lines = dir.Lines(outside::EventsFile::kFileName);
     EXPECT_EQ(lines.back()["name"], "ad_rewarded_shown");
     EXPECT_EQ(lines.back()["parameters"]["placement"], "shop");
@@ -65,8 +66,8 @@ TEST(OutsideTenjin, KeepsOneInstancePerKeyAndRecordsItsCallsWithoutTheKey) {
     EXPECT_TRUE(a.connected());
     a.SendEvent("install", "x");
     a.OptOut();
-    EXPECT_EQ(Calls(dir, "Tenjin"),
-              (std::vector<std::string>{"getInstance", "OptIn", "Connect", "Connected", "SendEvent", "OptOut"}));
+    EXPECT_EQ(Calls(dir, "Tenjin"), (std::vector<std::string>{"getInstance", "OptIn", "Connect", "Connected",
+                                                              "SendEvent", "OptOut"}));
     EXPECT_EQ(dir.Read(outside::EventsFile::kFileName).find("secret-key"), std::string::npos);
 }
 

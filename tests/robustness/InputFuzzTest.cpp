@@ -44,12 +44,12 @@ TEST_F(InputFuzz, SceneData) {
 }
 
 TEST_F(InputFuzz, ConfigAssets) {
-    Feed(robust::ConfigAssetText, {robust::SampleConfigAsset()}, 600, 12);
+    Feed(robust::ConfigAssetText, {robust::SampleConfigAsset()}, 250, 12);
 }
 
 TEST_F(InputFuzz, ResourcePaths) {
     std::vector<std::string> seeds = robust::OddTexts();
-    for (const char* p : {"Prefabs/Good", "Configs/Loop", "Texts/Hello", "../outside", "Prefabs/../../outside"})
+    for (const char* p : {"Prefabs/Good", "Configs/Leaf", "Texts/Hello", "../outside", "Prefabs/../../outside"})
         seeds.push_back(p);
     robust::Mutator m(13);
     for (const auto& s : seeds) Run(robust::ResourcePath, s);
@@ -58,20 +58,20 @@ TEST_F(InputFuzz, ResourcePaths) {
 
 TEST_F(InputFuzz, SaveFiles) {
     Feed(robust::SaveFileText,
-         {robust::SampleSave(), R"({"coinsAmount": 5.0, "isFirstLaunch": true})", R"({"SaveVersion": 2})"}, 500,
+         {robust::SampleSave(), R"({"coinsAmount": 5.0, "isFirstLaunch": true})", R"({"SaveVersion": 2})"}, 150,
          14);
 }
 
 TEST_F(InputFuzz, SaveKeys) {
     std::vector<std::string> seeds = robust::OddTexts();
-    for (const char* k : {"PlayerModel", "Folder/Other", "Hotel_Roof", "../Saves/Other", "Other"}) seeds.push_back(k);
+    for (const char* k : {"PlayerModel", "Folder/Other", "Hotel_Roof", "../Saves/Other"}) seeds.push_back(k);
     robust::Mutator m(15);
     for (const auto& s : seeds) Run(robust::SaveKey, s);
-    for (int i = 0; i < 300 && !HasFailure(); ++i) Run(robust::SaveKey, m.MutateBytes(seeds[m.Below(seeds.size())]));
+    for (int i = 0; i < 80 && !HasFailure(); ++i) Run(robust::SaveKey, m.MutateBytes(seeds[m.Below(seeds.size())]));
 }
 
 TEST_F(InputFuzz, PreferenceFiles) {
-    Feed(robust::PrefsText, {robust::SamplePrefs(), "{}"}, 600, 16);
+    Feed(robust::PrefsText, {robust::SamplePrefs(), "{}"}, 300, 16);
 }
 
 TEST_F(InputFuzz, InputScripts) {

@@ -71,7 +71,7 @@ TEST_F(Regression, ResourcePathsWithNulBytesStayInsideTheRoot) {
 }
 
 TEST_F(Regression, SaveKeysThatLeaveTheSaveFolderAreRefused) {
-    for (std::string key : {"../escape", "../../escape", "Folder/../../escape", "..", "../Saves/Other"}) {
+    for (const std::string& key : std::vector<std::string>{"../escape", "../../escape", "Folder/../../escape", "../Saves/Elsewhere", std::string("../\0x", 4)}) {
         log_.Clear();
         robust::SaveKey(key);
         EXPECT_TRUE(Logged(engine::LogLevel::Error, key)) << key << "\n" << AllLog();

@@ -14,7 +14,8 @@ TEST_F(AcquisitionFlow, StartsOnTheFirstGrantAndOptsOutOnEveryWithdrawal) {
     ASSERT_NE(acquisition->acquisitionSDK, nullptr);
     acquisition->ConsentUpdate(false);
     EXPECT_FALSE(acquisition->isInit);
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "Acquisition SDK not initialize because module does not have consent"));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning,
+                             "Acquisition SDK not initialize because module does not have consent"));
     acquisition->ConsentUpdate(true);
     EXPECT_TRUE(acquisition->isInit);
     EXPECT_TRUE(log.Contains("[OrvLog - INFOS] Acquisition Module is initialized"));
@@ -36,7 +37,8 @@ TEST_F(AcquisitionFlow, SendsTheFirstParameterValueOnlyAndNothingWithoutConsent)
     acquisition->ConsentUpdate(false);
     log.Clear();
     core->AcquisitionTrackEvent("refused", std::nullopt);
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "[OrvLog - WARNING] Event not tracked because module does not have consent."));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning,
+                             "[OrvLog - WARNING] Event not tracked because module does not have consent."));
     std::vector<nlohmann::json> sends;
     for (auto& line : data.Lines(outside::EventsFile::kFileName))
         if (line["call"] == "SendEvent") sends.push_back(line);
@@ -56,11 +58,12 @@ TEST_F(AcquisitionFlow, WithoutAnApiKeyTheSdkIsNotStarted) {
     acquisition->ConsentUpdate(true);
     core->AcquisitionTrackEvent("e", std::nullopt);
     acquisition->ConsentUpdate(false);
-    EXPECT_EQ(log.Texts(LogLevel::Error), (std::vector<std::string>{
-                                              "[OrvLog - ERROR] Tenjin API Key: (null), unable to initialize SDK",
-                                              "[OrvLog - ERROR] Tenjin API Key: (null), Can't send event",
-                                              "[OrvLog - ERROR] Tenjin API Key: (null), unable to update SDK Consent",
-                                          }));
+    EXPECT_EQ(log.Texts(LogLevel::Error),
+              (std::vector<std::string>{
+                  "[OrvLog - ERROR] Tenjin API Key: (null), unable to initialize SDK",
+                  "[OrvLog - ERROR] Tenjin API Key: (null), Can't send event",
+                  "[OrvLog - ERROR] Tenjin API Key: (null), unable to update SDK Consent",
+              }));
     EXPECT_EQ(outside::Tenjin::instanceCount(), 0);
 }
 

@@ -19,7 +19,8 @@ class TestMediationUnit : public AdsMediationUnit {
     std::vector<std::string> calls;
     bool bannerCreated = false;
 
-    void Initialize(engine::Component* host, IAdsMediationCallbacks* unitCallbacks, bool consentStatus) override {
+    void Initialize(engine::Component* host, IAdsMediationCallbacks* unitCallbacks,
+                    bool consentStatus) override {
         AdsMediationUnit::Initialize(host, unitCallbacks, consentStatus);
         ++initialized;
     }
@@ -28,7 +29,9 @@ class TestMediationUnit : public AdsMediationUnit {
     void DisplayRewardedVideo(const std::string& placement, const std::string& adUnit) override {
         calls.push_back("rv:" + placement + ":" + adUnit);
     }
-    void DisplayBanner(BannerPosition, const std::string& adUnit) override { calls.push_back("banner:" + adUnit); }
+    void DisplayBanner(BannerPosition, const std::string& adUnit) override {
+        calls.push_back("banner:" + adUnit);
+    }
     void RemoveBanner(const std::string& adUnit) override { calls.push_back("remove:" + adUnit); }
     bool IsInterstitialReady(const std::string&) override { return true; }
     bool IsRewardedVideoReady(const std::string&) override { return false; }
@@ -37,9 +40,13 @@ class TestMediationUnit : public AdsMediationUnit {
 
 struct PublicCallbackSpy : IBundlePublicCallback {
     std::vector<std::string> calls;
-    void FullscreenAdDisplayed(AdFormat type) override { calls.push_back(std::string("displayed:") + ToString(type)); }
+    void FullscreenAdDisplayed(AdFormat type) override {
+        calls.push_back(std::string("displayed:") + ToString(type));
+    }
     void BannerDisplayed() override { calls.push_back("bannerDisplayed"); }
-    void FullscreenAdClosed(AdFormat type) override { calls.push_back(std::string("closed:") + ToString(type)); }
+    void FullscreenAdClosed(AdFormat type) override {
+        calls.push_back(std::string("closed:") + ToString(type));
+    }
     void BannerRemoved() override { calls.push_back("bannerRemoved"); }
     void BannerFailedToDisplay() override { calls.push_back("bannerFailed"); }
     void InterstitialStatusChanged(bool a) override { calls.push_back(std::string("inter:") + BoolText(a)); }
@@ -90,8 +97,9 @@ TEST_F(AdsMediation, AdEventsReachEveryAnalyticsNetworkAndThePublicCallback) {
     EXPECT_EQ(events[1]["name"], "ad_interstitial_shown");
     EXPECT_EQ(events[1]["parameters"], nlohmann::json::object());
     EXPECT_EQ(events[2]["name"], "ad_banner_shown");
-    EXPECT_EQ(spy.calls, (std::vector<std::string>{"displayed:RV", "displayed:INTER", "bannerDisplayed", "closed:RV",
-                                                   "bannerRemoved", "inter:True", "bannerFailed"}));
+    EXPECT_EQ(spy.calls,
+              (std::vector<std::string>{"displayed:RV", "displayed:INTER", "bannerDisplayed", "closed:RV",
+                                        "bannerRemoved", "inter:True", "bannerFailed"}));
     EXPECT_TRUE(log.Contains("[OrvLog - INFOS] Ad availability for BANNER (changed to True"));
     EXPECT_TRUE(log.Contains("[OrvLog - INFOS] AdFormat RV displayed"));
 }
@@ -100,8 +108,9 @@ TEST_F(AdsMediation, WithoutAPublicCallbackTheEventIsStillTracked) {
     GrantedCore();
     log.Clear();
     TestMediationUnit::last->callbacks->AdDisplayed(AdFormat::INTER);
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "[OrvLog - WARNING] Can't call IBundlePublicCallback : use "
-                                                "SetBundleCallbacks() to get ads callbacks"));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning,
+                             "[OrvLog - WARNING] Can't call IBundlePublicCallback : use "
+                             "SetBundleCallbacks() to get ads callbacks"));
     ASSERT_EQ(AppEvents().size(), 1u);
 }
 
@@ -158,7 +167,8 @@ TEST_F(AdsMediation, WithoutTheInterpreterTheModuleWarnsAndForwardsNothing) {
               (std::vector<std::string>{
                   "[OrvLog - WARNING] IAdsMediationCallback not set. Can't notify the ad display",
                   "[OrvLog - WARNING] IAdsMediationCallback not set. Can't notify the ad closure",
-                  "[OrvLog - WARNING] IAdsMediationCallback not set. Can't notify the ad availability status changes",
+                  "[OrvLog - WARNING] IAdsMediationCallback not set. Can't notify the ad availability status "
+                  "changes",
               }));
     EXPECT_TRUE(AppEvents().empty());
 }

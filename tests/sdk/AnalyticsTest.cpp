@@ -55,10 +55,12 @@ TEST_F(AnalyticsFlow, ASpecificNetworkGetsTheEventAloneAndAnUnknownOneNothing) {
     core->AnalyticsTrackEvent("mine", std::nullopt, std::string("Facebook"));
     core->AnalyticsTrackEvent("lost", std::nullopt, std::string("Nowhere"));
     EXPECT_EQ(AppEventNames(), (std::vector<std::string>{"mine"}));
-    EXPECT_TRUE(log.Contains(LogLevel::Info,
-                             "[OrvLog - INFOS] [AnalyticsModule] Tracking event on specific network FacebookAnalyticsSDK"));
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "[OrvLog - WARNING] [AnalyticsModule] Didn't find specific network "
-                                                "Nowhere in the network list."));
+    EXPECT_TRUE(log.Contains(
+        LogLevel::Info,
+        "[OrvLog - INFOS] [AnalyticsModule] Tracking event on specific network FacebookAnalyticsSDK"));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning,
+                             "[OrvLog - WARNING] [AnalyticsModule] Didn't find specific network "
+                             "Nowhere in the network list."));
 }
 
 TEST_F(AnalyticsFlow, ParameterTextIsOnlyBuiltAtDebugLevel) {
@@ -79,7 +81,8 @@ TEST_F(AnalyticsFlow, AFailedSdkStartKeepsStoringAndTheOverlayPausesTheGame) {
     auto* core = MakeCore();
     core->SetProtocol(&protocol);
     Step(2);
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "[OrvLog - WARNING] [AnalyticsModule] Failed to initialize the Facebook SDK"));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning,
+                             "[OrvLog - WARNING] [AnalyticsModule] Failed to initialize the Facebook SDK"));
     core->AnalyticsTrackEvent("kept");
     EXPECT_EQ(Analytics(core)->networks.at(0)->storedEvent.size(), 1u);
     EXPECT_TRUE(AppEventNames().empty());

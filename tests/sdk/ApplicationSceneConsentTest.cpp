@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 
-#include "DataDir.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Snapshot.h"
@@ -10,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "frame/LazyInjectEngine.h"
 #include "ioc/Context.h"
+#include "sdk/DataDir.h"
 #include "sdk/SDKLaunchOptions.h"
 #include "sdk/consent/ConsentPopups.h"
 

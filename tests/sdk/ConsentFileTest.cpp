@@ -15,8 +15,9 @@ TEST_F(ConsentRecordFile, ARecordReadsBackExactlyAsWrittenAndLeavesNoTemporaryFi
     written.ConsentStatus = Status::OPTOUT;
     written.ModuleStatus = {{"Zeta", true}, {"Alpha", false}, {"Mid", true}};
     ASSERT_TRUE(ConsentFileManager::SaveConsent(written));
-    EXPECT_EQ(data.Read(".OrvikSDK/user_consent.save"),
-              R"({"applicableLaw":"GDPR","consentStatus":"OPTOUT","keys":["Zeta","Alpha","Mid"],"values":[true,false,true]})");
+    EXPECT_EQ(
+        data.Read(".OrvikSDK/user_consent.save"),
+        R"({"applicableLaw":"GDPR","consentStatus":"OPTOUT","keys":["Zeta","Alpha","Mid"],"values":[true,false,true]})");
     ConsentData read;
     ConsentFileManager::LoadConsent(read);
     EXPECT_EQ(read.ApplicableLaw, "GDPR");
@@ -31,7 +32,8 @@ TEST_F(ConsentRecordFile, ARecordReadsBackExactlyAsWrittenAndLeavesNoTemporaryFi
 }
 
 TEST_F(ConsentRecordFile, LoadingUpdatesKnownModulesAppendsNewOnesAndKeepsTheRest) {
-    WriteConsentFile(R"({"applicableLaw":"CCPA","consentStatus":"OPTIN","keys":["B","C"],"values":[false,true]})");
+    WriteConsentFile(
+        R"({"applicableLaw":"CCPA","consentStatus":"OPTIN","keys":["B","C"],"values":[false,true]})");
     ConsentData data;
     data.ModuleStatus = {{"A", true}, {"B", true}};
     ConsentFileManager::LoadConsent(data);
@@ -51,10 +53,12 @@ TEST_F(ConsentRecordFile, ABrokenFileIsReportedIgnoredAndReplacedAtTheNextSave) 
         {"empty", "", "not valid JSON", "NONE", "OPTIN"},
         {"truncated", R"({"applicableLaw":"GDPR","consentSta)", "not valid JSON", "NONE", "OPTIN"},
         {"an array", "[1,2,3]", "not a JSON object", "NONE", "OPTIN"},
-        {"no status", R"({"applicableLaw":"GDPR","keys":[],"values":[]})", "'consentStatus'", "NONE", "OPTIN"},
+        {"no status", R"({"applicableLaw":"GDPR","keys":[],"values":[]})", "'consentStatus'", "NONE",
+         "OPTIN"},
         {"unknown status", R"({"applicableLaw":"GDPR","consentStatus":"MAYBE","keys":[],"values":[]})",
          "unknown consent status", "NONE", "OPTIN"},
-        {"flags not bools", R"({"applicableLaw":"GDPR","consentStatus":"OPTIN","keys":["Analytics"],"values":[1]})",
+        {"flags not bools",
+         R"({"applicableLaw":"GDPR","consentStatus":"OPTIN","keys":["Analytics"],"values":[1]})",
          "not true or false", "NONE", "OPTIN"},
         {"lengths differ",
          R"({"applicableLaw":"CCPA","consentStatus":"OPTOUT","keys":["Analytics","Acquisition"],"values":[false]})",

@@ -1,7 +1,7 @@
 #include "SdkTestSupport.h"
-#include "TestHttpServer.h"
 #include "engine/core/Snapshot.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "sdk/TestHttpServer.h"
 #include "sdk/consent/ConsentPopups.h"
 #include "sdk/consent/IPGeolocationRequest.h"
 #include "sdk/consent/SDKSettings.h"
@@ -16,7 +16,8 @@ class SettingsOverride {
   public:
     SettingsOverride()
         : settings_(SDKSettings::Get()),
-          saved_{settings_->geolocationTimeoutSeconds, settings_->geolocationMaxAnswerBytes, settings_->privacyPolicyUrl} {}
+          saved_{settings_->geolocationTimeoutSeconds, settings_->geolocationMaxAnswerBytes,
+                 settings_->privacyPolicyUrl} {}
     ~SettingsOverride() {
         settings_->geolocationTimeoutSeconds = saved_.geolocationTimeoutSeconds;
         settings_->geolocationMaxAnswerBytes = saved_.geolocationMaxAnswerBytes;
@@ -48,7 +49,8 @@ class ConsentFlow : public SdkTest {
     // Hands the protocol over and steps until the geolocation answer (if any) has been handled.
     void Process(OrvikSDKCore* core) {
         core->SetProtocol(&protocol);
-        ASSERT_TRUE(StepUntil([&] { return engine->FindFirstObjectOfType<IPGeolocationRequest>() == nullptr; }));
+        ASSERT_TRUE(
+            StepUntil([&] { return engine->FindFirstObjectOfType<IPGeolocationRequest>() == nullptr; }));
     }
     nlohmann::json Snapshot() const { return engine::Snapshot::Collect()["consent"]; }
     GDPRConsentPopup* Popup() const { return engine->FindFirstObjectOfType<GDPRConsentPopup>(); }
@@ -87,7 +89,8 @@ TEST_F(ConsentFlow, GdprShowsThePopupAndValidatingBothSlidersGrantsEverything) {
     Process(core);
     EXPECT_EQ(server.hits(), 1);
     EXPECT_TRUE(log.Contains(LogLevel::Info, "[OrvLog - INFOS] IP Geolocation request start..."));
-    EXPECT_TRUE(log.Contains(LogLevel::Info, "[OrvLog - INFOS] IP Geolocation request succeed with law: GDPR"));
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Info, "[OrvLog - INFOS] IP Geolocation request succeed with law: GDPR"));
     EXPECT_TRUE(log.Contains(LogLevel::Info, "[OrvLog - INFOS] Law detected with Geolocation : GDPR"));
     EXPECT_TRUE(log.Contains(LogLevel::Info, "[OrvLog - INFOS] ClassName: GDPRConsentLaw"));
     EXPECT_EQ(ConsentFile()["applicableLaw"], "GDPR");
@@ -153,9 +156,14 @@ TEST_F(ConsentFlow, EveryGeolocationFailureIsLoggedAndThePlayGoesOnWithoutALaw) 
     SettingsOverride settings;
     settings->geolocationTimeoutSeconds = 0.3f;
     const std::string unreachable = "http://127.0.0.1:" + std::to_string(test::TestHttpServer::ClosedPort());
-    const std::vector<std::string> bases = {unreachable,           server.url() + "/error",  server.url() + "/html",
-                                            server.url() + "/nolaw", server.url() + "/lawnottext",
-                                            server.url() + "/huge",  server.url() + "/slow",  "not a url"};
+    const std::vector<std::string> bases = {unreachable,
+                                            server.url() + "/error",
+                                            server.url() + "/html",
+                                            server.url() + "/nolaw",
+                                            server.url() + "/lawnottext",
+                                            server.url() + "/huge",
+                                            server.url() + "/slow",
+                                            "not a url"};
     for (const auto& base : bases) {
         SCOPED_TRACE(base);
         engine.reset();
@@ -182,9 +190,12 @@ TEST_F(ConsentFlow, AModuleRemovedSinceTheLastRunIsDroppedFromTheRecord) {
     auto* core = FlowCore();
     Process(core);
     EXPECT_EQ(server.hits(), 0);
-    EXPECT_TRUE(log.Contains("[OrvLog - DEBUG] Module Retired got removed. Need to delete it from SaveFile and userData"));
-    EXPECT_TRUE(log.Contains("[OrvLog - INFOS] Module list changed. Need to update UserData with updated Dictionary"));
-    EXPECT_EQ(ConsentFile()["keys"], nlohmann::json::parse(R"(["Analytics","AdsMediationModule","Acquisition","Spy"])"));
+    EXPECT_TRUE(log.Contains(
+        "[OrvLog - DEBUG] Module Retired got removed. Need to delete it from SaveFile and userData"));
+    EXPECT_TRUE(log.Contains(
+        "[OrvLog - INFOS] Module list changed. Need to update UserData with updated Dictionary"));
+    EXPECT_EQ(ConsentFile()["keys"],
+              nlohmann::json::parse(R"(["Analytics","AdsMediationModule","Acquisition","Spy"])"));
     EXPECT_EQ(ConsentFile()["values"], nlohmann::json::parse("[true,false,true,true]"));
     EXPECT_FALSE(Ads(core)->ConsentStatut());
     EXPECT_TRUE(Analytics(core)->ConsentStatut());

@@ -34,7 +34,8 @@ class Provider : public SdkTest {
         ioc::CommandBinder commands(binder);
         installer->MapDependencies(binder, mediation, commands);
         const auto* boot = installer->BootSequenceCommands();
-        EXPECT_TRUE(boot && boot->size() == 1 && *(*boot)[0].type == typeid(InjectCommand<ISDKInitialization>));
+        EXPECT_TRUE(boot && boot->size() == 1 &&
+                    *(*boot)[0].type == typeid(InjectCommand<ISDKInitialization>));
         return binder.GetInstance<ISDKInitialization>();
     }
     ioc::InjectionBinder binder;
@@ -45,7 +46,8 @@ TEST_F(Provider, TheBootCreatesOneServiceForBothKeysAndStartsConsentProcessing) 
     auto service = Boot();
     ASSERT_NE(service, nullptr);
     auto analytics = binder.GetInstance<IAnalyticsAdapter>();
-    EXPECT_EQ(dynamic_cast<SDKBundleLiteService*>(service.get()), dynamic_cast<SDKBundleLiteService*>(analytics.get()));
+    EXPECT_EQ(dynamic_cast<SDKBundleLiteService*>(service.get()),
+              dynamic_cast<SDKBundleLiteService*>(analytics.get()));
     EXPECT_TRUE(binder.IsCrossContext<IAnalyticsAdapter>());
     EXPECT_EQ(static_cast<SDKBundleLiteService*>(analytics.get())->_core.get(), core);
     EXPECT_EQ(core->userConsentFeature->protocol, static_cast<SDKBundleLiteService*>(analytics.get()));

@@ -44,9 +44,10 @@ TEST_F(SdkCore, StartsTheThreeModulesInDeclarationOrderAndLogsAtItsLevel) {
     EXPECT_EQ(OrvikSDKCore::Instance(), core);
     std::vector<std::string> children;
     for (auto* child : core->transform().children()) children.push_back(child->gameObject().name());
-    EXPECT_EQ(children, (std::vector<std::string>{"IDHolderManager", "OrvikSDK.AnalyticsModule.AnalyticsModule",
-                                                  "OrvikSDK.AdsMediationModule.AdsMediationModule",
-                                                  "OrvikSDK.AcquisitionModule.AcquisitionModule"}));
+    EXPECT_EQ(children,
+              (std::vector<std::string>{"IDHolderManager", "OrvikSDK.AnalyticsModule.AnalyticsModule",
+                                        "OrvikSDK.AdsMediationModule.AdsMediationModule",
+                                        "OrvikSDK.AcquisitionModule.AcquisitionModule"}));
     ASSERT_NE(Analytics(core), nullptr);
     ASSERT_NE(Ads(core), nullptr);
     ASSERT_NE(Acquisition(core), nullptr);
@@ -60,9 +61,10 @@ TEST_F(SdkCore, StartsTheThreeModulesInDeclarationOrderAndLogsAtItsLevel) {
     EXPECT_TRUE(log.Contains(LogLevel::Info, "[OrvLog - INFOS] Number of ConsentModule ? 3"));
     EXPECT_FALSE(log.Contains("number of optional module"));
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "[OrvLog - WARNING] No ads mediation SDK detected"));
-    EXPECT_TRUE(log.Contains(LogLevel::Warning,
-                             "[OrvLog - WARNING] Protocol not set yet. ProcessConsent will be called when SetProtocol "
-                             "is called"));
+    EXPECT_TRUE(log.Contains(
+        LogLevel::Warning,
+        "[OrvLog - WARNING] Protocol not set yet. ProcessConsent will be called when SetProtocol "
+        "is called"));
 }
 
 TEST_F(SdkCore, ListsOtherModulesAsOptionalAtDebugLevel) {

@@ -11,11 +11,11 @@
 #include <thread>
 #include <vector>
 
-#include "DataDir.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "outside/EventsFile.h"
+#include "sdk/DataDir.h"
 #include "sdk/SDKLaunchOptions.h"
 #include "sdk/acquisition/AcquisitionModule.h"
 #include "sdk/ads/AdsMediationModule.h"
@@ -94,9 +94,15 @@ class SdkTest : public ::testing::Test {
         return done();
     }
 
-    static AnalyticsModule* Analytics(OrvikSDKCore* core) { return core->moduleInterpreter->analyticsRef.get(); }
-    static AdsMediationModule* Ads(OrvikSDKCore* core) { return core->moduleInterpreter->adsMediationRef.get(); }
-    static AcquisitionModule* Acquisition(OrvikSDKCore* core) { return core->moduleInterpreter->acquisitionRef.get(); }
+    static AnalyticsModule* Analytics(OrvikSDKCore* core) {
+        return core->moduleInterpreter->analyticsRef.get();
+    }
+    static AdsMediationModule* Ads(OrvikSDKCore* core) {
+        return core->moduleInterpreter->adsMediationRef.get();
+    }
+    static AcquisitionModule* Acquisition(OrvikSDKCore* core) {
+        return core->moduleInterpreter->acquisitionRef.get();
+    }
 
     std::string ConsentFilePath() const { return data.File(".OrvikSDK/user_consent.save"); }
     nlohmann::json ConsentFile() const {

@@ -20,8 +20,7 @@ uniform vec2 u_TexelSize;
 float blur(vec2 uv, vec2 dir, float widthScale, bool invert) {
     int w = int(clamp(_Width * widthScale, 1.0, 32.0));
     float sum = 0.0;
-    for (int i = -31; i <= 31; ++i) {
-        if (abs(i) >= w) continue;
+    for (int i = 1 - w; i < w; ++i) {
         float m = texture(_FoamMainTex, uv + dir * float(i) * u_TexelSize).r;
         sum += _GaussSamples[abs(i)] * (invert ? 1.0 - m : m);
     }
@@ -71,8 +70,7 @@ uniform vec2 u_TexelSize;
 float blur(vec2 uv, vec2 dir, float widthScale, bool invert) {
     int w = int(clamp(_Width * widthScale, 1.0, 32.0));
     float sum = 0.0;
-    for (int i = -31; i <= 31; ++i) {
-        if (abs(i) >= w) continue;
+    for (int i = 1 - w; i < w; ++i) {
         float m = texture(_FoamMainTex, uv + dir * float(i) * u_TexelSize).r;
         sum += _GaussSamples[abs(i)] * (invert ? 1.0 - m : m);
     }
@@ -121,8 +119,7 @@ uniform vec2 u_TexelSize;
 float blur(vec2 uv, vec2 dir, float widthScale, bool invert) {
     int w = int(clamp(_Width * widthScale, 1.0, 32.0));
     float sum = 0.0;
-    for (int i = -31; i <= 31; ++i) {
-        if (abs(i) >= w) continue;
+    for (int i = 1 - w; i < w; ++i) {
         float m = texture(_FoamMainTex, uv + dir * float(i) * u_TexelSize).r;
         sum += _GaussSamples[abs(i)] * (invert ? 1.0 - m : m);
     }
@@ -172,8 +169,7 @@ uniform vec2 u_TexelSize;
 float blur(vec2 uv, vec2 dir, float widthScale, bool invert) {
     int w = int(clamp(_Width * widthScale, 1.0, 32.0));
     float sum = 0.0;
-    for (int i = -31; i <= 31; ++i) {
-        if (abs(i) >= w) continue;
+    for (int i = 1 - w; i < w; ++i) {
         float m = texture(_FoamMainTex, uv + dir * float(i) * u_TexelSize).r;
         sum += _GaussSamples[abs(i)] * (invert ? 1.0 - m : m);
     }

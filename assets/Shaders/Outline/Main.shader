@@ -22,8 +22,7 @@ uniform vec2 u_TexelSize;
 float blur(vec2 uv, vec2 dir, float widthScale, bool invert) {
     int w = int(clamp(_Width * widthScale, 1.0, 32.0));
     float sum = 0.0;
-    for (int i = -31; i <= 31; ++i) {
-        if (abs(i) >= w) continue;
+    for (int i = 1 - w; i < w; ++i) {
         float m = texture(_MainTex, uv + dir * float(i) * u_TexelSize).r;
         sum += _GaussSamples[abs(i)] * (invert ? 1.0 - m : m);
     }
@@ -81,8 +80,7 @@ uniform vec2 u_TexelSize;
 float blur(vec2 uv, vec2 dir, float widthScale, bool invert) {
     int w = int(clamp(_Width * widthScale, 1.0, 32.0));
     float sum = 0.0;
-    for (int i = -31; i <= 31; ++i) {
-        if (abs(i) >= w) continue;
+    for (int i = 1 - w; i < w; ++i) {
         float m = texture(_MainTex, uv + dir * float(i) * u_TexelSize).r;
         sum += _GaussSamples[abs(i)] * (invert ? 1.0 - m : m);
     }
@@ -139,8 +137,7 @@ uniform vec2 u_TexelSize;
 float blur(vec2 uv, vec2 dir, float widthScale, bool invert) {
     int w = int(clamp(_Width * widthScale, 1.0, 32.0));
     float sum = 0.0;
-    for (int i = -31; i <= 31; ++i) {
-        if (abs(i) >= w) continue;
+    for (int i = 1 - w; i < w; ++i) {
         float m = texture(_MainTex, uv + dir * float(i) * u_TexelSize).r;
         sum += _GaussSamples[abs(i)] * (invert ? 1.0 - m : m);
     }
@@ -198,8 +195,7 @@ uniform vec2 u_TexelSize;
 float blur(vec2 uv, vec2 dir, float widthScale, bool invert) {
     int w = int(clamp(_Width * widthScale, 1.0, 32.0));
     float sum = 0.0;
-    for (int i = -31; i <= 31; ++i) {
-        if (abs(i) >= w) continue;
+    for (int i = 1 - w; i < w; ++i) {
         float m = texture(_MainTex, uv + dir * float(i) * u_TexelSize).r;
         sum += _GaussSamples[abs(i)] * (invert ? 1.0 - m : m);
     }
@@ -256,8 +252,7 @@ uniform vec2 u_TexelSize;
 float blur(vec2 uv, vec2 dir, float widthScale, bool invert) {
     int w = int(clamp(_Width * widthScale, 1.0, 32.0));
     float sum = 0.0;
-    for (int i = -31; i <= 31; ++i) {
-        if (abs(i) >= w) continue;
+    for (int i = 1 - w; i < w; ++i) {
         float m = texture(_MainTex, uv + dir * float(i) * u_TexelSize).r;
         sum += _GaussSamples[abs(i)] * (invert ? 1.0 - m : m);
     }
@@ -315,8 +310,7 @@ uniform vec2 u_TexelSize;
 float blur(vec2 uv, vec2 dir, float widthScale, bool invert) {
     int w = int(clamp(_Width * widthScale, 1.0, 32.0));
     float sum = 0.0;
-    for (int i = -31; i <= 31; ++i) {
-        if (abs(i) >= w) continue;
+    for (int i = 1 - w; i < w; ++i) {
         float m = texture(_MainTex, uv + dir * float(i) * u_TexelSize).r;
         sum += _GaussSamples[abs(i)] * (invert ? 1.0 - m : m);
     }

@@ -475,6 +475,15 @@ void GlBackend::Execute(const CommandBuffer& cmd) {
                     viewProj_ = savedVp;
                 }
                 break;
+            case CommandType::EnableScissorRect:
+                glEnable(GL_SCISSOR_TEST);
+                glScissor(static_cast<GLint>(c.rect.x), static_cast<GLint>(c.rect.y),
+                          static_cast<GLsizei>(std::max(0.0f, c.rect.width)),
+                          static_cast<GLsizei>(std::max(0.0f, c.rect.height)));
+                break;
+            case CommandType::DisableScissorRect:
+                glDisable(GL_SCISSOR_TEST);
+                break;
             case CommandType::DrawProcedural: {
                 const Program* prog = Use(c.material, c.pass);
                 if (!prog) break;
@@ -490,6 +499,7 @@ void GlBackend::Execute(const CommandBuffer& cmd) {
         }
     }
     globalTargets_.clear();
+    glDisable(GL_SCISSOR_TEST);
     // Passes leave the camera target bound for what follows.
     glBindFramebuffer(GL_FRAMEBUFFER, camera_.fbo);
     glViewport(0, 0, camera_.width, camera_.height);

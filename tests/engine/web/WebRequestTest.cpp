@@ -5,10 +5,10 @@
 #include <string>
 #include <thread>
 
-#include "TestHttpServer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/web/WebRequest.h"
+#include "sdk/TestHttpServer.h"
 
 namespace {
 
@@ -77,7 +77,8 @@ TEST(WebRequest, ReportsEachKindOfFailureAsAnError) {
         engine::web::WebRequestOptions options;
         options.timeoutSeconds = c.timeout;
         options.maxBodyBytes = 1000;
-        WebRequest::Get(c.base, c.path, [&](const WebResponse& r) { got = r; }, options);
+        WebRequest::Get(
+            c.base, c.path, [&](const WebResponse& r) { got = r; }, options);
         StepUntil(engine, got);
         ASSERT_TRUE(got);
         EXPECT_FALSE(got->ok());

@@ -54,6 +54,9 @@ class BootTest : public ::testing::Test {
         ASSERT_NE(shipped, nullptr);
         fs::copy(fs::path(shipped) / "Configs" / "Tiles", assets / "Configs" / "Tiles",
                  fs::copy_options::recursive);
+        // The game context hands the upgrade teaser its default materials at launch.
+        for (const char* folder : {"Settings", "Materials", "Shaders"})
+            fs::copy(fs::path(shipped) / folder, assets / folder, fs::copy_options::recursive);
         engine::Storage::SetPersistentDataPath((base_ / "data").string());
     }
     void TearDown() override { fs::remove_all(base_); }

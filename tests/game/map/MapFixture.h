@@ -54,16 +54,17 @@ class ManualPoint : public ActionPoint {
     }
 };
 
-class Coins : public Model, public ICurrencyHolder {
+class Coins : public ICurrencyHolder {
   public:
     double coins = 0;
+    engine::Event<std::string> update;
     double coinsAmount() const override { return coins; }
     void SetCoinsAmount(double value) override {
         coins = value < 0 ? 0 : value;
-        _update.Invoke("Coins");
+        update.Invoke("Coins");
     }
-    engine::Event<std::string>& Update() override { return Model::Update(); }
-    void OnUpdateModel(const std::string& p) override { Model::OnUpdateModel(p); }
+    engine::Event<std::string>& Update() override { return update; }
+    void OnUpdateModel(const std::string&) override {}
 };
 
 class MapTestContext : public ioc::Context {

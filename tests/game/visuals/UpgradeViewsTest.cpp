@@ -8,10 +8,10 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/particles/ParticleSystem.h"
-#include "game/economy/ITileView.h"
 #include "game/economy/ScaleUpgrade.h"
 #include "game/economy/UpgradeManager.h"
 #include "game/economy/UpgradeView.h"
+#include "game/visuals/TileViewParts.h"
 
 namespace {
 
@@ -25,14 +25,6 @@ std::shared_ptr<UpgradeModel> MakeUpgrade(const std::string& id, int level = 0) 
     if (level) model->SetCurrentLevel(level);
     return model;
 }
-
-// The building's tile view, as far as the upgrade components see it.
-class FakeTileView : public engine::Component, public ITileView {
-  public:
-    std::shared_ptr<::TileModel> model;
-    std::shared_ptr<::TileModel> TileModel() override { return model; }
-    void ZoomTo(std::function<void()> onAction) override { onAction(); }
-};
 
 class UpgradeViewTest : public ::testing::Test {
   protected:
@@ -167,7 +159,7 @@ class UpgradeManagerTest : public UpgradeViewTest {
     }
     UpgradeManager* MakeManager(std::vector<std::string> ids) {
         auto* building = GameObject::Create("Hotel");
-        building->AddComponent<FakeTileView>()->model = tile;
+        AddTileView(*building, tile, production);
         auto* highlightObject = GameObject::Create("Highlight", &building->transform());
         auto* manager = building->AddComponent<UpgradeManager>();
         manager->highlightParticle = highlightObject->AddComponent<engine::ParticleSystem>();
@@ -180,6 +172,7 @@ class UpgradeManagerTest : public UpgradeViewTest {
         return manager;
     }
     std::shared_ptr<TileModel> tile;
+    std::shared_ptr<ProductionData> production;
     std::vector<UpgradeView*> views;
     engine::LogCapture log;
 };

@@ -1,0 +1,10 @@
+#include "app/lib/CheatHooks.h"
+
+namespace app {
+
+CheatHooks& Cheats() {
+    static CheatHooks hooks;
+    return hooks;
+}
+
+}  // namespace app
