@@ -4,8 +4,7 @@
 
 int main(int argc, char** argv) {
     app::Cheats().enable = [] { CheatsDeveloperMode::Request(); };
-    app::Cheats().invoke = [](const std::string& id, const std::vector<std::string>& args, std::string& error) {
-        return CheatsDeveloperMode::Invoke(id, args, error);
-    };
+    app::Cheats().invoke = [](const std::string& id, const std::vector<std::string>& args,
+                              std::string& error) { return CheatsDeveloperMode::Invoke(id, args, error); };
     return app::Main(argc, argv);
 }

@@ -47,8 +47,12 @@ void BaseUtilityView::OnViewStart() {
     }
 }
 
-std::string MonitorUtilityView::PreferenceKey() const { return CheatsFramework::FrameRateMonitorCheats::kPreferenceKey; }
-std::string ConsoleUtilityView::PreferenceKey() const { return CheatsFramework::ConsoleCheats::kPreferenceKey; }
+std::string MonitorUtilityView::PreferenceKey() const {
+    return CheatsFramework::FrameRateMonitorCheats::kPreferenceKey;
+}
+std::string ConsoleUtilityView::PreferenceKey() const {
+    return CheatsFramework::ConsoleCheats::kPreferenceKey;
+}
 
 namespace {
 const auto regSettings = engine::RegisterStruct<CheatSettings>("CheatSettings", [](auto& f) {
@@ -58,7 +62,8 @@ const auto regSettings = engine::RegisterStruct<CheatSettings>("CheatSettings", 
     f.Field("DeveloperScreen", &CheatSettings::_developerScreen);
 });
 const auto regInstaller = engine::RegisterComponent<CheatPackageInstaller, Installer>(
-    "CheatPackageInstaller", [](auto& f) { f.Field("_cheatSettings", &CheatPackageInstaller::_cheatSettings); });
+    "CheatPackageInstaller",
+    [](auto& f) { f.Field("_cheatSettings", &CheatPackageInstaller::_cheatSettings); });
 const auto regRoot = engine::RegisterComponent<CheatsRoot>("CheatsRoot");
 const auto regUtility = engine::RegisterComponent<BaseUtilityView>("BaseUtilityView");
 const auto regMonitor = engine::RegisterComponent<MonitorUtilityView, BaseUtilityView>("MonitorUtilityView");

@@ -71,14 +71,28 @@ size_t CheatContext::Hash() const {
 
 bool TryParseHtmlColor(const std::string& text, engine::Color& out) {
     static const std::unordered_map<std::string, engine::Color> names = {
-        {"red", {1, 0, 0, 1}},       {"cyan", {0, 1, 1, 1}},    {"blue", {0, 0, 1, 1}},
-        {"darkblue", {0, 0, 0.627f, 1}}, {"lightblue", {0.678f, 0.847f, 0.902f, 1}},
-        {"purple", {0.502f, 0, 0.502f, 1}}, {"yellow", {1, 1, 0, 1}}, {"lime", {0, 1, 0, 1}},
-        {"fuchsia", {1, 0, 1, 1}},   {"magenta", {1, 0, 1, 1}}, {"white", {1, 1, 1, 1}},
-        {"silver", {0.753f, 0.753f, 0.753f, 1}}, {"grey", {0.502f, 0.502f, 0.502f, 1}},
-        {"gray", {0.502f, 0.502f, 0.502f, 1}}, {"black", {0, 0, 0, 1}}, {"orange", {1, 0.647f, 0, 1}},
-        {"brown", {0.647f, 0.165f, 0.165f, 1}}, {"maroon", {0.502f, 0, 0, 1}}, {"green", {0, 0.502f, 0, 1}},
-        {"olive", {0.502f, 0.502f, 0, 1}}, {"navy", {0, 0, 0.502f, 1}}, {"teal", {0, 0.502f, 0.502f, 1}},
+        {"red", {1, 0, 0, 1}},
+        {"cyan", {0, 1, 1, 1}},
+        {"blue", {0, 0, 1, 1}},
+        {"darkblue", {0, 0, 0.627f, 1}},
+        {"lightblue", {0.678f, 0.847f, 0.902f, 1}},
+        {"purple", {0.502f, 0, 0.502f, 1}},
+        {"yellow", {1, 1, 0, 1}},
+        {"lime", {0, 1, 0, 1}},
+        {"fuchsia", {1, 0, 1, 1}},
+        {"magenta", {1, 0, 1, 1}},
+        {"white", {1, 1, 1, 1}},
+        {"silver", {0.753f, 0.753f, 0.753f, 1}},
+        {"grey", {0.502f, 0.502f, 0.502f, 1}},
+        {"gray", {0.502f, 0.502f, 0.502f, 1}},
+        {"black", {0, 0, 0, 1}},
+        {"orange", {1, 0.647f, 0, 1}},
+        {"brown", {0.647f, 0.165f, 0.165f, 1}},
+        {"maroon", {0.502f, 0, 0, 1}},
+        {"green", {0, 0.502f, 0, 1}},
+        {"olive", {0.502f, 0.502f, 0, 1}},
+        {"navy", {0, 0, 0.502f, 1}},
+        {"teal", {0, 0.502f, 0.502f, 1}},
         {"aqua", {0, 1, 1, 1}}};
     if (text.empty()) return false;
     if (text[0] != '#') {
@@ -92,7 +106,9 @@ bool TryParseHtmlColor(const std::string& text, engine::Color& out) {
     const std::string hex = text.substr(1);
     if (!std::all_of(hex.begin(), hex.end(), [](unsigned char c) { return std::isxdigit(c); })) return false;
     auto digit = [&](size_t i) { return static_cast<float>(std::stoi(hex.substr(i, 1), nullptr, 16)); };
-    auto pair = [&](size_t i) { return static_cast<float>(std::stoi(hex.substr(i, 2), nullptr, 16)) / 255.0f; };
+    auto pair = [&](size_t i) {
+        return static_cast<float>(std::stoi(hex.substr(i, 2), nullptr, 16)) / 255.0f;
+    };
     if (hex.size() == 3 || hex.size() == 4) {
         out = {digit(0) * 17 / 255.0f, digit(1) * 17 / 255.0f, digit(2) * 17 / 255.0f,
                hex.size() == 4 ? digit(3) * 17 / 255.0f : 1.0f};
@@ -124,16 +140,20 @@ std::vector<std::shared_ptr<CheatClassInfo>>& Classes() {
 }
 }  // namespace
 
-const std::vector<std::shared_ptr<CheatClassInfo>>& CheatClassRegistry::All() { return Classes(); }
-void CheatClassRegistry::Add(std::shared_ptr<CheatClassInfo> info) { Classes().push_back(std::move(info)); }
+const std::vector<std::shared_ptr<CheatClassInfo>>& CheatClassRegistry::All() {
+    return Classes();
+}
+void CheatClassRegistry::Add(std::shared_ptr<CheatClassInfo> info) {
+    Classes().push_back(std::move(info));
+}
 void CheatClassRegistry::Remove(const CheatClassInfo* info) {
     std::erase_if(Classes(), [info](const auto& c) { return c.get() == info; });
 }
 
 // --- references ---------------------------------------------------------------------------------
 
-std::vector<std::any> CheatMethodReference::Convert(const std::vector<CheatParameterInfo>& parameters, size_t first,
-                                                    const CheatArgs& arguments) {
+std::vector<std::any> CheatMethodReference::Convert(const std::vector<CheatParameterInfo>& parameters,
+                                                    size_t first, const CheatArgs& arguments) {
     const size_t count = parameters.size() > first ? parameters.size() - first : 0;
     std::vector<std::any> out(count);
     for (size_t i = 0; i < arguments.size() && i < count; ++i) {

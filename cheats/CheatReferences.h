@@ -46,7 +46,9 @@ class MethodDelegate {
     MethodDelegate() = default;
     MethodDelegate(CheatInvoker lambda, CheatMethodTypes type, void* target)
         : _lambdaMethod(std::move(lambda)), CheatMethodType(type), Target(target) {}
-    CheatValue Invoke(const std::vector<std::any>& args) const { return _lambdaMethod ? _lambdaMethod(args) : CheatValue(); }
+    CheatValue Invoke(const std::vector<std::any>& args) const {
+        return _lambdaMethod ? _lambdaMethod(args) : CheatValue();
+    }
 
     CheatInvoker _lambdaMethod;
     CheatMethodTypes CheatMethodType = CheatMethodTypes::None;

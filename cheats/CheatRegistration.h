@@ -170,12 +170,18 @@ class CheatClassBuilder {
     void ApplyClass(const HideCheatView&) { _info.Hidden = true; }
     void ApplyClass(const CheatColorScheme& d) { _info.ColorScheme = d; }
 
-    static void ApplyMethod(CheatMethodInfo& m, std::vector<CheatParam>&, const CheatMethod& d) { m.Method = d; }
-    static void ApplyMethod(CheatMethodInfo& m, std::vector<CheatParam>&, const CheatGroup& d) { m.Group = d; }
+    static void ApplyMethod(CheatMethodInfo& m, std::vector<CheatParam>&, const CheatMethod& d) {
+        m.Method = d;
+    }
+    static void ApplyMethod(CheatMethodInfo& m, std::vector<CheatParam>&, const CheatGroup& d) {
+        m.Group = d;
+    }
     static void ApplyMethod(CheatMethodInfo& m, std::vector<CheatParam>&, const CheatDependencies& d) {
         m.Dependencies = d;
     }
-    static void ApplyMethod(CheatMethodInfo& m, std::vector<CheatParam>&, const LinkedCheat& d) { m.Link = d; }
+    static void ApplyMethod(CheatMethodInfo& m, std::vector<CheatParam>&, const LinkedCheat& d) {
+        m.Link = d;
+    }
     static void ApplyMethod(CheatMethodInfo& m, std::vector<CheatParam>&, const CheatSortingOrder& d) {
         m.SortingOrder = d;
     }
@@ -185,7 +191,9 @@ class CheatClassBuilder {
     static void ApplyMethod(CheatMethodInfo& m, std::vector<CheatParam>&, const CustomCheatView& d) {
         m.CustomView = d;
     }
-    static void ApplyMethod(CheatMethodInfo& m, std::vector<CheatParam>&, const HideCheatView&) { m.Hidden = true; }
+    static void ApplyMethod(CheatMethodInfo& m, std::vector<CheatParam>&, const HideCheatView&) {
+        m.Hidden = true;
+    }
     static void ApplyMethod(CheatMethodInfo& m, std::vector<CheatParam>&, const CheatQuickAccess&) {
         m.QuickAccess = true;
     }
@@ -203,7 +211,8 @@ struct CheatClassRegistration {
 template <class C>
 CheatClassRegistration RegisterCheatClass(std::string className,
                                           const std::function<void(CheatClassBuilder<C>&)>& describe) {
-    static_assert(std::is_default_constructible_v<C>, "cheat classes are made with their default constructor");
+    static_assert(std::is_default_constructible_v<C>,
+                  "cheat classes are made with their default constructor");
     auto info = std::make_shared<CheatClassInfo>();
     info->ClassName = std::move(className);
     info->Type = typeid(C);

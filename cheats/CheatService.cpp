@@ -6,12 +6,18 @@
 #include "engine/storage/PlayerPrefs.h"
 
 namespace {
-std::string KeyText(const CheatContextKey& key) { return key ? *key : std::string("null"); }
+std::string KeyText(const CheatContextKey& key) {
+    return key ? *key : std::string("null");
+}
 
-std::optional<CheatColorScheme> SchemeOf(const std::optional<CheatColorScheme>& own) { return own; }
+std::optional<CheatColorScheme> SchemeOf(const std::optional<CheatColorScheme>& own) {
+    return own;
+}
 }  // namespace
 
-bool CheatService::ShowOnStart() const { return engine::PlayerPrefs::GetInt(ShowOnStartKey(), 1) == 1; }
+bool CheatService::ShowOnStart() const {
+    return engine::PlayerPrefs::GetInt(ShowOnStartKey(), 1) == 1;
+}
 
 void CheatService::SetShowOnStart(bool value) {
     engine::PlayerPrefs::SetInt(ShowOnStartKey(), value ? 1 : 0);
@@ -72,13 +78,15 @@ CheatClassReferencePtr CheatService::CreateCheatReference(const std::shared_ptr<
     return ref;
 }
 
-std::vector<CheatMethodReferencePtr> CheatService::CreateMethodReferences(const CheatClassReferencePtr& cheat) {
+std::vector<CheatMethodReferencePtr> CheatService::CreateMethodReferences(
+    const CheatClassReferencePtr& cheat) {
     std::vector<CheatMethodReferencePtr> out;
     for (const CheatMethodInfo& m : cheat->Info->Methods) {
         if (!m.Method) continue;
         if (!m.Group) {
-            engine::Log::Error(cheat->Info->ClassName + ": cheat \"" + m.Method->Name() + "\" (id \"" +
-                               m.Method->Id() + "\") missing CheatGroup attribute.\nCheatGroup attribute is mandatory for now");
+            engine::Log::Error(
+                cheat->Info->ClassName + ": cheat \"" + m.Method->Name() + "\" (id \"" + m.Method->Id() +
+                "\") missing CheatGroup attribute.\nCheatGroup attribute is mandatory for now");
             continue;
         }
         auto ref = std::make_shared<CheatMethodReference>(*m.Method);
@@ -99,10 +107,12 @@ std::vector<CheatMethodReferencePtr> CheatService::CreateMethodReferences(const 
     return out;
 }
 
-std::vector<CheatGroupReferencePtr> CheatService::GroupMethods(const std::vector<CheatMethodReferencePtr>& methodRefs) {
+std::vector<CheatGroupReferencePtr> CheatService::GroupMethods(
+    const std::vector<CheatMethodReferencePtr>& methodRefs) {
     std::vector<CheatGroupReferencePtr> groups;
     for (const auto& m : methodRefs) {
-        auto it = std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return g->Id() == m->Group.Id(); });
+        auto it = std::find_if(groups.begin(), groups.end(),
+                               [&](const auto& g) { return g->Id() == m->Group.Id(); });
         if (it == groups.end()) {
             auto g = std::make_shared<CheatGroupReference>(m->Group);
             g->CheatContext = m->Context;
@@ -143,15 +153,16 @@ void CheatService::ResolveCheatDependencies(const std::vector<CheatGroupReferenc
             const CheatValue values = c->Execute({});
             int32_t counter = 0;
             for (const CheatValue& value : values.Elements()) {
-                for (const auto& t : templates) c->Dependencies.push_back(BuildEnumerableCheatMethodRef(t, value, counter));
+                for (const auto& t : templates)
+                    c->Dependencies.push_back(BuildEnumerableCheatMethodRef(t, value, counter));
                 ++counter;
             }
             for (const auto& t : templates) c->Dependencies.push_back(t);
         }
 }
 
-CheatMethodReferencePtr CheatService::BuildEnumerableCheatMethodRef(const CheatMethodReferencePtr& refTemplate,
-                                                                    const CheatValue& value, int32_t linkId) {
+CheatMethodReferencePtr CheatService::BuildEnumerableCheatMethodRef(
+    const CheatMethodReferencePtr& refTemplate, const CheatValue& value, int32_t linkId) {
     auto copy = std::make_shared<CheatMethodReferenceEnum>(
         refTemplate->data.WithName(FormatCheatText(refTemplate->Name(), {value.ToString()})));
     copy->Template = refTemplate;
@@ -168,7 +179,8 @@ CheatMethodReferencePtr CheatService::BuildEnumerableCheatMethodRef(const CheatM
     copy->DependencyIds = refTemplate->DependencyIds;
     copy->ClassInstance = refTemplate->ClassInstance;
     copy->Method = refTemplate->Method;
-    for (const auto& d : refTemplate->Dependencies) copy->Dependencies.push_back(BuildEnumerableCheatMethodRef(d, value, linkId));
+    for (const auto& d : refTemplate->Dependencies)
+        copy->Dependencies.push_back(BuildEnumerableCheatMethodRef(d, value, linkId));
     return copy;
 }
 
@@ -176,7 +188,8 @@ std::vector<CheatGroupReferencePtr> CheatService::SelectQuickCheatGroups() const
     return SelectQuickCheatGroups(_cheatGroupsRegister);
 }
 
-std::vector<CheatGroupReferencePtr> CheatService::SelectQuickCheatGroups(const CheatGroupsMap& groupsRegister) {
+std::vector<CheatGroupReferencePtr> CheatService::SelectQuickCheatGroups(
+    const CheatGroupsMap& groupsRegister) {
     std::vector<CheatGroupReferencePtr> out;
     for (const auto& [cls, groups] : groupsRegister) {
         const bool any = std::any_of(groups.begin(), groups.end(), [](const auto& g) {

@@ -20,7 +20,9 @@ class CheatService : public ICheatService {
     void SetShowOnStart(bool value) override;
     const CheatsRegisterMap& CheatsRegister() const override { return _cheatsRegister; }
     const CheatGroupsMap& CheatGroupsRegister() const override { return _cheatGroupsRegister; }
-    const std::vector<CheatGroupReferencePtr>& QuickAccessRegister() const override { return _quickAccessRegister; }
+    const std::vector<CheatGroupReferencePtr>& QuickAccessRegister() const override {
+        return _quickAccessRegister;
+    }
     CheatGroupsMap RegisterCheats(const CheatContextKey& contextKey = std::nullopt) override;
     CheatGroupsMap UnregisterCheats(const CheatContextKey& contextKey = std::nullopt) override;
 

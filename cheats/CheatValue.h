@@ -20,7 +20,8 @@
 class CheatCallback {
   public:
     CheatCallback() = default;
-    explicit CheatCallback(std::function<void()> fn) : _fn(std::make_shared<std::function<void()>>(std::move(fn))) {}
+    explicit CheatCallback(std::function<void()> fn)
+        : _fn(std::make_shared<std::function<void()>>(std::move(fn))) {}
     void operator()() const {
         if (_fn && *_fn) (*_fn)();
     }
@@ -58,7 +59,7 @@ class CheatValue {
     CheatValue(const char* text) : CheatValue(std::string(text)) {}  // NOLINT: texts come from scripts
     template <class T>
     requires(!std::is_same_v<std::decay_t<T>, CheatValue> && !std::is_same_v<std::decay_t<T>, std::any>)
-    CheatValue(T&& v)  // NOLINT: any value converts
+        CheatValue(T&& v)  // NOLINT: any value converts
     {
         using V = std::decay_t<T>;
         _value = V(std::forward<T>(v));
@@ -95,7 +96,9 @@ class CheatValue {
     bool ToBool() const;
     float ToFloat() const;
     // The values of a sequence (an enumerator's result); empty for anything else.
-    std::vector<CheatValue> Elements() const { return _elements ? _elements(_value) : std::vector<CheatValue>{}; }
+    std::vector<CheatValue> Elements() const {
+        return _elements ? _elements(_value) : std::vector<CheatValue>{};
+    }
 
   private:
     std::any _value;

@@ -66,9 +66,15 @@ void CheatsDeveloperMode::Request() {
     });
 }
 
-bool CheatsDeveloperMode::requested() { return S().requested; }
-bool CheatsDeveloperMode::built() { return S().built; }
-CheatScreenView* CheatsDeveloperMode::screen() { return S().screen.get(); }
+bool CheatsDeveloperMode::requested() {
+    return S().requested;
+}
+bool CheatsDeveloperMode::built() {
+    return S().built;
+}
+CheatScreenView* CheatsDeveloperMode::screen() {
+    return S().screen.get();
+}
 
 void CheatsDeveloperMode::Reset() {
     State& s = S();
@@ -87,8 +93,12 @@ bool CheatsDeveloperMode::TryBuild() {
     // The overlays exist before the cheat classes that switch them are made.
     if (auto settings = binder.GetInstance<ICheatSettings>()) {
         if (auto* record = dynamic_cast<CheatSettings*>(settings.get())) {
-            if (!record->_monitorObject) record->_monitorObject = engine::Ref<engine::GameObject>(Overlay(&root->transform(), kMonitorPrefab));
-            if (!record->_consoleObject) record->_consoleObject = engine::Ref<engine::GameObject>(Overlay(&root->transform(), kConsolePrefab));
+            if (!record->_monitorObject)
+                record->_monitorObject =
+                    engine::Ref<engine::GameObject>(Overlay(&root->transform(), kMonitorPrefab));
+            if (!record->_consoleObject)
+                record->_consoleObject =
+                    engine::Ref<engine::GameObject>(Overlay(&root->transform(), kConsolePrefab));
         }
     }
 
@@ -102,20 +112,24 @@ bool CheatsDeveloperMode::TryBuild() {
         events->AddComponent<engine::EventSystem>();
     }
 
-    InitializeCheatsCommand lookup;
-    engine::RectTransform* place = lookup.GetCheatRoot();
-    engine::Transform* parent = place ? static_cast<engine::Transform*>(place) : &root->transform();
+    // A kept CheatsRoot marker places the screen; otherwise it is a surface of its own under the
+    // application root (the root's first child surface is the loading screen, which fades out).
+    engine::Transform* parent = &root->transform();
+    if (auto* marker = engine::FindFirstObjectOfType<CheatsRoot>(true)) parent = &marker->transform();
     auto prefab = engine::Resources::Load<engine::Prefab>(kScreenPrefab);
     engine::GameObject* go = prefab ? engine::Instantiate(*prefab, parent) : nullptr;
     CheatScreenView* screen = go ? go->GetComponent<CheatScreenView>() : nullptr;
-    if (screen) binder.Rebind<IMainCheatView>().ToValue(*screen).CrossContext();
-    else engine::Log::Error("Cheat screen template " + std::string(kScreenPrefab) + " not found; cheats run without a screen");
+    if (screen)
+        binder.Rebind<IMainCheatView>().ToValue(*screen).CrossContext();
+    else
+        engine::Log::Error("Cheat screen template " + std::string(kScreenPrefab) +
+                           " not found; cheats run without a screen");
 
     CheatGroupsMap groups = service->RegisterCheats();
     if (screen) {
         auto builder = std::make_shared<CheatViewBuilder>();
-        screen->Initialize(service->SelectQuickCheatGroups(), std::make_shared<DefaultCheatViewActivator>(), builder,
-                           service->ShowOnStart());
+        screen->Initialize(service->SelectQuickCheatGroups(), std::make_shared<DefaultCheatViewActivator>(),
+                           builder, service->ShowOnStart());
         screen->DisplayCheats(groups);
     }
     s.screen = engine::Ref<CheatScreenView>(screen);
@@ -142,7 +156,8 @@ CheatMethodReferencePtr CheatsDeveloperMode::Find(const ICheatService& service, 
     }
     std::vector<CheatMethodReferencePtr> found;
     for (const auto& [cls, groups] : service.CheatGroupsRegister()) {
-        if (!className.empty() && cls->Info && cls->Info->ClassName != className && cls->Name() != className) continue;
+        if (!className.empty() && cls->Info && cls->Info->ClassName != className && cls->Name() != className)
+            continue;
         for (const auto& g : groups)
             for (const auto& c : g->CheatReferences) {
                 if (!link) {
@@ -152,7 +167,8 @@ CheatMethodReferencePtr CheatsDeveloperMode::Find(const ICheatService& service, 
                 // Per-value copies hang under their enumerator, and their own dependencies under them
                 // (an unlinked one goes by the link id of the copy it belongs to).
                 std::vector<std::pair<CheatMethodReferencePtr, int32_t>> stack;
-                for (auto it = c->Dependencies.rbegin(); it != c->Dependencies.rend(); ++it) stack.emplace_back(*it, -1);
+                for (auto it = c->Dependencies.rbegin(); it != c->Dependencies.rend(); ++it)
+                    stack.emplace_back(*it, -1);
                 while (!stack.empty()) {
                     auto [d, inherited] = stack.back();
                     stack.pop_back();
@@ -177,7 +193,8 @@ CheatMethodReferencePtr CheatsDeveloperMode::Find(const ICheatService& service, 
     return found[0];
 }
 
-bool CheatsDeveloperMode::Invoke(const std::string& id, const std::vector<std::string>& args, std::string& error) {
+bool CheatsDeveloperMode::Invoke(const std::string& id, const std::vector<std::string>& args,
+                                 std::string& error) {
     ioc::Context* context = ioc::Context::firstContext();
     if (!context) {
         error = "no application context";

@@ -29,7 +29,8 @@ class CheatsDeveloperMode {
 
     // The registered cheat for a script id: "ID", "CLASS/ID" when two classes share the id, or
     // "ID#LINK" for the per-value copy with that link id. Null with `problem` set when none fits.
-    static CheatMethodReferencePtr Find(const ICheatService& service, const std::string& id, std::string& problem);
+    static CheatMethodReferencePtr Find(const ICheatService& service, const std::string& id,
+                                        std::string& problem);
     // Runs a cheat as the screen would; false with `error` set when it cannot be found or fails.
     static bool Invoke(const std::string& id, const std::vector<std::string>& args, std::string& error);
 };

@@ -11,7 +11,8 @@ struct CheatHooks {
     // Asks for the cheat screen after the boot (with `--cheats`).
     std::function<void()> enable;
     // Runs a registered cheat by its script id; false with the reason in `error`.
-    std::function<bool(const std::string& id, const std::vector<std::string>& args, std::string& error)> invoke;
+    std::function<bool(const std::string& id, const std::vector<std::string>& args, std::string& error)>
+        invoke;
 };
 
 CheatHooks& Cheats();

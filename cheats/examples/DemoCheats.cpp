@@ -18,27 +18,40 @@ void CheatsTest::SetTargetFps(float value) {
     _targetFrameRate = static_cast<int>(15 + (120 - 15) * v);
     _fpsChanged.Invoke();
 }
-float CheatsTest::GetTargetFpsNormalized() { return (_targetFrameRate - 15) / 105.0f; }
-int CheatsTest::GetTargetFps() { return _targetFrameRate; }
-void CheatsTest::FpsModeListener(CheatCallback callback, bool subscribe) { _fpsChanged.Handle(callback, subscribe); }
+float CheatsTest::GetTargetFpsNormalized() {
+    return (_targetFrameRate - 15) / 105.0f;
+}
+int CheatsTest::GetTargetFps() {
+    return _targetFrameRate;
+}
+void CheatsTest::FpsModeListener(CheatCallback callback, bool subscribe) {
+    _fpsChanged.Handle(callback, subscribe);
+}
 void CheatsTest::ToggleDevMode() {
     _devMode = !_devMode;
     _devModeChanged.Invoke();
 }
-bool CheatsTest::GetDevMode() { return _devMode; }
-void CheatsTest::DevModeListener(CheatCallback callback, bool subscribe) { _devModeChanged.Handle(callback, subscribe); }
+bool CheatsTest::GetDevMode() {
+    return _devMode;
+}
+void CheatsTest::DevModeListener(CheatCallback callback, bool subscribe) {
+    _devModeChanged.Handle(callback, subscribe);
+}
 
 // --- user --------------------------------------------------------------------------------------
 
-float DemoCheatsUser::GetCoins() { return _profile.Coins; }
+float DemoCheatsUser::GetCoins() {
+    return _profile.Coins;
+}
 void DemoCheatsUser::CoinsListener(CheatCallback callback, bool subscribe) {
     _profile.CoinsChanged.Handle(callback, subscribe);
 }
 void DemoCheatsUser::AddCoins(float amount) {
     _profile.Coins += amount;
     _profile.CoinsChanged.Invoke();
-    engine::Log::Info(FormatCheatText("Add test coins amount: {0}, current {1}",
-                                      {cheats_detail::TextOf(amount), cheats_detail::TextOf(_profile.Coins)}));
+    engine::Log::Info(
+        FormatCheatText("Add test coins amount: {0}, current {1}",
+                        {cheats_detail::TextOf(amount), cheats_detail::TextOf(_profile.Coins)}));
 }
 void DemoCheatsUser::RemoveCoins(int amount) {
     _profile.Coins -= static_cast<float>(amount);
@@ -50,7 +63,9 @@ void DemoCheatsUser::ResetCoins() {
     _profile.Coins = 999;
     _profile.CoinsChanged.Invoke();
 }
-int DemoCheatsUser::GetHardCurrency() { return _profile.HardCurrency; }
+int DemoCheatsUser::GetHardCurrency() {
+    return _profile.HardCurrency;
+}
 void DemoCheatsUser::HardCurrencyListener(CheatCallback callback, bool subscribe) {
     _profile.HardCurrencyChanged.Handle(callback, subscribe);
 }
@@ -66,8 +81,12 @@ void DemoCheatsUser::RemoveHardCurrency(int amount) {
     engine::Log::Info(FormatCheatText("Remove test hc amount: {0}, current {1}",
                                       {std::to_string(amount), std::to_string(_profile.HardCurrency)}));
 }
-bool DemoCheatsUser::GetAdsEnabled() { return _profile.AdsEnabled; }
-void DemoCheatsUser::AdsListener(CheatCallback callback, bool subscribe) { _profile.AdsChanged.Handle(callback, subscribe); }
+bool DemoCheatsUser::GetAdsEnabled() {
+    return _profile.AdsEnabled;
+}
+void DemoCheatsUser::AdsListener(CheatCallback callback, bool subscribe) {
+    _profile.AdsChanged.Handle(callback, subscribe);
+}
 void DemoCheatsUser::ToggleAds() {
     _profile.AdsEnabled = !_profile.AdsEnabled;
     _profile.AdsChanged.Invoke();
@@ -76,9 +95,9 @@ void DemoCheatsUser::ToggleAds() {
 // --- tutorials ---------------------------------------------------------------------------------
 
 DemoCheatsEnumerators::DemoCheatsEnumerators() {
-    const std::vector<std::pair<std::string, int>> points = {{"main_tuto", 10}, {"cheat_tuto", 0},  {"shop_tuto", 3},
-                                                             {"gacha_tuto", 17}, {"tiers_tuto", 12}, {"daily_bonus_tuto", 14},
-                                                             {"vip_tuto", 2}};
+    const std::vector<std::pair<std::string, int>> points = {
+        {"main_tuto", 10},  {"cheat_tuto", 0},        {"shop_tuto", 3}, {"gacha_tuto", 17},
+        {"tiers_tuto", 12}, {"daily_bonus_tuto", 14}, {"vip_tuto", 2}};
     for (const auto& [id, p] : points) {
         _order.push_back(id);
         _points[id] = p;
@@ -86,8 +105,12 @@ DemoCheatsEnumerators::DemoCheatsEnumerators() {
         _complete[id] = p >= 10;
     }
 }
-std::vector<std::string> DemoCheatsEnumerators::GetTutorialIds() { return _order; }
-int DemoCheatsEnumerators::GetPoints(std::string id) { return _points.count(id) ? _points[id] : 0; }
+std::vector<std::string> DemoCheatsEnumerators::GetTutorialIds() {
+    return _order;
+}
+int DemoCheatsEnumerators::GetPoints(std::string id) {
+    return _points.count(id) ? _points[id] : 0;
+}
 void DemoCheatsEnumerators::ChangePoints(std::string id, int delta) {
     if (!_points.count(id)) return;
     _points[id] += delta;
@@ -96,7 +119,9 @@ void DemoCheatsEnumerators::ChangePoints(std::string id, int delta) {
 std::string DemoCheatsEnumerators::GetState(std::string id) {
     return _complete.count(id) && _complete[id] ? "<color=green>complete</color>" : "incomlete";
 }
-bool DemoCheatsEnumerators::GetAllowed(std::string id) { return _allowed.count(id) && _allowed[id]; }
+bool DemoCheatsEnumerators::GetAllowed(std::string id) {
+    return _allowed.count(id) && _allowed[id];
+}
 void DemoCheatsEnumerators::ToggleAllowed(std::string id) {
     auto it = _allowed.find(id);
     if (it == _allowed.end()) {
@@ -106,7 +131,9 @@ void DemoCheatsEnumerators::ToggleAllowed(std::string id) {
     it->second = !it->second;
     _changed.Invoke();
 }
-void DemoCheatsEnumerators::TutorialListener(CheatCallback callback, bool subscribe) { _changed.Handle(callback, subscribe); }
+void DemoCheatsEnumerators::TutorialListener(CheatCallback callback, bool subscribe) {
+    _changed.Handle(callback, subscribe);
+}
 
 // --- workers -----------------------------------------------------------------------------------
 
@@ -120,13 +147,16 @@ WorkerProfile* DemoCheatsWorkers::Find(const std::string& name) {
         if (w.Name == name) return &w;
     return nullptr;
 }
-std::vector<WorkerProfile> DemoCheatsWorkers::GetWorkers() { return _workers; }
+std::vector<WorkerProfile> DemoCheatsWorkers::GetWorkers() {
+    return _workers;
+}
 CheatMessageData DemoCheatsWorkers::GetWorkerInfo(WorkerProfile worker) {
     const WorkerProfile* w = Find(worker.Name);
     if (!w) return {};
     CheatMessageData data;
-    data.Message = FormatCheatText("Worker {0} affects <b>{1}</b> and changes it's <b>{2}</b> with <b>{3}%</b> efficiency.",
-                                   {w->Name, w->Building, w->Ability, cheats_detail::TextOf(w->Efficiency)});
+    data.Message = FormatCheatText(
+        "Worker {0} affects <b>{1}</b> and changes it's <b>{2}</b> with <b>{3}%</b> efficiency.",
+        {w->Name, w->Building, w->Ability, cheats_detail::TextOf(w->Efficiency)});
     if (w->Efficiency == 100) {
         data.Message += "\n<color=red>Worker efficiency cannot be 100%!</color>";
         data.MessageType = CheatMessageTypes::Error;
@@ -166,8 +196,9 @@ using T = CheatMethodTypes;
 const auto regSystem = RegisterCheatClass<CheatsTest>("CheatsTest", [](auto& c) {
     c.Class(CheatClass("Demo Cheats - System"));
     const CheatGroup g("system_op_group", "System Test");
-    c.Method(&CheatsTest::SetTargetFps, g, CheatParams{"value"}, CheatMethod("fps_slider", "Target FPS", T::Range),
-             CheatDependencies{"get_fps_norm"}, CheatSortingOrder{10}, CheatQuickAccess{});
+    c.Method(&CheatsTest::SetTargetFps, g, CheatParams{"value"},
+             CheatMethod("fps_slider", "Target FPS", T::Range), CheatDependencies{"get_fps_norm"},
+             CheatSortingOrder{10}, CheatQuickAccess{});
     c.Method(&CheatsTest::GetTargetFpsNormalized, g, CheatMethod("get_fps_norm", "Target FPS", T::DataGetter),
              HideCheatView{});
     c.Method(&CheatsTest::GetTargetFps, g, CheatMethod("get_fps", "Target FPS", T::DataGetter),
@@ -186,12 +217,13 @@ const auto regUser = RegisterCheatClass<DemoCheatsUser>("DemoCheatsUser", [](aut
     const CheatGroup coins("coins_op_group", "Modify Test Coins");
     const CheatGroup hc("hc_op_group", "Modify Test HC");
     const CheatGroup ads("ads_op_group", "Ads Test");
-    c.Method(&DemoCheatsUser::GetCoins, coins, CheatMethod("coins_amount", "Test Coins Amount", T::DataGetter),
+    c.Method(&DemoCheatsUser::GetCoins, coins,
+             CheatMethod("coins_amount", "Test Coins Amount", T::DataGetter),
              CheatDependencies{"coins_listen"}, CheatSortingOrder{0});
     c.Method(&DemoCheatsUser::CoinsListener, coins, CheatParams{"callback", "subscribe"},
              CheatMethod("coins_listen", "Subscribe to coins change", T::Listener));
-    c.Method(&DemoCheatsUser::AddCoins, coins, CheatParams{{"amount", "100"}}, CheatMethod("coins_add", "Add Coins", T::Operation),
-             CheatSortingOrder{10});
+    c.Method(&DemoCheatsUser::AddCoins, coins, CheatParams{{"amount", "100"}},
+             CheatMethod("coins_add", "Add Coins", T::Operation), CheatSortingOrder{10});
     c.Method(&DemoCheatsUser::RemoveCoins, coins, CheatParams{{"amount", "100"}},
              CheatMethod("coins_remove", "Remove Coins", T::Operation), CheatSortingOrder{20});
     c.Method(&DemoCheatsUser::ResetCoins, coins, CheatMethod("coins_reset", "Reset Coins", T::Operation),
@@ -200,11 +232,12 @@ const auto regUser = RegisterCheatClass<DemoCheatsUser>("DemoCheatsUser", [](aut
              CheatDependencies{"hc_listen"}, CheatSortingOrder{0});
     c.Method(&DemoCheatsUser::HardCurrencyListener, hc, CheatParams{"callback", "subscribe"},
              CheatMethod("hc_listen", "Subscribe to hc change", T::Listener));
-    c.Method(&DemoCheatsUser::AddHardCurrency, hc, CheatParams{{"amount", "10"}}, CheatMethod("hc_add", "Add HC", T::Operation),
-             CheatSortingOrder{10});
+    c.Method(&DemoCheatsUser::AddHardCurrency, hc, CheatParams{{"amount", "10"}},
+             CheatMethod("hc_add", "Add HC", T::Operation), CheatSortingOrder{10});
     c.Method(&DemoCheatsUser::RemoveHardCurrency, hc, CheatParams{{"amount", "10"}},
              CheatMethod("hc_remove", "Remove HC", T::Operation), CheatSortingOrder{20});
-    c.Method(&DemoCheatsUser::GetAdsEnabled, ads, CheatMethod("ads_getter", "", T::DataGetter), HideCheatView{});
+    c.Method(&DemoCheatsUser::GetAdsEnabled, ads, CheatMethod("ads_getter", "", T::DataGetter),
+             HideCheatView{});
     c.Method(&DemoCheatsUser::AdsListener, ads, CheatParams{"callback", "subscribe"},
              CheatMethod("ads_listen", "Subscribe to ads change", T::Listener));
     c.Method(&DemoCheatsUser::ToggleAds, ads, CheatMethod("ads_toggle", "Ads Enabled", T::Toggle),
@@ -217,16 +250,18 @@ const auto regTutorials = RegisterCheatClass<DemoCheatsEnumerators>("DemoCheatsE
     const CheatGroup g("tuto_op_group", "Tutorials Test");
     c.Method(&D::GetTutorialIds, g, CheatMethod("tuto_enum", "Enum", T::Enumerator), LinkedCheat{},
              CheatDependencies{"tuto_state_getter", "tuto_toggle", "tuto_points_getter", "tuto_points_op"});
-    c.Method(&D::GetPoints, g, CheatParams{"id"}, CheatMethod("tuto_points_getter", "{0} points: ", T::DataGetter),
-             LinkedCheat{}, CheatDependencies{"tuto_listen"}, HideCheatView{});
-    c.Method(&D::ChangePoints, g, CheatParams{"id", {"delta", "1"}}, CheatMethod("tuto_points_op", "Change points", T::Operation),
+    c.Method(&D::GetPoints, g, CheatParams{"id"},
+             CheatMethod("tuto_points_getter", "{0} points: ", T::DataGetter), LinkedCheat{},
+             CheatDependencies{"tuto_listen"}, HideCheatView{});
+    c.Method(&D::ChangePoints, g, CheatParams{"id", {"delta", "1"}},
+             CheatMethod("tuto_points_op", "Change points", T::Operation), LinkedCheat{}, HideCheatView{});
+    c.Method(&D::GetState, g, CheatParams{"id"}, CheatMethod("tuto_state_getter", "{0} is ", T::DataGetter),
              LinkedCheat{}, HideCheatView{});
-    c.Method(&D::GetState, g, CheatParams{"id"}, CheatMethod("tuto_state_getter", "{0} is ", T::DataGetter), LinkedCheat{},
+    c.Method(&D::GetAllowed, g, CheatParams{"id"}, CheatMethod("tuto_getter", "", T::DataGetter),
              HideCheatView{});
-    c.Method(&D::GetAllowed, g, CheatParams{"id"}, CheatMethod("tuto_getter", "", T::DataGetter), HideCheatView{});
     c.Method(&D::ToggleAllowed, g, CheatParams{"id"},
-             CheatMethod("tuto_toggle", "<color=#BEBEBE>Allow tutorial: {0}</color>", T::Toggle), LinkedCheat{},
-             CheatDependencies{"tuto_getter", "tuto_listen"}, HideCheatView{});
+             CheatMethod("tuto_toggle", "<color=#BEBEBE>Allow tutorial: {0}</color>", T::Toggle),
+             LinkedCheat{}, CheatDependencies{"tuto_getter", "tuto_listen"}, HideCheatView{});
     c.Method(&D::TutorialListener, g, CheatParams{"callback", "subscribe"},
              CheatMethod("tuto_listen", "Subscribe to tuto change", T::Listener));
 });
@@ -237,18 +272,20 @@ const auto regWorkers = RegisterCheatClass<DemoCheatsWorkers>("DemoCheatsWorkers
     const CheatGroup g("test_workers", "Test Workers");
     c.Method(&D::GetWorkers, g, CheatMethod("workers_enum", "", T::Enumerator),
              CheatDependencies{"get_worker_img", "get_worker_info", "get_eff_format", "change_eff"});
-    c.Method(&D::GetWorkerInfo, g, CheatParams{"worker"}, CheatMethod("get_worker_info", "Worker {0}", T::Message),
-             CheatDependencies{"eff_listen"}, HideCheatView{}, LinkedCheat{});
-    c.Method(&D::GetWorkerImage, g, CheatParams{"worker"}, CheatMethod("get_worker_img", "Worker: {0}", T::ImageGetter),
+    c.Method(&D::GetWorkerInfo, g, CheatParams{"worker"},
+             CheatMethod("get_worker_info", "Worker {0}", T::Message), CheatDependencies{"eff_listen"},
              HideCheatView{}, LinkedCheat{});
+    c.Method(&D::GetWorkerImage, g, CheatParams{"worker"},
+             CheatMethod("get_worker_img", "Worker: {0}", T::ImageGetter), HideCheatView{}, LinkedCheat{});
     c.Method(&D::GetEfficiencyText, g, CheatParams{"worker"},
-             CheatMethod("get_eff_format", "Efficiency: ", T::DataGetter), CheatDependencies{"eff_listen"}, HideCheatView{},
-             LinkedCheat{});
-    c.Method(&D::GetEfficiency, g, CheatParams{"worker"}, CheatMethod("get_eff", "Efficiency: ", T::DataGetter),
+             CheatMethod("get_eff_format", "Efficiency: ", T::DataGetter), CheatDependencies{"eff_listen"},
              HideCheatView{}, LinkedCheat{});
+    c.Method(&D::GetEfficiency, g, CheatParams{"worker"},
+             CheatMethod("get_eff", "Efficiency: ", T::DataGetter), HideCheatView{}, LinkedCheat{});
     c.Method(&D::ChangeEfficiency, g, CheatParams{"worker", "value"},
-             CheatMethod("change_eff", "Change efficiency", T::Range), CheatDependencies{"get_eff", "eff_listen"},
-             CustomCheatView{"DemoWorkerSliderView"}, HideCheatView{}, LinkedCheat{});
+             CheatMethod("change_eff", "Change efficiency", T::Range),
+             CheatDependencies{"get_eff", "eff_listen"}, CustomCheatView{"DemoWorkerSliderView"},
+             HideCheatView{}, LinkedCheat{});
     c.Method(&D::EfficiencyListener, g, CheatParams{"worker", "callback", "subscribe"},
              CheatMethod("eff_listen", "Change efficiency", T::Listener), HideCheatView{}, LinkedCheat{});
 });

@@ -22,7 +22,9 @@ void CheatSettings::ToggleShowOnStart() {
     if (CheatService) CheatService->SetShowOnStart(!CheatService->ShowOnStart());
 }
 
-bool CheatSettings::GetShowOnStart() { return CheatService && CheatService->ShowOnStart(); }
+bool CheatSettings::GetShowOnStart() {
+    return CheatService && CheatService->ShowOnStart();
+}
 
 void CheatSettings::ShowOnStartHandler(CheatCallback callback, bool subscribe) {
     if (!CheatService) return;
@@ -44,16 +46,24 @@ void OverlayCheatsBase::ToggleUI() {
     _listeners.Invoke();
 }
 
-bool OverlayCheatsBase::IsUIVisible() { return engine::PlayerPrefs::GetInt(PreferenceKey(), 0) != 0; }
+bool OverlayCheatsBase::IsUIVisible() {
+    return engine::PlayerPrefs::GetInt(PreferenceKey(), 0) != 0;
+}
 
-void OverlayCheatsBase::UIListener(CheatCallback callback, bool subscribe) { _listeners.Handle(callback, subscribe); }
+void OverlayCheatsBase::UIListener(CheatCallback callback, bool subscribe) {
+    _listeners.Handle(callback, subscribe);
+}
 
 void OverlayCheatsBase::Apply() {
     if (engine::GameObject* overlay = Overlay()) overlay->SetActive(IsUIVisible());
 }
 
-void FrameRateMonitorCheats::PostConstruct() { Apply(); }
-void ConsoleCheats::PostConstruct() { Apply(); }
+void FrameRateMonitorCheats::PostConstruct() {
+    Apply();
+}
+void ConsoleCheats::PostConstruct() {
+    Apply();
+}
 
 namespace {
 const auto regSettings = RegisterCheatClass<CheatSettings>("CheatSettings", [](auto& c) {
@@ -83,9 +93,8 @@ void DescribeOverlay(CheatClassBuilder<C>& c, const char* displayName, const cha
 const auto regMonitor = RegisterCheatClass<FrameRateMonitorCheats>("FrameRateMonitorCheats", [](auto& c) {
     DescribeOverlay(c, "Frame Rate Monitor", "Show Frame Rate Monitor");
 });
-const auto regConsole = RegisterCheatClass<ConsoleCheats>("ConsoleCheats", [](auto& c) {
-    DescribeOverlay(c, "In-Game Console", "Show In-Game Console");
-});
+const auto regConsole = RegisterCheatClass<ConsoleCheats>(
+    "ConsoleCheats", [](auto& c) { DescribeOverlay(c, "In-Game Console", "Show In-Game Console"); });
 }  // namespace
 
 }  // namespace CheatsFramework

@@ -33,8 +33,12 @@ void OpenPopup(::OpenWindowSignal* signal) {
 }
 }  // namespace
 
-void CheatCallPopup::LoadPopupTripAdvisor() { OpenPopup<TripAdvisorPopup, TripAdvisorPopupOption>(OpenWindowSignal.get()); }
-void CheatCallPopup::LoadPopupArtifacts() { OpenPopup<ArtifactsPopup, ArtifactsPopupOptions>(OpenWindowSignal.get()); }
+void CheatCallPopup::LoadPopupTripAdvisor() {
+    OpenPopup<TripAdvisorPopup, TripAdvisorPopupOption>(OpenWindowSignal.get());
+}
+void CheatCallPopup::LoadPopupArtifacts() {
+    OpenPopup<ArtifactsPopup, ArtifactsPopupOptions>(OpenWindowSignal.get());
+}
 
 std::string CheatChangeScene::SavePathString() {
     return engine::Storage::persistentDataPath() + "/Saves";
@@ -68,7 +72,8 @@ void CheatChangeScene::DeleteSaves() {
 namespace {
 const auto regMoney = RegisterCheatClass<AddMoneyCheat>("AddMoneyCheat", [](auto& c) {
     c.Class(CheatClass("Add Money"));
-    c.Method(&AddMoneyCheat::AddMoney, CheatParams{"money"}, CheatMethod("money", "Add Money", CheatMethodTypes::Operation),
+    c.Method(&AddMoneyCheat::AddMoney, CheatParams{"money"},
+             CheatMethod("money", "Add Money", CheatMethodTypes::Operation),
              CheatGroup("money", "Add Money"));
 });
 

@@ -30,7 +30,9 @@ std::string ViewTypeName(std::type_index type) {
 }
 }  // namespace
 
-const std::map<std::string, std::type_index>& CheatViewTypes() { return ViewTypes(); }
+const std::map<std::string, std::type_index>& CheatViewTypes() {
+    return ViewTypes();
+}
 
 // --- base ------------------------------------------------------------------------------------------
 
@@ -41,7 +43,9 @@ void CheatViewBase::ApplyColors(engine::Color primary, engine::Color secondary) 
         if (g) g->color = secondary;
 }
 
-RectTransform* CheatViewBase::rect() const { return dynamic_cast<RectTransform*>(&transform()); }
+RectTransform* CheatViewBase::rect() const {
+    return dynamic_cast<RectTransform*>(&transform());
+}
 
 // --- configuration and builder ------------------------------------------------------------------
 
@@ -73,7 +77,8 @@ void CheatViewConfig::Index() {
         }
         auto type = ViewTypeOf(*prefab);
         if (!type) {
-            engine::Log::Error("CheatViewConfig " + configName + ": " + prefab->name() + " carries no cheat view");
+            engine::Log::Error("CheatViewConfig " + configName + ": " + prefab->name() +
+                               " carries no cheat view");
             continue;
         }
         if (_viewsByType.count(*type)) {
@@ -85,7 +90,8 @@ void CheatViewConfig::Index() {
     }
 }
 
-std::shared_ptr<engine::Prefab> CheatViewConfig::TemplateFor(std::type_index viewType, const std::string& viewName) {
+std::shared_ptr<engine::Prefab> CheatViewConfig::TemplateFor(std::type_index viewType,
+                                                             const std::string& viewName) {
     if (!_indexed) Index();
     auto it = _viewsByType.find(viewType);
     if (it == _viewsByType.end()) {
@@ -95,12 +101,14 @@ std::shared_ptr<engine::Prefab> CheatViewConfig::TemplateFor(std::type_index vie
     return it->second;
 }
 
-CheatViewBuilder::CheatViewBuilder() : CheatViewBuilder(engine::Resources::Load<CheatViewConfig>(kConfigPath)) {}
+CheatViewBuilder::CheatViewBuilder()
+    : CheatViewBuilder(engine::Resources::Load<CheatViewConfig>(kConfigPath)) {}
 
 CheatViewBuilder::CheatViewBuilder(std::shared_ptr<CheatViewConfig> config) : _viewConfig(std::move(config)) {
     if (!_viewConfig)
         engine::Log::Error(
-            "Cheat view config not found! Cheats will not be available.\nMake sure you have it under the resources "
+            "Cheat view config not found! Cheats will not be available.\nMake sure you have it under the "
+            "resources "
             "folder in your project.");
 }
 
@@ -111,7 +119,8 @@ engine::GameObject* CheatViewBuilder::Instantiate(std::type_index type, const st
         auto it = _customViews.find(customViewId);
         if (it == _customViews.end()) {
             std::string error;
-            auto prefab = engine::Resources::TryLoad<engine::Prefab>(kCustomViewsFolder + customViewId, &error);
+            auto prefab =
+                engine::Resources::TryLoad<engine::Prefab>(kCustomViewsFolder + customViewId, &error);
             if (!prefab) engine::Log::Error("Couldn't find custom cheat view " + customViewId + "!");
             it = _customViews.emplace(customViewId, prefab).first;
         }
@@ -133,7 +142,8 @@ engine::GameObject* CheatViewBuilder::Instantiate(std::type_index type, const st
     return go;
 }
 
-std::optional<CheatColorSchemeSettings> CheatViewBuilder::GetColorScheme(const std::optional<CheatColorScheme>& scheme) {
+std::optional<CheatColorSchemeSettings> CheatViewBuilder::GetColorScheme(
+    const std::optional<CheatColorScheme>& scheme) {
     if (!scheme) return std::nullopt;
     auto pair = [](engine::Color p, engine::Color s) { return CheatColorSchemeSettings{p, s}; };
     switch (scheme->Scheme) {
@@ -182,7 +192,9 @@ void DefaultCheatViewActivator::Tick(float deltaTime) {
 
 // --- screens -------------------------------------------------------------------------------------
 
-engine::Canvas* CheatScreenBase::canvas() const { return GetComponent<engine::Canvas>(); }
+engine::Canvas* CheatScreenBase::canvas() const {
+    return GetComponent<engine::Canvas>();
+}
 
 void CheatScreenBase::Show(bool show) {
     if (auto* c = canvas()) c->SetEnabled(show);
@@ -196,16 +208,24 @@ bool CheatScreenBase::IsActive() const {
     return gameObject().activeInHierarchy();
 }
 
-RectTransform* CheatScreenBase::root() const { return _root ? _root.get() : rect(); }
+RectTransform* CheatScreenBase::root() const {
+    return _root ? _root.get() : rect();
+}
 
 // --- button ---------------------------------------------------------------------------------------
 
-std::string CheatButtonView::Text() const { return _text ? _text->text() : std::string(); }
+std::string CheatButtonView::Text() const {
+    return _text ? _text->text() : std::string();
+}
 void CheatButtonView::SetText(const std::string& t) {
     if (_text) _text->SetText(t);
 }
-int CheatButtonView::FontSize() const { return _text ? _text->fontSize : 14; }
-engine::SceneEvent* CheatButtonView::OnClick() const { return _button ? &_button->onClick : nullptr; }
+int CheatButtonView::FontSize() const {
+    return _text ? _text->fontSize : 14;
+}
+engine::SceneEvent* CheatButtonView::OnClick() const {
+    return _button ? &_button->onClick : nullptr;
+}
 
 // --- entries --------------------------------------------------------------------------------------
 
@@ -233,7 +253,9 @@ void CheatEntryView::CallListeners(bool subscribe) {
         }
 }
 
-void CheatEntryView::OnDestroy() { CallListeners(false); }
+void CheatEntryView::OnDestroy() {
+    CallListeners(false);
+}
 
 void ACheatInputView::Initialize(const CheatParameterInfo& parameter) {
     if (_cheatNameText) _cheatNameText->SetText(parameter.Name);
@@ -263,7 +285,8 @@ void CheatBooleanInputView::Initialize(const CheatParameterInfo& parameter) {
     std::transform(d.begin(), d.end(), d.begin(), [](unsigned char c) { return std::tolower(c); });
     IsOn = d == "true";
     engine::Ref<CheatBooleanInputView> self(this);
-    if (_button) _button->onClick.AddListener([self] {
+    if (_button)
+        _button->onClick.AddListener([self] {
             if (self) self->Flip();
         });
     Show();
@@ -312,7 +335,9 @@ void CheatTextInputView::Initialize(const CheatParameterInfo& parameter) {
     ConfigureTextField(*this, parameter, kWarning);
 }
 
-CheatValue CheatTextInputView::InputValue() const { return CheatValue(_inputField ? _inputField->text() : std::string()); }
+CheatValue CheatTextInputView::InputValue() const {
+    return CheatValue(_inputField ? _inputField->text() : std::string());
+}
 
 bool CheatTextInputView::IsValid() const {
     const bool hasText = _inputField && !_inputField->text().empty();
@@ -327,16 +352,20 @@ void CheatInputView::Initialize(const CheatParameterInfo& parameter) {
     if (_cheatNameText) _cheatNameText->SetText(parameter.Name);
     ConfigureTextField(*this, parameter, kWarning);
 }
-CheatValue CheatInputView::InputValue() const { return CheatValue(_inputField ? _inputField->text() : std::string()); }
+CheatValue CheatInputView::InputValue() const {
+    return CheatValue(_inputField ? _inputField->text() : std::string());
+}
 bool CheatInputView::IsValid() const {
     const bool hasText = _inputField && !_inputField->text().empty();
     return (hasText || _canBeEmpty) && _typeSupported;
 }
 
-void CheatOperationView::Initialize(const CheatMethodReferencePtr& cheatEntry, CheatViewBuilder& viewBuilder) {
+void CheatOperationView::Initialize(const CheatMethodReferencePtr& cheatEntry,
+                                    CheatViewBuilder& viewBuilder) {
     CheatEntryView::Initialize(cheatEntry, viewBuilder);
     engine::Ref<CheatOperationView> self(this);
-    if (_applyButton) _applyButton->onClick.AddListener([self] {
+    if (_applyButton)
+        _applyButton->onClick.AddListener([self] {
             if (self) self->Apply();
         });
     RectTransform* parent = _root ? _root.get() : rect();
@@ -420,7 +449,8 @@ CheatMethodReferencePtr FirstGetter(const CheatMethodReference& cheat) {
 
 void CheatToggleView::Initialize(const CheatMethodReferencePtr& cheatEntry, CheatViewBuilder& viewBuilder) {
     engine::Ref<CheatToggleView> self(this);
-    if (_toggleButton) _toggleButton->onClick.AddListener([self] {
+    if (_toggleButton)
+        _toggleButton->onClick.AddListener([self] {
             if (self) self->Press();
         });
     CheatEntryView::Initialize(cheatEntry, viewBuilder);
@@ -441,7 +471,8 @@ void CheatToggleView::Refresh() {
 
 void CheatSliderView::Initialize(const CheatMethodReferencePtr& cheatEntry, CheatViewBuilder& viewBuilder) {
     engine::Ref<CheatSliderView> self(this);
-    if (_slider) _slider->onValueChanged.AddListener([self](float v) {
+    if (_slider)
+        _slider->onValueChanged.AddListener([self](float v) {
             if (self && self->_cheatReference) self->_cheatReference->Execute({CheatValue(v)});
         });
     CheatEntryView::Initialize(cheatEntry, viewBuilder);
@@ -516,7 +547,8 @@ void CheatGroupView::BuildEntry(const CheatMethodReferencePtr& cheat, CheatViewB
             std::vector<std::pair<int32_t, std::vector<CheatMethodReferencePtr>>> byLink;
             for (const auto& d : cheat->Dependencies) {
                 if (!d->Link) continue;
-                auto it = std::find_if(byLink.begin(), byLink.end(), [&](auto& p) { return p.first == d->Link->LinkId; });
+                auto it = std::find_if(byLink.begin(), byLink.end(),
+                                       [&](auto& p) { return p.first == d->Link->LinkId; });
                 if (it == byLink.end()) {
                     byLink.push_back({d->Link->LinkId, {}});
                     it = byLink.end() - 1;
@@ -525,7 +557,8 @@ void CheatGroupView::BuildEntry(const CheatMethodReferencePtr& cheat, CheatViewB
             }
             // The templates share link id 0 with the first value's copies; they are hidden, copies never are.
             auto splitter = [&] {
-                if (auto* s = viewBuilder.BuildView<CheatSplitterView>(parent, cheat->ColorScheme, cheat->CustomViewId()))
+                if (auto* s = viewBuilder.BuildView<CheatSplitterView>(parent, cheat->ColorScheme,
+                                                                       cheat->CustomViewId()))
                     _views.push_back(s);
             };
             splitter();
@@ -542,7 +575,8 @@ void CheatGroupView::BuildEntry(const CheatMethodReferencePtr& cheat, CheatViewB
     }
 }
 
-void CheatPageView::Initialize(const CheatClassReferencePtr& classRef, const std::vector<CheatGroupReferencePtr>& groups,
+void CheatPageView::Initialize(const CheatClassReferencePtr& classRef,
+                               const std::vector<CheatGroupReferencePtr>& groups,
                                CheatViewBuilder& viewBuilder) {
     Initialize(classRef->Name(), groups, viewBuilder);
 }
@@ -566,7 +600,8 @@ void CheatMainPageView::Initialize(const std::vector<CheatGroupReferencePtr>& qu
     _hasQuickAccess = !quickAccessGroups.empty();
     if (_quickAccessPage) {
         _quickAccessPage->gameObject().SetActive(_hasQuickAccess);
-        if (_hasQuickAccess) _quickAccessPage->Initialize(std::string("Quick Access"), quickAccessGroups, viewBuilder);
+        if (_hasQuickAccess)
+            _quickAccessPage->Initialize(std::string("Quick Access"), quickAccessGroups, viewBuilder);
     }
 }
 
@@ -579,14 +614,16 @@ void CheatMainPageView::AddClassButtons(const CheatGroupsMap& cheats) {
     if (!_viewBuilder) return;
     std::vector<CheatClassReferencePtr> classes;
     for (const auto& [cls, groups] : cheats) classes.push_back(cls);
-    std::stable_sort(classes.begin(), classes.end(), [](auto& a, auto& b) { return a->SortingOrder < b->SortingOrder; });
+    std::stable_sort(classes.begin(), classes.end(),
+                     [](auto& a, auto& b) { return a->SortingOrder < b->SortingOrder; });
     for (const auto& cls : classes) {
         if (cls->IsHidden) continue;
         auto* button = _viewBuilder->BuildView<CheatButtonView>(root(), cls->ColorScheme);
         if (!button) continue;
         std::string title = cls->Name();
         if (cls->Context && cls->Context->Key)
-            title += "\n<size=" + std::to_string(button->FontSize() / 2) + ">context: " + *cls->Context->Key + "</size> ";
+            title += "\n<size=" + std::to_string(button->FontSize() / 2) + ">context: " + *cls->Context->Key +
+                     "</size> ";
         button->SetText(title);
         engine::Ref<CheatMainPageView> self(this);
         if (auto* click = button->OnClick())
@@ -599,7 +636,8 @@ void CheatMainPageView::AddClassButtons(const CheatGroupsMap& cheats) {
 
 void CheatMainPageView::RemoveClassButtons(const CheatGroupsMap& cheats) {
     for (const auto& [cls, groups] : cheats) {
-        auto it = std::find_if(_cheatViews.begin(), _cheatViews.end(), [&](auto& p) { return p.first == cls; });
+        auto it =
+            std::find_if(_cheatViews.begin(), _cheatViews.end(), [&](auto& p) { return p.first == cls; });
         if (it == _cheatViews.end()) continue;
         if (it->second) engine::Destroy(&it->second->gameObject());
         _cheatViews.erase(it);
@@ -624,7 +662,8 @@ void CheatScreenView::Initialize(const std::vector<CheatGroupReferencePtr>& quic
     if (_activator) _activator->OnActivate.Remove(_activateId);
     _activator = std::move(activator);
     engine::Ref<CheatScreenView> self(this);
-    if (_activator) _activateId = _activator->OnActivate.Add([self] {
+    if (_activator)
+        _activateId = _activator->OnActivate.Add([self] {
             if (self) self->Show();
         });
     CheatScreenBase::Show(show);
@@ -636,10 +675,12 @@ void CheatScreenView::Initialize(const std::vector<CheatGroupReferencePtr>& quic
         _activePage = engine::Ref<CheatScreenBase>(_mainPageView.get());
         _mainPageView->Show(true);
     }
-    if (_backButton) _backButton->onClick.AddListener([self] {
+    if (_backButton)
+        _backButton->onClick.AddListener([self] {
             if (self) self->SelectPage(nullptr);
         });
-    if (_closeButton) _closeButton->onClick.AddListener([self] {
+    if (_closeButton)
+        _closeButton->onClick.AddListener([self] {
             if (self) self->Hide();
         });
     UpdateBackButton();
@@ -697,7 +738,8 @@ void CheatScreenView::SelectPage(const CheatClassReferencePtr& cls) {
 }
 
 void CheatScreenView::UpdateBackButton() {
-    if (_backButton) _backButton->gameObject().SetActive(_activePage && _activePage.get() != _mainPageView.get());
+    if (_backButton)
+        _backButton->gameObject().SetActive(_activePage && _activePage.get() != _mainPageView.get());
 }
 
 void CheatScreenView::Update() {
@@ -708,7 +750,8 @@ void CheatScreenView::Update() {
 
 namespace {
 template <class V, class... Bases>
-engine::TypeRegistration RegisterView(const char* name, std::function<void(engine::FieldSet<V>&)> describe = {}) {
+engine::TypeRegistration RegisterView(const char* name,
+                                      std::function<void(engine::FieldSet<V>&)> describe = {}) {
     ViewTypes().emplace(name, std::type_index(typeid(V)));
     return engine::RegisterComponent<V, Bases...>(name, std::move(describe));
 }
@@ -722,7 +765,8 @@ const auto regScreenBase = engine::RegisterComponent<CheatScreenBase, CheatViewB
 const auto regEntry = engine::RegisterComponent<CheatEntryView, CheatViewBase>(
     "CheatEntryView", [](auto& f) { f.Field("_cheatNameText", &CheatEntryView::_cheatNameText); });
 const auto regInput = engine::RegisterComponent<ACheatInputView, CheatEntryView>(
-    "ACheatInputView", [](auto& f) { f.Field("_cheatNameContainer", &ACheatInputView::_cheatNameContainer); });
+    "ACheatInputView",
+    [](auto& f) { f.Field("_cheatNameContainer", &ACheatInputView::_cheatNameContainer); });
 
 const auto regScreen = RegisterView<CheatScreenView, CheatScreenBase>("CheatScreenView", [](auto& f) {
     f.Field("_mainPageView", &CheatScreenView::_mainPageView);
@@ -764,15 +808,17 @@ const auto regToggle = RegisterView<CheatToggleView, CheatEntryView>("CheatToggl
 });
 const auto regSlider = RegisterView<CheatSliderView, CheatEntryView>(
     "CheatSliderView", [](auto& f) { f.Field("_slider", &CheatSliderView::_slider); });
-const auto regCustomSlider = RegisterView<CustomCheatSliderView, CheatSliderView>("CustomCheatSliderView", [](auto& f) {
-    f.Field("_background", &CustomCheatSliderView::_background);
-    f.Field("_gradient", &CustomCheatSliderView::_gradient);
-});
-const auto regBool = RegisterView<CheatBooleanInputView, ACheatInputView>("CheatBooleanInputView", [](auto& f) {
-    f.Field("_button", &CheatBooleanInputView::_button);
-    f.Field("_onObject", &CheatBooleanInputView::_onObject);
-    f.Field("_offObject", &CheatBooleanInputView::_offObject);
-});
+const auto regCustomSlider =
+    RegisterView<CustomCheatSliderView, CheatSliderView>("CustomCheatSliderView", [](auto& f) {
+        f.Field("_background", &CustomCheatSliderView::_background);
+        f.Field("_gradient", &CustomCheatSliderView::_gradient);
+    });
+const auto regBool =
+    RegisterView<CheatBooleanInputView, ACheatInputView>("CheatBooleanInputView", [](auto& f) {
+        f.Field("_button", &CheatBooleanInputView::_button);
+        f.Field("_onObject", &CheatBooleanInputView::_onObject);
+        f.Field("_offObject", &CheatBooleanInputView::_offObject);
+    });
 const auto regText = RegisterView<CheatTextInputView, ACheatInputView>(
     "CheatTextInputView", [](auto& f) { f.Field("_inputField", &CheatTextInputView::_inputField); });
 const auto regOldInput = RegisterView<CheatInputView, CheatEntryView>(

@@ -72,19 +72,22 @@ class CheatViewBuilder {
     template <class TView>
     TView* BuildView(engine::RectTransform* root, const std::optional<CheatColorScheme>& colorScheme,
                      const std::string& customViewId = "") {
-        engine::GameObject* go = Instantiate(typeid(TView), engine::TypeName<TView>(), root, customViewId,
-                                             [](engine::GameObject& g) { return g.GetComponent<TView>() != nullptr; });
+        engine::GameObject* go =
+            Instantiate(typeid(TView), engine::TypeName<TView>(), root, customViewId,
+                        [](engine::GameObject& g) { return g.GetComponent<TView>() != nullptr; });
         if (!go) return nullptr;
         TView* view = go->GetComponent<TView>();
-        if (auto settings = GetColorScheme(colorScheme)) view->ApplyColors(settings->PrimaryColor, settings->SecondaryColor);
+        if (auto settings = GetColorScheme(colorScheme))
+            view->ApplyColors(settings->PrimaryColor, settings->SecondaryColor);
         return view;
     }
 
-    static std::optional<CheatColorSchemeSettings> GetColorScheme(const std::optional<CheatColorScheme>& scheme);
+    static std::optional<CheatColorSchemeSettings> GetColorScheme(
+        const std::optional<CheatColorScheme>& scheme);
 
   private:
-    engine::GameObject* Instantiate(std::type_index type, const std::string& typeName, engine::RectTransform* root,
-                                    const std::string& customViewId,
+    engine::GameObject* Instantiate(std::type_index type, const std::string& typeName,
+                                    engine::RectTransform* root, const std::string& customViewId,
                                     bool (*isView)(engine::GameObject&));
     std::map<std::string, std::shared_ptr<engine::Prefab>> _customViews;
     std::shared_ptr<CheatViewConfig> _viewConfig;
@@ -302,7 +305,8 @@ class CheatMainPageView : public CheatScreenBase {
   public:
     engine::Ref<CheatPageView> _quickAccessPage;
     engine::Event<CheatClassReferencePtr> OnPageSelected;
-    void Initialize(const std::vector<CheatGroupReferencePtr>& quickAccessGroups, CheatViewBuilder& viewBuilder);
+    void Initialize(const std::vector<CheatGroupReferencePtr>& quickAccessGroups,
+                    CheatViewBuilder& viewBuilder);
     void AddClassButtons(const CheatGroupsMap& cheats);
     void RemoveClassButtons(const CheatGroupsMap& cheats);
     void Show(bool show) override;
@@ -323,8 +327,8 @@ class CheatScreenView : public CheatScreenBase, public IMainCheatView {
     engine::Ref<engine::Button> _closeButton;
 
     void Initialize(const std::vector<CheatGroupReferencePtr>& quickAccessRegister,
-                    std::shared_ptr<CheatViewActivator> activator, std::shared_ptr<CheatViewBuilder> viewBuilder,
-                    bool show);
+                    std::shared_ptr<CheatViewActivator> activator,
+                    std::shared_ptr<CheatViewBuilder> viewBuilder, bool show);
     void DisplayCheats(const CheatGroupsMap& cheats) override;
     void HideCheats(const CheatGroupsMap& cheats) override;
     void Show();

@@ -384,7 +384,7 @@ class Builder {
         // A prefab inside its own copy would repeat until the depth limit, each level multiplying
         // the objects made; the first repeat is the error.
         if (std::find(chain_.begin(), chain_.end(), prefab->path()) != chain_.end()) {
-            ctx.Error("prefab '" + path + "' contains itself");
+            ctx.Error("prefab '" + path + "' is nested too deep: it contains itself");
             return false;
         }
         chain_.push_back(prefab->path());

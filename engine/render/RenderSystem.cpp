@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/assets/Resources.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -225,6 +226,10 @@ void RenderSystem::RenderCamera(Camera& cam, int, int) {
                                                         lb.size().y * (sprite->flipY ? -1 : 1), 1});
             item.material = r->sharedMaterial() ? r->sharedMaterial().get() : DefaultMaterial(true);
             item.tint = sprite->color;
+            if (!sprite->sprite->texture.empty()) {
+                std::string error;
+                item.mainTexture = Resources::TryLoad<Texture2D>(sprite->sprite->texture, &error);
+            }
             transparent_.push_back(item);
             continue;
         }

@@ -39,6 +39,7 @@ struct DrawItem {
     Matrix4 model{1};
     float distance = 0;  // from the camera, for sorting
     Color tint = Color::White();
+    std::shared_ptr<Texture2D> mainTexture;  // overrides the material's (sprites)
 };
 
 class IRenderBackend {
@@ -119,6 +120,9 @@ class RenderSystem {
     bool enabled = true;
     IRenderBackend& backend() { return *backend_; }
     const RenderStats& stats() const { return stats_; }
+    // The queues of the last camera rendered, in drawing order.
+    const std::vector<DrawItem>& opaqueItems() const { return opaque_; }
+    const std::vector<DrawItem>& transparentItems() const { return transparent_; }
 
     // Keeps a copy of every command list run in the next frames (tests).
     void SetCaptureCommands(bool on);

@@ -126,6 +126,10 @@ Bounds ParticleSystemRenderer::bounds() const {
     return {(lo + hi) * 0.5f, (hi - lo) * 0.5f};
 }
 
+Light::~Light() {
+    Remove(Lights(), this);
+}
+
 void Light::OnEnable() {
     auto& list = Lights();
     if (std::find(list.begin(), list.end(), this) == list.end()) list.push_back(this);

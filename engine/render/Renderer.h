@@ -83,6 +83,7 @@ enum class LightType { Directional, Point };
 
 class Light : public Component {
   public:
+    ~Light() override;
     LightType type = LightType::Directional;
     Color color = Color::White();
     float intensity = 1;

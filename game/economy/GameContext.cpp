@@ -4,6 +4,8 @@
 #include "engine/core/Log.h"
 #include "game/interaction/DragAndDropSubscribeSignal.h"
 #include "game/world/ActionArea.h"
+#include "ui/hud/HudService.h"
+#include "ui/hud/HudSignals.h"
 #include "game/economy/MaterialOperator.h"
 #include "game/economy/MaterialSettings.h"
 
@@ -24,6 +26,10 @@ void GameContext::mapBindings() {
         .Bind<VisualUpgradeTeaserMaterialOperator>()
         .To<VisualUpgradeTeaserMaterialOperator>()
         .ToSingleton();
+    injectionBinder().Bind<HudService>().To<HudService>().ToSingleton();
+    injectionBinder().Bind<SetupHudElementSignal>().To<SetupHudElementSignal>().ToSingleton();
+    injectionBinder().Bind<SetupHudDinamicElementSignal>().To<SetupHudDinamicElementSignal>().ToSingleton();
+    injectionBinder().Bind<RemoveHudElementSignal>().To<RemoveHudElementSignal>().ToSingleton();
 }
 
 void GameContext::Launch() {

@@ -10,7 +10,9 @@
 
 // ---- actions ---------------------------------------------------------------------------------
 
-void BaseAction::Awake() { MakeExitRequest(); }
+void BaseAction::Awake() {
+    MakeExitRequest();
+}
 
 // Also on first use, for an area set after the action was created.
 const rx::Observable<BaseAction*>& BaseAction::OnExitRequest() {

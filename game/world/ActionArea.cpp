@@ -93,9 +93,7 @@ void ActionArea::Start() {
     if (areaTrigger) {
         areaTrigger->OnTriggerEnterManager.AddListener(this, &ActionArea::EnterListener);
         areaTrigger->OnTriggerExitManager.AddListener(this, &ActionArea::ExitListener);
-    } else {
-        engine::Log::Warning("ActionArea '" + gameObject().name() + "' has no areaTrigger");
-    }
+    }  // visitor areas take no drops and have no trigger
     for (auto& s : squads) {
         if (!s) continue;
         Enter(s.get());

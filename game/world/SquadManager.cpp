@@ -11,8 +11,12 @@ void SquadManager::LinkCharacters() {
     for (auto& c : characters)
         if (c) c->SetSquadGroup(this);
 }
-void SquadManager::Awake() { LinkCharacters(); }
-void SquadManager::Start() { LinkCharacters(); }
+void SquadManager::Awake() {
+    LinkCharacters();
+}
+void SquadManager::Start() {
+    LinkCharacters();
+}
 
 void SquadManager::SetBaseArea(ActionArea* area) {
     _baseArea = engine::Ref<ActionArea>(area);

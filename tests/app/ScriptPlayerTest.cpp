@@ -135,6 +135,14 @@ TEST(ScriptPlayer, MissingObjectIsAWarningWithTheLine) {
                                         "s.txt:3: drag-object: no active object \"Gone\""}));
 }
 
+TEST(ScriptPlayer, FailingCheatIsAnErrorWithItsIdAndTheScriptGoesOn) {
+    engine::LogCapture log;
+    EXPECT_EQ(Play("0 cheat money 500\n0 cheat broken\n0.02 wheel 1\n", 5),
+              (Events{"1 cheat money 500", "1 cheat broken", "2 wheel 1"}));
+    EXPECT_EQ(log.Texts(engine::LogLevel::Error),
+              (std::vector<std::string>{"s.txt:2: cheat broken failed: no registered cheat broken"}));
+}
+
 TEST(ScriptPlayer, NotFinishedWhileAGestureIsGoing) {
     engine::Engine engine;
     Recorder rec;

@@ -130,3 +130,28 @@ file(READ ${DATA}/vorsk.log logfile)
 if(NOT ("${logfile}" MATCHES "\\[I\\] "))
   fail("the file still has every level")
 endif()
+
+# With --cheats, the script's cheat command runs a registered cheat after the boot; a failing one
+# is an error naming it and the script goes on.
+file(WRITE ${WORK}/cheats.txt
+  "5 dump ${WORK}/before-cheat.json\n"
+  "5.5 cheat money 500\n"
+  "5.6 cheat money lots\n"
+  "6 quit\n")
+run_vorsk(--headless --cheats --script ${WORK}/cheats.txt --dump - --data-dir ${WORK}/cheat-data)
+if(NOT ("${rc}" STREQUAL "0"))
+  fail("a cheat script exits 0")
+endif()
+file(READ ${WORK}/before-cheat.json before)
+json_get(coinsBefore "${before}" coins)
+json_get(coinsAfter "${out}" coins)
+# Whole coins, written as doubles ("10000.0").
+string(REGEX REPLACE "\\.0*$" "" coinsBefore "${coinsBefore}")
+string(REGEX REPLACE "\\.0*$" "" coinsAfter "${coinsAfter}")
+math(EXPR expected "${coinsBefore} + 500")
+if(NOT ("${coinsAfter}" EQUAL "${expected}"))
+  fail("the money cheat adds 500 coins: ${coinsBefore} -> ${coinsAfter}")
+endif()
+if(NOT ("${err}" MATCHES "cheats.txt:3: cheat money failed: "))
+  fail("a failing cheat is an error with its line and id")
+endif()

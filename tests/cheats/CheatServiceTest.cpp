@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "engine/storage/Storage.h"
 #include "ioc/InjectionBinder.h"
 
 namespace {
@@ -28,20 +29,21 @@ class GroupingCheats {
 
 const auto regGrouping = RegisterCheatClass<GroupingCheats>("GroupingCheats", [](auto& c) {
     c.Class(CheatClass("Grouping"), CheatContext("grouping"), CheatSortingOrder{3});
-    c.Method(&GroupingCheats::Late, CheatMethod("late", "Late", CheatMethodTypes::Operation), CheatGroup("a", "A"),
-             CheatSortingOrder{20});
-    c.Method(&GroupingCheats::Early, CheatMethod("early", "Early", CheatMethodTypes::Operation), CheatGroup("a", "A"));
-    c.Method(&GroupingCheats::Plain, CheatMethod("plain", "Plain", CheatMethodTypes::Operation), CheatGroup("b", "B"),
-             CheatQuickAccess{});
+    c.Method(&GroupingCheats::Late, CheatMethod("late", "Late", CheatMethodTypes::Operation),
+             CheatGroup("a", "A"), CheatSortingOrder{20});
+    c.Method(&GroupingCheats::Early, CheatMethod("early", "Early", CheatMethodTypes::Operation),
+             CheatGroup("a", "A"));
+    c.Method(&GroupingCheats::Plain, CheatMethod("plain", "Plain", CheatMethodTypes::Operation),
+             CheatGroup("b", "B"), CheatQuickAccess{});
     c.Method(&GroupingCheats::NoGroup, CheatMethod("nogroup", "No Group", CheatMethodTypes::Operation));
-    c.Method(&GroupingCheats::Value, CheatMethod("value", "", CheatMethodTypes::DataGetter), CheatGroup("a", "A"),
-             HideCheatView{});
+    c.Method(&GroupingCheats::Value, CheatMethod("value", "", CheatMethodTypes::DataGetter),
+             CheatGroup("a", "A"), HideCheatView{});
     c.Method(&GroupingCheats::Use, CheatMethod("use", "Use", CheatMethodTypes::Toggle), CheatGroup("a", "A"),
              CheatDependencies{"value"});
     c.Method(&GroupingCheats::OtherValue, CheatMethod("value", "", CheatMethodTypes::DataGetter),
              CheatGroup("b", "B"));
-    c.Method(&GroupingCheats::OtherUse, CheatMethod("use", "Use", CheatMethodTypes::Toggle), CheatGroup("b", "B"),
-             CheatDependencies{"value"});
+    c.Method(&GroupingCheats::OtherUse, CheatMethod("use", "Use", CheatMethodTypes::Toggle),
+             CheatGroup("b", "B"), CheatDependencies{"value"});
 });
 
 class NullKeyCheats {
@@ -50,7 +52,8 @@ class NullKeyCheats {
 };
 const auto regNullKey = RegisterCheatClass<NullKeyCheats>("NullKeyCheats", [](auto& c) {
     c.Class(CheatClass("Null Key"));
-    c.Method(&NullKeyCheats::Run, CheatMethod("run", "Run", CheatMethodTypes::Operation), CheatGroup("g", "G"));
+    c.Method(&NullKeyCheats::Run, CheatMethod("run", "Run", CheatMethodTypes::Operation),
+             CheatGroup("g", "G"));
 });
 
 struct Person {
@@ -67,10 +70,10 @@ class EnumCheats {
 };
 const auto regEnum = RegisterCheatClass<EnumCheats>("EnumCheats", [](auto& c) {
     c.Class(CheatClass("Enum"), CheatContext("enum"));
-    c.Method(&EnumCheats::People, CheatMethod("people", "", CheatMethodTypes::Enumerator), CheatGroup("w", "W"),
-             CheatDependencies{"info", "set"});
-    c.Method(&EnumCheats::Info, CheatMethod("info", "Worker {0}", CheatMethodTypes::DataGetter), CheatGroup("w", "W"),
-             LinkedCheat{}, HideCheatView{});
+    c.Method(&EnumCheats::People, CheatMethod("people", "", CheatMethodTypes::Enumerator),
+             CheatGroup("w", "W"), CheatDependencies{"info", "set"});
+    c.Method(&EnumCheats::Info, CheatMethod("info", "Worker {0}", CheatMethodTypes::DataGetter),
+             CheatGroup("w", "W"), LinkedCheat{}, HideCheatView{});
     c.Method(&EnumCheats::Set, CheatParams{"person", {"value", "0.5"}},
              CheatMethod("set", "Set {0}", CheatMethodTypes::Range), CheatGroup("w", "W"), LinkedCheat{},
              HideCheatView{});
@@ -96,8 +99,8 @@ class ArgCheats {
 };
 const auto regArgs = RegisterCheatClass<ArgCheats>("ArgCheats", [](auto& c) {
     c.Class(CheatClass("Args"), CheatContext("args"));
-    c.Method(&ArgCheats::Mix, CheatParams{"d", "i", "b", "s"}, CheatMethod("mix", "Mix", CheatMethodTypes::Operation),
-             CheatGroup("g", "G"));
+    c.Method(&ArgCheats::Mix, CheatParams{"d", "i", "b", "s"},
+             CheatMethod("mix", "Mix", CheatMethodTypes::Operation), CheatGroup("g", "G"));
     c.Method(&ArgCheats::Listen, CheatMethod("listen", "", CheatMethodTypes::Listener), CheatGroup("g", "G"));
 });
 
@@ -114,7 +117,8 @@ class InjectedCheats {
 };
 const auto regInjected = RegisterCheatClass<InjectedCheats>("InjectedCheats", [](auto& c) {
     c.Class(CheatClass("Injected"), CheatContext("injected"));
-    c.Method(&InjectedCheats::Get, CheatMethod("get", "Get", CheatMethodTypes::DataGetter), CheatGroup("g", "G"));
+    c.Method(&InjectedCheats::Get, CheatMethod("get", "Get", CheatMethodTypes::DataGetter),
+             CheatGroup("g", "G"));
 });
 
 std::vector<std::string> Ids(const std::vector<CheatMethodReferencePtr>& refs) {
@@ -137,6 +141,8 @@ CheatMethodReferencePtr Find(const CheatGroupReference& g, const std::string& id
 
 class CheatServiceTest : public ::testing::Test {
   protected:
+    // Preferences stay out of the developer's own data folder.
+    void SetUp() override { engine::Storage::SetPersistentDataPath(::testing::TempDir() + "vorsk-cheat-service"); }
     engine::Engine engine;
     engine::LogCapture log;
     CheatService service;
@@ -149,7 +155,8 @@ TEST_F(CheatServiceTest, RegistersOnlyTheClassesOfTheGivenKey) {
     EXPECT_EQ(result[0].first->SortingOrder, 3);
     ASSERT_TRUE(result[0].first->Context);
     EXPECT_EQ(*result[0].first->Context->Key, "grouping");
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "1 cheat classes found, registered 1 by context key: grouping"));
+    EXPECT_TRUE(
+        log.Contains(engine::LogLevel::Info, "1 cheat classes found, registered 1 by context key: grouping"));
     EXPECT_EQ(service.CheatGroupsRegister().size(), 1u);
     EXPECT_EQ(service.CheatsRegister().size(), 1u);
 }
@@ -173,9 +180,10 @@ TEST_F(CheatServiceTest, UnknownKeyRegistersNothing) {
 
 TEST_F(CheatServiceTest, MethodWithoutGroupIsLeftOutWithAnError) {
     CheatGroupsMap result = service.RegisterCheats(std::string("grouping"));
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
-                             "GroupingCheats: cheat \"No Group\" (id \"nogroup\") missing CheatGroup attribute.\n"
-                             "CheatGroup attribute is mandatory for now"));
+    EXPECT_TRUE(
+        log.Contains(engine::LogLevel::Error,
+                     "GroupingCheats: cheat \"No Group\" (id \"nogroup\") missing CheatGroup attribute.\n"
+                     "CheatGroup attribute is mandatory for now"));
     for (auto& g : result[0].second) EXPECT_EQ(Find(*g, "nogroup"), nullptr);
 }
 
@@ -185,7 +193,8 @@ TEST_F(CheatServiceTest, GroupsInFirstAppearanceOrderSortedStably) {
     EXPECT_EQ(result[0].second[0]->Id(), "a");
     EXPECT_EQ(result[0].second[1]->Id(), "b");
     // Unsorted (−1) cheats keep declaration order and come before the one sorted 20.
-    EXPECT_EQ(Ids(result[0].second[0]->CheatReferences), (std::vector<std::string>{"early", "value", "use", "late"}));
+    EXPECT_EQ(Ids(result[0].second[0]->CheatReferences),
+              (std::vector<std::string>{"early", "value", "use", "late"}));
     EXPECT_TRUE(Find(*result[0].second[0], "value")->IsHidden);
     EXPECT_EQ(result[0].second[0]->CheatContext->Key, "grouping");
 }

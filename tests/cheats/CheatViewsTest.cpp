@@ -5,10 +5,10 @@
 #include "cheats/CheatRegistration.h"
 #include "cheats/CheatService.h"
 #include "cheats/views/CheatViews.h"
+#include "engine/assets/Resources.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/assets/Resources.h"
 #include "engine/input/Input.h"
 #include "engine/ui/RectTransform.h"
 
@@ -44,7 +44,8 @@ const auto regViews = RegisterCheatClass<ViewCheats>("ViewCheats", [](auto& c) {
     c.Method(&ViewCheats::WithCount, g, CheatParams{"count"}, CheatMethod("count", "Count", T::Operation));
     c.Method(&ViewCheats::Data, g, CheatMethod("data", "Data", T::DataGetter));
     c.Method(&ViewCheats::Image, g, CheatMethod("image", "Image", T::ImageGetter));
-    c.Method(&ViewCheats::Flip, g, CheatMethod("toggle", "Toggle", T::Toggle), CheatDependencies{"flag", "listen"});
+    c.Method(&ViewCheats::Flip, g, CheatMethod("toggle", "Toggle", T::Toggle),
+             CheatDependencies{"flag", "listen"});
     c.Method(&ViewCheats::Flag, g, CheatMethod("flag", "", T::DataGetter), HideCheatView{});
     c.Method(&ViewCheats::Listen, g, CheatMethod("listen", "", T::Listener));
     c.Method(&ViewCheats::Slide, g, CheatMethod("slide", "Slide", T::Range), CheatDependencies{"slide_get"});
@@ -54,7 +55,8 @@ const auto regViews = RegisterCheatClass<ViewCheats>("ViewCheats", [](auto& c) {
     const CheatGroup hidden("hidden", "Only Hidden");
     c.Method(&ViewCheats::Hidden, hidden, CheatMethod("h", "H", T::Operation), HideCheatView{});
     const CheatGroup linked("linked", "Linked");
-    c.Method(&ViewCheats::Values, linked, CheatMethod("values", "", T::Enumerator), CheatDependencies{"per_value"});
+    c.Method(&ViewCheats::Values, linked, CheatMethod("values", "", T::Enumerator),
+             CheatDependencies{"per_value"});
     c.Method(&ViewCheats::PerValue, linked, CheatParams{"value", {"amount", "2"}},
              CheatMethod("per_value", "Per {0}", T::Operation), LinkedCheat{}, HideCheatView{});
     const CheatGroup noGetter("nogetter", "No Getter");
@@ -99,16 +101,24 @@ TEST_F(CheatViewsTest, EntryViewsAreChosenByMethodType) {
     EXPECT_EQ(view->_titleText->text(), "Group");
     std::vector<std::string> kinds;
     for (CheatViewBase* v : view->views()) {
-        if (dynamic_cast<CheatMessageView*>(v)) kinds.push_back("message");
-        else if (dynamic_cast<CheatOperationView*>(v)) kinds.push_back("operation");
-        else if (dynamic_cast<CheatDataGetterView*>(v)) kinds.push_back("data");
-        else if (dynamic_cast<CheatImageGetterView*>(v)) kinds.push_back("image");
-        else if (dynamic_cast<CheatToggleView*>(v)) kinds.push_back("toggle");
-        else if (dynamic_cast<CheatSliderView*>(v)) kinds.push_back("slider");
-        else kinds.push_back("other");
+        if (dynamic_cast<CheatMessageView*>(v))
+            kinds.push_back("message");
+        else if (dynamic_cast<CheatOperationView*>(v))
+            kinds.push_back("operation");
+        else if (dynamic_cast<CheatDataGetterView*>(v))
+            kinds.push_back("data");
+        else if (dynamic_cast<CheatImageGetterView*>(v))
+            kinds.push_back("image");
+        else if (dynamic_cast<CheatToggleView*>(v))
+            kinds.push_back("toggle");
+        else if (dynamic_cast<CheatSliderView*>(v))
+            kinds.push_back("slider");
+        else
+            kinds.push_back("other");
     }
     // Hidden getters, the listener and the None cheat get no view.
-    EXPECT_EQ(kinds, (std::vector<std::string>{"operation", "operation", "data", "image", "toggle", "slider", "message"}));
+    EXPECT_EQ(kinds, (std::vector<std::string>{"operation", "operation", "data", "image", "toggle", "slider",
+                                               "message"}));
     EXPECT_EQ(instance->listeners, 1);  // the toggle subscribed its listener
 }
 
@@ -189,7 +199,8 @@ TEST_F(CheatViewsTest, GroupOfHiddenCheatsShowsOnlyItsTitle) {
 
 TEST_F(CheatViewsTest, SliderWithoutGetterLogs) {
     BuildGroup("nogetter");
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Cheat slider Lonely (id lonely) missing getter method dependency!"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
+                             "Cheat slider Lonely (id lonely) missing getter method dependency!"));
 }
 
 TEST_F(CheatViewsTest, ColorSchemes) {
@@ -203,7 +214,8 @@ TEST_F(CheatViewsTest, ColorSchemes) {
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "Couldn't parse cheat color not a colour"));
     EXPECT_EQ(custom.Settings.PrimaryColor, (engine::Color{1, 0, 0, 1}));
     EXPECT_EQ(custom.Settings.SecondaryColor, engine::Color::White());
-    auto* button = builder->BuildView<CheatButtonView>(root, CheatColorScheme(CheatColorSchemes::RedAndWhite));
+    auto* button =
+        builder->BuildView<CheatButtonView>(root, CheatColorScheme(CheatColorSchemes::RedAndWhite));
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->_primaryGraphics[0]->color, CheatColors::red());
 }
@@ -216,13 +228,15 @@ TEST_F(CheatViewsTest, MissingTemplatesAreLogged) {
     EXPECT_EQ(builder->BuildView<CheatSliderView>(root, std::nullopt, "NoSuchView") != nullptr, true);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Couldn't find custom cheat view NoSuchView!"));
     CheatViewBuilder none(nullptr);
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Cheat view config not found! Cheats will not be available."));
+    EXPECT_TRUE(
+        log.Contains(engine::LogLevel::Error, "Cheat view config not found! Cheats will not be available."));
 }
 
 TEST_F(CheatViewsTest, CustomViewIsUsedWhenItIsOfTheClass) {
     auto* view = builder->BuildView<CheatSliderView>(root, std::nullopt, "DemoWorkerSliderView");
     EXPECT_NE(dynamic_cast<CustomCheatSliderView*>(view), nullptr);
-    EXPECT_EQ(CustomCheatSliderView::Evaluate({{0, 0, 0, 1}, {1, 1, 1, 1}}, 0.5f), (engine::Color{0.5f, 0.5f, 0.5f, 1}));
+    EXPECT_EQ(CustomCheatSliderView::Evaluate({{0, 0, 0, 1}, {1, 1, 1, 1}}, 0.5f),
+              (engine::Color{0.5f, 0.5f, 0.5f, 1}));
 }
 
 class CheatScreenTest : public CheatViewsTest {
@@ -264,13 +278,19 @@ TEST_F(CheatScreenTest, ThreeTouchesHeldForASecondOpenTheScreen) {
     ASSERT_NE(screen, nullptr);
     std::vector<bool> shown;
     screen->OnShow.Add([&](bool s) { shown.push_back(s); });
-    for (int f = 0; f < 2; ++f) engine::Input::QueueTouch(f, {100.0f + f * 50, 100}, engine::TouchPhase::Began);
+    for (int f = 0; f < 2; ++f)
+        engine::Input::QueueTouch(f, {100.0f + f * 50, 100}, engine::TouchPhase::Began);
     engine.RunFor(3.0);
     EXPECT_FALSE(screen->IsActive());
     engine::Input::QueueTouch(2, {300, 100}, engine::TouchPhase::Began);
     engine.RunFor(0.5);
     EXPECT_FALSE(screen->IsActive());
     engine.RunFor(0.6);
+    // The three-finger gesture counts only in a debug build.
+    if (!engine.application().isDebugBuild()) {
+        EXPECT_FALSE(screen->IsActive());
+        return;
+    }
     EXPECT_TRUE(screen->IsActive());
     EXPECT_EQ(shown, std::vector<bool>{true});
     screen->_closeButton->Press();

@@ -70,7 +70,8 @@ TEST_F(GameCheatsTest, AddMoneyConvertsTextAndClampsAtZero) {
 
 TEST_F(GameCheatsTest, PopupCheatsDispatchForcedInstantRequests) {
     std::vector<OpenWindowRequestPtr> requests;
-    binder.GetInstance<OpenWindowSignal>()->AddListener(this, [&](OpenWindowRequestPtr r) { requests.push_back(r); });
+    binder.GetInstance<OpenWindowSignal>()->AddListener(
+        this, [&](OpenWindowRequestPtr r) { requests.push_back(r); });
     Cheat("trip_artifacts_popup")->Execute();
     Cheat("trip_advisor_popup")->Execute();
     ASSERT_EQ(requests.size(), 2u);

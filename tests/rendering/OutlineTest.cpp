@@ -262,6 +262,26 @@ TEST_F(OutlineScene, OnlyVisibleActiveRenderersAreDrawnIntoTheMasks) {
     EXPECT_TRUE(Of(CommandType::DrawRenderer).empty());
 }
 
+TEST_F(OutlineScene, FilterPassesAreClippedToTheObjectGrownByTheBlur) {
+    MakeBox("hotel", {0, 0, 0});
+    engine.Step();
+    auto scissors = Of(CommandType::EnableScissorRect);
+    ASSERT_EQ(scissors.size(), 1u);
+    Rect r = scissors[0]->rect;
+    // The unit box 10 m in front of a 60-degree camera spans about 62 pixels of 720; the inner
+    // width (25) is the larger reach.
+    Vector3 lo = camera->WorldToScreenPoint({-0.5f, -0.5f, -0.5f});
+    EXPECT_NEAR(r.x, std::floor(lo.x - 27), 2.0f);
+    EXPECT_GT(r.width, 2 * 27.0f);
+    EXPECT_LT(r.width, 200.0f);
+    EXPECT_EQ(Of(CommandType::DisableScissorRect).size(), 1u);
+
+    // A grown silhouette may reach anywhere: no clipping then.
+    FindLayer("Default")->Settings.Offset = 0.2f;
+    engine.Step();
+    EXPECT_TRUE(Of(CommandType::EnableScissorRect).empty());
+}
+
 TEST_F(OutlineScene, AlphaTestingUsesTheMaterialsCutoffOrTheSettings) {
     GameObject* go = MakeBox("tree", {0, 0, 0});
     auto* r = go->GetComponent<MeshRenderer>();

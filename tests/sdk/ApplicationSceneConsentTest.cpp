@@ -74,6 +74,14 @@ TEST(ApplicationSceneConsent, AForcedGdprFlowShowsThePopupOverTheGameAndTapsVali
 
     auto* popup = engine.FindFirstObjectOfType<OrvikSDK::GDPRConsentPopup>();
     ASSERT_NE(popup, nullptr);
+    // What a script taps must be on the screen and findable by name.
+    for (auto* go : {&popup->confirmSlider->gameObject(), &popup->consentSlider->gameObject(),
+                     &popup->validateBtn->gameObject()}) {
+        SCOPED_TRACE(go->name());
+        const auto at = dynamic_cast<engine::RectTransform&>(go->transform()).worldRect().center();
+        EXPECT_TRUE(at.x > 0 && at.x < 1280 && at.y > 0 && at.y < 720) << at.x << ", " << at.y;
+        EXPECT_EQ(engine.Find(go->name()), go);
+    }
     Tap(engine, popup->confirmSlider->gameObject());
     Tap(engine, popup->consentSlider->gameObject());
     Tap(engine, popup->validateBtn->gameObject());

@@ -334,8 +334,17 @@ void GlBackend::DrawMesh(const Mesh& mesh, int subMesh, const Material* material
 }
 
 void GlBackend::DrawItems(const std::vector<DrawItem>& items, const CameraFrame&) {
-    for (const DrawItem& item : items)
-        if (item.mesh) DrawMesh(*item.mesh, item.subMesh, item.material, 0, item.model, nullptr, item.tint);
+    static const int kMainTex = Shader::PropertyToID("_MainTex");
+    for (const DrawItem& item : items) {
+        if (!item.mesh) continue;
+        const ShaderProperties* props = nullptr;
+        if (item.mainTexture) {
+            itemProps_.Clear();
+            itemProps_.SetTexture(kMainTex, item.mainTexture);
+            props = &itemProps_;
+        }
+        DrawMesh(*item.mesh, item.subMesh, item.material, 0, item.model, props, item.tint);
+    }
 }
 
 void GlBackend::DrawParticles(const CameraFrame& frame) {

@@ -80,6 +80,7 @@ class GlBackend : public IRenderBackend {
     GLuint emptyVao_ = 0;
     GLuint particleVao_ = 0, particleVbo_ = 0;
     std::vector<float> particleVerts_;
+    MaterialPropertyBlock itemProps_;
     int screenW_ = 0, screenH_ = 0;
     const CameraFrame* frame_ = nullptr;
     Matrix4 viewProj_{1};

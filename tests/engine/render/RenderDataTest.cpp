@@ -5,9 +5,12 @@
 
 #include "engine/assets/Resources.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 
 using namespace engine;
@@ -145,6 +148,61 @@ TEST(Meshes, ShapesAreClosedAndCentred) {
         for (int i = 0; i < 3; ++i) EXPECT_NEAR(c.mesh->bounds().extents[i], c.extents[i], 1e-4) << c.name;
         EXPECT_NEAR(glm::length(c.mesh->bounds().center), 0, 1e-4) << c.name;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Headless frames still cull and sort: the null backend gets the same queues a GPU would.
+TEST(RenderSystemHeadless, CullsByFrustumAndMaskAndSortsTheQueues) {
+    Engine engine;
+    GameObject* camGo = GameObject::Create("cam");
+    auto* cam = camGo->AddComponent<Camera>();
+    camGo->transform().SetPosition({0, 0, -10});
+    cam->cullingMask = ~(1 << layers::Water);
+    RenderSystem& render = RenderSystem::Install(engine);
+    auto opaque = std::make_shared<Material>(std::make_shared<Shader>("O", render_queue::Geometry));
+    auto glass = std::make_shared<Material>(std::make_shared<Shader>("T", render_queue::Transparent));
+    auto box = [&](const char* name, Vector3 at, std::shared_ptr<Material> m) {
+        GameObject* go = GameObject::Create(name);
+        go->transform().SetPosition(at);
+        go->AddComponent<MeshFilter>()->SetMesh(meshes::Box());
+        auto* r = go->AddComponent<MeshRenderer>();
+        r->SetSharedMaterial(std::move(m));
+        return r;
+    };
+    MeshRenderer* far = box("far", {0, 0, 20}, opaque);
+    MeshRenderer* near = box("near", {0, 0, 0}, opaque);
+    MeshRenderer* glassFar = box("glassFar", {1, 0, 20}, glass);
+    MeshRenderer* glassNear = box("glassNear", {1, 0, 0}, glass);
+    MeshRenderer* behind = box("behind", {0, 0, -20}, opaque);
+    MeshRenderer* aside = box("aside", {200, 0, 0}, opaque);
+    MeshRenderer* water = box("water", {0, 1, 0}, opaque);
+    water->gameObject().SetLayer(layers::Water);
+    engine.Step();
+
+    for (Renderer* r : {(Renderer*)far, (Renderer*)near, (Renderer*)glassFar, (Renderer*)glassNear})
+        EXPECT_TRUE(r->isVisible()) << r->name();
+    for (Renderer* r : {(Renderer*)behind, (Renderer*)aside, (Renderer*)water})
+        EXPECT_FALSE(r->isVisible()) << r->name();
+    // Opaque front to back, transparent back to front.
+    ASSERT_EQ(render.opaqueItems().size(), 2u);
+    EXPECT_EQ(render.opaqueItems()[0].renderer, near);
+    ASSERT_EQ(render.transparentItems().size(), 2u);
+    EXPECT_EQ(render.transparentItems()[0].renderer, glassFar);
+
+    // Moving into view shows it in the next frame.
+    aside->transform().SetPosition({0, -1, 5});
+    engine.Step();
+    EXPECT_TRUE(aside->isVisible());
+    EXPECT_EQ(render.opaqueItems().size(), 3u);
+    // Without a backend that draws pixels there is no screenshot, and that is an error, not a blank file.
+    LogCapture log;
+    EXPECT_FALSE(render.SaveScreenshot("/tmp/vorsk_never_written.png"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "no pixels"));
+    EXPECT_FALSE(std::filesystem::exists("/tmp/vorsk_never_written.png"));
+    RenderSystem::Uninstall();
 }
 
 }  // namespace

@@ -71,7 +71,8 @@ class InputTest : public ::testing::Test {
         Touch(0, start, engine::TouchPhase::Began);
         Touch(0, start + engine::Vector2(dx, 0), engine::TouchPhase::Moved);
         const double until = engine::Time::time() + hold;
-        while (engine::Time::time() < until) Touch(0, start + engine::Vector2(dx, 0), engine::TouchPhase::Stationary);
+        while (engine::Time::time() < until)
+            Touch(0, start + engine::Vector2(dx, 0), engine::TouchPhase::Stationary);
         Touch(0, start + engine::Vector2(dx, 0), engine::TouchPhase::Ended);
         engine.Step();
     }
@@ -106,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(Taps, TapThresholds,
                          ::testing::Values(TapCase{0, 0.1, 1, 1},      // a tap
                                            TapCase{39, 0.1, 1, 1},     // moved 39 px: still a tap
                                            TapCase{40, 0.1, 1, 0},     // travelled
-                                           TapCase{10, 0.31, 0, 0}));   // a long press
+                                           TapCase{10, 0.31, 0, 0}));  // a long press
 
 TEST_F(InputTest, TapOutsideAnyReceiverDoesNothing) {
     const engine::Vector2 p{640 + 36 * 8, 360};
@@ -172,11 +173,10 @@ TEST_P(EdgeScroll, DriftsOnlyOutsideTheCentralRectangle) {
     EXPECT_EQ(translator->GetDampingCamera(c.pointer), c.drift);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Edges, EdgeScroll,
-    ::testing::Values(EdgeCase{{640, 360}, {0, 0, 0}}, EdgeCase{{127, 360}, {-1, 0, 1}},
-                      EdgeCase{{128, 360}, {0, 0, 0}}, EdgeCase{{1151, 647}, {0, 0, 0}},
-                      EdgeCase{{1270, 360}, {1, 0, 1}}, EdgeCase{{640, 10}, {1, 0, -1}},
-                      EdgeCase{{10, 10}, {-1, 0, -1}}, EdgeCase{{640, 715}, {1, 0, 1}}));
+INSTANTIATE_TEST_SUITE_P(Edges, EdgeScroll,
+                         ::testing::Values(EdgeCase{{640, 360}, {0, 0, 0}}, EdgeCase{{127, 360}, {-1, 0, 1}},
+                                           EdgeCase{{128, 360}, {0, 0, 0}}, EdgeCase{{1151, 647}, {0, 0, 0}},
+                                           EdgeCase{{1270, 360}, {1, 0, 1}}, EdgeCase{{640, 10}, {1, 0, -1}},
+                                           EdgeCase{{10, 10}, {-1, 0, -1}}, EdgeCase{{640, 715}, {1, 0, 1}}));
 
 }  // namespace

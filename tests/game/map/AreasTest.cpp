@@ -1,8 +1,8 @@
 // Action areas: entering and leaving, completion, activation and the hand markers.
 #include "game/world/ActionArea.h"
 
-#include "game/world/SquadManager.h"
 #include "game/map/MapFixture.h"
+#include "game/world/SquadManager.h"
 
 namespace map_test {
 namespace {
@@ -104,7 +104,8 @@ TEST_F(AreasTest, MilitaryGuardMovesOnAndNeverCompletes) {
     ASSERT_NE(first, nullptr);
     const int startedBefore = Point(homeA, 0)->started + Point(homeA, 1)->started;
     first->finish = true;
-    ASSERT_TRUE(StepUntil([&] { return Point(homeA, 0)->started + Point(homeA, 1)->started > startedBefore; }, 20));
+    ASSERT_TRUE(
+        StepUntil([&] { return Point(homeA, 0)->started + Point(homeA, 1)->started > startedBefore; }, 20));
     EXPECT_EQ(homeA->PointsInUse(), 1);
     EXPECT_FALSE(homeA->IsComplete().Value());
     EXPECT_EQ(a->CurrentArea(), homeA);

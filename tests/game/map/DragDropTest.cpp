@@ -41,7 +41,9 @@ class DragDropTest : public MapTest {
         ASSERT_NE(handler, nullptr);
     }
 
-    static engine::Vector2 ScreenOf(engine::Vector3 world) { return {640 + 36 * world.x, 360 + 36 * world.z}; }
+    static engine::Vector2 ScreenOf(engine::Vector3 world) {
+        return {640 + 36 * world.x, 360 + 36 * world.z};
+    }
     static engine::PointerEventData At(engine::Vector3 world) {
         engine::PointerEventData e;
         e.position = ScreenOf(world);

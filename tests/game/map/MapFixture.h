@@ -82,7 +82,10 @@ class MapTestContext : public ioc::Context {
         injectionBinder().Bind<ProductionData>().ToValue(production);
         injectionBinder().Bind<InteractionManager>().To<InteractionManager>().ToSingleton();
         injectionBinder().Bind<SetupHudElementSignal>().To<SetupHudElementSignal>().ToSingleton();
-        injectionBinder().Bind<SetupHudDinamicElementSignal>().To<SetupHudDinamicElementSignal>().ToSingleton();
+        injectionBinder()
+            .Bind<SetupHudDinamicElementSignal>()
+            .To<SetupHudDinamicElementSignal>()
+            .ToSingleton();
         injectionBinder().Bind<RemoveHudElementSignal>().To<RemoveHudElementSignal>().ToSingleton();
         injectionBinder().Bind<AreasActivatorSignal>().To<AreasActivatorSignal>().ToSingleton();
         injectionBinder().Bind<DragAndDropSubscribeSignal>().To<DragAndDropSubscribeSignal>().ToSingleton();
@@ -147,9 +150,8 @@ class MapTest : public ::testing::Test {
         translator->context = squad;
         translator->dragLayerMask = 1 << engine::layers::Ground;
         squad->dragAndDrop = translator;
-        auto prefab = engine::Resources::Load<engine::Prefab>(type == InteractionType::Fighting
-                                                                  ? "Prefabs/Characters/Soldier"
-                                                                  : "Prefabs/Characters/Worker");
+        auto prefab = engine::Resources::Load<engine::Prefab>(
+            type == InteractionType::Fighting ? "Prefabs/Characters/Soldier" : "Prefabs/Characters/Worker");
         EXPECT_TRUE(prefab);
         for (int i = 0; i < count && prefab; ++i) {
             engine::Vector3 offset{static_cast<float>(i), 0, 0};
@@ -180,8 +182,10 @@ class MapTest : public ::testing::Test {
         trigger->area = area;
         area->areaTrigger = trigger;
         for (int i = 0; i < points; ++i) {
-            engine::GameObject* p = engine::GameObject::Create(name + "Point" + std::to_string(i), &go->transform());
-            p->transform().SetPosition(position + engine::Vector3(static_cast<float>(i) - points * 0.5f, 0, 1));
+            engine::GameObject* p =
+                engine::GameObject::Create(name + "Point" + std::to_string(i), &go->transform());
+            p->transform().SetPosition(position +
+                                       engine::Vector3(static_cast<float>(i) - points * 0.5f, 0, 1));
             area->actionPoints.push_back(engine::Ref<ActionPoint>(p->AddComponent<ManualPoint>()));
         }
         return area;

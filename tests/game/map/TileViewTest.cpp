@@ -29,7 +29,8 @@ class TileViewTest : public MapTest {
         radiationArea = Area<CleaningArea>("HotelRadiation", InteractionType::Cleaning, {0, 0, 6}, 1);
         spiderArea = Area<FightingArea>("HotelSpiders", InteractionType::Fighting, {0, 0, 6}, 1);
         renovationArea = Area<CleaningArea>("HotelRenovation", InteractionType::Cleaning, {0, 0, 6}, 1);
-        for (ActionArea* a : std::vector<ActionArea*>{radiationArea, spiderArea, renovationArea}) a->gameObject().SetActive(false);
+        for (ActionArea* a : std::vector<ActionArea*>{radiationArea, spiderArea, renovationArea})
+            a->gameObject().SetActive(false);
 
         auto* radiation = Child("Radiation", {0, 0, 6})->AddComponent<RadiationAction>();
         radiation->actionArea = radiationArea;
