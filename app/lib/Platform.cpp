@@ -85,7 +85,8 @@ void EngineScriptTarget::Pause(bool paused) {
     engine_.application().NotifyPause(paused);
 }
 
-bool EngineScriptTarget::Cheat(const std::string& id, const std::vector<std::string>& args, std::string& error) {
+bool EngineScriptTarget::Cheat(const std::string& id, const std::vector<std::string>& args,
+                               std::string& error) {
     if (!cheats_) return IScriptTarget::Cheat(id, args, error);
     if (!Cheats().invoke) {
         error = "this build has no cheat system";

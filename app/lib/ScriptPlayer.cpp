@@ -139,7 +139,8 @@ void ScriptPlayer::Run(const ScriptCommand& c) {
         case ScriptCommandKind::Cheat: {
             std::string error;
             if (!target_.Cheat(c.name, c.args, error))
-                engine::Log::Error(script_.file + ":" + std::to_string(c.line) + ": cheat " + c.name + " failed: " + error);
+                engine::Log::Error(script_.file + ":" + std::to_string(c.line) + ": cheat " + c.name +
+                                   " failed: " + error);
             break;
         }
     }

@@ -165,7 +165,8 @@ void OverrideComponent(GameObject& go, const Json& data, FieldContext& ctx) {
     if (!type) return;
     Component* target = nullptr;
     for (const auto& c : go.components())
-        if (std::type_index(typeid(*c)) == type->type && !c->engineState().destroyQueued) {
+        if (const Component& comp = *c;
+            std::type_index(typeid(comp)) == type->type && !comp.engineState().destroyQueued) {
             target = c.get();
             break;
         }

@@ -142,7 +142,9 @@ CheatMethodReferencePtr Find(const CheatGroupReference& g, const std::string& id
 class CheatServiceTest : public ::testing::Test {
   protected:
     // Preferences stay out of the developer's own data folder.
-    void SetUp() override { engine::Storage::SetPersistentDataPath(::testing::TempDir() + "vorsk-cheat-service"); }
+    void SetUp() override {
+        engine::Storage::SetPersistentDataPath(::testing::TempDir() + "vorsk-cheat-service");
+    }
     engine::Engine engine;
     engine::LogCapture log;
     CheatService service;

@@ -257,7 +257,9 @@ TEST_F(CheatScreenTest, PagesAreMadeOnceAndTheBackButtonFollows) {
     screen->DisplayCheats(groups);
     CheatButtonView* button = screen->_mainPageView->ButtonFor(groups[0].first);
     ASSERT_NE(button, nullptr);
-    EXPECT_EQ(button->Text(), "Views\n<size=13>context: views</size> ");
+    // The context line is half the button's font size.
+    EXPECT_EQ(button->Text(),
+              "Views\n<size=" + std::to_string(button->FontSize() / 2) + ">context: views</size> ");
     EXPECT_FALSE(screen->_backButton->gameObject().activeSelf());
     button->_button->Press();
     CheatPageView* page = screen->PageFor(groups[0].first);

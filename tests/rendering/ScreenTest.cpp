@@ -224,6 +224,34 @@ TEST_F(ScreenTest, SpriteInFrontOfTheCameraFitsOrCovers) {
     EXPECT_NEAR(ScaleRelativeToCameraBase::FOVForHeightAndDistance(2, 1), 90, 1e-3f);
 }
 
+TEST_F(ScreenTest, QuadInFrontOfThePerspectiveCameraTakesItsTextureAspect) {
+    Screen::SetSize(1280, 720);
+    GameObject* camGo = GameObject::Create("cam");
+    auto* cam = camGo->AddComponent<Camera>();
+    cam->fieldOfView = 90;  // at distance 4 the view is 8 high
+    GameObject* quad = GameObject::Create("quad");
+    quad->AddComponent<MeshFilter>()->SetMesh(meshes::Quad());
+    auto* r = quad->AddComponent<MeshRenderer>();
+    auto mat = std::make_shared<Material>(std::make_shared<Shader>("S"));
+    mat->SetMainTexture(std::make_shared<Texture2D>(200, 100));  // 2:1
+    r->SetSharedMaterial(mat);
+    auto* scale = quad->AddComponent<ScaleQuadRelativeToCamera>();
+    scale->cam = cam;
+    scale->offset = {0, 0, 4};
+    const float h = 8, w = 8 * 1280.0f / 720.0f;
+    EXPECT_NEAR(scale->GetParentSize().y, h, 1e-4f);
+    scale->SetAspectMode(AspectMode::FitInParent);
+    Vector3 s = quad->transform().localScale();
+    EXPECT_NEAR(s.x, w, 1e-3f);  // the width limits a 2:1 picture on a 16:9 view
+    EXPECT_NEAR(s.y, w / 2, 1e-3f);
+    EXPECT_EQ(s.z, 0.0f);
+    scale->SetAspectMode(AspectMode::EnvelopeParent);
+    s = quad->transform().localScale();
+    EXPECT_NEAR(s.x, 2 * h, 1e-3f);  // the height covers
+    EXPECT_NEAR(s.y, h, 1e-3f);
+    EXPECT_NEAR(quad->transform().position().z, 4, 1e-5f);
+}
+
 TEST_F(ScreenTest, CanvasGroupCrossFadeRunsOnFramesOrAtOnceWhenInactive) {
     GameObject* go = GameObject::Create("group");
     auto* group = go->AddComponent<CanvasGroup>();

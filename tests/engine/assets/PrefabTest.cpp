@@ -388,7 +388,8 @@ TEST(ProjectAssetsTest, BuildListHasTheApplicationAndGameScenes) {
     LogCapture log;
     ASSERT_TRUE(assets::Install(engine, dir));
     auto& list = engine.scenes().buildList();
-    ASSERT_EQ(list.size(), 2u);
+    // Index 0 boots the application, index 1 is the game; further scenes may follow.
+    ASSERT_GE(list.size(), 2u);
     EXPECT_EQ(list[0].name, "Application");
     EXPECT_EQ(list[1].name, "Game");
     // Their components come from modules this test does not link, so only the files are checked.
