@@ -594,6 +594,22 @@ void CheatPageView::Initialize(const std::string& title, const std::vector<Cheat
     }
 }
 
+void CheatPageView::Scroll(float lines) {
+    RectTransform* list = _root ? _root.get() : nullptr;
+    auto* parent = list ? dynamic_cast<RectTransform*>(list->parent()) : nullptr;
+    if (!list || !parent) return;
+    const float overflow = std::max(0.0f, list->rect().height - parent->rect().height + 60);
+    engine::Vector2 p = list->anchoredPosition();
+    p.y = std::clamp(p.y - lines * _scrollStep, 0.0f, overflow);
+    list->SetAnchoredPosition(p);
+}
+
+void CheatPageView::Update() {
+    if (!IsActive()) return;
+    const float wheel = engine::Input::mouseScrollDelta().y;
+    if (wheel != 0) Scroll(wheel);
+}
+
 void CheatMainPageView::Initialize(const std::vector<CheatGroupReferencePtr>& quickAccessGroups,
                                    CheatViewBuilder& viewBuilder) {
     CheatViewBase::Initialize(viewBuilder);

@@ -296,6 +296,10 @@ class CheatPageView : public CheatScreenBase {
     void Initialize(const std::string& title, const std::vector<CheatGroupReferencePtr>& groups,
                     CheatViewBuilder& viewBuilder);
     const std::vector<CheatGroupView*>& groups() const { return _groups; }
+    // The wheel scrolls a page taller than its place.
+    float _scrollStep = 60;
+    void Scroll(float lines);
+    void Update() override;
 
   private:
     std::vector<CheatGroupView*> _groups;
