@@ -25,6 +25,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/storage/Storage.h"
 #include "rendering/outline/OutlinePipeline.h"
+#include "sdk/SDKLaunchOptions.h"
 
 namespace app {
 
@@ -184,8 +185,10 @@ int Main(int argc, char** argv) {
     EngineScriptTarget target(engine);
     if (options.cheats) {
         target.SetCheatsEnabled(true);
-        if (Cheats().enable) Cheats().enable();
-        else engine::Log::Warning("--cheats: this build has no cheat system");
+        if (Cheats().enable)
+            Cheats().enable();
+        else
+            engine::Log::Warning("--cheats: this build has no cheat system");
     }
     std::optional<ScriptPlayer> player;
     if (script) player.emplace(std::move(*script), target);
@@ -197,6 +200,12 @@ int Main(int argc, char** argv) {
         engine::Log::Info("Running a " + Seconds(*run.demoEnd) +
                           " s headless demo (--frames or --seconds set the length)");
     }
+
+    // The SDK bundle reads these when its core starts in the first scene.
+    auto& sdk = OrvikSDK::SDKLaunchOptions::Current();
+    if (!options.geoUrl.empty()) sdk.geoUrl = options.geoUrl;
+    sdk.consentFlow = options.consentFlow;
+    sdk.forcedLaw = options.forcedLaw;
 
     // The scene manager logs why when the first scene cannot load; the loop runs anyway.
     engine.scenes().LoadScene(0);

@@ -80,6 +80,12 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, AppOption
         ->type_name("X,Y,W,H");
     cli.add_option("--device-model", options.deviceModel, "The device model name the device reports")
         ->type_name("NAME");
+    cli.add_option("--geo-url", options.geoUrl, "Address of the IP geolocation service (http or https)")
+        ->type_name("URL");
+    cli.add_flag("--consent-flow", options.consentFlow,
+                 "Run the user-consent flow instead of granting consent");
+    cli.add_option("--forced-law", options.forcedLaw, "Consent law when the service tells none: GDPR or CCPA")
+        ->check(CLI::IsMember({"GDPR", "CCPA"}));
 
     try {
         cli.parse(argc, argv);

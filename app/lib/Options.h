@@ -27,6 +27,9 @@ struct AppOptions {
     std::string screenshot;                        // the last frame as a PNG at exit
     std::optional<std::array<float, 4>> safeArea;  // x, y, width, height in pixels
     std::string deviceModel;                       // the model name the device reports
+    std::string geoUrl;                            // the IP geolocation service
+    bool consentFlow = false;                      // run the consent flow instead of granting consent
+    std::string forcedLaw;                         // GDPR or CCPA when the service tells none
 };
 
 // Exit codes.

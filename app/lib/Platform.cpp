@@ -11,6 +11,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/storage/Storage.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 
 namespace app {
 
@@ -95,6 +97,82 @@ bool EngineScriptTarget::Cheat(const std::string& id, const std::vector<std::str
     return Cheats().invoke(id, args, error);
 }
 
+namespace {
+
+// A UI element's centre on the screen: its rectangle on a screen-space surface, projected through
+// the surface's camera otherwise. Nothing for an object that is not laid out as a rectangle.
+std::optional<engine::Vector2> RectScreenPoint(const engine::GameObject& go) {
+    auto* rt = dynamic_cast<const engine::RectTransform*>(&go.transform());
+    if (!rt) return std::nullopt;
+    engine::Canvas* canvas = nullptr;
+    for (const engine::Transform* t = rt; t && !canvas; t = t->parent())
+        if (auto* c = t->gameObject().GetComponent<engine::Canvas>(); c && c->enabled())
+            canvas = c->rootCanvas();
+    if (!canvas) return std::nullopt;
+    if (canvas->renderMode == engine::RenderMode::ScreenSpaceOverlay) return rt->worldRect().center();
+    engine::Camera* cam = canvas->worldCamera ? canvas->worldCamera.get() : engine::Camera::main();
+    if (!cam) return std::nullopt;
+    engine::Vector3 corners[4];
+    rt->GetWorldCorners(corners);
+    engine::Vector3 p = cam->WorldToScreenPoint((corners[0] + corners[2]) * 0.5f);
+    return engine::Vector2(p.x, p.y);
+}
+
+// Splits "NAME[i]" into the name and the index (0 without brackets); false for a bad index.
+bool SplitIndex(const std::string& text, std::string& name, size_t& index) {
+    name = text;
+    index = 0;
+    if (text.empty() || text.back() != ']') return true;
+    size_t open = text.rfind('[');
+    if (open == std::string::npos) return true;  // a name that merely ends in ']'
+    std::string digits = text.substr(open + 1, text.size() - open - 2);
+    if (digits.empty() || digits.size() > 6 || digits.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    name = text.substr(0, open);
+    index = static_cast<size_t>(std::stoul(digits));
+    return !name.empty();
+}
+
+// Whether `go` is named by the path's last part and its parents by the parts before it.
+bool MatchesPath(const engine::GameObject& go, const std::vector<std::string>& parts) {
+    const engine::Transform* t = &go.transform();
+    for (size_t i = parts.size(); i-- > 0;) {
+        if (!t || t->gameObject().name() != parts[i]) return false;
+        t = t->parent();
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<engine::Vector2> EngineScriptTarget::UIScreenPoint(const std::string& text,
+                                                                 std::string& problem) {
+    std::string path;
+    size_t index = 0;
+    if (!SplitIndex(text, path, index)) {
+        problem = "bad element index in \"" + text + "\"";
+        return std::nullopt;
+    }
+    std::vector<std::string> parts;
+    for (size_t start = 0;;) {
+        size_t slash = path.find('/', start);
+        parts.push_back(path.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    size_t seen = 0;
+    for (engine::GameObject* go : engine_.ObjectsInHierarchyOrder(false)) {
+        if (!go->activeInHierarchy() || !dynamic_cast<engine::RectTransform*>(&go->transform())) continue;
+        if (!MatchesPath(*go, parts)) continue;
+        if (seen++ < index) continue;
+        if (auto p = RectScreenPoint(*go)) return p;
+        problem = "\"" + text + "\" is not on a user-interface surface";
+        return std::nullopt;
+    }
+    problem = "no active user-interface element \"" + text + "\"";
+    return std::nullopt;
+}
+
 std::optional<engine::Vector2> EngineScriptTarget::ObjectScreenPoint(const std::string& name,
                                                                      std::string& problem) {
     engine::GameObject* go = engine_.Find(name);
@@ -102,6 +180,7 @@ std::optional<engine::Vector2> EngineScriptTarget::ObjectScreenPoint(const std::
         problem = "no active object \"" + name + "\"";
         return std::nullopt;
     }
+    if (auto ui = RectScreenPoint(*go)) return ui;
     engine::Camera* camera = engine::Camera::main();
     if (!camera) {
         problem = "no main camera to find \"" + name + "\" on the screen";

@@ -42,6 +42,7 @@ class EngineScriptTarget : public IScriptTarget {
     void Dump(const std::string& file) override { dumps_.push_back(file); }
     void Quit() override { quit_ = true; }
     std::optional<engine::Vector2> ObjectScreenPoint(const std::string& name, std::string& problem) override;
+    std::optional<engine::Vector2> UIScreenPoint(const std::string& name, std::string& problem) override;
     bool Cheat(const std::string& id, const std::vector<std::string>& args, std::string& error) override;
     // With `--cheats`: the script's cheat command goes to the registry.
     void SetCheatsEnabled(bool enabled) { cheats_ = enabled; }

@@ -93,6 +93,7 @@ constexpr Spec kSpecs[] = {
     {"dump", ScriptCommandKind::Dump, "FILE", 1},
     {"quit", ScriptCommandKind::Quit, "", 0},
     {"cheat", ScriptCommandKind::Cheat, "ID ARGS...", 1},  // at least the id
+    {"click", ScriptCommandKind::Click, "NAME", 1},
 };
 
 // Parses one line's tokens; returns the error text, empty when the line is good.
@@ -162,6 +163,7 @@ std::string ParseCommand(const std::vector<Token>& tokens, ScriptCommand& cmd) {
             if (auto e = point(2, cmd.to, "X2", "Y2"); !e.empty()) return e;
             return duration(4);
         case ScriptCommandKind::TapObject:
+        case ScriptCommandKind::Click:
             return name(0, cmd.name);
         case ScriptCommandKind::DragObject:
             if (auto e = name(0, cmd.name); !e.empty()) return e;
@@ -206,7 +208,9 @@ double Script::endTime() const {
     double end = 0;
     for (const ScriptCommand& c : commands) {
         double t = c.time;
-        if (c.kind == ScriptCommandKind::Tap || c.kind == ScriptCommandKind::TapObject) t += kTapSeconds;
+        if (c.kind == ScriptCommandKind::Tap || c.kind == ScriptCommandKind::TapObject ||
+            c.kind == ScriptCommandKind::Click)
+            t += kTapSeconds;
         if (c.kind == ScriptCommandKind::Drag || c.kind == ScriptCommandKind::DragObject) t += c.duration;
         end = std::max(end, t);
     }

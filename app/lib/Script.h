@@ -25,6 +25,7 @@ enum class ScriptCommandKind {
     Dump,
     Quit,
     Cheat,
+    Click,
 };
 
 const char* ScriptCommandName(ScriptCommandKind kind);
@@ -34,13 +35,13 @@ struct ScriptCommand {
     int line = 0;
     ScriptCommandKind kind = ScriptCommandKind::Quit;
     int touchId = 0;
-    engine::Vector2 from{0, 0};  // touch position, tap point, drag start
-    engine::Vector2 to{0, 0};    // drag end
-    double duration = 0;         // drags
-    std::string name;            // object (tap-object, drag-object), key name, dump file
-    std::string toName;          // drag-object's target
-    float delta = 0;             // wheel
-    bool flag = false;           // focus, pause
+    engine::Vector2 from{0, 0};     // touch position, tap point, drag start
+    engine::Vector2 to{0, 0};       // drag end
+    double duration = 0;            // drags
+    std::string name;               // object (tap-object, drag-object, click), key name, dump file
+    std::string toName;             // drag-object's target
+    float delta = 0;                // wheel
+    bool flag = false;              // focus, pause
     std::vector<std::string> args;  // cheat arguments (the id is `name`)
 };
 

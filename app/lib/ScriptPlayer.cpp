@@ -107,6 +107,14 @@ void ScriptPlayer::Run(const ScriptCommand& c) {
         case ScriptCommandKind::TapObject:
             if (auto p = resolve(c.name)) startTap(*p);
             break;
+        case ScriptCommandKind::Click: {
+            std::string problem;
+            if (auto p = target_.UIScreenPoint(c.name, problem))
+                startTap(*p);
+            else
+                engine::Log::Warning(script_.file + ":" + std::to_string(c.line) + ": " + problem);
+            break;
+        }
         case ScriptCommandKind::DragObject: {
             auto from = resolve(c.name);
             auto to = resolve(c.toName);

@@ -27,6 +27,12 @@ class IScriptTarget {
     // saying why, when there is none.
     virtual std::optional<engine::Vector2> ObjectScreenPoint(const std::string& name,
                                                              std::string& problem) = 0;
+    // Screen point (the centre) of the first active UI element matching a name, a path "A/B", or
+    // "NAME[i]" for the i-th match in hierarchy order; nothing, with `problem` set, when none.
+    virtual std::optional<engine::Vector2> UIScreenPoint(const std::string& name, std::string& problem) {
+        problem = "no user interface to find \"" + name + "\" in";
+        return std::nullopt;
+    }
     // Runs a registered cheat; false with `error` set when it cannot (no cheats, unknown id, a
     // failing call).
     virtual bool Cheat(const std::string& id, const std::vector<std::string>& args, std::string& error) {

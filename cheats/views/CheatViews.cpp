@@ -600,7 +600,9 @@ void CheatPageView::Scroll(float lines) {
     if (!list || !parent) return;
     const float overflow = std::max(0.0f, list->rect().height - parent->rect().height + 60);
     engine::Vector2 p = list->anchoredPosition();
-    p.y = std::clamp(p.y - lines * _scrollStep, 0.0f, overflow);
+    if (!_scrollBase) _scrollBase = p.y;
+    _scrollOffset = std::clamp(_scrollOffset - lines * _scrollStep, 0.0f, overflow);
+    p.y = *_scrollBase + _scrollOffset;
     list->SetAnchoredPosition(p);
 }
 

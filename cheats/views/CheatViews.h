@@ -60,7 +60,14 @@ class CheatViewConfig : public engine::ConfigAsset {
     std::map<std::type_index, std::shared_ptr<engine::Prefab>> _viewsByType;
 };
 
-class CheatViewBuilder {
+// Builds views deriving from TBase.
+template <class TBase>
+class CheatViewBuilderBase {
+  public:
+    virtual ~CheatViewBuilderBase() = default;
+};
+
+class CheatViewBuilder : public CheatViewBuilderBase<CheatViewBase> {
   public:
     static constexpr const char* kConfigPath = "Cheats/CheatViewConfig";
     static constexpr const char* kCustomViewsFolder = "Cheats/Custom/";
@@ -303,6 +310,8 @@ class CheatPageView : public CheatScreenBase {
 
   private:
     std::vector<CheatGroupView*> _groups;
+    std::optional<float> _scrollBase;
+    float _scrollOffset = 0;
 };
 
 class CheatMainPageView : public CheatScreenBase {

@@ -36,6 +36,7 @@ TEST(ScriptParser, EveryCommand) {
         {"0.5 dump out.json", ScriptCommandKind::Dump},
         {"0.5 quit", ScriptCommandKind::Quit},
         {"0.5 cheat money 500", ScriptCommandKind::Cheat},
+        {"0.5 click \"Buy Button\"", ScriptCommandKind::Click},
     };
     for (const Case& c : cases) {
         ScriptCommand cmd = ParseOne(c.line);

@@ -14,6 +14,11 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Widgets.h"
 
 using namespace app;
 
@@ -227,6 +232,49 @@ TEST(EngineScriptTarget, ObjectScreenPointProjectsThroughTheMainCamera) {
     hidden->SetActive(false);
     EXPECT_FALSE(target.ObjectScreenPoint("Hidden", problem));
     EXPECT_EQ(problem, "no active object \"Hidden\"");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EngineScriptTarget, ClickFindsUIElementsByNamePathAndIndexAndPressesThem) {
+    engine::Engine engine;
+    engine::Screen::SetSize(1280, 720);
+    engine::Input::Install(engine);
+    engine::Input::SetMouseIsTouch(false);
+    engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
+    auto* canvas =
+        engine::RectTransform::CreateUIObject("Popup")->gameObject().AddComponent<engine::Canvas>();
+    canvas->gameObject().AddComponent<engine::GraphicRaycaster>();
+    engine::RectTransform* list = engine::RectTransform::CreateUIObject("List", &canvas->transform());
+    int clicks[2] = {0, 0};
+    for (int i = 0; i < 2; ++i) {
+        engine::RectTransform* item = engine::RectTransform::CreateUIObject("Item", list);
+        item->SetSizeDelta({100, 40});
+        item->SetAnchoredPosition({0, i * -50.0f});
+        item->gameObject().AddComponent<engine::Image>();
+        item->gameObject().AddComponent<engine::Button>()->onClick.AddListener([&clicks, i] { ++clicks[i]; });
+    }
+
+    EngineScriptTarget target(engine);
+    std::string problem;
+    auto second = target.UIScreenPoint("List/Item[1]", problem);
+    ASSERT_TRUE(second) << problem;
+    EXPECT_NEAR(second->x, 640, 1e-3);
+    EXPECT_NEAR(second->y, 310, 1e-3);
+    EXPECT_FALSE(target.UIScreenPoint("Item[2]", problem));
+    EXPECT_EQ(problem, "no active user-interface element \"Item[2]\"");
+    EXPECT_FALSE(target.UIScreenPoint("Item[x]", problem));
+    EXPECT_FALSE(target.UIScreenPoint("Other/Item", problem));
+
+    ScriptPlayer player(ParseScript("0.05 click Item[1]\n0.5 click Item\n", "s").script, target);
+    for (int i = 0; i < 60; ++i) {
+        player.Tick(engine::Time::unscaledTime() + 1.0 / 60.0);
+        engine.Step();
+    }
+    EXPECT_EQ(clicks[0], 1);
+    EXPECT_EQ(clicks[1], 1);
 }
 
 }  // namespace

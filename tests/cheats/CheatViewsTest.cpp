@@ -274,6 +274,24 @@ TEST_F(CheatScreenTest, PagesAreMadeOnceAndTheBackButtonFollows) {
     EXPECT_EQ(screen->_mainPageView->buttonCount(), 0u);
 }
 
+TEST_F(CheatScreenTest, TallPagesScrollWithinTheirContent) {
+    CheatScreenView* screen = MakeScreen(true);
+    screen->DisplayCheats(groups);
+    screen->SelectPage(groups[0].first);
+    CheatPageView* page = screen->PageFor(groups[0].first);
+    ASSERT_NE(page, nullptr);
+    engine.RunFrames(3);  // lays the list out
+    const float start = page->_root->anchoredPosition().y;
+    page->Scroll(1);  // already at the top
+    EXPECT_FLOAT_EQ(page->_root->anchoredPosition().y, start);
+    page->Scroll(-1000);  // no further than the list's end
+    const float end = page->_root->anchoredPosition().y;
+    EXPECT_GT(end, start);
+    const float overflow = page->_root->rect().height -
+                           dynamic_cast<engine::RectTransform*>(page->_root->parent())->rect().height + 60;
+    EXPECT_NEAR(end - start, std::max(0.0f, overflow), 0.01f);
+}
+
 TEST_F(CheatScreenTest, ThreeTouchesHeldForASecondOpenTheScreen) {
     engine.application().SetIsEditor(false);
     CheatScreenView* screen = MakeScreen(false);
