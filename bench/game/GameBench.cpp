@@ -6,9 +6,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,22 @@
 #include "ui/windows/WindowSignals.h"
 
 extern char** environ;
+
+// Every allocation through operator new is counted, so a frame's allocations are a figure too.
+namespace {
+std::atomic<long long> g_allocations{0};
+}
+void* operator new(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -140,13 +158,17 @@ void BM_GameFrame(benchmark::State& state) {
         open->Dispatch(MakePopupRequest<StatisticsPopup>(std::make_shared<StatisticsPopupOption>()));
     engine.RunFor(2.0);  // everyone under way, the popup shown
 
+    const long long before = g_allocations.load();
     for (auto _ : state) engine.Step();
+    const long long allocations = g_allocations.load() - before;
 
     auto* hud = engine::FindFirstObjectOfType<HudSystem>();
     state.counters["visitors"] = static_cast<double>(controller->charactersInScene().size());
     state.counters["squads"] = static_cast<double>(engine.FindObjectsOfType<SquadManager>().size());
     state.counters["hud"] = hud ? static_cast<double>(hud->LiveCount()) : 0.0;
     state.counters["popups"] = OpenPopups();
+    state.counters["allocs/frame"] =
+        static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_GameFrame)->Arg(20)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
