@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 namespace app {
@@ -122,10 +123,17 @@ std::string ParseCommand(const std::vector<Token>& tokens, ScriptCommand& cmd) {
             return std::string("bad ") + what + " \"" + arg(i).text + "\"";
         return {};
     };
+    // Points and wheel deltas are floats: a number past a float's range would be infinite there.
+    auto floatNumber = [&](size_t i, const char* what, double& out) -> std::string {
+        if (auto e = number(i, what, out); !e.empty()) return e;
+        if (std::fabs(out) > std::numeric_limits<float>::max())
+            return std::string("bad ") + what + " \"" + arg(i).text + "\" (too large)";
+        return {};
+    };
     auto point = [&](size_t i, engine::Vector2& p, const char* xName, const char* yName) -> std::string {
         double x = 0, y = 0;
-        if (auto e = number(i, xName, x); !e.empty()) return e;
-        if (auto e = number(i + 1, yName, y); !e.empty()) return e;
+        if (auto e = floatNumber(i, xName, x); !e.empty()) return e;
+        if (auto e = floatNumber(i + 1, yName, y); !e.empty()) return e;
         p = {static_cast<float>(x), static_cast<float>(y)};
         return {};
     };
@@ -171,7 +179,7 @@ std::string ParseCommand(const std::vector<Token>& tokens, ScriptCommand& cmd) {
             return duration(2);
         case ScriptCommandKind::Wheel: {
             double d = 0;
-            if (auto e = number(0, "wheel delta", d); !e.empty()) return e;
+            if (auto e = floatNumber(0, "wheel delta", d); !e.empty()) return e;
             cmd.delta = static_cast<float>(d);
             return {};
         }

@@ -2,6 +2,7 @@
 // the game scene): one frame in play with 20, 200 and 1 000 visitors, the boot in process up to the
 // game scene's first frame, and the same boot as a fresh process of the real binary.
 #include <benchmark/benchmark.h>
+#include <execinfo.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -35,12 +36,27 @@
 
 extern char** environ;
 
+// GCC pairs the replaced operators with the library's and warns; they match here.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 // Every allocation through operator new is counted, so a frame's allocations are a figure too.
+// With VORSK_BENCH_ALLOC_TRACE set, the frame loop's allocations are printed with their callers.
 namespace {
 std::atomic<long long> g_allocations{0};
+bool g_trace = false;
+thread_local bool t_inTrace = false;
+void TraceAllocation() {
+    t_inTrace = true;
+    void* frames[12];
+    int n = backtrace(frames, 12);
+    backtrace_symbols_fd(frames, n, 2);
+    const char line[] = "----\n";
+    (void)!write(2, line, sizeof line - 1);
+    t_inTrace = false;
 }
+}  // namespace
 void* operator new(std::size_t size) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (g_trace && !t_inTrace) TraceAllocation();
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
@@ -149,7 +165,9 @@ void BM_GameFrame(benchmark::State& state) {
     }
     controller->maxCharactersInScene = visitors;
     // The controller's own routine spawns a few every couple of seconds; fill up at once instead.
-    while (static_cast<int>(controller->charactersInScene().size()) < visitors) {
+    for (int tries = 0;
+         tries < 2 * visitors && static_cast<int>(controller->charactersInScene().size()) < visitors;
+         ++tries) {
         ActionPoint* p = controller->GetPoint(nullptr);
         if (!p) break;
         controller->SpawnCharacter(p);
@@ -159,7 +177,9 @@ void BM_GameFrame(benchmark::State& state) {
     engine.RunFor(2.0);  // everyone under way, the popup shown
 
     const long long before = g_allocations.load();
+    g_trace = std::getenv("VORSK_BENCH_ALLOC_TRACE") != nullptr;
     for (auto _ : state) engine.Step();
+    g_trace = false;
     const long long allocations = g_allocations.load() - before;
 
     auto* hud = engine::FindFirstObjectOfType<HudSystem>();

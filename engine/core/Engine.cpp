@@ -59,7 +59,7 @@ Engine* Engine::Current() { return g_current; }
 
 int Engine::AddPhase(FramePhase phase, std::function<void()> fn) {
     int id = nextHookId_++;
-    hooks_.push_back({id, phase, std::move(fn)});
+    hooks_.push_back({id, phase, std::make_shared<const std::function<void()>>(std::move(fn))});
     return id;
 }
 void Engine::RemovePhase(int id) {
@@ -71,7 +71,7 @@ void Engine::RunPhase(FramePhase phase) {
         if (hooks_[i].phase == phase) {
             auto fn = hooks_[i].fn;  // the hook may remove itself
             try {
-                fn();
+                (*fn)();
             } catch (const std::exception& e) {
                 Log::Error(std::string("Exception in engine frame step: ") + e.what());
             }

@@ -155,7 +155,8 @@ private:
     struct PhaseHook {
         int id;
         FramePhase phase;
-        std::function<void()> fn;
+        // Shared so a run can hold the hook while it removes itself, without copying the callable.
+        std::shared_ptr<const std::function<void()>> fn;
     };
     std::vector<PhaseHook> hooks_;
     int nextHookId_ = 1;

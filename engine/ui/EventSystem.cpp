@@ -27,10 +27,13 @@ std::vector<EventSystem*>& Systems() {
 struct UIStep {
     explicit UIStep(Engine&) {}
     void Tick() {
-        for (Canvas* c : std::vector<Canvas*>(Canvas::all()))
+        // A copy, since a layout pass may add canvases; kept so the frame does not allocate.
+        canvases_.assign(Canvas::all().begin(), Canvas::all().end());
+        for (Canvas* c : canvases_)
             if (c->isRootCanvas()) c->RefreshLayout();
         if (EventSystem* es = EventSystem::current()) es->Process();
     }
+    std::vector<Canvas*> canvases_;
 };
 }  // namespace
 

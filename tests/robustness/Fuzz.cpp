@@ -28,18 +28,54 @@ const std::vector<nlohmann::json>& OddValues() {
     using J = nlohmann::json;
     static const std::vector<J> values = [] {
         std::vector<J> v = {
-            J(nullptr), J(true), J(false), J(0), J(-1), J(1),
-            J(std::numeric_limits<int64_t>::max()), J(std::numeric_limits<int64_t>::min()),
-            J(std::numeric_limits<uint64_t>::max()), J(2147483648LL), J(-2147483649LL),
-            J(1e300), J(-1e300), J(1e-320), J(-0.0), J(0.5), J(3.0), J(1e19),
-            J(std::numeric_limits<double>::infinity()), J(std::numeric_limits<double>::quiet_NaN()),
-            J(""), J("x"), J(".."), J("../../etc/passwd"), J("/etc/passwd"), J(std::string("a\0b", 3)),
-            J("\xff\xfe"), J("\u00e9\u4e2d\U0001F600"), J("\x01\x1f\t\n"), J(std::string(5000, 'x')),
-            J("#zzzzzz"), J("Prefabs/Self"), J("Prefabs/A"), J("Default"), J("Hotel"),
-            J::array(), J::object(), J::array({1, 2}), J::array({1, 2, 3}), J::array({1, 2, 3, 4, 5}),
-            J::array({"a", nullptr}), J::array({1e300, -1e300, 1e300}), J::object({{"ref", "root"}}),
-            J::object({{"ref", "root"}, {"index", 100000}}), J::object({{"ref", 5}}),
-            J::object({{"$object", 3}}), J::object({{"$asset", 0}}), J::object({{"x", "y"}}),
+            J(nullptr),
+            J(true),
+            J(false),
+            J(0),
+            J(-1),
+            J(1),
+            J(std::numeric_limits<int64_t>::max()),
+            J(std::numeric_limits<int64_t>::min()),
+            J(std::numeric_limits<uint64_t>::max()),
+            J(2147483648LL),
+            J(-2147483649LL),
+            J(1e300),
+            J(-1e300),
+            J(1e-320),
+            J(-0.0),
+            J(0.5),
+            J(3.0),
+            J(1e19),
+            J(std::numeric_limits<double>::infinity()),
+            J(std::numeric_limits<double>::quiet_NaN()),
+            J(""),
+            J("x"),
+            J(".."),
+            J("../../etc/passwd"),
+            J("/etc/passwd"),
+            J(std::string("a\0b", 3)),
+            J("\xff\xfe"),
+            J("\u00e9\u4e2d\U0001F600"),
+            J("\x01\x1f\t\n"),
+            J(std::string(5000, 'x')),
+            J("#zzzzzz"),
+            J("Prefabs/Self"),
+            J("Prefabs/A"),
+            J("Default"),
+            J("Hotel"),
+            J::array(),
+            J::object(),
+            J::array({1, 2}),
+            J::array({1, 2, 3}),
+            J::array({1, 2, 3, 4, 5}),
+            J::array({"a", nullptr}),
+            J::array({1e300, -1e300, 1e300}),
+            J::object({{"ref", "root"}}),
+            J::object({{"ref", "root"}, {"index", 100000}}),
+            J::object({{"ref", 5}}),
+            J::object({{"$object", 3}}),
+            J::object({{"$asset", 0}}),
+            J::object({{"x", "y"}}),
         };
         return v;
     }();
@@ -48,24 +84,55 @@ const std::vector<nlohmann::json>& OddValues() {
 
 const std::vector<std::string>& OddTexts() {
     static const std::vector<std::string> texts = {
-        "", ".", "..", "../", "../x", "a/../../x", "/", "/etc/passwd", "//x", "a//b", "a/./b", "a/",
-        std::string("a\0b", 3), std::string("\0", 1), "\xff\xfe\xfd", "\u00e9t\u00e9/\u4e2d", "\x01\x02\x1b[31m",
-        "a b", " ", "\t", "\"", "'", "\\", "CON", "x.json", "x.tmp-XXXXXX", std::string(300, 'n'),
-        std::string(5000, 'n'), "Prefabs/Self", "Scenes", "BuildPipeline/buildNumber", "~", "$HOME",
+        "",
+        ".",
+        "..",
+        "../",
+        "../x",
+        "a/../../x",
+        "/",
+        "/etc/passwd",
+        "//x",
+        "a//b",
+        "a/./b",
+        "a/",
+        std::string("a\0b", 3),
+        std::string("\0", 1),
+        "\xff\xfe\xfd",
+        "\u00e9t\u00e9/\u4e2d",
+        "\x01\x02\x1b[31m",
+        "a b",
+        " ",
+        "\t",
+        "\"",
+        "'",
+        "\\",
+        "CON",
+        "x.json",
+        "x.tmp-XXXXXX",
+        std::string(300, 'n'),
+        std::string(5000, 'n'),
+        "Prefabs/Self",
+        "Scenes",
+        "BuildPipeline/buildNumber",
+        "~",
+        "$HOME",
     };
     return texts;
 }
 
 std::string Mutator::MutateBytes(std::string text) {
-    static const char* const tokens[] = {"[",  "]",   "{",    "}",     "\"",    ",",     ":",   "null",
-                                         "1e999", "-", "\\u0000", "\\ud800", "\xff", "\n", "0",  "\"\"",
-                                         "[[[[[[[[", "}}}}", "true", "-9999999999999999999999"};
+    static const char* const tokens[] = {"[",       "]",        "{",    "}",     "\"",
+                                         ",",       ":",        "null", "1e999", "-",
+                                         "\\u0000", "\\ud800",  "\xff", "\n",    "0",
+                                         "\"\"",    "[[[[[[[[", "}}}}", "true",  "-9999999999999999999999"};
     int edits = 1 + static_cast<int>(Below(4));
     for (int i = 0; i < edits; ++i) {
         size_t at = Below(text.size() + 1);
         switch (Below(6)) {
             case 0:
-                if (!text.empty() && at < text.size()) text[at] = static_cast<char>(text[at] ^ (1 << Below(8)));
+                if (!text.empty() && at < text.size())
+                    text[at] = static_cast<char>(text[at] ^ (1 << Below(8)));
                 break;
             case 1:
                 text.insert(at, 1, static_cast<char>(Below(256)));

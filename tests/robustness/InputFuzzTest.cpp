@@ -49,17 +49,19 @@ TEST_F(InputFuzz, ConfigAssets) {
 
 TEST_F(InputFuzz, ResourcePaths) {
     std::vector<std::string> seeds = robust::OddTexts();
-    for (const char* p : {"Prefabs/Good", "Configs/Leaf", "Texts/Hello", "../outside", "Prefabs/../../outside"})
+    for (const char* p :
+         {"Prefabs/Good", "Configs/Leaf", "Texts/Hello", "../outside", "Prefabs/../../outside"})
         seeds.push_back(p);
     robust::Mutator m(13);
     for (const auto& s : seeds) Run(robust::ResourcePath, s);
-    for (int i = 0; i < 800 && !HasFailure(); ++i) Run(robust::ResourcePath, m.MutateBytes(seeds[m.Below(seeds.size())]));
+    for (int i = 0; i < 800 && !HasFailure(); ++i)
+        Run(robust::ResourcePath, m.MutateBytes(seeds[m.Below(seeds.size())]));
 }
 
 TEST_F(InputFuzz, SaveFiles) {
     Feed(robust::SaveFileText,
-         {robust::SampleSave(), R"({"coinsAmount": 5.0, "isFirstLaunch": true})", R"({"SaveVersion": 2})"}, 150,
-         14);
+         {robust::SampleSave(), R"({"coinsAmount": 5.0, "isFirstLaunch": true})", R"({"SaveVersion": 2})"},
+         150, 14);
 }
 
 TEST_F(InputFuzz, SaveKeys) {
@@ -67,7 +69,8 @@ TEST_F(InputFuzz, SaveKeys) {
     for (const char* k : {"PlayerModel", "Folder/Other", "Hotel_Roof", "../Saves/Other"}) seeds.push_back(k);
     robust::Mutator m(15);
     for (const auto& s : seeds) Run(robust::SaveKey, s);
-    for (int i = 0; i < 80 && !HasFailure(); ++i) Run(robust::SaveKey, m.MutateBytes(seeds[m.Below(seeds.size())]));
+    for (int i = 0; i < 80 && !HasFailure(); ++i)
+        Run(robust::SaveKey, m.MutateBytes(seeds[m.Below(seeds.size())]));
 }
 
 TEST_F(InputFuzz, PreferenceFiles) {

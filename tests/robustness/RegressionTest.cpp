@@ -7,6 +7,7 @@
 
 #include "Fuzz.h"
 #include "Targets.h"
+#include "app/lib/Script.h"
 #include "engine/core/Log.h"
 #include "ioc/InjectionBinder.h"
 #include "persistence/LocalStorageSaveService.h"
@@ -21,7 +22,9 @@ class Regression : public ::testing::Test {
         robust::SetFailureHandler([](const std::string& what) { ADD_FAILURE() << what; });
     }
     void TearDown() override { robust::SetFailureHandler(nullptr); }
-    bool Logged(engine::LogLevel level, const std::string& fragment) const { return log_.Contains(level, fragment); }
+    bool Logged(engine::LogLevel level, const std::string& fragment) const {
+        return log_.Contains(level, fragment);
+    }
     std::string AllLog() const {
         std::string out;
         for (auto& t : log_.AllTexts()) out += t + "\n";
@@ -45,8 +48,8 @@ TEST_F(Regression, DeeplyNestedSceneDataIsAnErrorNotACrash) {
     };
     const Case cases[] = {
         {"children", "{\"objects\": [" + robust::Nested("{\"children\": [", "]}", 100000) + "]}"},
-        {"field value",
-         R"({"objects": [{"components": [{"type": "Sink", "v3": )" + robust::Nested("[", "]", 100000) + "}]}]}"},
+        {"field value", R"({"objects": [{"components": [{"type": "Sink", "v3": )" +
+                            robust::Nested("[", "]", 100000) + "}]}]}"},
         {"document", robust::Nested("[", "]", 200000)},
     };
     for (const auto& c : cases) {
@@ -71,7 +74,8 @@ TEST_F(Regression, ResourcePathsWithNulBytesStayInsideTheRoot) {
 }
 
 TEST_F(Regression, SaveKeysThatLeaveTheSaveFolderAreRefused) {
-    for (const std::string& key : std::vector<std::string>{"../escape", "../../escape", "Folder/../../escape", "../Saves/Elsewhere", std::string("../\0x", 4)}) {
+    for (const std::string& key : std::vector<std::string>{"../escape", "../../escape", "Folder/../../escape",
+                                                           "../Saves/Elsewhere", std::string("../\0x", 4)}) {
         log_.Clear();
         robust::SaveKey(key);
         EXPECT_TRUE(Logged(engine::LogLevel::Error, key)) << key << "\n" << AllLog();
@@ -90,6 +94,18 @@ TEST_F(Regression, DeleteSaveDoesNotReachOutsideTheSaveFolder) {
     EXPECT_TRUE(fs::exists(base / "prefs.json"));
     EXPECT_TRUE(Logged(engine::LogLevel::Error, "leads outside the save folder")) << AllLog();
     fs::remove_all(base);
+}
+
+TEST_F(Regression, ScriptNumbersPastAFloatAreBadLines) {
+    // Found by fuzz_script: the point became infinite and the drag moved the touch through NaN.
+    for (const char* text : {"1 drag 10 10 2000000000000000000000000000000000000000000 200 0.5",
+                             "0 tap 1e39 5", "0 touch-down 0 5 -1e300", "0 wheel 1e40"}) {
+        app::ScriptParseResult parsed = app::ParseScript(text, "s.txt");
+        ASSERT_EQ(parsed.errors.size(), 1u) << text;
+        EXPECT_THAT(parsed.errors[0], ::testing::StartsWith("s.txt:1: bad ")) << text;
+        EXPECT_THAT(parsed.errors[0], HasSubstr("too large")) << text;
+    }
+    EXPECT_TRUE(app::ParseScript("0 tap 3e38 -3e38", "s.txt").ok());
 }
 
 struct Chicken;

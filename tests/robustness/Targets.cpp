@@ -18,6 +18,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/Storage.h"
 #include "persistence/LocalStorageSaveService.h"
@@ -152,7 +153,8 @@ std::map<std::string, std::string> Contents(const fs::path& dir) {
     std::error_code ec;
     for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
          it.increment(ec))
-        if (it->is_regular_file(ec)) out[fs::relative(it->path(), dir).generic_string()] = ReadFile(it->path());
+        if (it->is_regular_file(ec))
+            out[fs::relative(it->path(), dir).generic_string()] = ReadFile(it->path());
     return out;
 }
 
@@ -173,10 +175,12 @@ const fs::path& AssetsRoot() {
         std::string self = R"({"objects": [{"id": "root", "name": "Self"})";
         for (int k = 0; k < 10; ++k) self += R"(, {"prefab": "Prefabs/Self", "parent": "root"})";
         WriteFile(r / "Prefabs/Self.json", self + "]}");
-        WriteFile(r / "Prefabs/A.json",
-                  R"({"objects": [{"id": "a"}, {"prefab": "Prefabs/B", "parent": "a"}, {"prefab": "Prefabs/B", "parent": "a"}]})");
-        WriteFile(r / "Prefabs/B.json",
-                  R"({"objects": [{"id": "b"}, {"prefab": "Prefabs/A", "parent": "b"}, {"prefab": "Prefabs/A", "parent": "b"}]})");
+        WriteFile(
+            r / "Prefabs/A.json",
+            R"({"objects": [{"id": "a"}, {"prefab": "Prefabs/B", "parent": "a"}, {"prefab": "Prefabs/B", "parent": "a"}]})");
+        WriteFile(
+            r / "Prefabs/B.json",
+            R"({"objects": [{"id": "b"}, {"prefab": "Prefabs/A", "parent": "b"}, {"prefab": "Prefabs/A", "parent": "b"}]})");
         WriteFile(r / "Configs/Leaf.json", R"({"type": "RobustConfig", "level": 2})");
         WriteFile(r / "Texts/Hello.txt", "hello");
         return r;
@@ -322,7 +326,8 @@ void ResourcePath(std::string_view pathView) {
         const std::string root = fs::weakly_canonical(AssetsRoot()).string() + "/";
         if (auto file = engine::Resources::Resolve(path)) {
             std::string found = fs::weakly_canonical(*file).string();
-            Check(found.rfind(root, 0) == 0, "resource path \"" + path + "\" resolved outside the root: " + found);
+            Check(found.rfind(root, 0) == 0,
+                  "resource path \"" + path + "\" resolved outside the root: " + found);
         }
         auto text = engine::Resources::LoadText(path);
         Check(!text || text->find(kOutsideText) == std::string::npos,
@@ -347,7 +352,14 @@ void SaveFileText(std::string_view text) {
     WriteFile(bench.root() / "Folder/Fuzz.data", text);
     auto& service = bench.service();
     std::optional<Record> record;
-    bool loaded = service.TryToLoad("Fuzz", record, [](const LocalSaveVersionData&) {});
+    bool loaded;
+    {
+        engine::LogCapture log;
+        loaded = service.TryToLoad("Fuzz", record, [](const LocalSaveVersionData&) {});
+        Check(loaded || log.Contains(engine::LogLevel::Error,
+                                     "Can't parse save data: " + service.FilePath("Fuzz", ".data")),
+              "a save file that did not load gave no error naming it");
+    }
     Check(loaded == record.has_value(), "TryToLoad's answer and its record disagree");
     if (auto all = service.LoadAll<Record>("Folder"))
         for (const auto& item : *all) (void)item;
@@ -410,8 +422,10 @@ void ScriptText(std::string_view text) {
     }
     for (const auto& c : parsed.script.commands) {
         Check(std::isfinite(c.time) && c.time >= 0, "a script command at time " + std::to_string(c.time));
-        Check(std::isfinite(c.duration) && c.duration >= 0, "a script command lasting " + std::to_string(c.duration));
-        Check(std::isfinite(c.from.x) && std::isfinite(c.from.y) && std::isfinite(c.to.x) && std::isfinite(c.to.y),
+        Check(std::isfinite(c.duration) && c.duration >= 0,
+              "a script command lasting " + std::to_string(c.duration));
+        Check(std::isfinite(c.from.x) && std::isfinite(c.from.y) && std::isfinite(c.to.x) &&
+                  std::isfinite(c.to.y),
               "a script point that is not finite, line " + std::to_string(c.line));
     }
     RecordingTarget target;
