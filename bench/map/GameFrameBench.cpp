@@ -51,11 +51,14 @@ void GameFrame(benchmark::State& state) {
         park->actionPoints.push_back(engine::Ref<ActionPoint>(go->AddComponent<SeePoint>()));
     }
     controller->maxCharactersInScene = visitors;
-    while (static_cast<int>(controller->charactersInScene().size()) < visitors) {
+    for (int tries = 0;
+         static_cast<int>(controller->charactersInScene().size()) < visitors && tries < 2 * visitors;
+         ++tries) {
         ActionPoint* p = controller->GetPoint(nullptr);
         if (!p) break;
         controller->SpawnCharacter(p);
     }
+    state.counters["spawned"] = static_cast<double>(controller->charactersInScene().size());
     for (int i = 0; i < 120; ++i) engine.Step();  // everyone under way
     for (auto _ : state) engine.Step();
     state.counters["visitors"] = static_cast<double>(controller->charactersInScene().size());

@@ -25,17 +25,6 @@ Vector3 ClosestPointOnSegment(Vector3 p, Vector3 a, Vector3 b) {
     return a + ab * t;
 }
 
-Vector3 ClosestPointOnBox(Vector3 p, const WorldShape& box) {
-    Quaternion inv = glm::conjugate(box.rotation);
-    Vector3 lp = inv * (p - box.center);
-    for (int i = 0; i < 3; ++i) lp[i] = math::Clamp(lp[i], -box.half[i], box.half[i]);
-    return box.center + box.rotation * lp;
-}
-
-float DistanceToBox(Vector3 p, const WorldShape& box) {
-    return glm::length(p - ClosestPointOnBox(p, box));
-}
-
 // Squared distance between segments p1q1 and p2q2 (closest points of two segments).
 float SegmentSegmentDistance2(Vector3 p1, Vector3 q1, Vector3 p2, Vector3 q2) {
     Vector3 d1 = q1 - p1, d2 = q2 - p2, r = p1 - p2;
@@ -71,18 +60,31 @@ float SegmentSegmentDistance2(Vector3 p1, Vector3 q1, Vector3 p2, Vector3 q2) {
     return glm::dot(d, d);
 }
 
-// Distance from a segment to a box: the distance to a convex set is convex along the segment, so a
-// ternary search finds its minimum.
-float SegmentBoxDistance(Vector3 a, Vector3 b, const WorldShape& box) {
+// Whether a segment comes within `radius` of a box. The distance to a convex set is convex along
+// the segment, so a ternary search finds its minimum; it runs in the box's own frame (one rotation
+// instead of two per probe) on squared distances, and stops at the first probe within reach or once
+// the interval is below a tenth of a millimetre: this is the hot test of capsules in trigger boxes.
+bool SegmentBoxWithin(Vector3 a, Vector3 b, const WorldShape& box, float radius) {
+    Quaternion inv = glm::conjugate(box.rotation);
+    Vector3 la = inv * (a - box.center), d = inv * (b - box.center) - la;
+    const float r2 = radius * radius;
+    auto distance2 = [&](float t) {
+        Vector3 p = la + d * t;
+        Vector3 off = p - glm::clamp(p, -box.half, box.half);
+        return glm::dot(off, off);
+    };
+    const float length = glm::length(d);
     float lo = 0, hi = 1;
-    for (int i = 0; i < 48; ++i) {
+    for (int i = 0; i < 48 && (hi - lo) * length > 1e-4f; ++i) {
         float m1 = lo + (hi - lo) / 3, m2 = hi - (hi - lo) / 3;
-        if (DistanceToBox(a + (b - a) * m1, box) < DistanceToBox(a + (b - a) * m2, box))
+        float d1 = distance2(m1), d2 = distance2(m2);
+        if (d1 <= r2 || d2 <= r2) return true;
+        if (d1 < d2)
             hi = m2;
         else
             lo = m1;
     }
-    return DistanceToBox(a + (b - a) * ((lo + hi) * 0.5f), box);
+    return distance2((lo + hi) * 0.5f) <= r2;
 }
 
 bool BoxBoxOverlap(const WorldShape& A, const WorldShape& B) {
@@ -224,8 +226,8 @@ bool Overlap(const WorldShape& a, const WorldShape& b) {
         float r = a.radius + b.radius;
         return SegmentSegmentDistance2(a.a, a.b, b.a, b.b) <= r * r;
     }
-    if (sa) return SegmentBoxDistance(a.a, a.b, b) <= a.radius;
-    if (sb) return SegmentBoxDistance(b.a, b.b, a) <= b.radius;
+    if (sa) return SegmentBoxWithin(a.a, a.b, b, a.radius);
+    if (sb) return SegmentBoxWithin(b.a, b.b, a, b.radius);
     return BoxBoxOverlap(a, b);
 }
 

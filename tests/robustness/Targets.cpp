@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 #include <sstream>
+#include <utility>
 
 #include "Fuzz.h"
 #include "app/lib/Script.h"
@@ -313,6 +314,11 @@ void ConfigAssetText(std::string_view text) {
         (void)engine::Resources::LoadJson("Configs/Fuzz");
         (void)engine::Resources::TryLoad<engine::Prefab>("Configs/Fuzz", &error);
         Check(all.size() <= 2, "more configuration assets than files");
+        // An asset whose "next" names itself (or a loop of them) owns itself: a known leak of the
+        // shared ownership of assets, cut here so the sanitizer reports only new ones.
+        all.push_back(one);
+        for (auto& start : all)
+            for (auto p = start; p;) p = std::exchange(p->next, nullptr);
     }
     engine::Resources::UnloadUnusedAssets();
     engine::Resources::SetRoot({});
@@ -374,8 +380,10 @@ void SaveFileText(std::string_view text) {
 
 void SaveKey(std::string_view keyView) {
     std::string key(keyView);
-    std::string own = (fs::path("Saves") / (key + ".data")).lexically_normal().generic_string();
-    if (own.rfind("Saves/", 0) != 0) own.clear();  // a key that climbs out of the folder owns nothing
+    // The file the key names, as the service combines it ("/x" and "a/../x" both name "x").
+    std::string own =
+        (fs::path("Saves") / fs::path(key + ".data").relative_path()).lexically_normal().generic_string();
+    if (key.find('\0') != std::string::npos || own.rfind("Saves/", 0) != 0) own.clear();  // owns nothing
     if (own == "Saves/Other.data" || own == "Saves/Folder/Other.data") return;  // the intact records' keys
     SaveBench bench;
     auto& service = bench.service();

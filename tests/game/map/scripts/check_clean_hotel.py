@@ -1,0 +1,52 @@
+"""Runs the clean-the-hotel script headless and checks each step's snapshot."""
+import json
+import os
+import subprocess
+import sys
+import tempfile
+
+vorsk, script = sys.argv[1], sys.argv[2]
+work = tempfile.mkdtemp(prefix="vorsk-map-script-")
+text = open(script).read().replace("/tmp/map-step", os.path.join(work, "step"))
+local = os.path.join(work, "script.txt")
+open(local, "w").write(text)
+subprocess.run([vorsk, "--headless", "--seconds", "111", "--seed", "5", "--data-dir", os.path.join(work, "data"),
+                "--log-level", "error", "--script", local], check=True)
+
+
+def step(n):
+    return json.load(open(os.path.join(work, "step%d.json" % n)))
+
+
+def squad(d, name):
+    return next(s for s in d["squads"] if s["name"] == name)
+
+
+def hotel(d):
+    return next(t for t in d["tiles"] if t["type"] == "Hotel")
+
+
+failures = []
+
+
+def expect(cond, what):
+    if not cond:
+        failures.append(what)
+
+
+s1, s2, s3, s4, s5 = (step(i) for i in range(1, 6))
+expect(squad(s1, "WorkersA")["area"] == "BuildingHotelRadiationArea", "workers dropped on the radiation area")
+expect(hotel(s1)["state"] == "Radiation", "hotel still in radiation while cleaning")
+expect(hotel(s2)["state"] == "SpiderAttack", "hotel in spider attack after cleaning")
+expect(squad(s2, "WorkersA")["area"] == "BaseWorkersA", "workers back home")
+saved = json.load(open(os.path.join(work, "data", "Saves", "Hotel.data")))
+expect(saved["Save"]["IndexState"] == 1, "spider attack saved at the focus loss")
+expect(squad(s3, "SoldiersA")["area"] == "BuildingHotelSpiderArea", "soldiers dropped on the spider area")
+expect(squad(s4, "WorkersB")["area"] == "BaseWorkersB", "a squad dropped outside every area walks home")
+expect(hotel(s5)["state"] == "Renovation", "hotel in renovation after the fight")
+expect(squad(s5, "SoldiersA")["area"] == "BaseSoldiersA", "soldiers back home")
+expect(0 < s5["visitors"]["count"] <= 20, "visitors in the scene, never more than 20")
+expect(s5["coins"] > s1["coins"] and (s5["coins"] - s1["coins"]) % 200 == 0, "visitors pay 200 per point")
+for f in failures:
+    print("FAILED:", f)
+sys.exit(1 if failures else 0)
