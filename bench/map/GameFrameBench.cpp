@@ -50,15 +50,16 @@ void GameFrame(benchmark::State& state) {
         go->transform().SetPosition({-36.0f + (i % 40) * 1.2f, 0, -38.0f + (i / 40) * 1.2f});
         park->actionPoints.push_back(engine::Ref<ActionPoint>(go->AddComponent<SeePoint>()));
     }
+    // The spawning routine at full speed: one visitor a frame, each staying for many points.
     controller->maxCharactersInScene = visitors;
-    for (int tries = 0;
-         static_cast<int>(controller->charactersInScene().size()) < visitors && tries < 2 * visitors;
-         ++tries) {
-        ActionPoint* p = controller->GetPoint(nullptr);
-        if (!p) break;
-        controller->SpawnCharacter(p);
-    }
-    state.counters["spawned"] = static_cast<double>(controller->charactersInScene().size());
+    controller->timeRange = RangedFloat::Value(0, 0);
+    controller->timeDelay = RangedFloat::Value(0, 0);
+    controller->countCharactersRange =
+        RangedFloat::Value(static_cast<float>(visitors), static_cast<float>(visitors));
+    controller->rangeActionsPerCharacter = RangedFloat::Value(50, 50);
+    for (int i = 0;
+         i < 4 * visitors + 600 && static_cast<int>(controller->charactersInScene().size()) < visitors; ++i)
+        engine.Step();
     for (int i = 0; i < 120; ++i) engine.Step();  // everyone under way
     for (auto _ : state) engine.Step();
     state.counters["visitors"] = static_cast<double>(controller->charactersInScene().size());

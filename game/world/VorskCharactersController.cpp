@@ -118,7 +118,8 @@ CharacterContext* VorskCharactersController::GetCharacter() {
         _pool->Release(obj);
         return nullptr;
     }
-    if (obj->name().rfind("Visitor_", 0) != 0) obj->SetName("Visitor_" + std::to_string(obj->GetInstanceID()));
+    if (obj->name().rfind("Visitor_", 0) != 0)
+        obj->SetName("Visitor_" + std::to_string(obj->GetInstanceID()));
     obj->transform().SetParent(&transform(), true);
     obj->SetActive(true);
     _charactersInScene[character] = std::move(activities);

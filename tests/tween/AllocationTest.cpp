@@ -11,6 +11,9 @@
 #include "tween/Shortcuts.h"
 #include "tween/Tween.h"
 
+// GCC (optimising) pairs the replaced operators with the library's and warns; they match here.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 namespace {
 std::atomic<long> g_allocations{0};
 }
