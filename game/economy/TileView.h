@@ -123,6 +123,8 @@ class BaseTileView : public ioc::View {
 
     const std::shared_ptr<::TileModel>& TileModel();
     void ZoomTo(std::function<void()> onAction);
+    // For scene callbacks (a tap on the building), without a completion.
+    void ZoomTo() { ZoomTo(nullptr); }
     virtual void Init() {}
 
   protected:

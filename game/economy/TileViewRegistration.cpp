@@ -37,6 +37,7 @@ const auto regBaseView = engine::RegisterComponent<BaseTileView>("BaseTileView",
     f.Field("zoomValue", &BaseTileView::zoomValue);
     f.Field("biasCenter", &BaseTileView::biasCenter);
     f.Field("centerRoom", &BaseTileView::centerRoom);
+    f.Method("ZoomTo", static_cast<void (BaseTileView::*)()>(&BaseTileView::ZoomTo));
 });
 const auto regView = engine::RegisterComponent<TileView, BaseTileView>(
     "TileView", [](auto& f) { f.Field("states", &TileView::states); });

@@ -10,7 +10,7 @@ work = tempfile.mkdtemp(prefix="vorsk-map-script-")
 text = open(script).read().replace("/tmp/map-step", os.path.join(work, "step"))
 local = os.path.join(work, "script.txt")
 open(local, "w").write(text)
-subprocess.run([vorsk, "--headless", "--seconds", "111", "--seed", "5", "--data-dir", os.path.join(work, "data"),
+subprocess.run([vorsk, "--headless", "--seconds", "115", "--seed", "5", "--data-dir", os.path.join(work, "data"),
                 "--log-level", "error", "--script", local], check=True)
 
 
@@ -34,7 +34,7 @@ def expect(cond, what):
         failures.append(what)
 
 
-s1, s2, s3, s4, s5 = (step(i) for i in range(1, 6))
+s1, s2, s3, s4, s5, s6 = (step(i) for i in range(1, 7))
 expect(squad(s1, "WorkersA")["area"] == "BuildingHotelRadiationArea", "workers dropped on the radiation area")
 expect(hotel(s1)["state"] == "Radiation", "hotel still in radiation while cleaning")
 expect(hotel(s2)["state"] == "SpiderAttack", "hotel in spider attack after cleaning")
@@ -47,6 +47,9 @@ expect(hotel(s5)["state"] == "Renovation", "hotel in renovation after the fight"
 expect(squad(s5, "SoldiersA")["area"] == "BaseSoldiersA", "soldiers back home")
 expect(0 < s5["visitors"]["count"] <= 20, "visitors in the scene, never more than 20")
 expect(s5["coins"] > s1["coins"] and (s5["coins"] - s1["coins"]) % 200 == 0, "visitors pay 200 per point")
+reactor = next(t for t in s6["tiles"] if t["type"] == "Reactor")
+expect(abs(s6["camera"]["zoom"] - 8) < 0.5, "a tap on a building zooms the camera onto it")
+expect(abs(reactor["screen"][0] - 640) < 40, "the tapped building is centred")
 for f in failures:
     print("FAILED:", f)
 sys.exit(1 if failures else 0)
