@@ -25,7 +25,7 @@ const auto kParticleRenderer = RegisterComponent<ParticleSystemRenderer, Rendere
 const auto kMeshFilter = RegisterComponent<MeshFilter>(
     "MeshFilter", [](FieldSet<MeshFilter>& f) { f.Field("mesh", &MeshFilter::sharedMesh); });
 const auto kLight = RegisterComponent<Light>("Light", [](FieldSet<Light>& f) {
-    f.Field("type", &Light::type);
+    f.Field("lightType", &Light::type);  // "type" names the component
     f.Field("color", &Light::color);
     f.Field("intensity", &Light::intensity);
 });

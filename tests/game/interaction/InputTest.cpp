@@ -4,10 +4,12 @@
 #include <memory>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/EventSystem.h"
 #include "game/economy/InteractionManager.h"
 #include "game/interaction/ClickRouting.h"
 #include "game/interaction/DragAndDrop.h"
@@ -115,6 +117,25 @@ TEST_F(InputTest, TapOutsideAnyReceiverDoesNothing) {
     Touch(0, p, engine::TouchPhase::Ended);
     EXPECT_EQ(ends, 1);
     EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(InputTest, TouchOnACharacterIsNoTap) {
+    // As in the game scene: the camera's physics ray caster sees the characters' layer only.
+    engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
+    camera->gameObject().AddComponent<engine::PhysicsRaycaster>()->eventMask = 1
+                                                                               << engine::layers::Characters;
+    auto* worker = engine::GameObject::Create("Worker");
+    worker->SetLayer(engine::layers::Characters);
+    worker->transform().SetPosition({1, 2, 0});
+    worker->AddComponent<engine::SphereCollider>()->SetRadius(0.5f);
+    engine.Step();
+    Tap(0, 0.1);  // the building's centre: no character there
+    EXPECT_EQ(clicks, 1);
+    const engine::Vector2 onWorker{640 + 36, 360};
+    Touch(0, onWorker, engine::TouchPhase::Began);
+    Touch(0, onWorker, engine::TouchPhase::Ended);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(ends, 1) << "over a character the gesture is the user interface's";
 }
 
 TEST_F(InputTest, SecondFingerSilencesTheGestureUntilAllAreLifted) {
