@@ -6,7 +6,6 @@ def add(**o):
     objs.append(o); return o
 
 add(id="game", name="GameRoot", components=[{"type": "GameRoot"}])
-add(id="coins", name="SoftCurrency", parent="game", components=[{"type": "SoftProfitView"}])
 add(id="eventSystem", name="EventSystem", parent="game", components=[{"type": "EventSystem"}])
 add(id="ground", name="Ground", parent="game", layer="Ground",
     components=[{"type": "PlaneCollider", "size": [90, 90]}, {"type": "NavMeshSurface"}])
@@ -39,6 +38,21 @@ add(id="hud", name="Huds", parent="game", layer="UI",
     components=[{"type": "RectTransform"}, {"type": "Canvas", "renderMode": "ScreenSpaceOverlay", "sortingOrder": 10},
                 {"type": "GraphicRaycaster"}, {"type": "HudSystem", "camera": "mainCamera"}])
 add(id="snapshot", name="MapSnapshot", parent="game", components=[{"type": "MapSnapshot"}])
+# The coin display, top left over the map.
+add(id="coins", name="SoftCurrency", parent="hud", layer="UI",
+    components=[{"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [0, 1], "sizeDelta": [220, 64],
+                 "anchoredPosition": [130, -50]},
+                {"type": "Image", "color": [0.1, 0.12, 0.1, 0.75], "raycastTarget": False},
+                {"type": "SoftProfitView", "_label": "coinsText"}])
+add(id="coinsIcon", name="CoinIcon", parent="coins", layer="UI",
+    components=[{"type": "RectTransform", "anchorMin": [0, 0.5], "anchorMax": [0, 0.5], "sizeDelta": [40, 40],
+                 "anchoredPosition": [32, 0]},
+                {"type": "Image", "color": [1.0, 0.8, 0.2, 1], "raycastTarget": False}])
+add(id="coinsText", name="CoinText", parent="coins", layer="UI",
+    components=[{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-70, 0],
+                 "anchoredPosition": [25, 0]},
+                {"type": "Text", "fontSize": 30, "alignment": "MiddleLeft", "color": [1, 1, 1, 1],
+                 "raycastTarget": False}])
 # Popups, drawn over the HUD; the statistics button opens its popup.
 add(id="popupCanvas", name="PopupCanvas", parent="game", layer="UI",
     components=[{"type": "RectTransform"}, {"type": "Canvas", "renderMode": "ScreenSpaceOverlay", "sortingOrder": 20},
