@@ -10,6 +10,7 @@ UpgradeManager::~UpgradeManager() {
 
 void UpgradeManager::OnViewStart() {
     if (highlightParticle) highlightParticle->gameObject().SetActive(false);
+    if (auto* outline = selectionOutline.get()) outline->SetEnabled(false);
     auto* tileView = GetComponent<BaseTileView>();
     if (!tileView) {
         engine::Log::Error("UpgradeManager on '" + gameObject().name() + "' has no tile view");
@@ -35,12 +36,14 @@ void UpgradeManager::OnViewStart() {
 }
 
 void UpgradeManager::OnSelect() {
+    if (auto* outline = selectionOutline.get()) outline->SetEnabled(true);
     if (!highlightParticle) return;
     highlightParticle->gameObject().SetActive(true);
     highlightParticle->Play();
 }
 
 void UpgradeManager::OnDeselect() {
+    if (auto* outline = selectionOutline.get()) outline->SetEnabled(false);
     if (highlightParticle) highlightParticle->gameObject().SetActive(false);
 }
 

@@ -16,6 +16,9 @@ class UpgradeManager : public ioc::View {
 
     std::vector<engine::Ref<UpgradeView>> upgrades;
     engine::Ref<engine::ParticleSystem> highlightParticle;
+    // Switched on while the building is selected (its outline); any component, so the economy
+    // needs no link to the renderer's features.
+    engine::Ref<engine::Component> selectionOutline;
 
     const std::shared_ptr<TileModel>& tileModel() const { return _tileModel; }
 

@@ -21,6 +21,7 @@ const auto regUpgradeView = engine::RegisterComponent<UpgradeView>("UpgradeView"
 const auto regUpgradeManager = engine::RegisterComponent<UpgradeManager>("UpgradeManager", [](auto& f) {
     f.Field("upgrades", &UpgradeManager::upgrades);
     f.Field("highlightParticle", &UpgradeManager::highlightParticle);
+    f.Field("selectionOutline", &UpgradeManager::selectionOutline);
 });
 
 const auto regSubView = engine::RegisterComponent<VisualUpgradeSubView>("VisualUpgradeSubView", [](auto& f) {

@@ -151,6 +151,9 @@ TEST_F(UpgradeViewTest, ViewStopsListeningWhenDestroyed) {
     engine.RunFor(0.5);
 }
 
+// Stands in for the outline behaviour: only its enabled flag matters here.
+struct Marker : engine::Component {};
+
 class UpgradeManagerTest : public UpgradeViewTest {
   protected:
     void SetUp() override {
@@ -163,6 +166,8 @@ class UpgradeManagerTest : public UpgradeViewTest {
         auto* highlightObject = GameObject::Create("Highlight", &building->transform());
         auto* manager = building->AddComponent<UpgradeManager>();
         manager->highlightParticle = highlightObject->AddComponent<engine::ParticleSystem>();
+        manager->selectionOutline =
+            GameObject::Create("Body", &building->transform())->AddComponent<Marker>();
         for (auto& id : ids) {
             UpgradeView* v = MakeView(id);
             v->gameObject().transform().SetParent(&building->transform());
@@ -195,11 +200,14 @@ TEST_F(UpgradeManagerTest, HighlightIsOnWhileTheTileIsSelected) {
     EXPECT_EQ(views[1]->upgradeModel(), tile->UpgradeModels[1]);
     auto& highlight = manager->highlightParticle->gameObject();
     EXPECT_FALSE(highlight.activeSelf());
+    EXPECT_FALSE(manager->selectionOutline->enabled());
     tile->OnSelect.Invoke();
     EXPECT_TRUE(highlight.activeSelf());
     EXPECT_TRUE(manager->highlightParticle->isPlaying());
+    EXPECT_TRUE(manager->selectionOutline->enabled()) << "outlined while selected";
     tile->OnDeselect.Invoke();
     EXPECT_FALSE(highlight.activeSelf());
+    EXPECT_FALSE(manager->selectionOutline->enabled());
 
     engine::Destroy(&manager->gameObject());  // the building goes with its scene; the tile stays
     engine.Step();

@@ -140,9 +140,12 @@ for tile, pos in buildings:
                     {"type": "ClickReceiver"},
                     {"type": "UpgradesBuild", "_clickReceiver": b},
                     {"type": "UpgradeManager", "highlightParticle": b + "Highlight",
+                     "selectionOutline": {"ref": b + "Body", "component": "OutlineBehaviour"},
                      "upgrades": [{"ref": b + "Up_" + u, "component": "UpgradeView"} for u in upgrade_ids(tile)]}])
     material = {"Hotel": "Hotel", "Reactor": "Reactor"}.get(tile, "Building")
-    shape(b + "Body", b, "Box", material, pos=(0, 3, 0), scale=(5, 6, 5))
+    body = shape(b + "Body", b, "Box", material, pos=(0, 3, 0), scale=(5, 6, 5))
+    # Outlined while the upgrade popup is open on this building.
+    body["components"].append({"type": "OutlineBehaviour", "enabled": False, "layerName": "Selected"})
     shape(b + "Roof", b, "Pyramid", "Roof", pos=(0, 7, 0), scale=(5.4, 2, 5.4))
     # One object per upgrade and level: it appears on the building's roof edge as the level is bought.
     for k, u in enumerate(upgrade_ids(tile)):
