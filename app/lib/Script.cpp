@@ -72,14 +72,14 @@ bool ParseInt(const std::string& s, int& v) {
     return !s.empty() && r.ec == std::errc() && r.ptr == s.data() + s.size();
 }
 
-struct Spec {
+struct CommandForm {
     const char* name;
     ScriptCommandKind kind;
     const char* usage;  // argument names, shown when the count is wrong
     size_t args;
 };
 
-constexpr Spec kSpecs[] = {
+constexpr CommandForm kCommandForms[] = {
     {"touch-down", ScriptCommandKind::TouchDown, "ID X Y", 3},
     {"touch-move", ScriptCommandKind::TouchMove, "ID X Y", 3},
     {"touch-up", ScriptCommandKind::TouchUp, "ID X Y", 3},
@@ -104,18 +104,18 @@ std::string ParseCommand(const std::vector<Token>& tokens, ScriptCommand& cmd) {
     if (cmd.time < 0) return "time must not be negative";
     if (tokens.size() < 2) return "missing command after the time";
     const Token& word = tokens[1];
-    const Spec* spec = nullptr;
-    for (const Spec& s : kSpecs)
-        if (!word.quoted && word.text == s.name) spec = &s;
-    if (!spec) return "unknown command \"" + word.text + "\"";
-    cmd.kind = spec->kind;
+    const CommandForm* form = nullptr;
+    for (const CommandForm& s : kCommandForms)
+        if (!word.quoted && word.text == s.name) form = &s;
+    if (!form) return "unknown command \"" + word.text + "\"";
+    cmd.kind = form->kind;
     const size_t given = tokens.size() - 2;
-    const bool variadic = spec->kind == ScriptCommandKind::Cheat;
-    if (variadic ? given < spec->args : given != spec->args) {
-        std::string what = std::string(spec->name) + " takes " + (variadic ? "at least " : "");
-        if (spec->args == 0) return what + "no arguments";
-        return what + std::to_string(spec->args) + (spec->args == 1 ? " argument" : " arguments") + " (" +
-               spec->usage + "), got " + std::to_string(given);
+    const bool variadic = form->kind == ScriptCommandKind::Cheat;
+    if (variadic ? given < form->args : given != form->args) {
+        std::string what = std::string(form->name) + " takes " + (variadic ? "at least " : "");
+        if (form->args == 0) return what + "no arguments";
+        return what + std::to_string(form->args) + (form->args == 1 ? " argument" : " arguments") + " (" +
+               form->usage + "), got " + std::to_string(given);
     }
     auto arg = [&](size_t i) -> const Token& { return tokens[2 + i]; };
     auto number = [&](size_t i, const char* what, double& out) -> std::string {
@@ -143,7 +143,7 @@ std::string ParseCommand(const std::vector<Token>& tokens, ScriptCommand& cmd) {
         else if (!arg(0).quoted && arg(0).text == "false")
             out = false;
         else
-            return std::string(spec->name) + " takes true or false, got \"" + arg(0).text + "\"";
+            return std::string(form->name) + " takes true or false, got \"" + arg(0).text + "\"";
         return {};
     };
     auto duration = [&](size_t i) -> std::string {
@@ -153,7 +153,7 @@ std::string ParseCommand(const std::vector<Token>& tokens, ScriptCommand& cmd) {
     };
     auto name = [&](size_t i, std::string& out) -> std::string {
         out = arg(i).text;
-        if (out.empty()) return std::string(spec->name) + " needs a non-empty name";
+        if (out.empty()) return std::string(form->name) + " needs a non-empty name";
         return {};
     };
 
@@ -202,7 +202,7 @@ std::string ParseCommand(const std::vector<Token>& tokens, ScriptCommand& cmd) {
 }  // namespace
 
 const char* ScriptCommandName(ScriptCommandKind kind) {
-    for (const Spec& s : kSpecs)
+    for (const CommandForm& s : kCommandForms)
         if (s.kind == kind) return s.name;
     return "?";
 }

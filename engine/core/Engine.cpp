@@ -55,7 +55,9 @@ Engine& Engine::Get() {
     if (!g_current) throw std::logic_error("no engine is running");
     return *g_current;
 }
-Engine* Engine::Current() { return g_current; }
+Engine* Engine::Current() {
+    return g_current;
+}
 
 int Engine::AddPhase(FramePhase phase, std::function<void()> fn) {
     int id = nextHookId_++;
@@ -63,8 +65,9 @@ int Engine::AddPhase(FramePhase phase, std::function<void()> fn) {
     return id;
 }
 void Engine::RemovePhase(int id) {
-    hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [id](const PhaseHook& h) { return h.id == id; }),
-                 hooks_.end());
+    hooks_.erase(
+        std::remove_if(hooks_.begin(), hooks_.end(), [id](const PhaseHook& h) { return h.id == id; }),
+        hooks_.end());
 }
 void Engine::RunPhase(FramePhase phase) {
     for (size_t i = 0; i < hooks_.size(); ++i)
@@ -98,7 +101,9 @@ GameObject* Engine::CreateObject(std::string name, Transform* parent, Scene* sce
     return raw;
 }
 
-size_t Engine::liveObjectCount() const { return objects_.size(); }
+size_t Engine::liveObjectCount() const {
+    return objects_.size();
+}
 
 void Engine::CollectHierarchy(Transform* t, bool includeInactive, std::vector<GameObject*>& out) const {
     GameObject& go = t->gameObject();
@@ -177,7 +182,9 @@ void Engine::OnComponentAdded(Component* c) {
     if (c->gameObject().activeInHierarchy()) AwakeAndEnable(c);
 }
 
-void Engine::BeginBatch() { ++batchDepth_; }
+void Engine::BeginBatch() {
+    ++batchDepth_;
+}
 
 void Engine::EndBatch() {
     if (batchDepth_ == 0) return;
@@ -264,8 +271,10 @@ void Engine::ActivationChanged(GameObject* root, bool nowActive) {
 
 void Engine::ComponentEnabledChanged(Component* c) {
     if (!c->gameObject().activeInHierarchy() || c->state_.destroyQueued) return;
-    if (c->enabled_) AwakeAndEnable(c);
-    else CallDisable(c);
+    if (c->enabled_)
+        AwakeAndEnable(c);
+    else
+        CallDisable(c);
 }
 
 void Engine::RunStarts() {
@@ -304,8 +313,10 @@ void Engine::Destroy(Object* object) {
 
 void Engine::DestroyImmediate(Object* object) {
     if (!object || !object->alive()) return;
-    if (auto* go = dynamic_cast<GameObject*>(object)) DestroyObjectNow(go);
-    else if (auto* c = dynamic_cast<Component*>(object)) DestroyComponentNow(c);
+    if (auto* go = dynamic_cast<GameObject*>(object))
+        DestroyObjectNow(go);
+    else if (auto* c = dynamic_cast<Component*>(object))
+        DestroyComponentNow(c);
 }
 
 void Engine::FlushDestroyed() {
@@ -316,9 +327,28 @@ void Engine::FlushDestroyed() {
         for (auto& r : list) {
             Object* o = r.get();
             if (!o) continue;
-            if (auto* go = dynamic_cast<GameObject*>(o)) DestroyObjectNow(go);
-            else if (auto* c = dynamic_cast<Component*>(o)) DestroyComponentNow(c);
+            if (auto* go = dynamic_cast<GameObject*>(o))
+                DestroyObjectNow(go);
+            else if (auto* c = dynamic_cast<Component*>(o))
+                DestroyComponentNow(c);
         }
+    }
+}
+
+void Engine::ForgetPending(Component* c) {
+    std::erase(pendingStart_, c);
+    std::erase(batched_, c);
+}
+
+void Engine::ReportRoutineError(Routine::Handle root, Component* host) {
+    auto err = root.promise().error;
+    if (!err) return;
+    try {
+        std::rethrow_exception(err);
+    } catch (const std::exception& ex) {
+        ReportException(host, "routine", ex.what());
+    } catch (...) {
+        ReportException(host, "routine", "unknown exception");
     }
 }
 
@@ -329,8 +359,7 @@ void Engine::DestroyComponentNow(Component* c) {
     CallDisable(c);
     if (c->state_.awoken && ref) Guard(c, "OnDestroy", [&] { c->OnDestroy(); });
     if (!ref) return;
-    pendingStart_.erase(std::remove(pendingStart_.begin(), pendingStart_.end(), c), pendingStart_.end());
-    batched_.erase(std::remove(batched_.begin(), batched_.end(), c), batched_.end());
+    ForgetPending(c);
     c->MarkDestroyed();
     c->gameObject().RemoveComponentNow(c);
 }
@@ -364,8 +393,7 @@ void Engine::DestroyObjectNow(GameObject* go) {
     for (GameObject* o : subtree) {
         for (auto& c : o->components_) {
             Component* raw = c.get();
-            pendingStart_.erase(std::remove(pendingStart_.begin(), pendingStart_.end(), raw), pendingStart_.end());
-            batched_.erase(std::remove(batched_.begin(), batched_.end(), raw), batched_.end());
+            ForgetPending(raw);
             raw->MarkDestroyed();
         }
         o->MarkDestroyed();
@@ -416,15 +444,7 @@ RoutineHandle Engine::StartRoutine(Routine routine, Component* host) {
     // The entry may have been stopped while running; it still exists until the sweep.
     if (root.done()) {
         raw->finished = true;
-        if (auto err = root.promise().error) {
-            try {
-                std::rethrow_exception(err);
-            } catch (const std::exception& ex) {
-                ReportException(host, "routine", ex.what());
-            } catch (...) {
-                ReportException(host, "routine", "unknown exception");
-            }
-        }
+        ReportRoutineError(root, host);
     }
     return handle;
 }
@@ -466,13 +486,18 @@ void Engine::RunRoutines(bool endOfFrame) {
         auto& p = leaf.promise();
         bool ready = false;
         switch (p.wait) {
-            case Routine::WaitKind::None: ready = !endOfFrame; break;
-            case Routine::WaitKind::Frame: ready = !endOfFrame && frame > p.frame; break;
+            case Routine::WaitKind::None:
+                ready = !endOfFrame;
+                break;
+            case Routine::WaitKind::Frame:
+                ready = !endOfFrame && frame > p.frame;
+                break;
             case Routine::WaitKind::GameTime:
                 ready = !endOfFrame && frame > p.frame && Time::time() + kTimeEpsilon >= p.until;
                 break;
             case Routine::WaitKind::RealTime:
-                ready = !endOfFrame && frame > p.frame && Time::realtimeSinceStartup() + kTimeEpsilon >= p.until;
+                ready =
+                    !endOfFrame && frame > p.frame && Time::realtimeSinceStartup() + kTimeEpsilon >= p.until;
                 break;
             case Routine::WaitKind::Until:
                 if (!endOfFrame && frame > p.frame) {
@@ -484,8 +509,12 @@ void Engine::RunRoutines(bool endOfFrame) {
                     }
                 }
                 break;
-            case Routine::WaitKind::EndOfFrame: ready = endOfFrame && frame >= p.frame; break;
-            case Routine::WaitKind::Child: ready = false; break;
+            case Routine::WaitKind::EndOfFrame:
+                ready = endOfFrame && frame >= p.frame;
+                break;
+            case Routine::WaitKind::Child:
+                ready = false;
+                break;
         }
         if (!ready || e->finished) continue;
         p.wait = Routine::WaitKind::None;
@@ -494,15 +523,7 @@ void Engine::RunRoutines(bool endOfFrame) {
         e = routines_[i].get();  // the vector may have grown
         if (e->root.done()) {
             e->finished = true;
-            if (auto err = e->root.promise().error) {
-                try {
-                    std::rethrow_exception(err);
-                } catch (const std::exception& ex) {
-                    ReportException(e->host.get(), "routine", ex.what());
-                } catch (...) {
-                    ReportException(e->host.get(), "routine", "unknown exception");
-                }
-            }
+            ReportRoutineError(e->root, e->host.get());
         }
     }
     routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
@@ -517,8 +538,9 @@ uint64_t Engine::AfterRealtime(double seconds, std::function<void()> fn) {
 }
 
 void Engine::CancelTimer(uint64_t id) {
-    timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [id](const TimerEntry& t) { return t.id == id; }),
-                  timers_.end());
+    timers_.erase(
+        std::remove_if(timers_.begin(), timers_.end(), [id](const TimerEntry& t) { return t.id == id; }),
+        timers_.end());
 }
 
 void Engine::RunTimers() {
@@ -532,7 +554,8 @@ void Engine::RunTimers() {
             ++it;
         }
     }
-    std::stable_sort(due.begin(), due.end(), [](const TimerEntry& a, const TimerEntry& b) { return a.until < b.until; });
+    std::stable_sort(due.begin(), due.end(),
+                     [](const TimerEntry& a, const TimerEntry& b) { return a.until < b.until; });
     for (auto& t : due) {
         try {
             t.fn();

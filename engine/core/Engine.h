@@ -35,7 +35,7 @@ struct EngineOptions {
 };
 
 class Engine {
-public:
+  public:
     explicit Engine(EngineOptions options = {});
     ~Engine();
     Engine(const Engine&) = delete;
@@ -120,7 +120,7 @@ public:
     // Scene manager internals: destroys every object of a scene now.
     void DestroySceneObjects(Scene* scene);
 
-private:
+  private:
     struct RoutineEntry;
     struct TimerEntry;
     void AwakeAndEnable(Component* c);
@@ -135,6 +135,10 @@ private:
     void FlushDestroyed();
     void DestroyObjectNow(GameObject* go);
     void DestroyComponentNow(Component* c);
+    // Drops a dying component from the start and batch lists.
+    void ForgetPending(Component* c);
+    // Logs the exception a finished routine ended with, if any.
+    void ReportRoutineError(Routine::Handle root, Component* host);
     void Unindex(GameObject* go);
     void CollectHierarchy(Transform* t, bool includeInactive, std::vector<GameObject*>& out) const;
 
@@ -164,7 +168,9 @@ private:
 };
 
 // Engine-style free helpers on the current engine.
-inline void Destroy(Object* o) { Engine::Get().Destroy(o); }
+inline void Destroy(Object* o) {
+    Engine::Get().Destroy(o);
+}
 template <class T>
 T* FindFirstObjectOfType(bool includeInactive = false) {
     return Engine::Get().FindFirstObjectOfType<T>(includeInactive);

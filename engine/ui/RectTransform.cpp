@@ -61,29 +61,29 @@ void RectTransform::SetAnchorMax(Vector2 v) {
     SetAnchors(anchorMin_, v);
 }
 
-void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
+template <class F>
+void RectTransform::ChangeLayout(F&& change) {
+    // The anchored position and the children's offsets survive a change of the rectangle.
     Vector2 anchored = anchoredPosition();
     Rect old = rect();
-    anchorMin_ = min;
-    anchorMax_ = max;
+    change();
     SetAnchoredPosition(anchored);
     RefreshChildren(old);
+}
+
+void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
+    ChangeLayout([&] {
+        anchorMin_ = min;
+        anchorMax_ = max;
+    });
 }
 
 void RectTransform::SetPivot(Vector2 v) {
-    Vector2 anchored = anchoredPosition();
-    Rect old = rect();
-    pivot_ = v;
-    SetAnchoredPosition(anchored);
-    RefreshChildren(old);
+    ChangeLayout([&] { pivot_ = v; });
 }
 
 void RectTransform::SetSizeDelta(Vector2 v) {
-    Vector2 anchored = anchoredPosition();
-    Rect old = rect();
-    sizeDelta_ = v;
-    SetAnchoredPosition(anchored);
-    RefreshChildren(old);
+    ChangeLayout([&] { sizeDelta_ = v; });
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(bool horizontal, float size) {

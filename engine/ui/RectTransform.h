@@ -42,6 +42,8 @@ class RectTransform : public Transform {
     void RefreshChildren(const Rect& oldRect);
 
   private:
+    template <class F>
+    void ChangeLayout(F&& change);
     Vector2 AnchorReference(const Rect& parentRect) const;
     Rect ParentRect() const;
     Vector2 anchorMin_{0.5f, 0.5f};
