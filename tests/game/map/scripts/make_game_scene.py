@@ -1,6 +1,10 @@
 """Writes assets/Scenes/Game.json, the game scene: the map, its buildings with their four states,
 the squads and their bases, the visitors, the camera rig, input, HUD and drag set-up."""
 import json
+import os
+import sys
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import scene_effects as effects
 objs = []
 def add(**o):
     objs.append(o); return o
@@ -38,36 +42,8 @@ add(id="hud", name="Huds", parent="game", layer="UI",
     components=[{"type": "RectTransform"}, {"type": "Canvas", "renderMode": "ScreenSpaceOverlay", "sortingOrder": 10},
                 {"type": "GraphicRaycaster"}, {"type": "HudSystem", "camera": "mainCamera"}])
 add(id="snapshot", name="MapSnapshot", parent="game", components=[{"type": "MapSnapshot"}])
-# The coin display, top left over the map.
-add(id="coins", name="SoftCurrency", parent="hud", layer="UI",
-    components=[{"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [0, 1], "sizeDelta": [220, 64],
-                 "anchoredPosition": [130, -50]},
-                {"type": "Image", "color": [0.1, 0.12, 0.1, 0.75], "raycastTarget": False},
-                {"type": "SoftProfitView", "_label": "coinsText"}])
-add(id="coinsIcon", name="CoinIcon", parent="coins", layer="UI",
-    components=[{"type": "RectTransform", "anchorMin": [0, 0.5], "anchorMax": [0, 0.5], "sizeDelta": [40, 40],
-                 "anchoredPosition": [32, 0]},
-                {"type": "Image", "color": [1.0, 0.8, 0.2, 1], "raycastTarget": False}])
-add(id="coinsText", name="CoinText", parent="coins", layer="UI",
-    components=[{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-70, 0],
-                 "anchoredPosition": [25, 0]},
-                {"type": "Text", "fontSize": 30, "alignment": "MiddleLeft", "color": [1, 1, 1, 1],
-                 "raycastTarget": False}])
-# Popups, drawn over the HUD; the statistics button opens its popup.
-add(id="popupCanvas", name="PopupCanvas", parent="game", layer="UI",
-    components=[{"type": "RectTransform"}, {"type": "Canvas", "renderMode": "ScreenSpaceOverlay", "sortingOrder": 20},
-                {"type": "GraphicRaycaster"}])
-add(id="stats", name="StatisticsButton", parent="popupCanvas", layer="UI",
-    components=[{"type": "RectTransform", "anchorMin": [1, 1], "anchorMax": [1, 1], "sizeDelta": [120, 60],
-                 "anchoredPosition": [-80, -50]},
-                {"type": "Image", "color": [0.15, 0.45, 0.3, 0.9]}, {"type": "Button"},
-                {"type": "Brimvale.StatisticsButton", "button": "stats"}])
-add(id="popups", name="Popups", parent="popupCanvas", layer="UI",
-    components=[{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
-                {"type": "Brimvale.PopupManagerCanvas", "_shading": "backdrop"}])
-add(id="backdrop", name="Backdrop", parent="popups", layer="UI",
-    components=[{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
-                {"type": "Image", "color": [0, 0, 0, 0]}, {"type": "OrvikCore.WindowsManager.ShadingUI"}])
+from scene_ui import add_ui
+add_ui(add)
 # Drag controller first: the squads' translators announce themselves to it when they start.
 add(id="drag", name="DragAndDropController", parent="game",
     components=[{"type": "DragAndDropController", "marker": "dragMarker", "detectorArea": "detector"}])
@@ -167,14 +143,10 @@ for tile, pos in buildings:
         components=[{"type": "RadiationAction", "actionArea": b + "RadiationArea", "smokeEmission": 20,
                      "smoke": smokes, "higlightParticle": b + "Highlight"}])
     add(id=b + "Highlight", name=b + "Highlight", parent=b + "Radiation", position=[0, 0.2, 0],
-        components=[{"type": "ParticleSystem", "main": {"loop": True, "startLifetime": 1.5, "startSize": 0.5,
-                                                          "startColor": "#B6FF5C", "playOnAwake": False},
-                     "emission": {"rateOverTime": 6}, "shape": {"shapeType": "Box", "scale": [7, 0.1, 7]}}])
+        components=[effects.highlight("#B6FF5C")])
     for i, s in enumerate(smokes):
         add(id=s, name=s, parent=b + "Radiation", position=[-1.5 + 3 * i, 0.5, -4], active=False,
-            components=[{"type": "ParticleSystem", "main": {"loop": True, "startLifetime": 2.5, "startSpeed": 0.8,
-                                                              "startSize": 1.2, "startColor": "#7CFF4F", "playOnAwake": False},
-                         "emission": {"rateOverTime": 20}, "shape": {"shapeType": "Sphere", "radius": 0.8}}])
+            components=[effects.radiation_smoke()])
     area(b + "RadiationArea", "CleaningArea", "Cleaning", b, [0, 0, -4.5],
          [[-1.5, 0, -1.2], [1.5, 0, -1.2]], 1,
          lambda i, smokes=smokes: {"type": "CleaningPoint", "radiation": smokes[i], "speed": 5,
@@ -185,9 +157,7 @@ for tile, pos in buildings:
         components=[{"type": "SpiderAttackAction", "actionArea": b + "SpiderArea",
                      "spiders": spiders, "higlightParticle": b + "SpiderHighlight"}])
     add(id=b + "SpiderHighlight", name=b + "SpiderHighlight", parent=b + "SpiderAttack", position=[0, 0.2, 0],
-        components=[{"type": "ParticleSystem", "main": {"loop": True, "startLifetime": 1.5, "startSize": 0.5,
-                                                          "startColor": "#FF5C5C", "playOnAwake": False},
-                     "emission": {"rateOverTime": 6}, "shape": {"shapeType": "Box", "scale": [7, 0.1, 7]}}])
+        components=[effects.highlight("#FF5C5C")])
     for i, s in enumerate(spiders):
         add(prefab="Prefabs/Characters/Spider", id=s, name=s, parent=b + "SpiderAttack", position=[-1.5 + 3 * i, 0, -4],
             rotation=[0, 180, 0])
@@ -202,9 +172,7 @@ for tile, pos in buildings:
     add(id=b + "Receiver", name=b + "Receiver", parent=b + "Renovation", active=False, components=[])
     for i, d in enumerate(dusts):
         add(id=d, name=d, parent=b + "Receiver", position=[-2 + 4 * i, 1, -3.5],
-            components=[{"type": "ParticleSystem", "main": {"loop": True, "startLifetime": 2, "startSize": 0.8,
-                                                              "startColor": "#C8B48A", "playOnAwake": True},
-                         "emission": {"rateOverTime": 20}, "shape": {"shapeType": "Sphere", "radius": 0.6}}])
+            components=[effects.renovation_dust()])
     area(b + "RenovationArea", "CleaningArea", "Cleaning", b, [0, 0, -4.5],
          [[-2, 0, -1.2], [2, 0, -1.2]], 1,
          lambda i, dusts=dusts: {"type": "CleaningPoint", "radiation": dusts[i], "speed": 5,
