@@ -1,26 +1,21 @@
 # The consent flow played through the built `vorsk` binary: with --consent-flow and a forced GDPR
 # law the popup shows; clicks on both sliders and the validate button close it and the record
 # holds the opt-in. Usage: cmake -DVORSK=<binary> -DSCRIPT=<script> -DWORK=<folder> -P ConsentCli.cmake
-file(REMOVE_RECURSE ${WORK})
-file(MAKE_DIRECTORY ${WORK})
-execute_process(COMMAND ${VORSK} --headless --consent-flow --forced-law GDPR --script ${SCRIPT}
-    --data-dir ${WORK}/data --seed 1 --log-level warning
-  WORKING_DIRECTORY ${WORK} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 120)
-if(NOT ("${rc}" STREQUAL "0"))
-  message(FATAL_ERROR "vorsk exits 0, got ${rc}\n${err}")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/../CliSupport.cmake)
+cli_fresh_work()
+cli_run_script(${SCRIPT} --consent-flow --forced-law GDPR)
 
 file(READ ${WORK}/before.json before)
-string(JSON popup GET "${before}" consent popup)
-string(JSON status GET "${before}" consent status)
+cli_json(popup "${before}" consent popup)
+cli_json(status "${before}" consent status)
 if(NOT popup STREQUAL "GDPRConsentPopup" OR NOT status STREQUAL "UNKNOWN")
   message(FATAL_ERROR "before the clicks the GDPR popup is up and nothing is decided: ${popup} ${status}")
 endif()
 
 file(READ ${WORK}/after.json after)
-string(JSON popup GET "${after}" consent popup)
-string(JSON status GET "${after}" consent status)
-string(JSON law GET "${after}" consent law)
+cli_json(popup "${after}" consent popup)
+cli_json(status "${after}" consent status)
+cli_json(law "${after}" consent law)
 if(NOT popup STREQUAL "null" AND NOT popup STREQUAL "")
   message(FATAL_ERROR "the popup is closed after validating, got ${popup}")
 endif()
@@ -29,8 +24,8 @@ if(NOT status STREQUAL "OPTIN" OR NOT law STREQUAL "GDPR")
 endif()
 
 file(READ ${WORK}/data/.OrvikSDK/user_consent.save record)
-string(JSON law GET "${record}" applicableLaw)
-string(JSON status GET "${record}" consentStatus)
+cli_json(law "${record}" applicableLaw)
+cli_json(status "${record}" consentStatus)
 if(NOT law STREQUAL "GDPR" OR NOT status STREQUAL "OPTIN")
   message(FATAL_ERROR "the consent file holds GDPR / OPTIN, got: ${record}")
 endif()
