@@ -2,9 +2,7 @@
 // A scratch save folder per test and a small record shaped like the player's.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <memory>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -12,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "persistence/LocalStorageSaveService.h"
 #include "persistence/RecordJson.h"
+#include "tests/support/ScratchDir.h"
 
 struct CoinsRecord {
     double coinsAmount = 10000;
@@ -30,14 +29,10 @@ inline void from_json(const nlohmann::json& j, CoinsRecord& r) {
 class SaveFolderTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-        for (char& c : name)
-            if (c == '/') c = '_';
-        root_ = (std::filesystem::temp_directory_path() / "vorsk-saves-tests" / name).string();
-        std::filesystem::remove_all(root_);
+        scratch_ = std::make_unique<test::ScratchDir>("saves", false);
+        root_ = scratch_->path();
     }
-    void TearDown() override { std::filesystem::remove_all(root_); }
+    void TearDown() override { scratch_.reset(); }
 
     // A service as a new run of the application makes it.
     std::unique_ptr<LocalStorageSaveService> NewRun(BuildVersionData build = {VersionNumber(1, 4), 7}) {
@@ -46,19 +41,14 @@ class SaveFolderTest : public ::testing::Test {
         return service;
     }
 
-    std::string PathOf(const std::string& relative) const { return root_ + "/" + relative; }
-    std::string Read(const std::string& relative) const {
-        std::ifstream in(PathOf(relative), std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    std::string PathOf(const std::string& relative) const { return scratch_->File(relative); }
+    std::string Read(const std::string& relative) const { return scratch_->Read(relative); }
     void Write(const std::string& relative, const std::string& text) const {
-        std::filesystem::create_directories(std::filesystem::path(PathOf(relative)).parent_path());
-        std::ofstream(PathOf(relative), std::ios::binary) << text;
+        scratch_->Write(relative, text);
     }
-    bool Exists(const std::string& relative) const { return std::filesystem::exists(PathOf(relative)); }
+    bool Exists(const std::string& relative) const { return scratch_->Exists(relative); }
 
+    std::unique_ptr<test::ScratchDir> scratch_;
     std::string root_;
     engine::LogCapture log_;
 };

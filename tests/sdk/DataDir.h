@@ -1,10 +1,5 @@
 #pragma once
 // A throw-away persistent data folder for one test.
-#include <unistd.h>
-
-#include <atomic>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -13,44 +8,22 @@
 
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/Storage.h"
+#include "tests/support/ScratchDir.h"
 
 namespace test {
 
-class DataDir {
+class DataDir : public ScratchDir {
   public:
-    DataDir() {
-        static std::atomic<int> counter{0};
-        path_ = (std::filesystem::temp_directory_path() /
-                 ("vorsk-data-" + std::to_string(::getpid()) + "-" + std::to_string(counter++)))
-                    .string();
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
+    DataDir() : ScratchDir("data") {
         previous_ = engine::Storage::persistentDataPath();
-        engine::Storage::SetPersistentDataPath(path_);
+        engine::Storage::SetPersistentDataPath(path());
         engine::PlayerPrefs::Reload();
     }
     ~DataDir() {
         engine::Storage::SetPersistentDataPath(previous_);
         engine::PlayerPrefs::Reload();
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
     }
-    DataDir(const DataDir&) = delete;
-    DataDir& operator=(const DataDir&) = delete;
 
-    const std::string& path() const { return path_; }
-    std::string File(const std::string& relative) const { return path_ + "/" + relative; }
-    void Write(const std::string& relative, const std::string& text) const {
-        std::filesystem::path file = File(relative);
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file, std::ios::binary) << text;
-    }
-    std::string Read(const std::string& relative) const {
-        std::ifstream in(File(relative), std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
     // Every line of a JSON-lines file.
     std::vector<nlohmann::json> Lines(const std::string& relative) const {
         std::vector<nlohmann::json> out;
@@ -61,7 +34,6 @@ class DataDir {
     }
 
   private:
-    std::string path_;
     std::string previous_;
 };
 
