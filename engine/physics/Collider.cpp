@@ -58,13 +58,13 @@ void Collider::ShapeChanged() {
 
 physics::WorldShape BoxCollider::ComputeWorldShape() const {
     const Transform& t = transform();
-    return physics::MakeBox(t.TransformPoint(center_), t.rotation(), size_ * t.lossyScale() * 0.5f);
+    return physics::MakeBox(t.TransformPoint(center()), t.rotation(), size_ * t.lossyScale() * 0.5f);
 }
 
 physics::WorldShape SphereCollider::ComputeWorldShape() const {
     const Transform& t = transform();
     Vector3 s = t.lossyScale();
-    return physics::MakeSphere(t.TransformPoint(center_), radius_ * MaxAbs(MaxAbs(s.x, s.y), s.z));
+    return physics::MakeSphere(t.TransformPoint(center()), radius_ * MaxAbs(MaxAbs(s.x, s.y), s.z));
 }
 
 physics::WorldShape CapsuleCollider::ComputeWorldShape() const {
@@ -76,7 +76,7 @@ physics::WorldShape CapsuleCollider::ComputeWorldShape() const {
     float across = MaxAbs(s[(direction_ + 1) % 3], s[(direction_ + 2) % 3]);
     float r = std::fabs(radius_) * across;
     float h = std::max(height_ * along, 2 * r);
-    Vector3 c = t.TransformPoint(center_);
+    Vector3 c = t.TransformPoint(center());
     Vector3 w = t.rotation() * axis * (h * 0.5f - r);
     return physics::MakeCapsule(c - w, c + w, r);
 }
@@ -86,7 +86,7 @@ physics::WorldShape PlaneCollider::ComputeWorldShape() const {
     Vector3 s = t.lossyScale();
     Quaternion r = t.rotation();
     if (s.y < 0) r = r * math::AngleAxis(180, math::kRight);  // a mirrored plane faces down
-    return physics::MakePlane(t.TransformPoint(center_), r, std::fabs(size_.x * s.x) * 0.5f,
+    return physics::MakePlane(t.TransformPoint(center()), r, std::fabs(size_.x * s.x) * 0.5f,
                               std::fabs(size_.y * s.z) * 0.5f);
 }
 

@@ -32,6 +32,10 @@ class Collider : public Component {
     bool isTrigger() const { return isTrigger_; }
     void SetIsTrigger(bool value);
 
+    // Offset of the shape in the object's local space.
+    Vector3 center() const { return center_; }
+    void SetCenter(Vector3 c) { SetShapeField(center_, c); }
+
     // World-space box around the shape.
     Bounds bounds() const;
     // The shape placed in the world now.
@@ -51,46 +55,34 @@ class Collider : public Component {
   protected:
     // Call when a field that shapes the collider changes.
     void ShapeChanged();
+    template <class T>
+    void SetShapeField(T& field, T value) {
+        field = value;
+        ShapeChanged();
+    }
 
   private:
     bool isTrigger_ = false;
+    Vector3 center_{0, 0, 0};
 };
 
 class BoxCollider : public Collider {
   public:
-    Vector3 center() const { return center_; }
-    void SetCenter(Vector3 c) {
-        center_ = c;
-        ShapeChanged();
-    }
     Vector3 size() const { return size_; }
-    void SetSize(Vector3 s) {
-        size_ = s;
-        ShapeChanged();
-    }
+    void SetSize(Vector3 s) { SetShapeField(size_, s); }
     physics::WorldShape ComputeWorldShape() const override;
 
   private:
-    Vector3 center_{0, 0, 0};
     Vector3 size_{1, 1, 1};
 };
 
 class SphereCollider : public Collider {
   public:
-    Vector3 center() const { return center_; }
-    void SetCenter(Vector3 c) {
-        center_ = c;
-        ShapeChanged();
-    }
     float radius() const { return radius_; }
-    void SetRadius(float r) {
-        radius_ = r;
-        ShapeChanged();
-    }
+    void SetRadius(float r) { SetShapeField(radius_, r); }
     physics::WorldShape ComputeWorldShape() const override;
 
   private:
-    Vector3 center_{0, 0, 0};
     float radius_ = 0.5f;
 };
 
@@ -99,31 +91,16 @@ class CapsuleCollider : public Collider {
     // Axis of the capsule's height in the object's local space: 0 = x, 1 = y, 2 = z.
     enum Direction { XAxis = 0, YAxis = 1, ZAxis = 2 };
 
-    Vector3 center() const { return center_; }
-    void SetCenter(Vector3 c) {
-        center_ = c;
-        ShapeChanged();
-    }
     float radius() const { return radius_; }
-    void SetRadius(float r) {
-        radius_ = r;
-        ShapeChanged();
-    }
+    void SetRadius(float r) { SetShapeField(radius_, r); }
     // Full height including both caps; never less than the diameter in effect.
     float height() const { return height_; }
-    void SetHeight(float h) {
-        height_ = h;
-        ShapeChanged();
-    }
+    void SetHeight(float h) { SetShapeField(height_, h); }
     int direction() const { return direction_; }
-    void SetDirection(int axis) {
-        direction_ = axis < 0 || axis > 2 ? 1 : axis;
-        ShapeChanged();
-    }
+    void SetDirection(int axis) { SetShapeField(direction_, axis < 0 || axis > 2 ? int(YAxis) : axis); }
     physics::WorldShape ComputeWorldShape() const override;
 
   private:
-    Vector3 center_{0, 0, 0};
     float radius_ = 0.5f;
     float height_ = 2.0f;
     int direction_ = YAxis;
@@ -133,21 +110,12 @@ class CapsuleCollider : public Collider {
 // only from the side it faces.
 class PlaneCollider : public Collider {
   public:
-    Vector3 center() const { return center_; }
-    void SetCenter(Vector3 c) {
-        center_ = c;
-        ShapeChanged();
-    }
     // Extent along local x and local z.
     Vector2 size() const { return size_; }
-    void SetSize(Vector2 s) {
-        size_ = s;
-        ShapeChanged();
-    }
+    void SetSize(Vector2 s) { SetShapeField(size_, s); }
     physics::WorldShape ComputeWorldShape() const override;
 
   private:
-    Vector3 center_{0, 0, 0};
     Vector2 size_{10, 10};
 };
 
