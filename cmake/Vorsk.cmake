@@ -4,6 +4,16 @@
 # so static registrations (component types, class registries) are always linked in.
 # vorsk_executable_link(TARGET MODULES ...): links the modules and everything they depend on.
 
+# VORSK_SANITIZE: sanitizers for our code, tests and tools, e.g. address,undefined (empty: none). Any
+# fault found stops the program with a non-zero exit, so a test that trips one fails.
+set(VORSK_SANITIZE "" CACHE STRING "Sanitizers to build with, e.g. address,undefined (empty: none)")
+if(VORSK_SANITIZE)
+  # GCC's flow analysis sees the sanitizers' checks as paths where library members stay unset.
+  add_compile_options(-fsanitize=${VORSK_SANITIZE} -fno-sanitize-recover=all -fno-omit-frame-pointer
+    $<$<CXX_COMPILER_ID:GNU>:-Wno-maybe-uninitialized>)
+  add_link_options(-fsanitize=${VORSK_SANITIZE})
+endif()
+
 function(vorsk_warnings target)
   # GCC 12 reports false -Wrestrict positives inside std::string at -O3.
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-missing-field-initializers

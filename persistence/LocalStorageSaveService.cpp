@@ -82,6 +82,8 @@ class FolderCursor : public ISaveCursor {
             it_.increment(ec);
             if (ec) it_ = fs::directory_iterator();
             if (!entry.is_regular_file(ec)) continue;
+            // What a save cut short left behind is not a record.
+            if (engine::Storage::IsTemporaryFile(entry.path().filename().string())) continue;
             std::string file = engine::Storage::Combine(directory_, entry.path().filename().string());
             std::string text, error;
             nlohmann::json doc;
@@ -161,6 +163,10 @@ void LocalStorageSaveService::Initialize() {
 void LocalStorageSaveService::Initialize(const BuildVersionData& runningBuild) {
     _currentBuildVersionData = runningBuild;
     if (!engine::Storage::EnsureDirectory(_path)) engine::Log::Error("Can't create the save folder " + _path);
+    // Saves cut short (the process killed mid-write) leave temporary files; their records still
+    // hold the last whole save.
+    if (int removed = engine::Storage::RemoveTemporaryFiles(_path, true); removed > 0)
+        engine::Log::Info("Removed " + std::to_string(removed) + " unfinished save file(s) from " + _path);
     StopListening();
     if (EventsProvider) {
         _focusSource = EventsProvider.ptr();

@@ -12,6 +12,7 @@
 
 #include "app/lib/AppLog.h"
 #include "app/lib/CheatHooks.h"
+#include "app/lib/FrameStats.h"
 #include "app/lib/Options.h"
 #include "app/lib/Platform.h"
 #include "app/lib/Script.h"
@@ -24,6 +25,8 @@
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/storage/Storage.h"
+#include "rendering/outline/OrvikFoamOutlineFeature.h"
+#include "rendering/outline/OrvikOutlineFeature.h"
 #include "rendering/outline/OutlinePipeline.h"
 #include "sdk/SDKLaunchOptions.h"
 
@@ -41,12 +44,36 @@ std::string Seconds(double s) {
     return buf;
 }
 
+using Clock = std::chrono::steady_clock;
+
+double Since(Clock::time_point t) {
+    return std::chrono::duration<double>(Clock::now() - t).count();
+}
+
+// The render system's share of the last step, and the outline features' share of that.
+void RenderShare(double& submission, double& outline) {
+    submission = outline = 0;
+    const engine::RenderSystem* render = engine::RenderSystem::Get();
+    if (!render || !render->enabled) return;
+    submission = render->stats().submissionSeconds;
+    const auto& features = render->features();
+    const auto& seconds = render->stats().featureSeconds;
+    for (size_t i = 0; i < features.size() && i < seconds.size(); ++i)
+        if (dynamic_cast<const rendering::OrvikOutlineFeature*>(features[i].get()) ||
+            dynamic_cast<const rendering::OrvikFoamOutlineFeature*>(features[i].get()))
+            outline += seconds[i];
+}
+
 struct RunState {
     engine::Engine& engine;
     const AppOptions& options;
     EngineScriptTarget& target;
     ScriptPlayer* player;
     std::optional<double> demoEnd;
+    FrameStats* stats = nullptr;
+    double lastStep = 0;  // seconds the last engine step took
+    size_t intervalFirst = 0;
+    double intervalStart = 0;
 
     bool Done() const {
         if (options.frames && engine::Time::frameCount() >= *options.frames) return true;
@@ -58,18 +85,37 @@ struct RunState {
     void Frame(double unscaled, double real) {
         // The script's events are queued before the frame so its input phase applies them.
         if (player) player->Tick(engine::Time::unscaledTime() + unscaled);
+        const auto start = Clock::now();
         engine.Step(unscaled, real);
+        lastStep = Since(start);
         for (const std::string& file : target.TakeDumps()) WriteSnapshot(file);
+    }
+    // After the frame is presented (headless: nothing to present).
+    void Measured(double presentation) {
+        if (!stats) return;
+        FrameSample s;
+        RenderShare(s.submission, s.outline);
+        s.simulation = std::max(0.0, lastStep - s.submission);
+        s.presentation = presentation;
+        stats->Add(s);
+        const double now = engine::Time::unscaledTime();
+        if (now - intervalStart >= options.statsEvery - kTimeEpsilon) {
+            engine::Log::Info(FrameStats::Line(stats->Summarize(intervalFirst), now - intervalStart));
+            intervalFirst = static_cast<size_t>(stats->frames());
+            intervalStart = now;
+        }
     }
 };
 
 void RunHeadless(RunState& run) {
     const double dt = run.options.dt;
-    while (!run.Done()) run.Frame(dt, dt);
+    while (!run.Done()) {
+        run.Frame(dt, dt);
+        run.Measured(0);
+    }
 }
 
 void RunWindow(RunState& run, Window& window) {
-    using Clock = std::chrono::steady_clock;
     auto last = Clock::now() - std::chrono::microseconds(16667);
     while (!run.Done()) {
         if (!window.PumpEvents(run.engine)) {
@@ -80,7 +126,11 @@ void RunWindow(RunState& run, Window& window) {
         const double real = std::chrono::duration<double>(start - last).count();
         last = start;
         run.Frame(std::min(real, kMaxWindowDelta), real);
+        const auto presentStart = Clock::now();
         window.Present();
+        if (run.stats)
+            if (auto* render = engine::RenderSystem::Get()) render->backend().Finish();
+        run.Measured(Since(presentStart));
         int fps = run.engine.application().targetFrameRate();
         if (fps <= 0) fps = 60;
         std::this_thread::sleep_until(
@@ -175,7 +225,13 @@ int Main(int argc, char** argv) {
     engine::RenderSystem& render =
         engine::RenderSystem::Install(engine, window ? window->nativeWindow() : nullptr);
     rendering::AddOutlineFeatures(render);
+    std::optional<FrameStats> stats;
     auto snapshotKeys = AddAppSnapshotKeys(engine);
+    if (options.stats) {
+        stats.emplace();
+        render.finishForTiming = true;
+        snapshotKeys.emplace_back("stats", [&stats] { return FrameStats::ToJson(stats->Summarize()); });
+    }
 
     std::ostringstream start;
     start << "Vorsk " << engine.application().version() << (window ? " in a window " : " headless ")
@@ -193,7 +249,8 @@ int Main(int argc, char** argv) {
     std::optional<ScriptPlayer> player;
     if (script) player.emplace(std::move(*script), target);
 
-    RunState run{engine, options, target, player ? &*player : nullptr, std::nullopt};
+    RunState run{
+        engine, options, target, player ? &*player : nullptr, std::nullopt, stats ? &*stats : nullptr};
     if (!window && !options.frames && !options.seconds && !(player && player->script().hasQuit())) {
         // Nothing says when to stop: a demo run long enough to see the start-up (and the script).
         run.demoEnd = std::max(kDemoSeconds, player ? player->script().endTime() + 0.5 : 0.0);
@@ -218,6 +275,13 @@ int Main(int argc, char** argv) {
     engine.application().NotifyQuit();
     engine::Log::Info("Stopped after " + std::to_string(engine::Time::frameCount()) + " frames, " +
                       Seconds(engine::Time::unscaledTime()) + " s of unscaled time");
+    if (stats) {
+        const std::string heading = std::string("Frame time (") + (window ? "window " : "headless ") +
+                                    std::to_string(options.width) + "x" + std::to_string(options.height) +
+                                    ", " + render.backend().name() + " backend)";
+        for (const std::string& line : FrameStats::Block(stats->Summarize(), heading))
+            engine::Log::Info(line);
+    }
     int code = kExitOk;
     if (!options.dump.empty() && !WriteSnapshot(options.dump)) code = kExitFailure;
     if (!options.screenshot.empty() && !render.SaveScreenshot(options.screenshot)) code = kExitFailure;

@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <charconv>
+#include <cmath>
 #include <ostream>
 
 namespace app {
@@ -29,7 +30,7 @@ bool ParseRect(const std::string& text, std::array<float, 4>& rect) {
         std::string part = text.substr(start, i < 3 ? comma - start : std::string::npos);
         const char* end = part.data() + part.size();
         auto res = std::from_chars(part.data(), end, r[i]);
-        if (part.empty() || res.ec != std::errc() || res.ptr != end) return false;
+        if (part.empty() || res.ec != std::errc() || res.ptr != end || !std::isfinite(r[i])) return false;
         start = comma + 1;
     }
     if (r[2] <= 0 || r[3] <= 0) return false;
@@ -86,6 +87,14 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, AppOption
                  "Run the user-consent flow instead of granting consent");
     cli.add_option("--forced-law", options.forcedLaw, "Consent law when the service tells none: GDPR or CCPA")
         ->check(CLI::IsMember({"GDPR", "CCPA"}));
+
+    cli.add_flag("--stats", options.stats,
+                 "Report the frame time split (simulation, render submission, outline passes, "
+                 "presentation) at exit and every few seconds; the snapshot gets it as \"stats\"");
+    cli.add_option("--stats-every", options.statsEvery,
+                   "Seconds between the --stats report lines (default 5)")
+        ->check(CLI::PositiveNumber)
+        ->type_name("S");
 
     try {
         cli.parse(argc, argv);

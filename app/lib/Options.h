@@ -30,6 +30,8 @@ struct AppOptions {
     std::string geoUrl;                            // the IP geolocation service
     bool consentFlow = false;                      // run the consent flow instead of granting consent
     std::string forcedLaw;                         // GDPR or CCPA when the service tells none
+    bool stats = false;                            // frame time report (log, and "stats" in the snapshot)
+    double statsEvery = 5.0;                       // seconds of unscaled time between report lines
 };
 
 // Exit codes.

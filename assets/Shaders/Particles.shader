@@ -1,4 +1,5 @@
-// Camera-facing particle quads: soft round dots tinted by the particle colour.
+// Camera-facing particle quads: the material's texture (a soft dot, a puff, a coin) tinted by
+// the particle colour.
 #queue Transparent
 #pass Forward
 #blend alpha
@@ -23,7 +24,5 @@ uniform vec4 _Color;
 uniform sampler2D _MainTex;
 out vec4 o_Color;
 void main() {
-    float d = length(v_UV - vec2(0.5)) * 2.0;
-    float soft = 1.0 - smoothstep(0.6, 1.0, d);
-    o_Color = _Color * texture(_MainTex, v_UV) * v_Color * vec4(1.0, 1.0, 1.0, soft);
+    o_Color = _Color * texture(_MainTex, v_UV) * v_Color;
 }

@@ -1,4 +1,4 @@
-// Screen-space UI: vertices in pixels, colour times texture.
+// UI: screen-space vertices in pixels (z flattened) or world-space ones; colour times texture.
 #queue Overlay
 #pass UI
 #blend alpha
@@ -14,7 +14,7 @@ out vec4 v_Color;
 void main() {
     v_UV = a_UV;
     v_Color = a_Color;
-    gl_Position = u_ViewProj * vec4(a_Position.xy, 0.0, 1.0);
+    gl_Position = u_ViewProj * vec4(a_Position, 1.0);
 }
 #fragment
 in vec2 v_UV;

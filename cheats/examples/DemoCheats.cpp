@@ -138,9 +138,9 @@ void DemoCheatsEnumerators::TutorialListener(CheatCallback callback, bool subscr
 // --- workers -----------------------------------------------------------------------------------
 
 DemoCheatsWorkers::DemoCheatsWorkers() {
-    _workers = {{"A. Smith", 70, "AdrianSmith", "Factory", "Speed"},
-                {"A. Tom", 19, "AnnaTom", "Office", "Income"},
-                {"D. Jonson", 100, "DwightJonson", "Garden", "Cost"}};
+    _workers = {{"A. Smith", 70, "Sprites/UI/Portraits/AdrianSmith", "Factory", "Speed"},
+                {"A. Tom", 19, "Sprites/UI/Portraits/AnnaTom", "Office", "Income"},
+                {"D. Jonson", 100, "Sprites/UI/Portraits/DwightJonson", "Garden", "Cost"}};
 }
 WorkerProfile* DemoCheatsWorkers::Find(const std::string& name) {
     for (auto& w : _workers)

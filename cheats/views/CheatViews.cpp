@@ -11,6 +11,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/SpriteAsset.h"
 
 using engine::GameObject;
 using engine::RectTransform;
@@ -423,10 +424,7 @@ void CheatImageGetterView::Refresh() {
     auto texture = path.empty() ? nullptr : engine::Resources::TryLoad<engine::Texture2D>(path, &error);
     if (texture) {
         if (_image) {
-            auto sprite = std::make_shared<engine::Sprite>();
-            sprite->name = path;
-            sprite->texture = path;
-            _image->sprite = sprite;
+            _image->sprite = engine::LoadSprite(path);
             _image->gameObject().SetActive(true);
         }
         if (_errorText) _errorText->gameObject().SetActive(false);
@@ -654,8 +652,8 @@ void CheatMainPageView::AddClassButtons(const CheatGroupsMap& cheats) {
 
 void CheatMainPageView::RemoveClassButtons(const CheatGroupsMap& cheats) {
     for (const auto& [cls, groups] : cheats) {
-        auto it =
-            std::find_if(_cheatViews.begin(), _cheatViews.end(), [&](auto& p) { return p.first == cls; });
+        auto it = std::find_if(_cheatViews.begin(), _cheatViews.end(),
+                               [&cls = cls](auto& p) { return p.first == cls; });
         if (it == _cheatViews.end()) continue;
         if (it->second) engine::Destroy(&it->second->gameObject());
         _cheatViews.erase(it);
@@ -711,7 +709,7 @@ void CheatScreenView::DisplayCheats(const CheatGroupsMap& cheats) {
 
 void CheatScreenView::HideCheats(const CheatGroupsMap& cheats) {
     for (const auto& [cls, groups] : cheats)
-        std::erase_if(_cheatRegister, [&](auto& e) { return e.first == cls; });
+        std::erase_if(_cheatRegister, [&cls = cls](auto& e) { return e.first == cls; });
     if (_mainPageView) _mainPageView->RemoveClassButtons(cheats);
 }
 

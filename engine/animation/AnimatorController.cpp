@@ -458,9 +458,25 @@ const bool registered = [] {
         });
     Resources::RegisterLoader<AnimatorOverrideController>(
         {"json"}, [](const AssetFile& f, std::string* error) -> std::shared_ptr<AnimatorOverrideController> {
+            // An asset is cached only once loaded, so a base that leads back to this file would
+            // load it again without end.
+            static std::vector<std::string> loading;
+            if (std::find(loading.begin(), loading.end(), f.path) != loading.end()) {
+                if (error) *error = f.fileName + ": its base controller leads back to itself";
+                return nullptr;
+            }
             auto j = ReadJson(f, error);
             if (!j) return nullptr;
-            return AnimatorOverrideController::FromJson(*j, f.fileName, error);
+            loading.push_back(f.path);
+            std::shared_ptr<AnimatorOverrideController> o;
+            try {
+                o = AnimatorOverrideController::FromJson(*j, f.fileName, error);
+            } catch (...) {
+                loading.pop_back();
+                throw;
+            }
+            loading.pop_back();
+            return o;
         });
     Resources::RegisterLoader<RuntimeAnimatorController>(
         {"json"}, [](const AssetFile& f, std::string* error) -> std::shared_ptr<RuntimeAnimatorController> {

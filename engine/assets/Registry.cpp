@@ -80,6 +80,7 @@ void Flatten(const TypeInfo& t, std::vector<FieldInfo>& fields,
             adjusted.write = [up, write = f.write](const void* self, FieldContext& ctx) {
                 return write(up(const_cast<void*>(self)), ctx);
             };
+            if (f.reset) adjusted.reset = [up, reset = f.reset](void* self) { reset(up(self)); };
             fields.push_back(std::move(adjusted));
         }
     }

@@ -40,6 +40,9 @@ struct FieldInfo {
     // `self` points at the registered class.
     std::function<bool(void* self, const Json& value, FieldContext& ctx)> read;
     std::function<Json(const void* self, FieldContext& ctx)> write;
+    // Puts a plain member field back to an empty value (null for setter-backed fields). The asset
+    // cache uses it to cut reference cycles between assets nothing else holds.
+    std::function<void(void* self)> reset;
 };
 
 struct MethodInfo {
@@ -123,6 +126,8 @@ class FieldSet {
         f.write = [member](const void* self, FieldContext& ctx) {
             return WriteField(static_cast<const C*>(self)->*member, ctx);
         };
+        if constexpr (std::is_default_constructible_v<V> && std::is_move_assignable_v<V>)
+            f.reset = [member](void* self) { static_cast<C*>(self)->*member = V{}; };
         info_.fields.push_back(std::move(f));
         return *this;
     }

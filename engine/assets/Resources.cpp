@@ -20,11 +20,48 @@ struct Loader {
     std::function<std::shared_ptr<void>(const AssetFile&, std::string*)> load;
 };
 
+using CacheKey = std::pair<std::string, std::type_index>;
+using Cache = std::map<CacheKey, std::shared_ptr<void>>;
+
+// How to empty the member fields of one configuration asset class, kept from its registration
+// so the cache can still cut cycles at exit, when the registry may already be gone.
+struct FieldResets {
+    void* (*cast)(ConfigAsset*) = nullptr;
+    std::vector<std::function<void(void*)>> resets;
+};
+using ResetTable = std::unordered_map<std::type_index, FieldResets>;
+
+void ResetFields(ConfigAsset& asset, const ResetTable& table) {
+    auto it = table.find(std::type_index(typeid(asset)));
+    if (it == table.end() || !it->second.cast) return;
+    void* self = it->second.cast(&asset);
+    if (!self) return;
+    for (const auto& reset : it->second.resets) reset(self);
+}
+
+bool IsConfigKey(const CacheKey& key) {
+    return key.second == std::type_index(typeid(ConfigAsset));
+}
+
 struct State {
     fs::path root;
     // Configuration assets are keyed under ConfigAsset's type; other kinds under their own.
-    std::map<std::pair<std::string, std::type_index>, std::shared_ptr<void>> cache;
+    Cache cache;
     std::unordered_map<std::type_index, Loader> loaders;
+    ResetTable fieldResets;
+
+    State() = default;
+    State(State&&) = default;
+    State& operator=(State&&) = default;
+    // Assets that hold each other (or themselves) would outlive the cache; empty their fields so
+    // every one of them goes with it.
+    ~State() {
+        std::vector<std::shared_ptr<void>> held;
+        for (auto& [key, asset] : cache)
+            if (IsConfigKey(key)) held.push_back(asset);
+        cache.clear();
+        for (auto& asset : held) ResetFields(*static_cast<ConfigAsset*>(asset.get()), fieldResets);
+    }
 };
 
 std::shared_ptr<void> LoadPrefab(const AssetFile& f, std::string* error);
@@ -96,6 +133,102 @@ std::string NoAsset(const std::string& path) {
     return "Resources: no asset at '" + path + "'";
 }
 
+// The assets a configuration asset's fields hold, found by writing those fields out.
+class HeldAssets : public FieldContext {
+  public:
+    Json AssetToJson(const std::shared_ptr<void>& asset) override {
+        if (asset) held.push_back(asset);
+        return nullptr;
+    }
+    std::vector<std::weak_ptr<void>> held;
+};
+
+// Cached assets that nothing outside the cache reaches, directly or through other cached assets.
+// Trial deletion: an asset's holders, less the cache itself and the cached configuration assets
+// whose fields hold it, are outside holders; everything reachable from an asset with an outside
+// holder stays. An edge that cannot be seen (an asset kept in a field kind with its own writer,
+// or outside the registered fields) only counts as an outside holder, so it keeps assets alive
+// rather than freeing a used one.
+std::vector<CacheKey> Unreachable(const Cache& cache) {
+    struct Node {
+        std::vector<CacheKey> keys;
+        std::shared_ptr<void> asset;
+        std::vector<std::weak_ptr<void>> holds;
+        long outside = 0;
+        bool reached = false;
+    };
+    std::map<std::weak_ptr<void>, Node, std::owner_less<std::weak_ptr<void>>> nodes;
+    for (const auto& [key, asset] : cache) {
+        Node& n = nodes[asset];
+        n.keys.push_back(key);
+        if (!n.asset) n.asset = asset;
+    }
+    for (auto& [owner, n] : nodes) {
+        if (!IsConfigKey(n.keys.front())) continue;
+        auto* config = static_cast<ConfigAsset*>(n.asset.get());
+        const TypeInfo* type = TypeRegistry::Find(std::type_index(typeid(*config)));
+        if (!type || !type->castConfig) continue;
+        HeldAssets ctx;
+        try {
+            for (const FieldInfo& f : type->allFields())
+                if (f.reset) f.write(type->castConfig(config), ctx);
+        } catch (const std::exception&) {
+            continue;  // its edges unknown: whatever it holds counts as held from outside
+        }
+        n.holds = std::move(ctx.held);
+    }
+    // Counted once no temporary copies are alive: the node's own copy and the cache's entries.
+    for (auto& [owner, n] : nodes) n.outside = n.asset.use_count() - 1 - static_cast<long>(n.keys.size());
+    for (auto& [owner, n] : nodes)
+        for (const auto& held : n.holds)
+            if (auto it = nodes.find(held); it != nodes.end()) --it->second.outside;
+    std::vector<Node*> stack;
+    for (auto& [owner, n] : nodes)
+        if (n.outside > 0) {
+            n.reached = true;
+            stack.push_back(&n);
+        }
+    while (!stack.empty()) {
+        Node* n = stack.back();
+        stack.pop_back();
+        for (const auto& held : n->holds) {
+            auto it = nodes.find(held);
+            if (it == nodes.end() || it->second.reached) continue;
+            it->second.reached = true;
+            stack.push_back(&it->second);
+        }
+    }
+    std::vector<CacheKey> out;
+    for (auto& [owner, n] : nodes)
+        if (!n.reached) out.insert(out.end(), n.keys.begin(), n.keys.end());
+    return out;
+}
+
+// Drops every cached asset nothing outside the cache reaches, emptying the fields of the
+// configuration assets among them so cycles between them come apart. Returns how many entries
+// went.
+int DropUnreachable(State& s) {
+    int removed = 0;
+    // A dropped asset of a kind whose references are not seen may have been the last holder of
+    // another one: repeat until stable.
+    for (;;) {
+        std::vector<CacheKey> keys = Unreachable(s.cache);
+        if (keys.empty()) return removed;
+        std::vector<std::shared_ptr<void>> dropped;
+        std::vector<ConfigAsset*> configs;
+        for (const auto& key : keys) {
+            auto it = s.cache.find(key);
+            if (IsConfigKey(key)) configs.push_back(static_cast<ConfigAsset*>(it->second.get()));
+            dropped.push_back(std::move(it->second));
+            s.cache.erase(it);
+        }
+        removed += static_cast<int>(keys.size());
+        // Out of the cache first, so an asset's destructor never meets a half-walked cache.
+        for (ConfigAsset* config : configs) ResetFields(*config, s.fieldResets);
+        dropped.clear();
+    }
+}
+
 }  // namespace
 
 // ---- files -----------------------------------------------------------------------------------
@@ -103,6 +236,7 @@ std::string NoAsset(const std::string& path) {
 void Resources::SetRoot(const fs::path& root) {
     State& s = S();
     s.root = root;
+    DropUnreachable(s);
     s.cache.clear();
 }
 
@@ -224,21 +358,7 @@ bool Resources::HasAssetFile(const std::string& path, const std::vector<std::str
 // ---- typed assets ----------------------------------------------------------------------------
 
 int Resources::UnloadUnusedAssets() {
-    int removed = 0;
-    // An unloaded asset may have held the last reference to another one: repeat until stable.
-    for (bool again = true; again;) {
-        again = false;
-        for (auto it = S().cache.begin(); it != S().cache.end();) {
-            if (it->second.use_count() == 1) {
-                it = S().cache.erase(it);
-                ++removed;
-                again = true;
-            } else {
-                ++it;
-            }
-        }
-    }
-    return removed;
+    return DropUnreachable(S());
 }
 
 size_t Resources::cachedAssetCount() {
@@ -287,6 +407,11 @@ std::shared_ptr<ConfigAsset> LoadConfigAsset(const std::string& path, std::strin
         return fail(fileName + ": unknown configuration asset type '" + typeName + "'");
     if (!type->createConfig) return fail(fileName + ": " + typeName + " is abstract and cannot be loaded");
     std::shared_ptr<ConfigAsset> asset = type->createConfig();
+    if (auto [entry, added] = s.fieldResets.try_emplace(std::type_index(typeid(*asset))); added) {
+        entry->second.cast = type->castConfig;
+        for (const FieldInfo& f : type->allFields())
+            if (f.reset) entry->second.resets.push_back(f.reset);
+    }
     asset->SetName(fs::path(norm).filename().string());
     asset->SetResourcePath(norm);
     // Cached before its fields are read, so an asset that refers back to itself finds itself.

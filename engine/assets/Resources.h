@@ -45,7 +45,8 @@ std::string WrongTypeMessage(const std::string& path, const std::string& actual,
 
 class Resources {
   public:
-    // Sets the assets folder and drops every cached asset.
+    // Sets the assets folder and drops every cached asset (unused rings come apart as in
+    // UnloadUnusedAssets; assets still held elsewhere stay whole).
     static void SetRoot(const std::filesystem::path& root);
     static const std::filesystem::path& root();
 
@@ -111,7 +112,10 @@ class Resources {
         return out;
     }
 
-    // Drops cached assets nobody else holds; returns how many went.
+    // Drops cached assets nobody else holds, counting an asset held only by other unused cached
+    // assets (a configuration asset naming itself, or a ring of them) as unused: the fields of
+    // the configuration assets dropped are emptied, so such rings come apart. Returns how many
+    // went. An asset in use keeps every field.
     static int UnloadUnusedAssets();
     static size_t cachedAssetCount();
     // The resource path of a cached asset, empty when it was not loaded through Resources.

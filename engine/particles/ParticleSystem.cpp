@@ -50,6 +50,40 @@ const auto regBurst = RegisterStruct<ParticleBurst>("ParticleBurst", [](FieldSet
     f.Field("repeatInterval", &ParticleBurst::repeatInterval);
     f.Field("probability", &ParticleBurst::probability);
 });
+const auto regCurveKey =
+    RegisterStruct<ParticleCurveKey>("ParticleCurveKey", [](FieldSet<ParticleCurveKey>& f) {
+        f.Field("time", &ParticleCurveKey::time);
+        f.Field("value", &ParticleCurveKey::value);
+    });
+const auto regCurve = RegisterStruct<ParticleCurve>(
+    "ParticleCurve", [](FieldSet<ParticleCurve>& f) { f.Field("keys", &ParticleCurve::keys); });
+const auto regGradientKey =
+    RegisterStruct<ParticleGradientKey>("ParticleGradientKey", [](FieldSet<ParticleGradientKey>& f) {
+        f.Field("time", &ParticleGradientKey::time);
+        f.Field("color", &ParticleGradientKey::color);
+    });
+const auto regGradient = RegisterStruct<ParticleGradient>(
+    "ParticleGradient", [](FieldSet<ParticleGradient>& f) { f.Field("keys", &ParticleGradient::keys); });
+const auto regSizeOverLifetime = RegisterStruct<ParticleSizeOverLifetimeModule>(
+    "ParticleSizeOverLifetimeModule", [](FieldSet<ParticleSizeOverLifetimeModule>& f) {
+        f.Field("enabled", &ParticleSizeOverLifetimeModule::enabled);
+        f.Field("size", &ParticleSizeOverLifetimeModule::size);
+    });
+const auto regColorOverLifetime = RegisterStruct<ParticleColorOverLifetimeModule>(
+    "ParticleColorOverLifetimeModule", [](FieldSet<ParticleColorOverLifetimeModule>& f) {
+        f.Field("enabled", &ParticleColorOverLifetimeModule::enabled);
+        f.Field("color", &ParticleColorOverLifetimeModule::color);
+    });
+const auto regRotationOverLifetime = RegisterStruct<ParticleRotationOverLifetimeModule>(
+    "ParticleRotationOverLifetimeModule", [](FieldSet<ParticleRotationOverLifetimeModule>& f) {
+        f.Field("enabled", &ParticleRotationOverLifetimeModule::enabled);
+        f.Field("angularVelocity", &ParticleRotationOverLifetimeModule::angularVelocity);
+    });
+const auto regLimitVelocity = RegisterStruct<ParticleLimitVelocityModule>(
+    "ParticleLimitVelocityModule", [](FieldSet<ParticleLimitVelocityModule>& f) {
+        f.Field("enabled", &ParticleLimitVelocityModule::enabled);
+        f.Field("drag", &ParticleLimitVelocityModule::drag);
+    });
 const auto regMain =
     RegisterStruct<ParticleMainModule>("ParticleMainModule", [](FieldSet<ParticleMainModule>& f) {
         f.Field("duration", &ParticleMainModule::duration);
@@ -58,6 +92,7 @@ const auto regMain =
         f.Field("startLifetime", &ParticleMainModule::startLifetime);
         f.Field("startSpeed", &ParticleMainModule::startSpeed);
         f.Field("startSize", &ParticleMainModule::startSize);
+        f.Field("startRotation", &ParticleMainModule::startRotation);
         f.Field("startColor", &ParticleMainModule::startColor);
         f.Field("gravityModifier", &ParticleMainModule::gravityModifier);
         f.Field("simulationSpace", &ParticleMainModule::simulationSpace);
@@ -84,9 +119,54 @@ const auto regSystem = RegisterComponent<ParticleSystem>("ParticleSystem", [](Fi
     f.Field("main", &ParticleSystem::main);
     f.Field("emission", &ParticleSystem::emission);
     f.Field("shape", &ParticleSystem::shape);
+    f.Field("sizeOverLifetime", &ParticleSystem::sizeOverLifetime);
+    f.Field("colorOverLifetime", &ParticleSystem::colorOverLifetime);
+    f.Field("rotationOverLifetime", &ParticleSystem::rotationOverLifetime);
+    f.Field("limitVelocityOverLifetime", &ParticleSystem::limitVelocityOverLifetime);
     f.Field("randomSeed", &ParticleSystem::randomSeed);
 });
+// Index of the first key at or after `t` in keys sorted by time, or keys.size().
+template <typename Key>
+size_t UpperKey(const std::vector<Key>& keys, float t) {
+    size_t i = 0;
+    while (i < keys.size() && keys[i].time < t) ++i;
+    return i;
+}
 }  // namespace
+
+float ParticleCurve::Evaluate(float t) const {
+    if (keys.empty()) return 1;
+    size_t i = UpperKey(keys, t);
+    if (i == 0) return keys.front().value;
+    if (i == keys.size()) return keys.back().value;
+    const ParticleCurveKey &a = keys[i - 1], &b = keys[i];
+    return math::Lerp(a.value, b.value, math::InverseLerp(a.time, b.time, t));
+}
+
+Color ParticleGradient::Evaluate(float t) const {
+    if (keys.empty()) return Color::White();
+    size_t i = UpperKey(keys, t);
+    if (i == 0) return keys.front().color;
+    if (i == keys.size()) return keys.back().color;
+    const ParticleGradientKey &a = keys[i - 1], &b = keys[i];
+    return math::Lerp(a.color, b.color, math::InverseLerp(a.time, b.time, t));
+}
+
+float ParticleSystem::CurrentSize(const Particle& p) const {
+    if (!sizeOverLifetime.enabled) return p.startSize;
+    return p.startSize * std::max(0.0f, sizeOverLifetime.size.Evaluate(p.normalizedAge()));
+}
+
+Color ParticleSystem::CurrentColor(const Particle& p) const {
+    Color c = p.startColor;
+    if (colorOverLifetime.enabled) {
+        Color k = colorOverLifetime.color.Evaluate(p.normalizedAge());
+        return {c.r * k.r, c.g * k.g, c.b * k.b, c.a * k.a};
+    }
+    float left = p.startLifetime > 0 ? p.remainingLifetime / p.startLifetime : 1;
+    c.a *= std::clamp(left * 3.0f, 0.0f, 1.0f);
+    return c;
+}
 
 std::vector<ParticleSystem*> ParticleSystem::Targets(bool withChildren) {
     if (!withChildren) return {this};
@@ -204,6 +284,9 @@ void ParticleSystem::Spawn(int count) {
         p.startLifetime = p.remainingLifetime = std::max(0.0f, main.startLifetime.Evaluate(Random01()));
         p.startSize = main.startSize.Evaluate(Random01());
         p.startColor = main.startColor;
+        p.rotation = main.startRotation.Evaluate(Random01());
+        if (rotationOverLifetime.enabled)
+            p.angularVelocity = rotationOverLifetime.angularVelocity.Evaluate(Random01());
         particles_.push_back(p);
         ++emitted_;
     }
@@ -214,6 +297,9 @@ void ParticleSystem::Step(double dt) {
     // Age and move what is alive first, so particles born this step start fresh.
     const Vector3 gravity = kGravity * main.gravityModifier;
     const float fdt = static_cast<float>(dt);
+    const float keep = limitVelocityOverLifetime.enabled
+                           ? std::exp(-std::max(0.0f, limitVelocityOverLifetime.drag) * fdt)
+                           : 1.0f;
     for (size_t i = 0; i < particles_.size();) {
         Particle& p = particles_[i];
         p.remainingLifetime -= fdt;
@@ -222,8 +308,9 @@ void ParticleSystem::Step(double dt) {
             particles_.pop_back();
             continue;
         }
-        p.velocity += gravity * fdt;
+        p.velocity = (p.velocity + gravity * fdt) * keep;
         p.position += p.velocity * fdt;
+        p.rotation += p.angularVelocity * fdt;
         ++i;
     }
     if (emitting_) {

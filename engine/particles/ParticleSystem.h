@@ -5,7 +5,8 @@
 //
 // A system plays on its own when its object becomes active (`main.playOnAwake`), advances in its
 // Update on game time (unscaled with `main.useUnscaledTime`), and emits along its local up axis
-// (cone), in every direction (sphere) or up from a box.
+// (cone), in every direction (sphere) or up from a box. Over each particle's life its size,
+// colour and spin can follow curves, and drag can slow it (modules off unless enabled).
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -39,6 +40,27 @@ struct ParticleBurst {
     float probability = 1;
 };
 
+// A value over a particle's normalised age (0 at birth, 1 at death): linear between keys, held
+// flat before the first and after the last. No keys: 1 everywhere.
+struct ParticleCurveKey {
+    float time = 0;
+    float value = 1;
+};
+struct ParticleCurve {
+    std::vector<ParticleCurveKey> keys;
+    float Evaluate(float t) const;
+};
+
+// A colour over the normalised age, alpha included, interpolated like a curve. No keys: white.
+struct ParticleGradientKey {
+    float time = 0;
+    Color color = Color::White();
+};
+struct ParticleGradient {
+    std::vector<ParticleGradientKey> keys;
+    Color Evaluate(float t) const;
+};
+
 struct ParticleMainModule {
     float duration = 5;
     bool loop = true;
@@ -46,6 +68,7 @@ struct ParticleMainModule {
     ParticleMinMax startLifetime = 5.0f;
     ParticleMinMax startSpeed = 5.0f;
     ParticleMinMax startSize = 1.0f;
+    ParticleMinMax startRotation = 0.0f;  // degrees, about the view axis
     Color startColor = Color::White();
     float gravityModifier = 0;
     ParticleSystemSimulationSpace simulationSpace = ParticleSystemSimulationSpace::Local;
@@ -69,6 +92,30 @@ struct ParticleShapeModule {
     Vector3 scale{1, 1, 1};  // box size
 };
 
+// Multiplies the start size.
+struct ParticleSizeOverLifetimeModule {
+    bool enabled = false;
+    ParticleCurve size;
+};
+
+// Multiplies the start colour. When off, particles fade out over the last third of their life.
+struct ParticleColorOverLifetimeModule {
+    bool enabled = false;
+    ParticleGradient color;
+};
+
+struct ParticleRotationOverLifetimeModule {
+    bool enabled = false;
+    ParticleMinMax angularVelocity = 0.0f;  // degrees per second, drawn per particle
+};
+
+// Drag: the speed decays as exp(-drag * t), the same at any frame rate (puffs that burst out
+// and then drift).
+struct ParticleLimitVelocityModule {
+    bool enabled = false;
+    float drag = 0;
+};
+
 struct Particle {
     Vector3 position{0, 0, 0};  // in the simulation space
     Vector3 velocity{0, 0, 0};
@@ -76,7 +123,11 @@ struct Particle {
     float remainingLifetime = 1;
     float startSize = 1;
     Color startColor = Color::White();
+    float rotation = 0;         // degrees
+    float angularVelocity = 0;  // degrees per second
     float age() const { return startLifetime - remainingLifetime; }
+    // 0 at birth, 1 at death.
+    float normalizedAge() const { return startLifetime > 0 ? 1 - remainingLifetime / startLifetime : 1; }
 };
 
 class ParticleSystem : public Component {
@@ -84,6 +135,10 @@ class ParticleSystem : public Component {
     ParticleMainModule main;
     ParticleEmissionModule emission;
     ParticleShapeModule shape;
+    ParticleSizeOverLifetimeModule sizeOverLifetime;
+    ParticleColorOverLifetimeModule colorOverLifetime;
+    ParticleRotationOverLifetimeModule rotationOverLifetime;
+    ParticleLimitVelocityModule limitVelocityOverLifetime;
     uint32_t randomSeed = 0;  // 0: derived from the instance id
 
     void Play(bool withChildren = true);
@@ -106,6 +161,10 @@ class ParticleSystem : public Component {
     float time() const { return static_cast<float>(time_); }
     // Total particles emitted since the last Play from stopped (for tests and stats).
     int64_t emittedCount() const { return emitted_; }
+    // What a particle looks like now, with the lifetime modules applied: its quad's edge length
+    // and its colour.
+    float CurrentSize(const Particle& p) const;
+    Color CurrentColor(const Particle& p) const;
 
     void OnEnable() override;
     void Update() override;

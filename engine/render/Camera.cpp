@@ -27,9 +27,14 @@ Camera::~Camera() {
 
 std::vector<Camera*> Camera::allCameras() {
     std::vector<Camera*> out;
+    AllCameras(out);
+    return out;
+}
+
+void Camera::AllCameras(std::vector<Camera*>& out) {
+    out.clear();
     for (Camera* c : Registry())
         if (c->isActiveAndEnabled()) out.push_back(c);
-    return out;
 }
 
 Camera* Camera::main() {

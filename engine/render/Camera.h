@@ -66,6 +66,8 @@ class Camera : public Component {
     static Camera* main();
     // Enabled cameras in creation order.
     static std::vector<Camera*> allCameras();
+    // The same into a list the caller keeps, so a frame allocates nothing.
+    static void AllCameras(std::vector<Camera*>& out);
     static constexpr const char* kMainCameraTag = "MainCamera";
 
   private:

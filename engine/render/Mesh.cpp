@@ -140,9 +140,10 @@ std::shared_ptr<Mesh> Cylinder(float radius, float height, int segments) {
         Vector3 p0{std::cos(a0) * radius, 0, std::sin(a0) * radius};
         Vector3 p1{std::cos(a1) * radius, 0, std::sin(a1) * radius};
         Vector3 up{0, h, 0};
-        QuadFace(*m, p1 - up, p1 + up, p0 + up, p0 - up);
-        Tri(*m, up, p0 + up, p1 + up);
-        Tri(*m, -up, p1 - up, p0 - up);
+        // Wound like the box: clockwise seen from outside, so the normals point out.
+        QuadFace(*m, p0 - up, p0 + up, p1 + up, p1 - up);
+        Tri(*m, up, p1 + up, p0 + up);
+        Tri(*m, -up, p0 - up, p1 - up);
     }
     return Finish(m, "Cylinder");
 }
@@ -155,8 +156,8 @@ std::shared_ptr<Mesh> Cone(float radius, float height, int segments) {
         float a0 = 2 * kPi * i / segments + kPi / 4, a1 = 2 * kPi * (i + 1) / segments + kPi / 4;
         Vector3 p0{std::cos(a0) * radius, 0, std::sin(a0) * radius};
         Vector3 p1{std::cos(a1) * radius, 0, std::sin(a1) * radius};
-        Tri(*m, p1, top, p0);
-        Tri(*m, Vector3{0, 0, 0}, p1, p0);
+        Tri(*m, p0, top, p1);
+        Tri(*m, Vector3{0, 0, 0}, p0, p1);
     }
     return Finish(m, "Cone");
 }
@@ -174,8 +175,8 @@ std::shared_ptr<Mesh> Sphere(float radius, int segments, int rings) {
     for (int r = 0; r < rings; ++r)
         for (int s = 0; s < segments; ++s) {
             Vector3 a = P(s, r), b = P(s + 1, r), c = P(s + 1, r + 1), d = P(s, r + 1);
-            if (r == 0)
-                Tri(*m, a, b, c);
+            if (r == 0)  // a and b are both the pole
+                Tri(*m, a, c, d);
             else if (r == rings - 1)
                 Tri(*m, a, b, d);
             else

@@ -3,6 +3,7 @@
 // (one sub-mesh per material slot). Primitive shapes are built in code; mesh assets (".mesh"
 // files, JSON) name a primitive with its sizes or list their vertices.
 #include "engine/core/Math.h"  // first: it selects GLM's left-handed mode
+#include "engine/render/ResourceVersion.h"
 
 #include <cstdint>
 #include <memory>
@@ -29,7 +30,7 @@ class Mesh {
 
     // Backends keep their device copy keyed by this; bumped by every change through MarkChanged.
     uint64_t version() const { return version_; }
-    void MarkChanged() { ++version_; }
+    void MarkChanged() { version_ = NextResourceVersion(); }
     // After upload the CPU copy can be dropped; bounds and counts stay.
     void UploadMeshData(bool markNoLongerReadable);
     bool isReadable() const { return readable_; }
@@ -40,7 +41,7 @@ class Mesh {
 
   private:
     Bounds bounds_;
-    uint64_t version_ = 1;
+    uint64_t version_ = NextResourceVersion();
     bool readable_ = true;
     size_t vertexCount_ = 0;
 };

@@ -146,26 +146,38 @@ const Material* DefaultMaterial(bool transparent) {
     return m.get();
 }
 
-const Mesh* SpriteQuad() {
-    static const std::shared_ptr<Mesh> quad = meshes::Quad({1, 1});
-    return quad.get();
+// Few items share a key; an insertion sort keeps equal keys in order without a buffer (a stable
+// sort would take one each frame).
+template <class T, class Less>
+void InsertionSort(std::vector<T>& v, Less less) {
+    for (size_t i = 1; i < v.size(); ++i) {
+        if (!less(v[i], v[i - 1])) continue;
+        T x = std::move(v[i]);
+        size_t j = i;
+        for (; j > 0 && less(x, v[j - 1]); --j) v[j] = std::move(v[j - 1]);
+        v[j] = std::move(x);
+    }
 }
 
 }  // namespace
 
 void RenderSystem::Render() {
-    auto start = std::chrono::steady_clock::now();
+    using Clock = std::chrono::steady_clock;
+    if (finishForTiming) backend_->Finish();
+    auto start = Clock::now();
     int w = Screen::width(), h = Screen::height();
     if (capture_) captured_.clear();
-    stats_ = {};
+    stats_.submissionSeconds = 0;
+    stats_.cameras = stats_.itemsDrawn = stats_.renderersCulled = 0;
+    stats_.featureSeconds.resize(features_.size());
+    std::fill(stats_.featureSeconds.begin(), stats_.featureSeconds.end(), 0.0);
     backend_->BeginFrame(w, h);
     for (Renderer* r : Renderer::all()) r->SetVisibleInternal(false);
 
-    std::vector<Camera*> cameras = Camera::allCameras();
-    std::stable_sort(cameras.begin(), cameras.end(),
-                     [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    Camera::AllCameras(cameras_);
+    InsertionSort(cameras_, [](Camera* a, Camera* b) { return a->depth < b->depth; });
     // Visibility first, so a pass of the first camera knows what any camera sees.
-    for (Camera* cam : cameras) {
+    for (Camera* cam : cameras_) {
         Matrix4 vp = cam->projectionMatrix() * cam->worldToCameraMatrix();
         for (Renderer* r : Renderer::all()) {
             if (r->isVisible() || !Drawable(*r, *cam)) continue;
@@ -175,18 +187,28 @@ void RenderSystem::Render() {
                 ++stats_.renderersCulled;
         }
     }
-    for (Camera* cam : cameras) RenderCamera(*cam, w, h);
+    for (Camera* cam : cameras_) RenderCamera(*cam, w, h);
     backend_->DrawOverlay(w, h);
     backend_->EndFrame();
-    stats_.cameras = static_cast<int>(cameras.size());
-    stats_.submissionSeconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (finishForTiming) backend_->Finish();
+    stats_.cameras = static_cast<int>(cameras_.size());
+    stats_.submissionSeconds = std::chrono::duration<double>(Clock::now() - start).count();
 }
 
 void RenderSystem::RunPasses(RenderPassEvent from, RenderPassEvent to, ScriptableRenderContext& ctx,
                              RenderingData& data) {
-    for (ScriptableRenderPass* pass : sortedPasses_)
-        if (pass->renderPassEvent > from && pass->renderPassEvent <= to) pass->Execute(ctx, data);
+    using Clock = std::chrono::steady_clock;
+    for (size_t i = 0; i < sortedPasses_.size(); ++i) {
+        ScriptableRenderPass* pass = sortedPasses_[i];
+        if (pass->renderPassEvent <= from || pass->renderPassEvent > to) continue;
+        if (finishForTiming) backend_->Finish();
+        auto start = Clock::now();
+        pass->Execute(ctx, data);
+        if (finishForTiming) backend_->Finish();
+        const int feature = passFeature_[i];
+        if (feature >= 0 && feature < static_cast<int>(stats_.featureSeconds.size()))
+            stats_.featureSeconds[feature] += std::chrono::duration<double>(Clock::now() - start).count();
+    }
 }
 
 void RenderSystem::RenderCamera(Camera& cam, int, int) {
@@ -211,26 +233,27 @@ void RenderSystem::RenderCamera(Camera& cam, int, int) {
     opaque_.clear();
     transparent_.clear();
     Matrix4 vp = frame.projection * frame.view;
+    int order = 0;
     for (Renderer* r : Renderer::all()) {
-        if (!r->isVisible() || !Drawable(*r, cam) || !IsVisibleTo(r->bounds(), vp)) continue;
+        if (!r->isVisible() || !Drawable(*r, cam)) continue;
+        const Bounds bounds = r->bounds();
+        if (!IsVisibleTo(bounds, vp)) continue;
         if (dynamic_cast<ParticleSystemRenderer*>(r)) continue;  // drawn with the particles
         DrawItem item;
         item.renderer = r;
-        item.distance = glm::length(r->bounds().center - eye);
+        item.order = order++;
+        item.distance = glm::length(bounds.center - eye);
         if (auto* sprite = dynamic_cast<SpriteRenderer*>(r)) {
             if (!sprite->sprite) continue;
             Bounds lb = sprite->localBounds();
-            item.mesh = SpriteQuad();
+            item.mesh = sprite->quad();
             item.model = r->transform().localToWorldMatrix() * glm::translate(Matrix4(1), lb.center) *
                          glm::scale(Matrix4(1), Vector3{lb.size().x * (sprite->flipX ? -1 : 1),
                                                         lb.size().y * (sprite->flipY ? -1 : 1), 1});
             item.material = r->sharedMaterial() ? r->sharedMaterial().get() : DefaultMaterial(true);
             item.tint = sprite->color;
-            if (!sprite->sprite->texture.empty()) {
-                std::string error;
-                item.mainTexture = Resources::TryLoad<Texture2D>(sprite->sprite->texture, &error);
-            }
-            transparent_.push_back(item);
+            item.mainTexture = sprite->texture();
+            transparent_.push_back(std::move(item));
             continue;
         }
         const Mesh* mesh = r->mesh();
@@ -246,15 +269,20 @@ void RenderSystem::RenderCamera(Camera& cam, int, int) {
                 .push_back(item);
         }
     }
-    std::stable_sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
-        if (a.material->renderQueue() != b.material->renderQueue())
-            return a.material->renderQueue() < b.material->renderQueue();
-        return a.distance < b.distance;
+    // std::sort takes no buffer; the renderer order breaks ties, so the result is the same each frame.
+    std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
+        const int qa = a.material->renderQueue(), qb = b.material->renderQueue();
+        if (qa != qb) return qa < qb;
+        if (a.distance != b.distance) return a.distance < b.distance;
+        if (a.order != b.order) return a.order < b.order;
+        return a.subMesh < b.subMesh;
     });
-    std::stable_sort(transparent_.begin(), transparent_.end(), [](const DrawItem& a, const DrawItem& b) {
-        if (a.material->renderQueue() != b.material->renderQueue())
-            return a.material->renderQueue() < b.material->renderQueue();
-        return a.distance > b.distance;
+    std::sort(transparent_.begin(), transparent_.end(), [](const DrawItem& a, const DrawItem& b) {
+        const int qa = a.material->renderQueue(), qb = b.material->renderQueue();
+        if (qa != qb) return qa < qb;
+        if (a.distance != b.distance) return a.distance > b.distance;
+        if (a.order != b.order) return a.order < b.order;
+        return a.subMesh < b.subMesh;
     });
 
     RenderingData data;
@@ -262,12 +290,24 @@ void RenderSystem::RenderCamera(Camera& cam, int, int) {
     data.cameraData.cameraTargetDescriptor.width = cam.pixelWidth();
     data.cameraData.cameraTargetDescriptor.height = cam.pixelHeight();
     renderer_.Reset();
-    for (auto& f : features_)
-        if (f->isActive) f->AddRenderPasses(renderer_, data);
-    sortedPasses_.assign(renderer_.passes().begin(), renderer_.passes().end());
-    std::stable_sort(sortedPasses_.begin(), sortedPasses_.end(), [](auto* a, auto* b) {
-        return static_cast<int>(a->renderPassEvent) < static_cast<int>(b->renderPassEvent);
-    });
+    sortedPasses_.clear();
+    passFeature_.clear();
+    for (size_t i = 0; i < features_.size(); ++i) {
+        if (!features_[i]->isActive) continue;
+        features_[i]->AddRenderPasses(renderer_, data);
+        for (size_t p = sortedPasses_.size(); p < renderer_.passes().size(); ++p) {
+            sortedPasses_.push_back(renderer_.passes()[p]);
+            passFeature_.push_back(static_cast<int>(i));
+        }
+    }
+    // Sort the passes with their feature indices: by event, features' order kept.
+    for (size_t i = 1; i < sortedPasses_.size(); ++i)
+        for (size_t j = i; j > 0 && static_cast<int>(sortedPasses_[j]->renderPassEvent) <
+                                        static_cast<int>(sortedPasses_[j - 1]->renderPassEvent);
+             --j) {
+            std::swap(sortedPasses_[j], sortedPasses_[j - 1]);
+            std::swap(passFeature_[j], passFeature_[j - 1]);
+        }
 
     ScriptableRenderContext ctx(backend_.get());
     if (capture_) ctx.SetCapture(&captured_);

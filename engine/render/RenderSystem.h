@@ -33,6 +33,7 @@ struct CameraFrame {
 
 struct DrawItem {
     Renderer* renderer = nullptr;
+    int order = 0;  // position in the renderer list: equal keys keep it, so the order is stable
     const Mesh* mesh = nullptr;
     const Material* material = nullptr;
     int subMesh = 0;
@@ -61,6 +62,8 @@ class IRenderBackend {
     virtual bool ReadPixels(int& width, int& height, std::vector<uint8_t>& rgb) = 0;
     // Live temporary render textures (a pass must leave none behind).
     virtual int liveTemporaryTextures() const = 0;
+    // Waits until the drawing issued so far is done (timing: the GPU's work lands where it was issued).
+    virtual void Finish() {}
 };
 
 // Draws nothing; applies global shader values and keeps count of temporary textures.
@@ -95,6 +98,8 @@ struct RenderStats {
     int cameras = 0;
     int itemsDrawn = 0;
     int renderersCulled = 0;
+    // Last frame, per feature in `features()` order: time in the passes it enqueued.
+    std::vector<double> featureSeconds;
 };
 
 class RenderSystem {
@@ -118,6 +123,9 @@ class RenderSystem {
     // Renders one frame now (the render phase calls it while enabled).
     void Render();
     bool enabled = true;
+    // Waits for the GPU at the start and end of the frame and around each feature's pass, so the
+    // frame's and the passes' times include their drawing (frame statistics; costs parallelism).
+    bool finishForTiming = false;
     IRenderBackend& backend() { return *backend_; }
     const RenderStats& stats() const { return stats_; }
     // The queues of the last camera rendered, in drawing order.
@@ -145,6 +153,8 @@ class RenderSystem {
     std::vector<std::shared_ptr<ScriptableRendererFeature>> features_;
     ScriptableRenderer renderer_;
     std::vector<ScriptableRenderPass*> sortedPasses_;
+    std::vector<int> passFeature_;  // feature index of each sorted pass
+    std::vector<Camera*> cameras_;
     std::vector<DrawItem> opaque_, transparent_;
     std::vector<CommandBuffer> captured_;
     bool capture_ = false;

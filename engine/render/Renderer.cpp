@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/particles/ParticleSystem.h"
@@ -104,6 +105,47 @@ Bounds SpriteRenderer::localBounds() const {
     Vector2 size = sprite->worldSize();
     Vector2 pivot = sprite->pivotPixels() / sprite->pixelsPerUnit;
     return {{size.x * 0.5f - pivot.x, size.y * 0.5f - pivot.y, 0}, {size.x * 0.5f, size.y * 0.5f, 0}};
+}
+
+void SpriteRenderer::Resolve() const {
+    if (!sprite) {
+        resolvedSprite_ = nullptr;
+        texture_.reset();
+        return;
+    }
+    const bool samePath = resolvedSprite_ == sprite.get() && resolvedPath_ == sprite->texture;
+    if (!samePath) {
+        texture_.reset();
+        if (!sprite->texture.empty()) {
+            std::string error;
+            texture_ = Resources::TryLoad<Texture2D>(sprite->texture, &error);
+        }
+        resolvedSprite_ = sprite.get();
+        resolvedPath_ = sprite->texture;
+    }
+    const Vector2 size =
+        texture_ ? Vector2{static_cast<float>(texture_->width()), static_cast<float>(texture_->height())}
+                 : Vector2{0, 0};
+    if (quad_ && samePath && resolvedSize_ == size && resolvedRect_ == sprite->rect) return;
+    resolvedSize_ = size;
+    resolvedRect_ = sprite->rect;
+    if (!quad_) quad_ = meshes::Quad({1, 1});
+    static const std::shared_ptr<Mesh> unit = meshes::Quad({1, 1});
+    const Rect uv = sprite->uvRect(size);
+    quad_->uv.resize(unit->uv.size());
+    for (size_t i = 0; i < unit->uv.size(); ++i)
+        quad_->uv[i] = {uv.x + unit->uv[i].x * uv.width, uv.y + unit->uv[i].y * uv.height};
+    quad_->MarkChanged();
+}
+
+const std::shared_ptr<Texture2D>& SpriteRenderer::texture() const {
+    Resolve();
+    return texture_;
+}
+
+const Mesh* SpriteRenderer::quad() const {
+    Resolve();
+    return sprite ? quad_.get() : nullptr;
 }
 
 Bounds SpriteRenderer::bounds() const {

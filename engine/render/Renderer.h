@@ -3,6 +3,7 @@
 // names the mesh, sprite renderers, and the scene's lights. Renderers are data: the render
 // system culls them against each camera (isVisible) and a backend draws them, or not headless.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -71,6 +72,19 @@ class SpriteRenderer : public Renderer {
     Bounds bounds() const override;
     // The local-space box of the sprite (before the transform).
     Bounds localBounds() const;
+    // The sprite's texture (null when it has none or it does not load) and a unit quad whose uvs
+    // cover the sprite's rect in it; both follow a change of sprite, path or rect.
+    const std::shared_ptr<Texture2D>& texture() const;
+    const Mesh* quad() const;
+
+  private:
+    void Resolve() const;
+    mutable const Sprite* resolvedSprite_ = nullptr;
+    mutable std::string resolvedPath_;
+    mutable Rect resolvedRect_;
+    mutable Vector2 resolvedSize_{0, 0};
+    mutable std::shared_ptr<Texture2D> texture_;
+    mutable std::shared_ptr<Mesh> quad_;
 };
 
 // Drawn by the particle system's renderer; materials come from here, particles from the system.

@@ -33,7 +33,7 @@ void Texture2D::Resize(int width, int height) {
     width_ = std::max(0, width);
     height_ = std::max(0, height);
     pixels_.assign(static_cast<size_t>(width_) * height_ * 4, 255);
-    ++version_;
+    version_ = NextResourceVersion();
 }
 
 void Texture2D::SetPixel(int x, int y, Color c) {
@@ -43,7 +43,7 @@ void Texture2D::SetPixel(int x, int y, Color c) {
     pixels_[i + 1] = ToByte(c.g);
     pixels_[i + 2] = ToByte(c.b);
     pixels_[i + 3] = ToByte(c.a);
-    ++version_;
+    version_ = NextResourceVersion();
 }
 
 Color Texture2D::GetPixel(int x, int y) const {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/render/ResourceVersion.h"
 
 namespace engine {
 
@@ -27,14 +28,14 @@ class Texture2D {
     // RGBA, 4 bytes a pixel, bottom row first.
     const std::vector<uint8_t>& pixels() const { return pixels_; }
     std::vector<uint8_t>& mutablePixels() {
-        ++version_;
+        version_ = NextResourceVersion();
         return pixels_;
     }
     void Resize(int width, int height);
     void SetPixel(int x, int y, Color c);
     Color GetPixel(int x, int y) const;
     uint64_t version() const { return version_; }
-    void Apply() { ++version_; }
+    void Apply() { version_ = NextResourceVersion(); }
 
     // Decodes PNG/JPEG bytes; null with `error` set when they are not an image.
     static std::shared_ptr<Texture2D> Decode(const std::vector<uint8_t>& bytes, std::string* error);
@@ -44,7 +45,7 @@ class Texture2D {
   private:
     int width_ = 0, height_ = 0;
     std::vector<uint8_t> pixels_;
-    uint64_t version_ = 1;
+    uint64_t version_ = NextResourceVersion();
 };
 
 // Writes RGB or RGBA pixels (bottom row first) as a PNG; false with a log line on failure.

@@ -58,6 +58,8 @@ void Load() {
     s.dirty = false;
     s.values.clear();
     std::string path = PlayerPrefs::filePath();
+    // A save cut short leaves its temporary file; the file itself still holds the last whole one.
+    Storage::RemoveTemporaryFilesOf(path);
     std::string text;
     if (!Storage::ReadFile(path, text)) return;  // no preferences yet
     nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);

@@ -5,11 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <vector>
 
@@ -46,6 +48,15 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
+// Best effort: the caller's write already stands.
+void SyncFolder(const std::string& dir) {
+    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+}
+
 }  // namespace
 
 std::string Storage::DefaultDataPath() {
@@ -73,8 +84,20 @@ void Storage::SetPersistentDataPath(std::string path) {
 
 bool Storage::EnsureDirectory(const std::string& path) {
     std::error_code ec;
+    if (fs::is_directory(path, ec)) return true;
+    // The folders about to be made, outermost first.
+    std::vector<fs::path> made;
+    for (fs::path p = fs::path(path).lexically_normal(); !p.empty() && !fs::exists(p, ec);
+         p = p.parent_path()) {
+        made.insert(made.begin(), p);
+        if (p == p.parent_path() || !p.has_relative_path()) break;
+    }
     fs::create_directories(path, ec);
-    return fs::is_directory(path, ec);
+    if (!fs::is_directory(path, ec)) return false;
+    // A new folder's own entry must be durable too, or a record synced inside it can still vanish
+    // with it after a power cut.
+    for (const fs::path& dir : made) SyncFolder(dir.has_parent_path() ? dir.parent_path().string() : ".");
+    return true;
 }
 
 bool Storage::WriteFileAtomic(const std::string& path, std::string_view bytes, std::string* error) {
@@ -111,13 +134,66 @@ bool Storage::WriteFileAtomic(const std::string& path, std::string_view bytes, s
     if (::rename(tmp.c_str(), path.c_str()) != 0) return discard(ErrnoText("cannot replace", path));
 
     // Make the rename itself durable; a failure here does not undo the write.
-    std::string dir = target.has_parent_path() ? target.parent_path().string() : ".";
-    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
+    SyncFolder(target.has_parent_path() ? target.parent_path().string() : ".");
     return true;
+}
+
+namespace {
+
+constexpr std::string_view kTemporaryMark = ".tmp-";
+constexpr size_t kTemporaryRandom = 6;  // mkstemp's XXXXXX
+
+// Removes the temporary files in `folder` whose names pass `match`.
+int RemoveTemporaries(const fs::path& folder, bool recursive,
+                      const std::function<bool(const std::string&)>& match) {
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) return 0;
+    std::vector<fs::path> found;
+    auto consider = [&](const fs::directory_entry& entry) {
+        std::error_code kind;
+        if (entry.is_symlink(kind) || !entry.is_regular_file(kind)) return;
+        std::string name = entry.path().filename().string();
+        if (Storage::IsTemporaryFile(name) && match(name)) found.push_back(entry.path());
+    };
+    if (recursive) {
+        for (auto it = fs::recursive_directory_iterator(folder, ec);
+             !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+            consider(*it);
+    } else {
+        for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator();
+             it.increment(ec))
+            consider(*it);
+    }
+    int removed = 0;
+    for (const auto& file : found) {
+        std::error_code rm;
+        if (fs::remove(file, rm)) ++removed;
+    }
+    return removed;
+}
+
+}  // namespace
+
+bool Storage::IsTemporaryFile(std::string_view fileName) {
+    if (fileName.size() <= kTemporaryMark.size() + kTemporaryRandom) return false;
+    size_t mark = fileName.size() - kTemporaryRandom - kTemporaryMark.size();
+    if (fileName.substr(mark, kTemporaryMark.size()) != kTemporaryMark) return false;
+    for (char c : fileName.substr(fileName.size() - kTemporaryRandom))
+        if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+
+int Storage::RemoveTemporaryFilesOf(const std::string& path) {
+    fs::path target(path);
+    std::string prefix = target.filename().string() + std::string(kTemporaryMark);
+    fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    return RemoveTemporaries(folder, false, [&](const std::string& name) {
+        return name.size() == prefix.size() + kTemporaryRandom && name.compare(0, prefix.size(), prefix) == 0;
+    });
+}
+
+int Storage::RemoveTemporaryFiles(const std::string& folder, bool recursive) {
+    return RemoveTemporaries(folder, recursive, [](const std::string&) { return true; });
 }
 
 bool Storage::ReadFile(const std::string& path, std::string& out) {

@@ -24,6 +24,15 @@ class Storage {
     static bool WriteFileAtomic(const std::string& path, std::string_view bytes,
                                 std::string* error = nullptr);
 
+    // True for the name of a temporary file WriteFileAtomic makes ("<name>.tmp-" and six letters
+    // or digits). One outlives its write only when the process died before the rename, so it is
+    // never the record itself.
+    static bool IsTemporaryFile(std::string_view fileName);
+    // Removes what interrupted writes of `path` left beside it; returns how many went.
+    static int RemoveTemporaryFilesOf(const std::string& path);
+    // The same for every file in a folder, and in its subfolders when `recursive`.
+    static int RemoveTemporaryFiles(const std::string& folder, bool recursive);
+
     // Reads a whole file; false when it is missing or unreadable.
     static bool ReadFile(const std::string& path, std::string& out);
     static bool FileExists(const std::string& path);

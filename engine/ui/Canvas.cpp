@@ -39,6 +39,39 @@ int Canvas::effectiveSortingOrder() {
     return rootCanvas()->sortingOrder;
 }
 
+bool Canvas::drawsOwnBatch() const {
+    return overrideSorting || isRootCanvas();
+}
+
+namespace {
+void CollectNested(Transform& t, std::vector<Canvas*>& out) {
+    for (Transform* child : t.children()) {
+        if (!child->gameObject().activeInHierarchy()) continue;
+        if (auto* c = child->gameObject().GetComponent<Canvas>(); c && c->enabled() && c->overrideSorting)
+            out.push_back(c);
+        CollectNested(*child, out);
+    }
+}
+}  // namespace
+
+void Canvas::SurfacesInDrawOrder(bool worldSpace, std::vector<Canvas*>& out) {
+    out.clear();
+    for (Canvas* c : Canvases()) {
+        if (!c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
+        if ((c->renderMode == RenderMode::WorldSpace) != worldSpace) continue;
+        out.push_back(c);
+        CollectNested(c->transform(), out);
+    }
+    // Insertion sort: stable, and no buffer to allocate.
+    for (size_t i = 1; i < out.size(); ++i) {
+        Canvas* c = out[i];
+        int order = c->effectiveSortingOrder();
+        size_t j = i;
+        for (; j > 0 && out[j - 1]->effectiveSortingOrder() > order; --j) out[j] = out[j - 1];
+        out[j] = c;
+    }
+}
+
 RectTransform& Canvas::rectTransform() {
     return *RectTransform::Ensure(gameObject());
 }

@@ -38,6 +38,14 @@ class Canvas : public Component {
     void OnEnable() override;
     void OnDisable() override;
 
+    // Draws as a batch of its own: a root canvas, or a nested one with overrideSorting. Its
+    // subtree is then left out of the parent's batch.
+    bool drawsOwnBatch() const;
+    // The active surfaces that draw their own batch, world-space ones or the others, in drawing
+    // order: by effective sorting order; ties keep root enable order, then hierarchy order (a
+    // parent before its nested canvases). `out` is reused, so a steady frame allocates nothing.
+    static void SurfacesInDrawOrder(bool worldSpace, std::vector<Canvas*>& out);
+
     // Enabled canvases, in enable order.
     static const std::vector<Canvas*>& all();
 

@@ -1,5 +1,6 @@
 #pragma once
 // UI graphics: coloured rectangles that the graphic ray caster hits; drawing is the renderer's.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -11,7 +12,7 @@ namespace engine {
 
 class Canvas;
 class RectTransform;
-
+struct TextLayout;
 
 class Graphic : public Component {
   public:
@@ -40,6 +41,8 @@ class Image : public Graphic {
     int fillOrigin = 0;
     bool fillClockwise = true;
     bool preserveAspect = false;
+    bool fillCenter = true;             // sliced and tiled: draw the middle part
+    float pixelsPerUnitMultiplier = 1;  // sliced and tiled: larger makes borders thinner
     float fillAmount() const { return fillAmount_; }
     void SetFillAmount(float v) { fillAmount_ = math::Clamp01(v); }
 
@@ -47,7 +50,8 @@ class Image : public Graphic {
     float fillAmount_ = 1;
 };
 
-// A two-colour gradient over a graphic (drawn by the renderer).
+// A two-colour gradient over a graphic: color1 at the side the angle points to (degrees
+// counter-clockwise from the right, so 90 puts color1 on top), color2 at the opposite side.
 class UIGradient : public Component {
   public:
     Color color1 = Color::White();
@@ -76,10 +80,19 @@ class Text : public Graphic {
     bool bestFit = false;
 
     const std::string& text() const { return text_; }
-    void SetText(std::string t) { text_ = std::move(t); }
+    void SetText(std::string t) {
+        if (t == text_) return;
+        text_ = std::move(t);
+        ++textVersion_;
+    }
+    // Bumped by every change of the text, so a renderer can keep its layout until then.
+    uint64_t textVersion() const { return textVersion_; }
+    // The laid-out glyphs (engine/ui/TextLayout.h), rebuilt when an input changes.
+    std::shared_ptr<TextLayout> layoutCache;
 
   private:
     std::string text_;
+    uint64_t textVersion_ = 1;
 };
 
 }  // namespace engine

@@ -5,12 +5,13 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SpriteAsset.h"
 #include "engine/ui/Widgets.h"
 
 namespace engine {
 namespace {
 
-// A sprite is named by its resource path; the renderer resolves the texture.
+// A sprite is named by its resource path; its sidecar metadata is read (and cached) here.
 const bool kSprite = RegisterFieldType<std::shared_ptr<Sprite>>(
     "Sprite",
     [](const Json& j, std::shared_ptr<Sprite>& out, FieldContext& ctx) {
@@ -22,10 +23,7 @@ const bool kSprite = RegisterFieldType<std::shared_ptr<Sprite>>(
             ctx.Error("expected a sprite path, got " + JsonKind(j));
             return false;
         }
-        auto s = std::make_shared<Sprite>();
-        s->name = j.get<std::string>();
-        s->texture = s->name;
-        out = s;
+        out = LoadSprite(j.get<std::string>());
         return true;
     },
     [](const std::shared_ptr<Sprite>& s, FieldContext&) { return s ? Json(s->texture) : Json(nullptr); });
@@ -116,6 +114,8 @@ const auto kImage = RegisterComponent<Image, Graphic>("Image", [](FieldSet<Image
     f.Field("fillOrigin", &Image::fillOrigin);
     f.Field("fillClockwise", &Image::fillClockwise);
     f.Field("preserveAspect", &Image::preserveAspect);
+    f.Field("fillCenter", &Image::fillCenter);
+    f.Field("pixelsPerUnitMultiplier", &Image::pixelsPerUnitMultiplier);
     f.Property("fillAmount", &Image::fillAmount, &Image::SetFillAmount);
 });
 

@@ -52,6 +52,8 @@ void AreaTrigger::Activate(bool active) {
 }
 
 void AreaTrigger::SetupManager(IDragContext* target, engine::Vector3) {
+    // Over two overlapping areas at the drop, only the one entered last takes the squad.
+    if (target && area && target->CurrentArea() != area.get()) return;
     OnTriggerEnterManager.Dispatch(target);
 }
 
@@ -74,7 +76,8 @@ void AreaTrigger::OnTriggerExit(engine::Collider& other) {
     auto* detector = other.gameObject().GetComponent<DetectorArea>();
     if (!detector || !detector->Target) return;
     ForceDeleteCharacter(detector->Target);
-    detector->Target->SetCurrentArea(nullptr);
+    // Leaving an area after entering its neighbour keeps the neighbour as the drop target.
+    if (detector->Target->CurrentArea() == area.get()) detector->Target->SetCurrentArea(nullptr);
 }
 
 // ---- ActionArea ------------------------------------------------------------------------------

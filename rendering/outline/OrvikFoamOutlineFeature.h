@@ -83,50 +83,21 @@ class FoamOutlineLayer {
     std::vector<engine::Renderer*> _mergedRenderers;
 };
 
-struct FoamOutlineResources {
-    std::shared_ptr<engine::Shader> RenderShader, OutlineShader;
-    std::shared_ptr<engine::Material> RenderMaterial, OutlineMaterial;
-    std::vector<std::shared_ptr<engine::Material>> TmpMaterials;
-    std::shared_ptr<engine::Mesh> FullScreenTriangleMesh;
+struct FoamOutlineResources : OutlinePassResources {
+    FoamOutlineResources() : OutlinePassResources("Foam") {}
 
-    static constexpr int RenderShaderDefaultPassId = 0;
-    static constexpr int RenderShaderAlphaTestPassId = 1;
     static constexpr int OutlineShaderHPassId = 0;
     static constexpr int OutlineShaderVPassId = 1;
     static constexpr int OutlineShaderHLocalPassId = 2;
     static constexpr int OutlineShaderVLocalPassId = 3;
-    static constexpr int MaxWidth = kOutlineMaxWidth;
-    static constexpr float SolidIntensity = 100;
 
-    const int MainTexId = engine::Shader::PropertyToID("_FoamMainTex");
-    const int MaskTexId = engine::Shader::PropertyToID("_FoamMaskTex");
-    const int MaskDefaultScaleTexId = engine::Shader::PropertyToID("_FoamMaskDefaultScaleTex");
-    const int TempTexId = engine::Shader::PropertyToID("_FoamTempTex");
     const int ColorId = engine::Shader::PropertyToID("_Color");
     const int WidthId = engine::Shader::PropertyToID("_Width");
     const int IntensityId = engine::Shader::PropertyToID("_Intensity");
     const int FoamSpeedId = engine::Shader::PropertyToID("_FoamSpeed");
     const int LineWidthId = engine::Shader::PropertyToID("_LineWidth");
-    const int SizeOnScreenId = engine::Shader::PropertyToID("_SizeOnScreen");
-    const int RenderingSpaceThresholdId = engine::Shader::PropertyToID("_RenderingSpaceThreshold");
-    const int OffsetOriginId = engine::Shader::PropertyToID("_OffsetOrigin");
-    const int OffsetId = engine::Shader::PropertyToID("_Offset");
-    const int AlphaCutoffId = engine::Shader::PropertyToID("_Cutoff");
-    const int GaussSamplesId = engine::Shader::PropertyToID("_GaussSamples");
-    const engine::RenderTargetIdentifier MainTex = engine::RenderTargetIdentifier::Temporary(MainTexId);
-    const engine::RenderTargetIdentifier MaskTex = engine::RenderTargetIdentifier::Temporary(MaskTexId);
-    const engine::RenderTargetIdentifier MaskDefaultScaleTex =
-        engine::RenderTargetIdentifier::Temporary(MaskDefaultScaleTexId);
-    const engine::RenderTargetIdentifier TempTex = engine::RenderTargetIdentifier::Temporary(TempTexId);
-
-    engine::MaterialPropertyBlock _props;
 
     bool Init();
-    bool initialized() const { return RenderMaterial && OutlineMaterial; }
-    const std::vector<float>& GetGaussSamples(int width) { return _gaussSamples.Get(width); }
-
-  private:
-    GaussSamplesCache _gaussSamples;
 };
 
 class OrvikFoamOutlineFeature;
@@ -137,19 +108,13 @@ class FoamOutlineRenderer {
                         const engine::CameraData& camera, engine::RenderTargetIdentifier color,
                         engine::RenderTargetIdentifier depth);
     void Render(const FoamOutlineRenderObject& obj);
-    void Release();
+    void Release() { _mask.Release(); }
 
   private:
-    void SetTarget(engine::RenderTargetIdentifier mask, FoamOutlineRenderFlags flags);
-    void DrawRenderers(const FoamOutlineRenderObject& obj, float offset);
     void Filter(const FoamOutlineSettings& s);
-    void FullScreen(engine::RenderTargetIdentifier source, int pass);
 
-    engine::RenderTextureDescriptor _rtDesc;
-    engine::RenderTargetIdentifier _rt, _depth;
-    engine::CommandBuffer& _cmd;
+    OutlineMaskRecorder _mask;
     FoamOutlineResources& _resources;
-    engine::CameraData _cameraData;
 };
 
 class FoamOutlinePass : public engine::ScriptableRenderPass {

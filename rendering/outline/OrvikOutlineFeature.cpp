@@ -59,112 +59,17 @@ void OutlineLayer::CollectRenderObjects(std::vector<OutlineRenderObject>& out, s
 // --- resources
 
 bool OutlineResources::Init() {
-    if (!RenderShader) RenderShader = Shader::Find("Outline/RenderColor");
-    if (!OutlineShader) OutlineShader = Shader::Find("Outline/Main");
-    if (!RenderShader || !OutlineShader) {
-        Log::Error("Outline: shaders missing, outlines are not drawn");
-        return false;
-    }
-    RenderMaterial = std::make_shared<Material>(RenderShader);
-    RenderMaterial->name = "Outline - RenderColor";
-    RenderMaterial->hideFlags = HideFlags::HideAndDontSave;
-    OutlineMaterial = std::make_shared<Material>(OutlineShader);
-    OutlineMaterial->name = "Outline - Main";
-    OutlineMaterial->hideFlags = HideFlags::HideAndDontSave;
-    FullScreenTriangleMesh = meshes::FullScreenTriangle();
-    FullScreenTriangleMesh->name = "Outline - FullscreenTriangle";
-    FullScreenTriangleMesh->UploadMeshData(true);
-    return true;
+    return InitShaders("Outline/Main", "Outline: shaders missing, outlines are not drawn");
 }
 
 // --- drawing object
 
-namespace {
-RenderTextureDescriptor MaskDescriptor(RenderTextureDescriptor d) {
-    if (d.width <= 0) d.width = -1;
-    if (d.height <= 0) d.height = -1;
-    if (d.dimension == TextureDimension::None || d.dimension == TextureDimension::Unknown)
-        d.dimension = TextureDimension::Tex2D;
-    d.shadowSamplingMode = false;
-    d.depthBufferBits = 0;
-    d.colorFormat = RenderTextureFormat::RG16;
-    d.msaaSamples = 1;
-    return d;
-}
-}  // namespace
-
 OutlineRenderer::OutlineRenderer(CommandBuffer& cmd, OutlineResources& resources, const CameraData& camera,
                                  RenderTargetIdentifier color, RenderTargetIdentifier depth)
-    : _rtDesc(MaskDescriptor(camera.cameraTargetDescriptor)),
-      _rt(color),
-      _depth(depth),
-      _cmd(cmd),
-      _resources(resources),
-      _cameraData(camera) {
-    _cmd.GetTemporaryRT(_resources.MaskTexId, _rtDesc, FilterMode::Bilinear);
-    _cmd.GetTemporaryRT(_resources.TempTexId, _rtDesc, FilterMode::Bilinear);
-    _cmd.GetTemporaryRT(_resources.MaskDefaultScaleTexId, _rtDesc, FilterMode::Bilinear);
-}
-
-void OutlineRenderer::Release() {
-    _cmd.ReleaseTemporaryRT(_resources.MaskTexId);
-    _cmd.ReleaseTemporaryRT(_resources.TempTexId);
-    _cmd.ReleaseTemporaryRT(_resources.MaskDefaultScaleTexId);
-}
-
-void OutlineRenderer::SetTarget(RenderTargetIdentifier mask, OutlineRenderFlags flags) {
-    int slice = _rtDesc.dimension == TextureDimension::Tex2DArray ? -1 : 0;
-    if (HasFlag(flags, OutlineRenderFlags::EnableDepthTesting))
-        _cmd.SetRenderTarget(mask, RenderBufferLoadAction::DontCare, RenderBufferStoreAction::Store, _depth,
-                             RenderBufferLoadAction::Load, RenderBufferStoreAction::DontCare, slice);
-    else
-        _cmd.SetRenderTarget(mask, RenderBufferLoadAction::DontCare, RenderBufferStoreAction::Store, slice);
-}
-
-void OutlineRenderer::DrawRenderers(const OutlineRenderObject& obj, float offset) {
-    const OutlineSettings& s = obj.Settings;
-    for (Renderer* r : obj.Renderers) {
-        if (!r || !r->enabled() || !r->isVisible() || !r->gameObject().activeInHierarchy()) continue;
-        _cmd.SetGlobalFloat(_resources.OffsetId, offset);
-        _cmd.SetGlobalFloat(_resources.OffsetOriginId,
-                            s.OffsetOrigin == OutlineOffsetOrigin::Center ? 1.0f : 0.0f);
-        _cmd.SetGlobalFloat(_resources.SizeOnScreenId,
-                            _cameraData.camera ? SizeOnScreen(*_cameraData.camera, *r) : 0.0f);
-        _cmd.SetGlobalFloat(_resources.RenderingSpaceThresholdId, s.RenderingSpaceThreshold);
-        const auto& mats = r->sharedMaterials;
-        if (mats.empty()) {
-            _cmd.DrawRenderer(r, _resources.RenderMaterial.get(), 0,
-                              OutlineResources::RenderShaderDefaultPassId);
-            continue;
-        }
-        for (size_t i = 0; i < mats.size(); ++i) {
-            if (s.IsAlphaTestingEnabled()) {
-                const Material* m = mats[i].get();
-                float cutoff = m && m->HasProperty(_resources.AlphaCutoffId)
-                                   ? m->GetFloat(_resources.AlphaCutoffId)
-                                   : s.OutlineAlphaCutoff;
-                _cmd.SetGlobalFloat(_resources.AlphaCutoffId, cutoff);
-                _cmd.SetGlobalTexture(_resources.MainTexId, m ? m->mainTexture() : nullptr);
-                _cmd.DrawRenderer(r, _resources.RenderMaterial.get(), static_cast<int>(i),
-                                  OutlineResources::RenderShaderAlphaTestPassId);
-            } else {
-                _cmd.DrawRenderer(r, _resources.RenderMaterial.get(), static_cast<int>(i),
-                                  OutlineResources::RenderShaderDefaultPassId);
-            }
-        }
-    }
-}
-
-void OutlineRenderer::FullScreen(RenderTargetIdentifier source, int pass) {
-    _cmd.SetGlobalTexture(_resources.MainTexId, source);
-    if (SystemInfo::graphicsShaderLevel() > 34 && SystemInfo::supportsInstancing())
-        _cmd.DrawProcedural(Matrix4(1), _resources.OutlineMaterial.get(), pass, 3, &_resources._props);
-    else
-        _cmd.DrawMesh(_resources.FullScreenTriangleMesh.get(), Matrix4(1), _resources.OutlineMaterial.get(),
-                      0, pass, &_resources._props);
-}
+    : _mask(cmd, resources, camera, color, depth), _resources(resources) {}
 
 void OutlineRenderer::Filter(const OutlineSettings& s) {
+    CommandBuffer& cmd = _mask.cmd();
     auto& p = _resources._props;
     p.SetFloat(_resources.WidthId, static_cast<float>(s.OutlineWidth));
     p.SetColor(_resources.ColorId, s.OutlineColor);
@@ -175,47 +80,44 @@ void OutlineRenderer::Filter(const OutlineSettings& s) {
     p.SetFloat(_resources.IntensityId, blurred ? s.OutlineIntensity : OutlineResources::SolidIntensity);
     p.SetFloat(_resources.InnerIntensityId, blurred ? s.InnerIntensity : OutlineResources::SolidIntensity);
     if (s.DrawOutline)
-        _cmd.SetGlobalFloatArray(_resources.GaussSamplesId, _resources.GetGaussSamples(s.OutlineWidth));
+        cmd.SetGlobalFloatArray(_resources.GaussSamplesId, _resources.GetGaussSamples(s.OutlineWidth));
     if (s.DrawInvertedOutline)
-        _cmd.SetGlobalFloatArray(_resources.InnerGaussSamplesId, _resources.GetGaussSamples(s.InnerWidth));
+        cmd.SetGlobalFloatArray(_resources.InnerGaussSamplesId, _resources.GetGaussSamples(s.InnerWidth));
     bool local = s.RenderingSpace == OutlineRenderingSpace::LocalSpace;
     if (s.DrawOutline) {
-        _cmd.SetRenderTarget(_resources.TempTex, RenderBufferLoadAction::DontCare,
-                             RenderBufferStoreAction::Store);
-        FullScreen(_resources.MaskTex, local ? OutlineResources::OutlineShaderHLocalPassId
-                                             : OutlineResources::OutlineShaderHPassId);
-        _cmd.SetRenderTarget(_rt, RenderBufferLoadAction::Load, RenderBufferStoreAction::Store);
-        FullScreen(_resources.TempTex, local ? OutlineResources::OutlineShaderVLocalPassId
-                                             : OutlineResources::OutlineShaderVPassId);
+        cmd.SetRenderTarget(_resources.TempTex, RenderBufferLoadAction::DontCare,
+                            RenderBufferStoreAction::Store);
+        _mask.FullScreen(_resources.MaskTex, local ? OutlineResources::OutlineShaderHLocalPassId
+                                                   : OutlineResources::OutlineShaderHPassId);
+        cmd.SetRenderTarget(_mask.color(), RenderBufferLoadAction::Load, RenderBufferStoreAction::Store);
+        _mask.FullScreen(_resources.TempTex, local ? OutlineResources::OutlineShaderVLocalPassId
+                                                   : OutlineResources::OutlineShaderVPassId);
     }
     if (s.DrawInvertedOutline) {
-        _cmd.SetRenderTarget(_resources.TempTex, RenderBufferLoadAction::DontCare,
-                             RenderBufferStoreAction::Store);
-        FullScreen(_resources.MaskTex, OutlineResources::OutlineShaderInnerHPassId);
-        _cmd.SetRenderTarget(_rt, RenderBufferLoadAction::Load, RenderBufferStoreAction::Store);
-        FullScreen(_resources.TempTex, OutlineResources::OutlineShaderInnerVPassId);
+        cmd.SetRenderTarget(_resources.TempTex, RenderBufferLoadAction::DontCare,
+                            RenderBufferStoreAction::Store);
+        _mask.FullScreen(_resources.MaskTex, OutlineResources::OutlineShaderInnerHPassId);
+        cmd.SetRenderTarget(_mask.color(), RenderBufferLoadAction::Load, RenderBufferStoreAction::Store);
+        _mask.FullScreen(_resources.TempTex, OutlineResources::OutlineShaderInnerVPassId);
     }
 }
 
 void OutlineRenderer::Render(const OutlineRenderObject& obj) {
     if (obj.Renderers.empty()) return;
-    const std::string& sample = !obj.Tag.empty() ? obj.Tag : obj.Renderers[0]->gameObject().name();
-    _cmd.BeginSample(sample);
     const OutlineSettings& s = obj.Settings;
-    SetTarget(_resources.MaskTex, s.OutlineRenderMode);
-    _cmd.ClearRenderTarget(false, true, Color::Clear());
-    DrawRenderers(obj, s.Offset);
-    SetTarget(_resources.MaskDefaultScaleTex, s.OutlineRenderMode);
-    _cmd.ClearRenderTarget(false, true, Color::Clear());
-    DrawRenderers(obj, 0);
-    const bool scissor = _cameraData.camera && s.Offset == 0;
-    if (scissor)
-        _cmd.EnableScissorRect(FilterRect(
-            *_cameraData.camera, obj.Renderers,
-            std::max(s.DrawOutline ? s.OutlineWidth : 0, s.DrawInvertedOutline ? s.InnerWidth : 0)));
+    const bool depthTested = HasFlag(s.OutlineRenderMode, OutlineRenderFlags::EnableDepthTesting);
+    const OutlineMaskOptions options{depthTested, s.OffsetOrigin == OutlineOffsetOrigin::Center,
+                                     s.RenderingSpaceThreshold, s.IsAlphaTestingEnabled(),
+                                     s.OutlineAlphaCutoff};
+    _mask.BeginSample(obj.Renderers, obj.Tag);
+    _mask.DrawMask(_resources.MaskTex, obj.Renderers, s.Offset, options);
+    _mask.DrawMask(_resources.MaskDefaultScaleTex, obj.Renderers, 0, options);
+    _mask.BeginScissor(obj.Renderers,
+                       std::max(s.DrawOutline ? s.OutlineWidth : 0, s.DrawInvertedOutline ? s.InnerWidth : 0),
+                       s.Offset);
     Filter(s);
-    if (scissor) _cmd.DisableScissorRect();
-    _cmd.EndSample(sample);
+    _mask.EndScissor();
+    _mask.EndSample();
 }
 
 // --- pass and feature

@@ -86,28 +86,17 @@ struct OutlineRenderObject {
     std::string Tag;
 };
 
-struct OutlineResources {
-    std::shared_ptr<engine::Shader> RenderShader, OutlineShader;
-    std::shared_ptr<engine::Material> RenderMaterial, OutlineMaterial;
-    std::vector<std::shared_ptr<engine::Material>> TmpMaterials;
-    std::shared_ptr<engine::Mesh> FullScreenTriangleMesh;
+struct OutlineResources : OutlinePassResources {
+    OutlineResources() : OutlinePassResources("") {}
 
-    static constexpr int RenderShaderDefaultPassId = 0;
-    static constexpr int RenderShaderAlphaTestPassId = 1;
     static constexpr int OutlineShaderHPassId = 0;
     static constexpr int OutlineShaderVPassId = 1;
     static constexpr int OutlineShaderInnerHPassId = 2;
     static constexpr int OutlineShaderInnerVPassId = 3;
     static constexpr int OutlineShaderHLocalPassId = 4;
     static constexpr int OutlineShaderVLocalPassId = 5;
-    static constexpr int MaxWidth = kOutlineMaxWidth;
-    static constexpr float SolidIntensity = 100;
 
     // Property ids, resolved once.
-    const int MainTexId = engine::Shader::PropertyToID("_MainTex");
-    const int MaskTexId = engine::Shader::PropertyToID("_MaskTex");
-    const int MaskDefaultScaleTexId = engine::Shader::PropertyToID("_MaskDefaultScaleTex");
-    const int TempTexId = engine::Shader::PropertyToID("_TempTex");
     const int ColorId = engine::Shader::PropertyToID("_Color");
     const int WidthId = engine::Shader::PropertyToID("_Width");
     const int IntensityId = engine::Shader::PropertyToID("_Intensity");
@@ -115,30 +104,11 @@ struct OutlineResources {
     const int InnerColorId = engine::Shader::PropertyToID("_InnerColor");
     const int InnerIntensityId = engine::Shader::PropertyToID("_InnerIntensity");
     const int InnerWidthId = engine::Shader::PropertyToID("_InnerWidth");
-    const int SizeOnScreenId = engine::Shader::PropertyToID("_SizeOnScreen");
-    const int RenderingSpaceThresholdId = engine::Shader::PropertyToID("_RenderingSpaceThreshold");
-    const int OffsetOriginId = engine::Shader::PropertyToID("_OffsetOrigin");
-    const int OffsetId = engine::Shader::PropertyToID("_Offset");
-    const int AlphaCutoffId = engine::Shader::PropertyToID("_Cutoff");
-    const int GaussSamplesId = engine::Shader::PropertyToID("_GaussSamples");
     const int InnerGaussSamplesId = engine::Shader::PropertyToID("_InnerGaussSamples");
-    const engine::RenderTargetIdentifier MainTex = engine::RenderTargetIdentifier::Temporary(MainTexId);
-    const engine::RenderTargetIdentifier MaskTex = engine::RenderTargetIdentifier::Temporary(MaskTexId);
-    const engine::RenderTargetIdentifier MaskDefaultScaleTex =
-        engine::RenderTargetIdentifier::Temporary(MaskDefaultScaleTexId);
-    const engine::RenderTargetIdentifier TempTex = engine::RenderTargetIdentifier::Temporary(TempTexId);
-
-    engine::MaterialPropertyBlock _props;
 
     // Looks up the shaders, makes the hidden materials and the full-screen triangle; false
     // (logged) when a shader is missing.
     bool Init();
-    bool initialized() const { return RenderMaterial && OutlineMaterial; }
-    const std::vector<float>& GetGaussSamples(int width) { return _gaussSamples.Get(width); }
-    const GaussSamplesCache& gaussCache() const { return _gaussSamples; }
-
-  private:
-    GaussSamplesCache _gaussSamples;
 };
 
 class OrvikOutlineFeature;
@@ -149,19 +119,13 @@ class OutlineRenderer {
     OutlineRenderer(engine::CommandBuffer& cmd, OutlineResources& resources, const engine::CameraData& camera,
                     engine::RenderTargetIdentifier color, engine::RenderTargetIdentifier depth);
     void Render(const OutlineRenderObject& obj);
-    void Release();
+    void Release() { _mask.Release(); }
 
   private:
-    void SetTarget(engine::RenderTargetIdentifier mask, OutlineRenderFlags flags);
-    void DrawRenderers(const OutlineRenderObject& obj, float offset);
     void Filter(const OutlineSettings& s);
-    void FullScreen(engine::RenderTargetIdentifier source, int pass);
 
-    engine::RenderTextureDescriptor _rtDesc;
-    engine::RenderTargetIdentifier _rt, _depth;
-    engine::CommandBuffer& _cmd;
+    OutlineMaskRecorder _mask;
     OutlineResources& _resources;
-    engine::CameraData _cameraData;
 };
 
 class OutlinePass : public engine::ScriptableRenderPass {

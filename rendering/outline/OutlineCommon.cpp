@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 
@@ -67,6 +69,150 @@ float SizeOnScreen(const engine::Camera& camera, const engine::Renderer& rendere
     float h = static_cast<float>(std::max(1, camera.pixelHeight()));
     engine::Vector2 v{(hi.x - lo.x) / w, (hi.y - lo.y) / h};
     return std::clamp(glm::length(v), 0.0f, 1.0f);
+}
+
+using namespace engine;
+
+OutlinePassResources::OutlinePassResources(const std::string& prefix)
+    : MainTexId(Shader::PropertyToID("_" + prefix + "MainTex")),
+      MaskTexId(Shader::PropertyToID("_" + prefix + "MaskTex")),
+      MaskDefaultScaleTexId(Shader::PropertyToID("_" + prefix + "MaskDefaultScaleTex")),
+      TempTexId(Shader::PropertyToID("_" + prefix + "TempTex")),
+      MainTex(RenderTargetIdentifier::Temporary(MainTexId)),
+      MaskTex(RenderTargetIdentifier::Temporary(MaskTexId)),
+      MaskDefaultScaleTex(RenderTargetIdentifier::Temporary(MaskDefaultScaleTexId)),
+      TempTex(RenderTargetIdentifier::Temporary(TempTexId)) {}
+
+bool OutlinePassResources::InitShaders(const char* outlineShader, const char* missing) {
+    if (!RenderShader) RenderShader = Shader::Find("Outline/RenderColor");
+    if (!OutlineShader) OutlineShader = Shader::Find(outlineShader);
+    if (!RenderShader || !OutlineShader) {
+        Log::Error(missing);
+        return false;
+    }
+    RenderMaterial = std::make_shared<Material>(RenderShader);
+    RenderMaterial->name = "Outline - RenderColor";
+    RenderMaterial->hideFlags = HideFlags::HideAndDontSave;
+    OutlineMaterial = std::make_shared<Material>(OutlineShader);
+    OutlineMaterial->name = "Outline - Main";
+    OutlineMaterial->hideFlags = HideFlags::HideAndDontSave;
+    FullScreenTriangleMesh = meshes::FullScreenTriangle();
+    FullScreenTriangleMesh->name = "Outline - FullscreenTriangle";
+    FullScreenTriangleMesh->UploadMeshData(true);
+    return true;
+}
+
+namespace {
+// Two 8-bit channels, the camera's size, no depth of its own.
+RenderTextureDescriptor MaskDescriptor(RenderTextureDescriptor d) {
+    if (d.width <= 0) d.width = -1;
+    if (d.height <= 0) d.height = -1;
+    if (d.dimension == TextureDimension::None || d.dimension == TextureDimension::Unknown)
+        d.dimension = TextureDimension::Tex2D;
+    d.shadowSamplingMode = false;
+    d.depthBufferBits = 0;
+    d.colorFormat = RenderTextureFormat::RG16;
+    d.msaaSamples = 1;
+    return d;
+}
+}  // namespace
+
+OutlineMaskRecorder::OutlineMaskRecorder(CommandBuffer& cmd, OutlinePassResources& resources,
+                                         const CameraData& camera, RenderTargetIdentifier color,
+                                         RenderTargetIdentifier depth)
+    : _rtDesc(MaskDescriptor(camera.cameraTargetDescriptor)),
+      _rt(color),
+      _depth(depth),
+      _cmd(cmd),
+      _resources(resources),
+      _cameraData(camera) {
+    _cmd.GetTemporaryRT(_resources.MaskTexId, _rtDesc, FilterMode::Bilinear);
+    _cmd.GetTemporaryRT(_resources.TempTexId, _rtDesc, FilterMode::Bilinear);
+    _cmd.GetTemporaryRT(_resources.MaskDefaultScaleTexId, _rtDesc, FilterMode::Bilinear);
+}
+
+void OutlineMaskRecorder::Release() {
+    _cmd.ReleaseTemporaryRT(_resources.MaskTexId);
+    _cmd.ReleaseTemporaryRT(_resources.TempTexId);
+    _cmd.ReleaseTemporaryRT(_resources.MaskDefaultScaleTexId);
+}
+
+void OutlineMaskRecorder::SetTarget(RenderTargetIdentifier mask, bool depthTested) {
+    int slice = _rtDesc.dimension == TextureDimension::Tex2DArray ? -1 : 0;
+    if (depthTested)
+        _cmd.SetRenderTarget(mask, RenderBufferLoadAction::DontCare, RenderBufferStoreAction::Store, _depth,
+                             RenderBufferLoadAction::Load, RenderBufferStoreAction::DontCare, slice);
+    else
+        _cmd.SetRenderTarget(mask, RenderBufferLoadAction::DontCare, RenderBufferStoreAction::Store, slice);
+}
+
+void OutlineMaskRecorder::DrawRenderers(const std::vector<Renderer*>& renderers, float offset,
+                                        const OutlineMaskOptions& o) {
+    for (Renderer* r : renderers) {
+        if (!r || !r->enabled() || !r->isVisible() || !r->gameObject().activeInHierarchy()) continue;
+        _cmd.SetGlobalFloat(_resources.OffsetId, offset);
+        _cmd.SetGlobalFloat(_resources.OffsetOriginId, o.offsetFromCenter ? 1.0f : 0.0f);
+        _cmd.SetGlobalFloat(_resources.SizeOnScreenId,
+                            _cameraData.camera ? SizeOnScreen(*_cameraData.camera, *r) : 0.0f);
+        _cmd.SetGlobalFloat(_resources.RenderingSpaceThresholdId, o.renderingSpaceThreshold);
+        const auto& mats = r->sharedMaterials;
+        if (mats.empty()) {
+            _cmd.DrawRenderer(r, _resources.RenderMaterial.get(), 0,
+                              OutlinePassResources::RenderShaderDefaultPassId);
+            continue;
+        }
+        for (size_t i = 0; i < mats.size(); ++i) {
+            if (o.alphaTested) {
+                const Material* m = mats[i].get();
+                float cutoff = m && m->HasProperty(_resources.AlphaCutoffId)
+                                   ? m->GetFloat(_resources.AlphaCutoffId)
+                                   : o.alphaCutoff;
+                _cmd.SetGlobalFloat(_resources.AlphaCutoffId, cutoff);
+                _cmd.SetGlobalTexture(_resources.MainTexId, m ? m->mainTexture() : nullptr);
+                _cmd.DrawRenderer(r, _resources.RenderMaterial.get(), static_cast<int>(i),
+                                  OutlinePassResources::RenderShaderAlphaTestPassId);
+            } else {
+                _cmd.DrawRenderer(r, _resources.RenderMaterial.get(), static_cast<int>(i),
+                                  OutlinePassResources::RenderShaderDefaultPassId);
+            }
+        }
+    }
+}
+
+void OutlineMaskRecorder::FullScreen(RenderTargetIdentifier source, int pass) {
+    _cmd.SetGlobalTexture(_resources.MainTexId, source);
+    if (SystemInfo::graphicsShaderLevel() > 34 && SystemInfo::supportsInstancing())
+        _cmd.DrawProcedural(Matrix4(1), _resources.OutlineMaterial.get(), pass, 3, &_resources._props);
+    else
+        _cmd.DrawMesh(_resources.FullScreenTriangleMesh.get(), Matrix4(1), _resources.OutlineMaterial.get(),
+                      0, pass, &_resources._props);
+}
+
+void OutlineMaskRecorder::DrawMask(RenderTargetIdentifier mask, const std::vector<Renderer*>& renderers,
+                                   float offset, const OutlineMaskOptions& options, bool draw) {
+    SetTarget(mask, options.depthTested);
+    _cmd.ClearRenderTarget(false, true, Color::Clear());
+    if (draw) DrawRenderers(renderers, offset, options);
+}
+
+void OutlineMaskRecorder::BeginScissor(const std::vector<Renderer*>& renderers, int width, float offset) {
+    _scissor = _cameraData.camera && offset == 0;
+    if (_scissor) _cmd.EnableScissorRect(FilterRect(*_cameraData.camera, renderers, width));
+}
+
+void OutlineMaskRecorder::EndScissor() {
+    if (_scissor) _cmd.DisableScissorRect();
+    _scissor = false;
+}
+
+void OutlineMaskRecorder::BeginSample(const std::vector<Renderer*>& renderers, const std::string& tag) {
+    _sample = !tag.empty() ? &tag : &renderers[0]->gameObject().name();
+    _cmd.BeginSample(*_sample);
+}
+
+void OutlineMaskRecorder::EndSample() {
+    if (_sample) _cmd.EndSample(*_sample);
+    _sample = nullptr;
 }
 
 }  // namespace rendering

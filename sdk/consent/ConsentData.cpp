@@ -138,6 +138,8 @@ bool ConsentFileManager::SaveConsent(const ConsentData& data) {
 
 void ConsentFileManager::LoadConsent(ConsentData& data) {
     const std::string path = FullPath();
+    // A save cut short leaves its temporary file; the file itself still holds the last whole one.
+    engine::Storage::RemoveTemporaryFilesOf(path);
     if (!engine::Storage::FileExists(path)) {
         OrvLog::Log("File user_consent.json does not exists", OrvLogLevel::WARNING);
         return;

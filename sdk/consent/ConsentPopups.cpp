@@ -4,6 +4,7 @@
 #include "engine/assets/Registry.h"
 #include "engine/assets/Resources.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/SpriteAsset.h"
 #include "sdk/consent/SDKSettings.h"
 #include "sdk/core/OrvLog.h"
 
@@ -88,10 +89,7 @@ void GDPRConsentPopup::OnValueChange(float) {
         auto* image = dynamic_cast<engine::Image*>(button->targetGraphic.get());
         if (!image) image = button->GetComponent<engine::Image>();
         if (image && engine::Resources::Exists(imagePath)) {
-            auto sprite = std::make_shared<engine::Sprite>();
-            sprite->name = imagePath;
-            sprite->texture = imagePath;
-            image->sprite = sprite;
+            image->sprite = engine::LoadSprite(imagePath);
         }
         button->SetInteractable(can);
     }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -93,6 +94,36 @@ TEST(Options, ParseSize) {
     EXPECT_EQ(h, 600);
     for (const char* bad : {"", "x", "800x", "x600", "800X600", "-800x600", "800x600x2", " 800x600"})
         EXPECT_FALSE(ParseSize(bad, w, h)) << bad;
+}
+
+TEST(Options, ParseRect) {
+    struct Case {
+        const char* text;
+        bool ok;
+        std::array<float, 4> rect;
+    };
+    const Case cases[] = {
+        {"0,0,1280,720", true, {0, 0, 1280, 720}},
+        {"10.5,-20,100,50.25", true, {10.5f, -20, 100, 50.25f}},
+        {"1e2,0,5,5", true, {100, 0, 5, 5}},
+        {"", false, {}},
+        {"1,2,3", false, {}},
+        {"1,2,3,4,5", false, {}},
+        {"1,2,0,4", false, {}},
+        {"1,2,3,-4", false, {}},
+        {"a,2,3,4", false, {}},
+        {"1,,3,4", false, {}},
+        {" 1,2,3,4", false, {}},
+        {"1,2,3,4 ", false, {}},
+        {"1;2;3;4", false, {}},
+        {"nan,0,10,10", false, {}},
+        {"0,0,inf,10", false, {}},
+    };
+    for (const Case& c : cases) {
+        std::array<float, 4> rect{7, 7, 7, 7};
+        EXPECT_EQ(ParseRect(c.text, rect), c.ok) << c.text;
+        EXPECT_EQ(rect, c.ok ? c.rect : (std::array<float, 4>{7, 7, 7, 7})) << c.text << ": untouched when refused";
+    }
 }
 
 }  // namespace

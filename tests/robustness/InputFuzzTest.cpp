@@ -1,43 +1,11 @@
 // Many generated inputs per reader, from fixed seeds: none may crash, hang, touch another record or
 // leave a file outside its folder (the targets check the last two).
-#include <gtest/gtest.h>
-
-#include <nlohmann/json.hpp>
-
-#include "Fuzz.h"
+#include "FuzzTestSupport.h"
 #include "Targets.h"
-#include "engine/core/Log.h"
 
 namespace {
 
-class InputFuzz : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        robust::SetFailureHandler([](const std::string& what) { ADD_FAILURE() << what; });
-    }
-    void TearDown() override { robust::SetFailureHandler(nullptr); }
-
-    // Seeds, then `count` mutations of them, each handed to `target`.
-    template <class F>
-    void Feed(F target, const std::vector<std::string>& seeds, int count, uint32_t seed) {
-        robust::Mutator m(seed);
-        for (const auto& s : seeds) Run(target, s);
-        std::vector<nlohmann::json> docs;
-        for (const auto& s : seeds) docs.push_back(nlohmann::json::parse(s, nullptr, false));
-        for (int i = 0; i < count && !HasFailure(); ++i) {
-            size_t k = m.Below(seeds.size());
-            std::string input = docs[k].is_discarded() ? m.MutateBytes(seeds[k]) : m.Mutate(docs[k]);
-            Run(target, input);
-        }
-    }
-    template <class F>
-    void Run(F target, const std::string& input) {
-        log_.Clear();
-        target(input);
-        if (HasFailure()) ADD_FAILURE() << "input: " << input.substr(0, 400);
-    }
-    engine::LogCapture log_;
-};
+using robust::InputFuzz;
 
 TEST_F(InputFuzz, SceneData) {
     Feed(robust::SceneText, {robust::SampleScene(), R"({"objects": []})"}, 1500, 11);

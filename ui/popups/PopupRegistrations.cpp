@@ -33,6 +33,7 @@ const auto regUpgradePopup =
         f.Field("description", &UpgradeBuildPopup::description);
         f.Field("costItemText", &UpgradeBuildPopup::costItemText);
         f.Field("icon", &UpgradeBuildPopup::icon);
+        f.Field("levelProgress", &UpgradeBuildPopup::levelProgress);
         f.Field("upgradeItem", &UpgradeBuildPopup::upgradeItem);
         f.Field("upgradeButton", &UpgradeBuildPopup::upgradeButton);
         f.Field("content", &UpgradeBuildPopup::content);

@@ -99,6 +99,10 @@ void UpgradeBuildPopup::Refresh() {
     if (description) description->SetText(upgrade.Description());
     if (currentLevel) currentLevel->SetText(std::to_string(upgrade.CurrentLevel()));
     if (nextLevel) nextLevel->SetText(std::to_string(upgrade.MaxLevel()));
+    if (levelProgress) {
+        const int max = upgrade.MaxLevel();
+        levelProgress->SetFillAmount(max > 0 ? static_cast<float>(upgrade.CurrentLevel()) / max : 0.0f);
+    }
     if (upgradeButton) upgradeButton->SetInteractable(CanBuy());
     if (costItemText) costItemText->SetText(StringFormatter::ToIdleFormat(upgrade.Cost(), false, 2, 1, true));
 }

@@ -32,6 +32,7 @@ class UpgradeBuildPopup : public BaseOptionsWindow<UpgradeBuildPopupOptions> {
     engine::Ref<engine::Text> description;
     engine::Ref<engine::Text> costItemText;
     engine::Ref<engine::Image> icon;
+    engine::Ref<engine::Image> levelProgress;  // filled by the share of levels bought
     engine::Ref<UpgradeItem> upgradeItem;
     engine::Ref<engine::Button> upgradeButton;
     engine::Ref<engine::Transform> content;

@@ -1,13 +1,11 @@
 #include "ui/popups/UpgradeItem.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/SpriteAsset.h"
 
 std::shared_ptr<engine::Sprite> UpgradeIconSprite(const std::string& icon) {
     if (icon.empty()) return nullptr;
-    auto sprite = std::make_shared<engine::Sprite>();
-    sprite->name = icon;
-    sprite->texture = icon;
-    return sprite;
+    return engine::LoadSprite(icon);
 }
 
 UpgradeItem::~UpgradeItem() {

@@ -1,7 +1,9 @@
 #include "engine/render/gl/GlBackend.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "engine/assets/Resources.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -29,6 +31,11 @@ void SetupVertexLayout() {
 }
 }  // namespace
 
+namespace {
+// About ten seconds at 60 frames a second.
+constexpr uint64_t kEvictEveryFrames = 600;
+}  // namespace
+
 GlBackend::GlBackend() {
     glGenVertexArrays(1, &emptyVao_);
     glGenFramebuffers(1, &maskFbo_);
@@ -38,7 +45,13 @@ GlBackend::GlBackend() {
     glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
     SetupVertexLayout();
     glBindVertexArray(0);
-    particleMaterial_ = std::make_shared<Material>(Shader::Find("Particles"));
+    // Systems without a renderer of their own draw soft dots.
+    std::string why;
+    particleMaterial_ = Resources::TryLoad<Material>("Materials/Particle", &why);
+    if (!particleMaterial_) {
+        Log::Warning("Render: no particle material (" + why + "), particles draw as plain quads");
+        particleMaterial_ = std::make_shared<Material>(Shader::Find("Particles"));
+    }
     ui_ = std::make_unique<UiPainter>(*this);
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     // Software rasterisers have no instancing worth the name; the passes then draw the triangle mesh.
@@ -95,6 +108,12 @@ void GlBackend::EnsureTarget(Target& t, int w, int h, bool withDepth) {
     t.height = h;
 }
 
+void GlBackend::Forget() {
+    ++uniformSerial_;
+    boundProgram_ = 0;
+    stateKnown_ = false;
+}
+
 void GlBackend::BindScreenTarget() {
     glBindFramebuffer(GL_FRAMEBUFFER, screen_.fbo);
     glViewport(0, 0, screen_.width, screen_.height);
@@ -104,6 +123,7 @@ void GlBackend::BeginFrame(int w, int h) {
     screenW_ = w;
     screenH_ = h;
     time_ = static_cast<float>(Time::time());
+    Forget();
     EnsureTarget(screen_, w, h, false);
     BindScreenTarget();
     glDisable(GL_SCISSOR_TEST);
@@ -114,6 +134,7 @@ void GlBackend::BeginFrame(int w, int h) {
 void GlBackend::BeginCamera(const CameraFrame& frame) {
     frame_ = &frame;
     viewProj_ = frame.projection * frame.view;
+    Forget();
     EnsureTarget(camera_, frame.width, frame.height, true);
     targetW_ = camera_.width;
     targetH_ = camera_.height;
@@ -139,6 +160,12 @@ void GlBackend::BeginCamera(const CameraFrame& frame) {
 }
 
 void GlBackend::EndCamera(const CameraFrame& frame) {
+    Forget();
+    cacheOff_ = true;
+    ui_->DrawWorld(frame.projection * frame.view, frame.camera->cullingMask, camera_.fbo, camera_.width,
+                   camera_.height);
+    cacheOff_ = false;
+    Forget();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, camera_.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, screen_.fbo);
     glBlitFramebuffer(0, 0, camera_.width, camera_.height, frame.x, frame.y, frame.x + frame.width,
@@ -148,6 +175,7 @@ void GlBackend::EndCamera(const CameraFrame& frame) {
 
 GlBackend::GpuMesh& GlBackend::Upload(const Mesh& mesh) {
     GpuMesh& g = meshes_[&mesh];
+    g.lastUsed = frameIndex_;
     if (g.vao && g.version == mesh.version()) return g;
     if (!g.vao) {
         glGenVertexArrays(1, &g.vao);
@@ -186,6 +214,7 @@ GlBackend::GpuMesh& GlBackend::Upload(const Mesh& mesh) {
 GLuint GlBackend::TextureOf(const Texture2D* tex) {
     if (!tex) tex = Texture2D::white().get();
     GpuTexture& g = textures_[tex];
+    g.lastUsed = frameIndex_;
     if (g.id && g.version == tex->version()) return g.id;
     if (!g.id) glGenTextures(1, &g.id);
     glBindTexture(GL_TEXTURE_2D, g.id);
@@ -205,13 +234,27 @@ GLuint GlBackend::TextureOf(const Texture2D* tex) {
     return g.id;
 }
 
+const GlBackend::TempTexture* GlBackend::FindTemp(int nameId) const {
+    for (const auto& [id, t] : temps_)
+        if (id == nameId) return &t;
+    return nullptr;
+}
+
 GLuint GlBackend::TempTextureFor(int nameId) const {
-    if (auto it = globalTargets_.find(nameId); it != globalTargets_.end()) return it->second;
-    if (auto it = temps_.find(nameId); it != temps_.end()) return it->second.tex;
-    return 0;
+    for (const auto& [id, tex] : globalTargets_)
+        if (id == nameId) return tex;
+    const TempTexture* t = FindTemp(nameId);
+    return t ? t->tex : 0;
 }
 
 void GlBackend::ApplyState(const Program& prog) {
+    if (stateKnown_ && !cacheOff_ && boundBlend_ == prog.blend && boundDepthTest_ == prog.depthTest &&
+        boundZwrite_ == prog.zwrite)
+        return;
+    stateKnown_ = true;
+    boundBlend_ = prog.blend;
+    boundDepthTest_ = prog.depthTest;
+    boundZwrite_ = prog.zwrite;
     if (prog.blend == Blend::Off) {
         glDisable(GL_BLEND);
     } else {
@@ -295,8 +338,13 @@ const Program* GlBackend::Use(const Material* material, int pass) {
     if (!material || !material->shader()) return nullptr;
     const Program* prog = programs_.Get(*material->shader(), pass);
     if (!prog) return nullptr;
-    glUseProgram(prog->id);
+    if (cacheOff_ || prog->id != boundProgram_) {
+        glUseProgram(prog->id);
+        boundProgram_ = prog->id;
+    }
     ApplyState(*prog);
+    if (!cacheOff_ && prog->frameUniformsSerial == uniformSerial_) return prog;
+    prog->frameUniformsSerial = uniformSerial_;
     if (prog->uViewProj >= 0) glUniformMatrix4fv(prog->uViewProj, 1, GL_FALSE, &viewProj_[0][0]);
     if (frame_) {
         Vector3 d = glm::normalize(frame_->lightDirection);
@@ -362,18 +410,20 @@ void GlBackend::DrawParticles(const CameraFrame& frame) {
         particleVerts_.clear();
         for (const Particle& p : ps->particles()) {
             Vector3 c = local ? Vector3(m * Vector4(p.position, 1)) : p.position;
-            float h = p.startSize * 0.5f;
-            float life = p.startLifetime > 0 ? p.remainingLifetime / p.startLifetime : 1;
-            Color col = p.startColor;
-            col.a *= std::clamp(life * 3.0f, 0.0f, 1.0f);  // fade out at the end of life
-            Vector3 q[4] = {c - right * h - up * h, c + right * h - up * h, c + right * h + up * h,
-                            c - right * h + up * h};
+            float h = ps->CurrentSize(p) * 0.5f;
+            Color col = ps->CurrentColor(p);
+            if (h <= 0 || col.a <= 0) continue;
+            // The quad's axes turned by the particle's rotation about the view axis.
+            float rad = p.rotation * math::kDeg2Rad, cs = std::cos(rad) * h, sn = std::sin(rad) * h;
+            Vector3 ax = right * cs + up * sn, ay = up * cs - right * sn;
+            Vector3 q[4] = {c - ax - ay, c + ax - ay, c + ax + ay, c - ax + ay};
             Vector2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
             for (int idx : {0, 1, 2, 0, 2, 3})
                 particleVerts_.insert(particleVerts_.end(),
                                       {q[idx].x, q[idx].y, q[idx].z, 0, 0, -1, uv[idx].x, uv[idx].y, col.r,
                                        col.g, col.b, col.a});
         }
+        if (particleVerts_.empty()) continue;
         auto* r = ps->GetComponent<ParticleSystemRenderer>();
         const Material* mat = r && r->sharedMaterial() ? r->sharedMaterial().get() : particleMaterial_.get();
         const Program* prog = Use(mat, 0);
@@ -396,18 +446,19 @@ void GlBackend::BindTarget(const Command& c) {
         targetW_ = camera_.width;
         targetH_ = camera_.height;
     } else if (c.color.kind == RenderTargetIdentifier::Kind::Temporary) {
-        auto it = temps_.find(c.color.nameId);
-        if (it == temps_.end()) return;
+        const TempTexture* t = FindTemp(c.color.nameId);
+        if (!t) return;
         glBindFramebuffer(GL_FRAMEBUFFER, maskFbo_);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, it->second.tex, 0);
-        bool depth = c.depth.kind == RenderTargetIdentifier::Kind::CameraDepth &&
-                     it->second.width == camera_.width && it->second.height == camera_.height;
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t->tex, 0);
+        bool depth = c.depth.kind == RenderTargetIdentifier::Kind::CameraDepth && t->width == camera_.width &&
+                     t->height == camera_.height;
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depth ? camera_.depth : 0,
                                0);
-        targetW_ = it->second.width;
-        targetH_ = it->second.height;
+        targetW_ = t->width;
+        targetH_ = t->height;
     }
     glViewport(0, 0, targetW_, targetH_);
+    ++uniformSerial_;  // the texel size follows the target
 }
 
 void GlBackend::Execute(const CommandBuffer& cmd) {
@@ -437,15 +488,25 @@ void GlBackend::Execute(const CommandBuffer& cmd) {
                     t.width = w;
                     t.height = h;
                 }
-                temps_[c.nameId] = t;
+                auto held = std::find_if(temps_.begin(), temps_.end(),
+                                         [&](const auto& e) { return e.first == c.nameId; });
+                if (held == temps_.end()) {
+                    temps_.emplace_back(c.nameId, t);
+                } else {
+                    freeTemps_.push_back(held->second);  // taken again without a release: keep it for reuse
+                    held->second = t;
+                }
                 break;
             }
-            case CommandType::ReleaseTemporaryRT:
-                if (auto it = temps_.find(c.nameId); it != temps_.end()) {
+            case CommandType::ReleaseTemporaryRT: {
+                auto it = std::find_if(temps_.begin(), temps_.end(),
+                                       [&](const auto& e) { return e.first == c.nameId; });
+                if (it != temps_.end()) {
                     freeTemps_.push_back(it->second);
                     temps_.erase(it);
                 }
                 break;
+            }
             case CommandType::SetRenderTarget:
                 BindTarget(c);
                 break;
@@ -457,6 +518,7 @@ void GlBackend::Execute(const CommandBuffer& cmd) {
                 }
                 if (c.clearDepth) {
                     glDepthMask(GL_TRUE);
+                    stateKnown_ = false;
                     mask |= GL_DEPTH_BUFFER_BIT;
                 }
                 if (mask) glClear(mask);
@@ -468,7 +530,12 @@ void GlBackend::Execute(const CommandBuffer& cmd) {
                                  ? TempTextureFor(c.color.nameId)
                                  : 0;
                 // A texture can't be sampled while it is the target; the camera image is read from a copy.
-                globalTargets_[c.nameId] = tex;
+                auto it = std::find_if(globalTargets_.begin(), globalTargets_.end(),
+                                       [&](const auto& e) { return e.first == c.nameId; });
+                if (it == globalTargets_.end())
+                    globalTargets_.emplace_back(c.nameId, tex);
+                else
+                    it->second = tex;
                 break;
             }
             case CommandType::DrawRenderer:
@@ -478,10 +545,10 @@ void GlBackend::Execute(const CommandBuffer& cmd) {
                 break;
             case CommandType::DrawMesh:
                 if (c.mesh) {
-                    viewProj_ = Matrix4(1);
+                    SetViewProjection(Matrix4(1));
                     DrawMesh(*c.mesh, c.subMesh, c.material, c.pass, c.matrix, cmd.PropsOf(c),
                              Color::White());
-                    viewProj_ = savedVp;
+                    SetViewProjection(savedVp);
                 }
                 break;
             case CommandType::EnableScissorRect:
@@ -514,11 +581,16 @@ void GlBackend::Execute(const CommandBuffer& cmd) {
     glViewport(0, 0, camera_.width, camera_.height);
     targetW_ = camera_.width;
     targetH_ = camera_.height;
+    ++uniformSerial_;
 }
 
 void GlBackend::DrawOverlay(int w, int h) {
     BindScreenTarget();
+    Forget();
+    cacheOff_ = true;
     ui_->Draw(w, h);
+    cacheOff_ = false;
+    Forget();
 }
 
 void GlBackend::EndFrame() {
@@ -528,6 +600,28 @@ void GlBackend::EndFrame() {
     glBlitFramebuffer(0, 0, screen_.width, screen_.height, 0, 0, screenW_, screenH_, GL_COLOR_BUFFER_BIT,
                       GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (++frameIndex_ % kEvictEveryFrames == 0) EvictUnused();
+}
+
+void GlBackend::EvictUnused() {
+    for (auto it = meshes_.begin(); it != meshes_.end();) {
+        if (it->second.lastUsed + kEvictEveryFrames >= frameIndex_) {
+            ++it;
+            continue;
+        }
+        glDeleteVertexArrays(1, &it->second.vao);
+        glDeleteBuffers(1, &it->second.vbo);
+        glDeleteBuffers(1, &it->second.ebo);
+        it = meshes_.erase(it);
+    }
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second.lastUsed + kEvictEveryFrames >= frameIndex_) {
+            ++it;
+            continue;
+        }
+        glDeleteTextures(1, &it->second.id);
+        it = textures_.erase(it);
+    }
 }
 
 bool GlBackend::ReadPixels(int& width, int& height, std::vector<uint8_t>& rgb) {

@@ -37,24 +37,30 @@ class GlBackend : public IRenderBackend {
     void EndFrame() override;
     bool ReadPixels(int& width, int& height, std::vector<uint8_t>& rgb) override;
     int liveTemporaryTextures() const override { return static_cast<int>(temps_.size()); }
+    void Finish() override { glFinish(); }
 
     // Draws one mesh's sub-mesh with a material pass (used by the UI painter too).
     void DrawMesh(const Mesh& mesh, int subMesh, const Material* material, int pass, const Matrix4& model,
                   const ShaderProperties* props, Color tint);
     GLuint TextureOf(const Texture2D* tex);
     ProgramCache& programs() { return programs_; }
-    void SetViewProjection(const Matrix4& vp) { viewProj_ = vp; }
+    void SetViewProjection(const Matrix4& vp) {
+        viewProj_ = vp;
+        ++uniformSerial_;
+    }
     void BindScreenTarget();
 
   private:
     struct GpuMesh {
         uint64_t version = 0;
+        uint64_t lastUsed = 0;  // frame index
         GLuint vao = 0, vbo = 0, ebo = 0;
         std::vector<std::pair<size_t, size_t>> ranges;  // (first index, count) per sub-mesh
         bool hasColors = false;
     };
     struct GpuTexture {
         uint64_t version = 0;
+        uint64_t lastUsed = 0;
         GLuint id = 0;
     };
     struct TempTexture {
@@ -62,19 +68,25 @@ class GlBackend : public IRenderBackend {
         int width = 0, height = 0;
     };
     GpuMesh& Upload(const Mesh& mesh);
+    // Drops the device copies of meshes and textures no draw has used for a while: those made and
+    // freed at run time would otherwise hold their buffers for good.
+    void EvictUnused();
     const Program* Use(const Material* material, int pass);
     void ApplyUniforms(const Program& prog, const Material* material, const ShaderProperties* props);
     void ApplyState(const Program& prog);
     void EnsureTarget(Target& t, int w, int h, bool withDepth);
     GLuint TempTextureFor(int nameId) const;
+    const TempTexture* FindTemp(int nameId) const;
     void BindTarget(const Command& c);
 
     ProgramCache programs_;
     std::unordered_map<const Mesh*, GpuMesh> meshes_;
     std::unordered_map<const Texture2D*, GpuTexture> textures_;
-    std::unordered_map<int, TempTexture> temps_;
+    // Few at a time: flat lists keep their storage across frames (a map allocates a node per entry).
+    std::vector<std::pair<int, TempTexture>> temps_;  // property id -> texture
     std::vector<TempTexture> freeTemps_;
-    std::unordered_map<int, GLuint> globalTargets_;  // property id -> texture from SetGlobalTexture(target)
+    std::vector<std::pair<int, GLuint>>
+        globalTargets_;  // property id -> texture from SetGlobalTexture(target)
     Target camera_, screen_;
     GLuint maskFbo_ = 0;
     GLuint emptyVao_ = 0;
@@ -88,6 +100,18 @@ class GlBackend : public IRenderBackend {
     std::shared_ptr<Material> particleMaterial_;
     std::unique_ptr<UiPainter> ui_;
     float time_ = 0;
+
+    // What is bound, so consecutive draws with one program skip re-binding it, re-setting its blend
+    // and depth state and re-uploading the per-frame uniforms. Code that sets GL state behind the
+    // backend's back (the UI painter) runs between Forget() calls with the cache off.
+    void Forget();
+    uint64_t uniformSerial_ = 1;
+    uint64_t frameIndex_ = 0;
+    GLuint boundProgram_ = 0;
+    bool stateKnown_ = false;
+    bool cacheOff_ = false;
+    Blend boundBlend_ = Blend::Off;
+    bool boundDepthTest_ = false, boundZwrite_ = false;
 };
 
 }  // namespace engine::gl

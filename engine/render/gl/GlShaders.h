@@ -33,6 +33,8 @@ struct Program {
     std::vector<UniformInfo> uniforms;
     GLint uModel = -1, uViewProj = -1, uLightDir = -1, uLightColor = -1, uAmbient = -1, uTime = -1,
           uTexelSize = -1;
+    // The backend's per-frame uniform serial this program last got (camera, light, time, target size).
+    mutable uint64_t frameUniformsSerial = 0;
 };
 
 struct ParsedPass {

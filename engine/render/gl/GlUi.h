@@ -1,52 +1,68 @@
 #pragma once
-// Draws the screen-space UI surfaces by sorting order: images (colour, sprite, fill, gradient)
-// and texts (stb_truetype atlases of the DejaVu fonts, UTF-8, alignment, word wrap and the
-// <color=…>, <b>, <size=…> tags), each faded by its canvas groups.
+// Draws the UI surfaces: screen-space ones over everything by sorting order, world-space ones
+// into each camera's image with depth testing. Images come from the geometry builder
+// (engine/ui/UiMesh.h), texts from their cached layouts (engine/ui/TextLayout.h).
 #include <GL/glew.h>
 
-#include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/render/Material.h"
+#include "engine/ui/UiMesh.h"
 
 namespace engine {
+class Canvas;
 class GameObject;
 class Graphic;
 class Image;
 class Text;
+struct Sprite;
 }  // namespace engine
 
 namespace engine::gl {
 
 class GlBackend;
-struct FontAtlas;
 
 class UiPainter {
   public:
     explicit UiPainter(GlBackend& backend);
     ~UiPainter();
+    // Screen-space surfaces into the bound screen target.
     void Draw(int screenWidth, int screenHeight);
+    // World-space surfaces seen by a camera, into its target (which has depth).
+    void DrawWorld(const Matrix4& viewProjection, int cullingMask, GLuint framebuffer, int width, int height);
 
   private:
-    void Walk(GameObject& go);
+    void DrawSurface(Canvas& canvas);
+    void Walk(GameObject& go, bool surfaceRoot);
     void DrawImage(Image& image);
     void DrawText(Text& text);
-    void Quad(const Vector3 corners[4], Vector2 uv0, Vector2 uv1, Color bottom, Color top,
-              const Texture2D* tex);
+    void Emit(const Matrix4& model, const UiVertex* begin, const UiVertex* end, const Texture2D* tex);
     void Vertex(Vector3 p, Vector2 uv, Color c);
     void Use(const Texture2D* tex);
     void Flush();
-    FontAtlas* Font(const std::string& name, bool bold);
+    const std::shared_ptr<Texture2D>& TextureFor(const std::shared_ptr<Sprite>& sprite);
 
     GlBackend& backend_;
     std::shared_ptr<Material> material_;
     GLuint vao_ = 0, vbo_ = 0;
     std::vector<float> verts_;
+    std::vector<UiVertex> scratch_;
+    std::vector<Canvas*> surfaces_;
     const Texture2D* texture_ = nullptr;
-    std::map<std::string, std::unique_ptr<FontAtlas>> fonts_;
+    Matrix4 viewProj_{1};
+    bool world_ = false;        // depth-tested, positions kept in 3D
+    float referencePpu_ = 100;  // of the surface being drawn
+    struct SpriteTexture {
+        std::weak_ptr<Sprite> sprite;
+        std::shared_ptr<Texture2D> texture;
+    };
+    std::unordered_map<const Sprite*, SpriteTexture> spriteTextures_;
+    std::unordered_set<std::string> missingTextures_;
 };
 
 }  // namespace engine::gl

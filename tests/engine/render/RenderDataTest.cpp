@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <fstream>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/assets/Resources.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Layers.h"
@@ -35,7 +37,17 @@ TEST_F(ShippedAssets, MaterialAssetCarriesItsShaderAndValues) {
     EXPECT_EQ(mat->renderQueue(), render_queue::Geometry);
     EXPECT_TRUE(mat->HasProperty("_OverlayAmount"));
     EXPECT_FLOAT_EQ(mat->GetFloat("_OverlayAmount"), 0.0f);
-    EXPECT_EQ(mat->color(), (Color{0.95f, 0.65f, 0.15f, 1}));
+    // The colours are the files' (the art may change them; the loader must not). The road's is not
+    // the default white, so a loader that dropped colours would show.
+    for (const char* name : {"Worker", "Road"}) {
+        auto m = Resources::Load<Material>(std::string("Materials/") + name);
+        ASSERT_NE(m, nullptr) << name;
+        std::ifstream file(std::string(std::getenv("VORSK_ASSETS")) + "/Materials/" + name + ".mat");
+        const auto rgba = nlohmann::json::parse(file)["colors"]["_Color"];
+        EXPECT_EQ(m->color(), (Color{rgba[0].get<float>(), rgba[1].get<float>(), rgba[2].get<float>(),
+                                     rgba[3].get<float>()}))
+            << name;
+    }
     EXPECT_FALSE(mat->HasProperty("_Cutoff"));
     // Transparent shaders put their materials in the transparent queue.
     auto smoke = Resources::Load<Material>("Materials/RadiationSmoke");
@@ -202,6 +214,58 @@ TEST(RenderSystemHeadless, CullsByFrustumAndMaskAndSortsTheQueues) {
     EXPECT_FALSE(render.SaveScreenshot("/tmp/vorsk_never_written.png"));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "no pixels"));
     EXPECT_FALSE(std::filesystem::exists("/tmp/vorsk_never_written.png"));
+    RenderSystem::Uninstall();
+}
+
+// A sprite renderer draws its sprite's rect of the texture: the quad's uvs span that part only.
+TEST_F(ShippedAssets, SpriteRendererDrawsOnlyItsRectOfTheTexture) {
+    Engine engine;
+    RenderSystem& render = RenderSystem::Install(engine);
+    GameObject* camGo = GameObject::Create("Camera");
+    camGo->AddComponent<Camera>();
+    camGo->transform().SetPosition({0, 0, -5});
+    auto* sr = GameObject::Create("Sprite")->AddComponent<SpriteRenderer>();
+    sr->sprite = std::make_shared<Sprite>();
+    sr->sprite->texture = "Textures/Particles/Coin";  // 64 x 64
+
+    struct Case {
+        Rect rect;
+        Rect uv;  // x, y, width, height in 0..1
+    };
+    const Case cases[] = {
+        {{16, 32, 16, 16}, {0.25f, 0.5f, 0.25f, 0.25f}},
+        {{0, 0, 64, 32}, {0, 0, 1, 0.5f}},
+        {{48, 0, 32, 64}, {0.75f, 0, 0.25f, 1}},  // reaches past the edge: clipped to the texture
+    };
+    for (const Case& c : cases) {
+        sr->sprite->rect = c.rect;
+        engine.Step();
+        ASSERT_EQ(render.transparentItems().size(), 1u);
+        const DrawItem& item = render.transparentItems()[0];
+        ASSERT_NE(item.mainTexture, nullptr);
+        EXPECT_EQ(item.mainTexture->width(), 64);
+        ASSERT_NE(item.mesh, nullptr);
+        Vector2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+        for (Vector2 uv : item.mesh->uv) {
+            lo = glm::min(lo, uv);
+            hi = glm::max(hi, uv);
+        }
+        EXPECT_NEAR(lo.x, c.uv.x, 1e-6f) << c.rect.x;
+        EXPECT_NEAR(lo.y, c.uv.y, 1e-6f) << c.rect.y;
+        EXPECT_NEAR(hi.x, c.uv.x + c.uv.width, 1e-6f) << c.rect.width;
+        EXPECT_NEAR(hi.y, c.uv.y + c.uv.height, 1e-6f) << c.rect.height;
+        // The quad keeps the sprite's size: the uvs change, not the placement.
+        Vector3 size = TransformBounds(item.mesh->bounds(), item.model).size();
+        EXPECT_NEAR(size.x, c.rect.width / 100.0f, 1e-5f);
+    }
+    // A sprite without a texture still draws its quad, untextured, with the whole uv square.
+    sr->sprite = std::make_shared<Sprite>();
+    sr->sprite->rect = {0, 0, 50, 50};
+    engine.Step();
+    ASSERT_EQ(render.transparentItems().size(), 1u);
+    EXPECT_EQ(render.transparentItems()[0].mainTexture, nullptr);
+    EXPECT_EQ(sr->texture(), nullptr);
+    EXPECT_EQ(render.transparentItems()[0].mesh->uv[2], (Vector2{1, 1}));
     RenderSystem::Uninstall();
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "GameTargets.h"
 #include "Targets.h"
 #include "engine/core/Log.h"
 
@@ -25,6 +26,19 @@ void RunTarget(std::string_view input) {
     VORSK_CASE(save_key, SaveKey)
     VORSK_CASE(prefs, PrefsText)
     VORSK_CASE(script, ScriptText)
+    VORSK_CASE(consent, ConsentFileText)
+    VORSK_CASE(windows, WindowListText)
+    VORSK_CASE(controller, AnimatorControllerText)
+    VORSK_CASE(geolocation, GeolocationAnswer)
+    VORSK_CASE(build_number, BuildNumberText)
+#define VORSK_CONFIG(name, kind) \
+    if (std::string_view(#name) == kName) return robust::GameConfigText(robust::GameConfig::kind, input);
+    VORSK_CONFIG(loading_presets, LoadingScreenPresets)
+    VORSK_CONFIG(material_settings, MaterialSettings)
+    VORSK_CONFIG(id_holder, IdHolder)
+    VORSK_CONFIG(cheat_view_config, CheatViewConfig)
+    VORSK_CONFIG(interaction_repository, InteractionRepository)
+    VORSK_CONFIG(tile_config, TileConfig)
 }
 
 }  // namespace

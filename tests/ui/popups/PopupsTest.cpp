@@ -117,6 +117,8 @@ TEST_F(Popups, PurchaseFlowTakesTheCostRaisesTheLevelAndStopsAtTheMaximum) {
     EXPECT_EQ(popup->description->text(), "Hall description");
     EXPECT_EQ(popup->currentLevel->text(), "0");
     EXPECT_EQ(popup->nextLevel->text(), "2");
+    ASSERT_TRUE(popup->levelProgress) << "the template's level bar";
+    EXPECT_FLOAT_EQ(popup->levelProgress->fillAmount(), 0.0f);
     EXPECT_EQ(popup->costItemText->text(), StringFormatter::ToIdleFormat(1200.0, false, 2, 1, true));
     ASSERT_TRUE(popup->icon->sprite);
     EXPECT_EQ(popup->icon->sprite->texture, "Icons/Hall");
@@ -128,6 +130,7 @@ TEST_F(Popups, PurchaseFlowTakesTheCostRaisesTheLevelAndStopsAtTheMaximum) {
     EXPECT_DOUBLE_EQ(coins->coinsAmount(), 1300);
     EXPECT_EQ(hall->CurrentLevel(), 1);
     EXPECT_EQ(popup->currentLevel->text(), "1");
+    EXPECT_FLOAT_EQ(popup->levelProgress->fillAmount(), 0.5f);
     EXPECT_FALSE(first->plus->gameObject().activeSelf());
     EXPECT_TRUE(first->panelForLevel->gameObject().activeSelf());
     EXPECT_TRUE(first->arrowImage->gameObject().activeSelf());
@@ -137,6 +140,7 @@ TEST_F(Popups, PurchaseFlowTakesTheCostRaisesTheLevelAndStopsAtTheMaximum) {
     popup->upgradeButton->onClick.Invoke();
     EXPECT_DOUBLE_EQ(coins->coinsAmount(), 100);
     EXPECT_EQ(hall->CurrentLevel(), 2);
+    EXPECT_FLOAT_EQ(popup->levelProgress->fillAmount(), 1.0f);
     EXPECT_FALSE(first->arrowImage->gameObject().activeSelf());
     EXPECT_FALSE(popup->upgradeButton->interactable());
     coins->SetCoinsAmount(1e9);  // at the maximum, coins do not matter

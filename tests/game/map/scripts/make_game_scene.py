@@ -1,10 +1,12 @@
 """Writes assets/Scenes/Game.json, the game scene: the map, its buildings with their four states,
 the squads and their bases, the visitors, the camera rig, input, HUD and drag set-up."""
 import json
+import math
 import os
 import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import scene_effects as effects
+import scene_world as world
 objs = []
 def add(**o):
     objs.append(o); return o
@@ -13,10 +15,15 @@ add(id="game", name="GameRoot", components=[{"type": "GameRoot"}])
 add(id="eventSystem", name="EventSystem", parent="game", components=[{"type": "EventSystem"}])
 add(id="ground", name="Ground", parent="game", layer="Ground",
     components=[{"type": "PlaneCollider", "size": [90, 90]}, {"type": "NavMeshSurface"}])
-add(id="groundShape", name="GroundShape", parent="ground", scale=[90, 1, 90],
-    components=[{"type": "MeshFilter", "mesh": "Meshes/Plane"}, {"type": "MeshRenderer", "materials": ["Materials/Ground"]}])
-add(id="sun", name="Sun", parent="game", rotation=[50, -30, 0],
-    components=[{"type": "Light", "lightType": "Directional", "intensity": 1.0}])
+# The ground (grass, plots, roads) and the scenery (trees, fence, props) are two merged meshes written
+# with the rest of the map below; their objects come first so the ground draws under everything.
+add(id="groundShape", name="GroundShape", parent="ground",
+    components=[{"type": "MeshFilter", "mesh": "Meshes/World/Ground"}, {"type": "MeshRenderer", "materials": ["Materials/Ground"]}])
+add(id="scenery", name="Scenery", parent="game",
+    components=[{"type": "MeshFilter", "mesh": "Meshes/World/Scenery"}, {"type": "MeshRenderer", "materials": ["Materials/Ground"]}])
+# Late-afternoon sun from behind the camera's left: warm light on the fronts and roofs.
+add(id="sun", name="Sun", parent="game", rotation=[48, -28, 0],
+    components=[{"type": "Light", "lightType": "Directional", "color": [1.0, 0.93, 0.82], "intensity": 0.82}])
 
 def shape(oid, parent, mesh, material, pos=(0, 0, 0), scale=(1, 1, 1), active=True):
     o = dict(id=oid, name=oid, parent=parent, position=list(pos), scale=list(scale),
@@ -25,7 +32,7 @@ def shape(oid, parent, mesh, material, pos=(0, 0, 0), scale=(1, 1, 1), active=Tr
     if not active: o["active"] = False
     return add(**o)
 # Camera rig: the controllers move the rig, the camera looks down on the map at 50 degrees.
-add(id="cameraRig", name="CameraRig", parent="game", position=[0, 0, -6],
+add(id="cameraRig", name="CameraRig", parent="game", position=[0, 0, -4],
     components=[{"type": "CameraInput", "_eventSystem": "eventSystem", "useMouseWheel": True},
                 {"type": "CameraViewBounds", "_boundsCenter": [0, 0, 8], "_boundsSize": [70, 0, 70], "_planeAxis": "XZ"},
                 {"type": "PositionCameraController", "CameraInput": "cameraRig", "MainCamera": "mainCamera",
@@ -33,7 +40,8 @@ add(id="cameraRig", name="CameraRig", parent="game", position=[0, 0, -6],
                 {"type": "ZoomCameraController", "CameraInput": "cameraRig", "MainCamera": "mainCamera"}])
 add(id="mainCamera", name="MainCamera", parent="cameraRig", tag="MainCamera", position=[0, 40, -33.6],
     rotation=[50, 0, 0],
-    components=[{"type": "Camera", "orthographic": True, "orthographicSize": 16, "farClipPlane": 200},
+    components=[{"type": "Camera", "orthographic": True, "orthographicSize": 16, "farClipPlane": 200,
+                 "backgroundColor": [0.62, 0.8, 0.88, 1]},
                 {"type": "PhysicsRaycaster", "eventMask": "Characters"}])
 add(id="input", name="InputManager", parent="game",
     components=[{"type": "Duskfield.Scripts.Managers.InputManager", "_eventSystem": "eventSystem"},
@@ -53,6 +61,7 @@ add(id="detector", name="DragDetector", parent="game", active=False, layer="Igno
     components=[{"type": "SphereCollider", "isTrigger": True, "radius": 0.6}, {"type": "DetectorArea"}])
 
 all_areas = []
+PARKS = (("ParkWest", [-30, 0, -4]), ("ParkEast", [30, 0, -4]), ("ParkNorth", [0, 0, 12]))
 
 def area(aid, kind, interaction, parent, pos, points, max_count, point_fn, squads=(), trigger_size=(6, 3, 6), active=True,
          trigger=True):
@@ -103,6 +112,7 @@ def upgrade_ids(tile):
 def upgrade_max(tile, uid):
     return next(u["maxLevel"] for u in _configs[tile]["upgradeConfigs"] if u["iD"] == uid)
 
+WHEEL_SPEED = 14
 # Buildings: positions spread north of the bases; the first two are in the starting view.
 buildings = [("Hotel", [-8, 0, 2]), ("District1", [8, 0, 2]), ("FerrisWheel", [-22, 0, 10]), ("District2", [22, 0, 10]),
              ("MilitaryBase", [-10, 0, 20]), ("District3", [10, 0, 20]), ("District4", [-22, 0, 30]), ("Reactor", [14, 0, 34])]
@@ -118,12 +128,28 @@ for tile, pos in buildings:
                     {"type": "UpgradeManager", "highlightParticle": b + "Highlight",
                      "selectionOutline": {"ref": b + "Body", "component": "OutlineBehaviour"},
                      "upgrades": [{"ref": b + "Up_" + u, "component": "UpgradeView"} for u in upgrade_ids(tile)]}])
-    material = {"Hotel": "Hotel", "Reactor": "Reactor"}.get(tile, "Building")
-    body = shape(b + "Body", b, "Box", material, pos=(0, 3, 0), scale=(5, 6, 5))
+    # The body is the building's one merged mesh (vertex colours): the outline draws its silhouette.
+    body = shape(b + "Body", b, world.write_mesh("Buildings/" + tile, world.BUILDINGS[tile]())[len("Meshes/"):],
+                 "Building")
     # Outlined while the upgrade popup is open on this building.
     body["components"].append({"type": "OutlineBehaviour", "enabled": False, "layerName": "Selected"})
-    shape(b + "Roof", b, "Pyramid", "Roof", pos=(0, 7, 0), scale=(5.4, 2, 5.4))
-    # One object per upgrade and level: it appears on the building's roof edge as the level is bought.
+    wheel = None
+    if tile == "FerrisWheel":
+        # The wheel turns; its cabins turn back at the same rate so they hang upright.
+        wheel = b + "Wheel"
+        add(id=wheel, name=wheel, parent=b, position=[0, 5.3, 0],
+            components=[{"type": "MeshFilter", "mesh": world.write_mesh("Buildings/FerrisWheelRim", world.ferris_wheel())},
+                        {"type": "MeshRenderer", "materials": ["Materials/Building"]},
+                        {"type": "Rotator", "axis": [0, 0, 1], "degreesPerSecond": WHEEL_SPEED}])
+        for i in range(8):
+            a = 2 * math.pi * i / 8
+            add(id=wheel + "Cabin" + str(i), name=wheel + "Cabin" + str(i), parent=wheel,
+                position=[round(math.cos(a) * world.WHEEL_R, 3), round(math.sin(a) * world.WHEEL_R, 3), 0],
+                components=[{"type": "MeshFilter", "mesh": world.write_mesh(
+                                "Buildings/FerrisWheelCabin" + str(i % 4), world.gondola(world.GONDOLA_COLORS[i % 4]))},
+                            {"type": "MeshRenderer", "materials": ["Materials/Building"]},
+                            {"type": "Rotator", "axis": [0, 0, 1], "degreesPerSecond": -WHEEL_SPEED}])
+    # One themed prop per upgrade and level, each level adding to the ones before.
     for k, u in enumerate(upgrade_ids(tile)):
         view = b + "Up_" + u
         settings = []
@@ -134,19 +160,21 @@ for tile, pos in buildings:
             settings.append({"Order": level, "OpenObjects": [oid]})
         add(id=view, name=view, parent=b, components=[{"type": "UpgradeView", "id": u, "upgradeLevelSettings": settings}])
         for oid, level in objects:
-            x = -2.2 + 1.1 * (k % 5)
-            shape(oid, view, "Box", "UpgradeMain", pos=(x, 0.4 + 0.7 * (level - 1), 2.8), scale=(0.6, 0.6, 0.6),
-                  active=False)
+            pos, parts, where = world.upgrade_props(tile, u, level)
+            mesh = world.write_mesh("Upgrades/" + tile + "_" + u + "_L" + str(level), parts)[len("Meshes/"):]
+            o = shape(oid, wheel if where in ("wheel", "cabin") else view, mesh, "UpgradeMain", pos=pos, active=False)
+            if where == "cabin":
+                o["components"].append({"type": "Rotator", "axis": [0, 0, 1], "degreesPerSecond": -WHEEL_SPEED})
     # Radiation: two smoke patches in front of the building, cleaned by the area's points.
     smokes = [b + "Smoke" + str(i) for i in range(2)]
     add(id=b + "Radiation", name=b + "Radiation", parent=b,
         components=[{"type": "RadiationAction", "actionArea": b + "RadiationArea", "smokeEmission": 20,
                      "smoke": smokes, "higlightParticle": b + "Highlight"}])
     add(id=b + "Highlight", name=b + "Highlight", parent=b + "Radiation", position=[0, 0.2, 0],
-        components=[effects.highlight("#B6FF5C")])
+        components=[effects.highlight("#B6FF5C"), effects.renderer("Materials/ParticleSparkle")])
     for i, s in enumerate(smokes):
         add(id=s, name=s, parent=b + "Radiation", position=[-1.5 + 3 * i, 0.5, -4], active=False,
-            components=[effects.radiation_smoke()])
+            components=[effects.radiation_smoke(), effects.renderer("Materials/RadiationSmoke")])
     area(b + "RadiationArea", "CleaningArea", "Cleaning", b, [0, 0, -4.5],
          [[-1.5, 0, -1.2], [1.5, 0, -1.2]], 1,
          lambda i, smokes=smokes: {"type": "CleaningPoint", "radiation": smokes[i], "speed": 5,
@@ -157,7 +185,7 @@ for tile, pos in buildings:
         components=[{"type": "SpiderAttackAction", "actionArea": b + "SpiderArea",
                      "spiders": spiders, "higlightParticle": b + "SpiderHighlight"}])
     add(id=b + "SpiderHighlight", name=b + "SpiderHighlight", parent=b + "SpiderAttack", position=[0, 0.2, 0],
-        components=[effects.highlight("#FF5C5C")])
+        components=[effects.highlight("#FF5C5C"), effects.renderer("Materials/ParticleSparkle")])
     for i, s in enumerate(spiders):
         add(prefab="Prefabs/Characters/Spider", id=s, name=s, parent=b + "SpiderAttack", position=[-1.5 + 3 * i, 0, -4],
             rotation=[0, 180, 0])
@@ -189,15 +217,21 @@ add(id="areas", name="AreaController", parent="game",
 
 # Visitors: two parks with see points, open from the start.
 parks = []
-for pid, pos in (("ParkWest", [-30, 0, -4]), ("ParkEast", [30, 0, -4]), ("ParkNorth", [0, 0, 12])):
+for pid, pos in PARKS:
     pts = [[x, 0, z] for x in (-2, 0, 2) for z in (-1.5, 1.5)]
     area(pid, "ActionArea", "None", "game", pos, pts, 3, see, trigger=False)
     all_areas.remove(pid)
     parks.append(pid)
-add(id="spawnWest", name="VisitorSpawnWest", parent="game", position=[-38, 0, -20])
-add(id="spawnEast", name="VisitorSpawnEast", parent="game", position=[38, 0, -20])
-add(id="exitSouth", name="VisitorExitSouth", parent="game", position=[0, 0, -30])
-add(id="exitWest", name="VisitorExitWest", parent="game", position=[-38, 0, 0])
+SPAWNS = [("spawnWest", "VisitorSpawnWest", [-38, 0, -20]), ("spawnEast", "VisitorSpawnEast", [38, 0, -20]),
+          ("exitSouth", "VisitorExitSouth", [0, 0, -30]), ("exitWest", "VisitorExitWest", [-38, 0, 0])]
+for sid, sname, spos in SPAWNS:
+    add(id=sid, name=sname, parent="game", position=spos)
+
+# The ground and scenery meshes, laid out around everything placed above.
+_bases = [(name, pos) for name, _, _, pos in squads]
+_plots = [world.plot_rect(tile, pos) for tile, pos in buildings]
+world.write_mesh("World/Ground", world.ground_parts(buildings, _bases, PARKS, _plots))
+world.write_mesh("World/Scenery", world.scenery_parts(buildings, _bases, PARKS, [s[2] for s in SPAWNS], _plots))
 add(id="visitors", name="VisitorsController", parent="game",
     components=[{"type": "VorskCharactersController", "characters": ["Prefabs/Characters/Visitor"],
                  "spawnPoints": ["spawnWest", "spawnEast"], "despawnPoints": ["exitSouth", "exitWest"],

@@ -6,26 +6,26 @@ def add_ui(add):
     # The coin display, top left over the map.
     add(id="coins", name="SoftCurrency", parent="hud", layer="UI",
         components=[{"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [0, 1], "sizeDelta": [220, 64],
-                     "anchoredPosition": [130, -50]},
-                    {"type": "Image", "color": [0.1, 0.12, 0.1, 0.75], "raycastTarget": False},
+                     "anchoredPosition": [150, -50]},
+                    {"type": "Image", "sprite": "Sprites/UI/PanelDark", "imageType": "Sliced", "raycastTarget": False},
                     {"type": "SoftProfitView", "_label": "coinsText"}])
     add(id="coinsIcon", name="CoinIcon", parent="coins", layer="UI",
-        components=[{"type": "RectTransform", "anchorMin": [0, 0.5], "anchorMax": [0, 0.5], "sizeDelta": [40, 40],
-                     "anchoredPosition": [32, 0]},
-                    {"type": "Image", "color": [1.0, 0.8, 0.2, 1], "raycastTarget": False}])
+        components=[{"type": "RectTransform", "anchorMin": [0, 0.5], "anchorMax": [0, 0.5], "sizeDelta": [76, 76],
+                     "anchoredPosition": [4, 2]},
+                    {"type": "Image", "sprite": "Sprites/UI/Coin", "raycastTarget": False}])
     add(id="coinsText", name="CoinText", parent="coins", layer="UI",
-        components=[{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-70, 0],
-                     "anchoredPosition": [25, 0]},
-                    {"type": "Text", "fontSize": 30, "alignment": "MiddleLeft", "color": [1, 1, 1, 1],
-                     "raycastTarget": False}])
+        components=[{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-64, 0],
+                     "anchoredPosition": [36, 1]},
+                    {"type": "Text", "font": "DejaVuSans-Bold", "fontSize": 32, "alignment": "MiddleLeft",
+                     "color": [1, 0.96, 0.84, 1], "raycastTarget": False}])
     # Popups, drawn over the HUD; the statistics button opens its popup.
     add(id="popupCanvas", name="PopupCanvas", parent="game", layer="UI",
         components=[{"type": "RectTransform"}, {"type": "Canvas", "renderMode": "ScreenSpaceOverlay", "sortingOrder": 20},
                     {"type": "GraphicRaycaster"}])
     add(id="stats", name="StatisticsButton", parent="popupCanvas", layer="UI",
-        components=[{"type": "RectTransform", "anchorMin": [1, 1], "anchorMax": [1, 1], "sizeDelta": [120, 60],
+        components=[{"type": "RectTransform", "anchorMin": [1, 1], "anchorMax": [1, 1], "sizeDelta": [84, 84],
                      "anchoredPosition": [-80, -50]},
-                    {"type": "Image", "color": [0.15, 0.45, 0.3, 0.9]}, {"type": "Button"},
+                    {"type": "Image", "sprite": "Sprites/UI/StatisticsButton"}, {"type": "Button"},
                     {"type": "Brimvale.StatisticsButton", "button": "stats"}])
     add(id="popups", name="Popups", parent="popupCanvas", layer="UI",
         components=[{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},

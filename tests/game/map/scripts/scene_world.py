@@ -1,0 +1,837 @@
+"""The map's look: writes the ground, scenery, building and upgrade meshes (assets/Meshes/World,
+Buildings, Upgrades) as lists of coloured primitives, and places them in the game scene.
+Everything is flat-coloured through vertex colours, so each mesh is one draw with a white material."""
+import json
+import math
+import os
+import random
+
+ASSETS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "..", "assets")
+
+
+def rgb(h, k=1.0):
+    h = h.lstrip("#")
+    return [round(int(h[i:i + 2], 16) / 255 * k, 3) for i in (0, 2, 4)]
+
+
+def _r(v):
+    return [round(x, 3) for x in v]
+
+
+def box(size, pos, color, rot=None):
+    p = {"shape": "Box", "size": _r(size), "position": _r(pos), "color": rgb(color)}
+    if rot: p["rotation"] = _r(rot)
+    return p
+
+
+def cyl(d, h, pos, color, seg=8, rot=None):
+    """A cylinder standing on pos (pos is its base centre unless rotated)."""
+    p = {"shape": "Cylinder", "size": _r([d, h, d]), "segments": seg, "color": rgb(color)}
+    if rot:
+        p["position"] = _r(pos); p["rotation"] = _r(rot)
+    else:
+        p["position"] = _r([pos[0], pos[1] + h / 2, pos[2]])
+    return p
+
+
+def cone(d, h, pos, color, seg=6, rot=None):
+    p = {"shape": "Cone", "size": _r([d, h, d]), "segments": seg, "position": _r(pos), "color": rgb(color)}
+    if rot: p["rotation"] = _r(rot)
+    return p
+
+
+def ball(d, pos, color, seg=6):
+    return {"shape": "Sphere", "size": _r([d, d, d]), "segments": seg, "position": _r(pos), "color": rgb(color)}
+
+
+def ring(d, tube, pos, color, seg=20, sides=4, rot=None):
+    p = {"shape": "Torus", "size": _r([d, d, d]), "tube": tube, "segments": seg, "sides": sides,
+         "position": _r(pos), "color": rgb(color)}
+    if rot: p["rotation"] = _r(rot)
+    return p
+
+
+def window(w, h, x, y, z, color="#8FC3E8"):
+    """A window on a front face (facing the camera, -z) whose plane is at z."""
+    return {"shape": "Quad", "size": _r([w, h, 1]), "position": _r([x, y, z - 0.015]), "color": rgb(color)}
+
+
+def gable(w, d, pos, color, over=0.15):
+    """A pitched roof along x over walls of depth d whose top is at pos: a box turned 45 degrees
+    about x, its lower half sunk into the walls."""
+    s = (d / 2 + over) * math.sqrt(2)
+    return box([w + 2 * over, s, s], pos, color, rot=[45, 0, 0])
+
+
+def write_mesh(path, parts):
+    full = os.path.join(ASSETS, "Meshes", path + ".mesh")
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    with open(full, "w") as f:
+        f.write('{ "parts": [\n')
+        f.write(",\n".join("  " + json.dumps(p, separators=(", ", ": ")) for p in parts))
+        f.write("\n] }\n")
+    return "Meshes/" + path
+
+
+# ---------------------------------------------------------------------------------------------
+# Colours
+GRASS = "#79AD4E"
+GRASS_TONES = ["#6FA447", "#86B957", "#73A84A", "#8DBE5E", "#6A9C44"]
+ASPHALT = "#5A5D66"
+KERB = "#D8D2C2"
+LINE = "#F2E6B3"
+PAVING = "#CFC3A6"
+SOIL = "#A88E62"
+PINE = ["#3E7D3A", "#47893F", "#356E34"]
+LEAF = ["#5E9E3C", "#6FAE45", "#4F8F35", "#86B24A"]
+TRUNK = "#7A5234"
+
+
+# ---------------------------------------------------------------------------------------------
+# Roads: (x0, z0, x1, z1, width), axis-aligned.
+ROADS = [(-60, -7, 60, -7, 2.4), (-60, -20, 60, -20, 2.2), (0, -60, 0, 50, 2.2),
+         (-16, -20, -16, 33, 2.0), (16, -20, 16, 26, 2.0),
+         (-16, 26, 16, 26, 2.0)]
+
+
+def road_rect(r):
+    x0, z0, x1, z1, w = r
+    if z0 == z1:
+        return (min(x0, x1), z0 - w / 2, max(x0, x1), z0 + w / 2)
+    return (x0 - w / 2, min(z0, z1), x0 + w / 2, max(z0, z1))
+
+
+def near_rect(x, z, rect, margin):
+    return rect[0] - margin <= x <= rect[2] + margin and rect[1] - margin <= z <= rect[3] + margin
+
+
+def seg_dist(p, a, b):
+    ax, az = a; bx, bz = b; px, pz = p
+    dx, dz = bx - ax, bz - az
+    t = max(0.0, min(1.0, ((px - ax) * dx + (pz - az) * dz) / max(1e-9, dx * dx + dz * dz)))
+    return math.hypot(px - ax - t * dx, pz - az - t * dz)
+
+
+def ground_parts(buildings, bases, parks, plots):
+    parts = [box([150, 0.1, 140], [0, -0.05, 8], GRASS)]
+    rnd = random.Random(7)
+    # Tone patches: low flat blobs of lighter and darker grass.
+    for i in range(70):
+        x, z = rnd.uniform(-68, 68), rnd.uniform(-58, 74)
+        d = rnd.uniform(4, 11)
+        parts.append(cone(d, 0.004 + 0.0004 * (i % 12), [x, 0, z], rnd.choice(GRASS_TONES), seg=7))
+    # Building plots: paving or soil under each building, a soft shadow towards the back.
+    for (x0, z0, x1, z1, color) in plots:
+        parts.append(box([x1 - x0 + 0.4, 0.028, z1 - z0 + 0.4], [(x0 + x1) / 2, 0.014, (z0 + z1) / 2], "#A99D84"))
+        parts.append(box([x1 - x0, 0.03, z1 - z0], [(x0 + x1) / 2, 0.015, (z0 + z1) / 2], color))
+    for tile, pos in buildings:
+        if tile != "FerrisWheel":
+            parts.append(box([5.6, 0.01, 3.0], [pos[0] - 0.9, 0.034, pos[2] + 3.2], "#B3A88F"))
+    # Bases: a concrete pad with a coloured edge (workers amber, soldiers olive).
+    for name, pos in bases:
+        edge = "#E0A93A" if name.startswith("Workers") else "#7D8A4A"
+        parts.append(box([7.4, 0.03, 6.4], [pos[0], 0.015, pos[2] - 0.3], edge))
+        parts.append(box([6.8, 0.034, 5.8], [pos[0], 0.017, pos[2] - 0.3], "#C9C4B5"))
+    # Parks: paved squares.
+    for pid, pos in parks:
+        parts.append(box([9.6, 0.036, 7.6], [pos[0], 0.018, pos[2]], "#B9AE92"))
+        parts.append(box([9.0, 0.04, 7.0], [pos[0], 0.02, pos[2]], PAVING))
+    # Roads: kerb, asphalt, centre dashes (none near crossings).
+    rects = [road_rect(r) for r in ROADS]
+    for r, rect in zip(ROADS, rects):
+        x0, z0, x1, z1, w = r
+        cx, cz = (rect[0] + rect[2]) / 2, (rect[1] + rect[3]) / 2
+        sx, sz = rect[2] - rect[0], rect[3] - rect[1]
+        parts.append(box([sx + 0.36, 0.045, sz + 0.36], [cx, 0.0225, cz], KERB))
+    for r, rect in zip(ROADS, rects):
+        cx, cz = (rect[0] + rect[2]) / 2, (rect[1] + rect[3]) / 2
+        sx, sz = rect[2] - rect[0], rect[3] - rect[1]
+        parts.append(box([sx, 0.06, sz], [cx, 0.03, cz], ASPHALT))
+    for r, rect in zip(ROADS, rects):
+        x0, z0, x1, z1, w = r
+        horizontal = z0 == z1
+        length = abs(x1 - x0) if horizontal else abs(z1 - z0)
+        n = int(length / 3)
+        for k in range(n):
+            t = (k + 0.5) * 3
+            x = min(x0, x1) + t if horizontal else x0
+            z = z0 if horizontal else min(z0, z1) + t
+            if any(near_rect(x, z, o, 1.2) for o in rects if o is not rect):
+                continue
+            if any(near_rect(x, z, (p[0] - 4.8, p[2] - 3.8, p[0] + 4.8, p[2] + 3.8), 0.5) for _, p in parks):
+                continue
+            size = [1.1, 0.07, 0.12] if horizontal else [0.12, 0.07, 1.1]
+            parts.append(box(size, [x, 0.035, z], LINE))
+    # Wild flowers and stones in the open grass: flat, so they never stand in a walker's way.
+    rects_flowers = [road_rect(r) for r in ROADS]
+    placed = 0
+    while placed < 45:
+        x, z = rnd.uniform(-42, 42), rnd.uniform(-26, 40)
+        if any(near_rect(x, z, r, 1.0) for r in rects_flowers) or any(near_rect(x, z, p[:4], 0.6) for p in plots):
+            continue
+        if any(math.hypot(x - b[0], z - b[2]) < 5 for _, b in bases) or any(
+                math.hypot(x - q[0], z - q[2]) < 6 for _, q in parks):
+            continue
+        placed += 1
+        c = rnd.choice(["#F4F1E4", "#F2C84B", "#E8615A", "#C77BD6", "#F29B4B"])
+        for k in range(5):
+            parts.append(box([0.16, 0.05, 0.16], [x + rnd.uniform(-0.7, 0.7), 0.05, z + rnd.uniform(-0.7, 0.7)], c))
+        if placed % 3 == 0:
+            parts.append(ball(rnd.uniform(0.35, 0.6), [x + 1.0, 0.05, z - 0.6], "#A6A29A", seg=5))
+    # Zebra crossings in front of the first row and the bases.
+    for x in (-8, 8):
+        for k in range(5):
+            parts.append(box([0.3, 0.07, 1.9], [x - 1.2 + 0.6 * k, 0.035, -7], "#EEEEE6"))
+    return parts
+
+
+def tree(x, z, rnd, parts, kind=None):
+    s = rnd.uniform(0.8, 1.3)
+    kind = kind or rnd.choice(["pine", "round", "round"])
+    # A flat cone for its shadow, cast away from the sun.
+    parts.append(cone(0.9 * s * (1.6 if kind == "round" else 1.3), 0.01, [x + 0.5 * s, 0.005, z + 0.5 * s],
+                      "#5B8A3E", seg=6))
+    parts.append(cyl(0.25 * s, 0.8 * s, [x, 0, z], TRUNK, seg=5))
+    if kind == "pine":
+        parts.append(cone(1.5 * s, 1.6 * s, [x, 0.6 * s, z], rnd.choice(PINE), seg=6))
+        parts.append(cone(1.1 * s, 1.3 * s, [x, 1.5 * s, z], rnd.choice(PINE), seg=6))
+    else:
+        parts.append(ball(1.6 * s, [x, 1.45 * s, z], rnd.choice(LEAF), seg=6))
+
+
+def barrel(x, z, parts, color="#E0B32E"):
+    parts.append(cyl(0.55, 0.8, [x, 0, z], color, seg=7))
+    parts.append(cyl(0.58, 0.08, [x, 0.5, z], "#3A3A3A", seg=7))
+
+
+def warning_sign(x, z, parts, face=0):
+    parts.append(box([0.1, 1.3, 0.1], [x, 0.65, z], "#8A8A8A"))
+    parts.append(box([0.75, 0.75, 0.06], [x, 1.35, z - 0.06], "#F2C12E", rot=[0, face, 45]))
+    parts.append(box([0.18, 0.18, 0.07], [x, 1.35, z - 0.09], "#222222", rot=[0, face, 45]))
+
+
+def scenery_parts(buildings, bases, parks, spawns, plots):
+    rnd = random.Random(11)
+    parts = []
+    rects = [road_rect(r) for r in ROADS]
+    # Walk lines: bases to every building's front, spawns to parks and exits; trees keep clear.
+    fronts = [(p[0], p[2] - 5) for _, p in buildings]
+    lines = [((b[0], b[2]), f) for _, b in bases for f in fronts]
+    park_pts = [(p[0], p[2]) for _, p in parks]
+    sp = [(s[0], s[2]) for s in spawns]
+    lines += [(a, b) for a in sp for b in park_pts + sp] + [(a, b) for a in park_pts for b in sp + park_pts]
+
+    def free(x, z, margin=1.8):
+        if any(near_rect(x, z, r, margin) for r in rects): return False
+        if any(near_rect(x, z, (p[0] - 1.2, p[1] - 0.5, p[2] + 1.2, p[3] + 1.5), 0) for p in
+               [(q[0], q[1], q[2], q[3]) for q in plots]): return False
+        if any(math.hypot(x - b[0], z - b[2]) < 6 for _, b in bases): return False
+        if any(math.hypot(x - p[0], z - p[2]) < 6.5 for _, p in parks): return False
+        if any(seg_dist((x, z), a, b) < 2.2 for a, b in lines): return False
+        return True
+
+    # Inside the fence: scattered trees where nobody walks.
+    placed = 0
+    tries = 0
+    while placed < 90 and tries < 5000:
+        tries += 1
+        x, z = rnd.uniform(-42, 42), rnd.uniform(-42, 44)
+        if free(x, z):
+            tree(x, z, rnd, parts); placed += 1
+    # Outside the fence: a dense wood.
+    for i in range(200):
+        while True:
+            x, z = rnd.uniform(-72, 72), rnd.uniform(-62, 76)
+            if (abs(x) > 46 or z < -46 or z > 46) and not any(near_rect(x, z, r, 1.5) for r in rects):
+                break
+        tree(x, z, rnd, parts, kind=rnd.choice(["pine", "pine", "round"]))
+    # Bushes along the roads.
+    for i in range(70):
+        r = rnd.choice(rects)
+        horizontal = r[2] - r[0] > r[3] - r[1]
+        if horizontal:
+            x, z = rnd.uniform(max(r[0], -42), min(r[2], 42)), rnd.choice([r[1] - 1.1, r[3] + 1.1])
+        else:
+            x, z = rnd.choice([r[0] - 1.1, r[2] + 1.1]), rnd.uniform(max(r[1], -42), min(r[3], 44))
+        # Off the asphalt, the plots and the walk lines.
+        if any(near_rect(x, z, rr, 0.6) for rr in rects) or any(seg_dist((x, z), a, b) < 1.5 for a, b in lines):
+            continue
+        if any(near_rect(x, z, (p[0], p[1], p[2], p[3]), 0.4) for p in plots):
+            continue
+        d = rnd.uniform(0.6, 1.1)
+        parts.append(ball(d, [x, d * 0.35, z], rnd.choice(LEAF), seg=5))
+    # The zone fence: posts, wires, and gaps where the roads pass.
+    F = 45
+    sides = [((-F, -F), (F, -F)), ((F, -F), (F, F)), ((F, F), (-F, F)), ((-F, F), (-F, -F))]
+    for (ax, az), (bx, bz) in sides:
+        length = math.hypot(bx - ax, bz - az)
+        n = int(length / 3)
+        horizontal = az == bz
+        gaps = [road_rect(r) for r in ROADS]
+        run = []
+        for k in range(n + 1):
+            t = k / n
+            x, z = ax + (bx - ax) * t, az + (bz - az) * t
+            if any(near_rect(x, z, g, 1.0) for g in gaps):
+                if len(run) > 1: runs_add(parts, run, horizontal)
+                run = []
+                continue
+            parts.append(box([0.18, 1.6, 0.18], [x, 0.8, z], "#6E7277"))
+            run.append((x, z))
+            if k % 6 == 3: warning_sign(x + (0.0 if horizontal else (-0.3 if ax > 0 else 0.3)),
+                                        z + (-0.3 if horizontal and az < 0 else 0.3 if horizontal else 0), parts)
+        if len(run) > 1: runs_add(parts, run, horizontal)
+    # Barrels: by the reactor, by the worker bases and in corners of the zone.
+    for cx, cz, n in [(7, 30, 5), (21, 37, 4), (-20, -16, 3), (-3, -15, 3), (35, 20, 4), (-36, 38, 3), (26, -14, 3)]:
+        for k in range(n):
+            a = k * 2.4
+            barrel(cx + math.cos(a) * 0.7 * (k > 0), cz + math.sin(a) * 0.7 * (k > 0), parts,
+                   "#E0B32E" if k % 3 else "#6DA83A")
+    for x, z in [(4, 28), (22, 29), (-26, 24), (40, -8), (-40, 10), (3, -26)]:
+        warning_sign(x, z, parts)
+    # Bases: a shed for the workers, tents for the soldiers, a few traffic cones.
+    for name, pos in bases:
+        x, z = pos[0], pos[2]
+        if name.startswith("Workers"):
+            parts.append(box([3.2, 1.6, 1.6], [x, 0.8, z - 4.4], "#E6B450"))
+            parts.append(gable(3.2, 1.6, [x, 1.6, z - 4.4], "#9A5A3A"))
+            parts.append(window(0.9, 1.1, x - 0.6, 0.55, z - 5.2, "#6B4A2E"))
+            for k in range(3):
+                parts.append(cone(0.35, 0.55, [x + 3.0, 0, z - 2 + 1.0 * k], "#F07A22", seg=5))
+        else:
+            parts.append(cone(2.4, 1.7, [x - 0.9, 0, z - 4.5], "#667A3E", seg=4))
+            parts.append(cone(2.4, 1.7, [x + 1.6, 0, z - 4.5], "#5C6E38", seg=4))
+            for k in range(4):
+                parts.append(box([0.7, 0.35, 0.45], [x - 3.2, 0.18 + 0.33 * (k // 2), z - 1.5 + 0.8 * (k % 2)],
+                                 "#BFA776"))
+    # Parks: benches, flower beds and a few trees round the edge.
+    for pid, pos in parks:
+        x, z = pos[0], pos[2]
+        for sx in (-1, 1):
+            parts.append(box([1.6, 0.12, 0.5], [x + sx * 3.6, 0.45, z], "#8C5A34", rot=[0, 90, 0]))
+            parts.append(box([0.5, 0.45, 1.4], [x + sx * 3.6, 0.22, z], "#55575C"))
+        for k, c in enumerate(["#E8615A", "#F2C84B", "#C77BD6", "#F29B4B"]):
+            bx = x - 3.3 + 2.2 * k
+            parts.append(box([1.6, 0.3, 0.8], [bx, 0.15, z + 3.3], "#8A6A45"))
+            parts.append(box([1.4, 0.34, 0.6], [bx, 0.2, z + 3.3], c))
+        for sx, sz in [(-4.4, -3.4), (4.4, -3.4), (-4.4, 3.4), (4.4, 3.4)]:
+            tree(x + sx, z + sz, rnd, parts, kind="round")
+    # Parked cars by the roads.
+    for x, z, c, rot in [(-26, -5.0, "#D64545", 0), (26, -9.0, "#3F7FD6", 0), (18.0, 14, "#F0C040", 90),
+                         (-14.2, 12, "#EDEDED", 90), (5, -21.8, "#5BB06A", 0)]:
+        parts += car(x, z, c, rot)
+    return parts
+
+
+def car(x, z, color, rot):
+    along = rot == 0
+    L, W = 2.0, 1.0
+    s = [L, 0.55, W] if along else [W, 0.55, L]
+    c = [L * 0.55, 0.45, W * 0.9] if along else [W * 0.9, 0.45, L * 0.55]
+    return [box(s, [x, 0.42, z], color), box(c, [x, 0.9, z], "#CFE3F0"),
+            box([c[0] + 0.02, 0.08, c[2] + 0.02], [x, 1.14, z], color)]
+
+
+def runs_add(parts, run, horizontal):
+    (ax, az), (bx, bz) = run[0], run[-1]
+    length = math.hypot(bx - ax, bz - az)
+    cx, cz = (ax + bx) / 2, (az + bz) / 2
+    for y in (0.55, 1.05, 1.4):
+        size = [length, 0.05, 0.05] if horizontal else [0.05, 0.05, length]
+        parts.append(box(size, [cx, y, cz], "#8E9296"))
+
+
+# ---------------------------------------------------------------------------------------------
+# Buildings, in the building's own space: ground at y 0, the front (towards the camera) at -z.
+
+def windows_grid(parts, x0, x1, floors, per_floor, y0, dy, z, w=0.55, h=0.7, color="#8FC3E8"):
+    for f in range(floors):
+        for k in range(per_floor):
+            x = x0 + (x1 - x0) * (k + 0.5) / per_floor
+            parts.append(window(w, h, x, y0 + f * dy, z, color))
+
+
+def flat_roof(parts, w, d, y, x=0.0, z=0.0, color="#6F6A66"):
+    parts.append(box([w + 0.2, 0.22, d + 0.2], [x, y + 0.11, z], color))
+    parts.append(box([w - 0.3, 0.05, d - 0.3], [x, y + 0.24, z], "#8D8883"))
+
+
+def hotel():
+    p = [box([5.6, 1.3, 4.2], [0, 0.65, 0.3], "#B5533F")]  # lobby floor
+    p.append(box([5.0, 7.4, 3.6], [0, 1.3 + 3.7, 0.5], "#F3C89A"))
+    p.append(box([0.5, 7.4, 3.7], [-2.35, 5.0, 0.5], "#E7B384"))
+    p.append(box([0.5, 7.4, 3.7], [2.35, 5.0, 0.5], "#E7B384"))
+    for f in range(5):
+        y = 1.9 + f * 1.4
+        p.append(box([4.2, 0.12, 0.55], [0, y, -1.55], "#FFFFFF"))  # balcony slab
+        p.append(box([4.2, 0.32, 0.05], [0, y + 0.2, -1.8], "#FFFFFF"))  # railing
+        for k in range(3):
+            p.append(window(0.8, 0.85, -1.4 + 1.4 * k, y + 0.62, -1.3))
+    # Entrance: glass doors under a red awning.
+    p.append(window(1.6, 0.95, 0, 0.5, -1.8, "#3C5A78"))
+    p.append(box([2.6, 0.1, 1.1], [0, 1.25, -2.3], "#D8342C", rot=[-12, 0, 0]))
+    for x in (-1.1, 1.1):
+        p.append(box([0.08, 1.2, 0.08], [x, 0.6, -2.75], "#E8E2D6"))
+    flat_roof(p, 5.0, 3.6, 8.7, z=0.5, color="#A8503C")
+    # Rooftop sign.
+    p.append(box([0.1, 0.7, 0.1], [-1.2, 9.2, -0.6], "#555555"))
+    p.append(box([0.1, 0.7, 0.1], [1.2, 9.2, -0.6], "#555555"))
+    p.append(box([3.4, 0.9, 0.16], [0, 9.95, -0.6], "#C8302A"))
+    for k in range(5):
+        p.append(box([0.4, 0.5, 0.05], [-1.2 + 0.6 * k, 9.95, -0.7], "#FFE27A"))
+    # Planters either side of the door.
+    for x in (-2.2, 2.2):
+        p.append(box([0.7, 0.4, 0.7], [x, 0.2, -2.3], "#8C6A4A"))
+        p.append(ball(0.8, [x, 0.6, -2.3], "#5E9E3C", seg=6))
+    return p
+
+
+def district1():
+    p = []
+    # Apartment block A (tall, blue-grey) and B (lower, salmon).
+    p.append(box([3.2, 6.2, 3.2], [-1.4, 3.1, 0.5], "#A9BCCB"))
+    windows_grid(p, -2.9, 0.1, 4, 3, 1.3, 1.35, -1.1)
+    p.append(window(0.8, 1.0, -1.4, 0.5, -1.1, "#5B4A3A"))
+    flat_roof(p, 3.2, 3.2, 6.2, x=-1.4, z=0.5, color="#6A7B88")
+    p.append(cyl(0.9, 0.9, [-2.2, 6.45, 1.2], "#B9B2A8", seg=8))  # water tank
+    p.append(box([0.7, 0.4, 0.6], [-0.6, 6.65, 0.0], "#D5D5D5"))   # air unit
+    p.append(box([2.8, 4.5, 3.0], [1.7, 2.25, 0.2], "#EFA27E"))
+    windows_grid(p, 0.3, 3.1, 3, 2, 1.2, 1.3, -1.3)
+    for f in range(3):
+        p.append(box([2.9, 0.1, 0.35], [1.7, 0.72 + f * 1.3 + 0.01, -1.45], "#FFFFFF"))
+    p.append(window(0.8, 0.9, 2.6, 0.45, -1.3, "#5B4A3A"))
+    flat_roof(p, 2.8, 3.0, 4.5, x=1.7, z=0.2, color="#9C5B48")
+    p.append(box([0.08, 1.2, 0.08], [2.4, 5.3, 0.6], "#777777"))  # antenna
+    return p
+
+
+def district2():
+    p = []
+    houses = [(-1.9, -0.9, "#F4EBD0", "#C9473A"), (1.3, -0.7, "#CFE3D2", "#4E6E8E"),
+              (-1.1, 1.9, "#F2D37A", "#8A4E32"), (2.0, 2.0, "#E6C4C0", "#5A6D3A")]
+    for x, z, wall, roof in houses:
+        p.append(box([2.2, 1.7, 2.0], [x, 0.85, z], wall))
+        p.append(gable(2.2, 2.0, [x, 1.7, z], roof))
+        p.append(box([0.3, 0.7, 0.3], [x + 0.6, 2.3, z + 0.3], "#8A5A44"))  # chimney
+        p.append(window(0.45, 0.8, x - 0.45, 0.45, z - 1.0, "#7A4B2E"))
+        p.append(window(0.5, 0.45, x + 0.5, 0.95, z - 1.0))
+    # Hedges and a path through the front gardens.
+    for x in (-2.6, -0.6, 1.4):
+        p.append(box([1.4, 0.45, 0.4], [x + 0.3, 0.22, -2.7], "#4F8F35"))
+    return p
+
+
+def district3():
+    p = []
+    p.append(box([6.0, 4.4, 2.2], [0, 2.2, 1.6], "#C4CBD3"))  # offices behind
+    windows_grid(p, -2.8, 2.8, 2, 5, 2.6, 1.1, 0.5, w=0.7, h=0.6)
+    flat_roof(p, 6.0, 2.2, 4.4, z=1.6, color="#7C848C")
+    shops = [(-2.0, "#E8795A", "#F4D35E"), (0.0, "#5CA4A9", "#FFFFFF"), (2.0, "#9B6FB5", "#F7B2C4")]
+    for x, wall, stripe in shops:
+        p.append(box([1.95, 2.4, 2.2], [x, 1.2, -0.9], wall))
+        p.append(window(1.4, 1.0, x, 0.8, -2.0, "#BFE2F2"))
+        for k in range(4):  # striped awning
+            p.append(box([0.49, 0.07, 0.9], [x - 0.73 + 0.49 * k, 1.65, -2.35], wall if k % 2 else stripe,
+                         rot=[-18, 0, 0]))
+        p.append(box([1.5, 0.45, 0.1], [x, 2.15, -2.05], stripe))  # sign board
+        flat_roof(p, 1.95, 2.2, 2.4, x=x, z=-0.9, color="#6E6660")
+    return p
+
+
+def district4():
+    p = []
+    p.append(box([5.4, 0.3, 4.6], [0, 0.15, 0.2], "#CFC7B5"))  # plinth
+    p.append(box([5.2, 0.2, 1.2], [0, 0.1, -2.6], "#DCD5C4"))  # steps
+    p.append(box([5.0, 3.0, 3.6], [0, 1.8, 0.6], "#E9DFC8"))
+    windows_grid(p, -2.4, 2.4, 2, 4, 1.1, 1.2, -1.2, w=0.5, h=0.75, color="#6F8EA8")
+    # Portico: columns under a pediment.
+    for k in range(5):
+        p.append(cyl(0.28, 2.6, [-1.8 + 0.9 * k, 0.3, -1.65], "#F7F2E6", seg=6))
+    p.append(box([4.4, 0.3, 1.1], [0, 3.05, -1.5], "#F0E8D6"))
+    p.append(gable(4.4, 1.1, [0, 3.2, -1.5], "#D8CDB6", over=0.1))
+    flat_roof(p, 5.0, 3.6, 3.3, z=0.6, color="#B8AB93")
+    # A copper dome with a lantern.
+    p.append(cyl(1.8, 0.6, [0, 3.5, 0.9], "#E9DFC8", seg=10))
+    p.append(ball(1.8, [0, 4.1, 0.9], "#6FB39A", seg=10))
+    p.append(cyl(0.35, 0.6, [0, 4.9, 0.9], "#F7F2E6", seg=6))
+    p.append(cone(0.45, 0.4, [0, 5.5, 0.9], "#6FB39A", seg=6))
+    # Flags either side.
+    for x in (-2.8, 2.8):
+        p.append(box([0.06, 2.2, 0.06], [x, 1.1, -2.9], "#DDDDDD"))
+        p.append(box([0.6, 0.38, 0.03], [x + 0.3, 1.95, -2.9], "#3F6FB5"))
+    return p
+
+
+def military_base():
+    p = []
+    p.append(box([3.6, 2.2, 2.8], [-1.0, 1.1, 0.8], "#7F8C5A"))  # headquarters
+    windows_grid(p, -2.6, 0.6, 1, 3, 1.3, 1, -0.6, w=0.6, h=0.45, color="#C9D7A8")
+    p.append(window(0.7, 1.0, -1.0, 0.5, -0.6, "#3F4630"))
+    flat_roof(p, 3.6, 2.8, 2.2, x=-1.0, z=0.8, color="#55603C")
+    p.append(box([0.12, 3.0, 0.12], [-2.2, 3.7, 1.4], "#8A8A8A"))  # radio mast
+    p.append(ball(0.22, [-2.2, 5.25, 1.4], "#E0342C", seg=5))
+    p.append(box([1.0, 0.5, 1.0], [0.0, 2.6, 1.2], "#9AA37A"))  # roof hut
+    # Flag on a pole, on a small plinth.
+    p.append(box([0.7, 0.3, 0.7], [2.0, 0.15, -1.2], "#BDB6A4"))
+    p.append(box([0.08, 4.2, 0.08], [2.0, 2.1, -1.2], "#CFCFCF"))
+    p.append(box([1.1, 0.35, 0.04], [2.55, 3.85, -1.2], "#D8342C"))
+    p.append(box([1.1, 0.35, 0.04], [2.55, 3.5, -1.2], "#FFFFFF"))
+    # Sandbags and a jeep.
+    for k in range(6):
+        p.append(box([0.6, 0.3, 0.4], [-2.6 + 0.62 * k, 0.15, -1.9], "#C3AD7C"))
+    for k in range(5):
+        p.append(box([0.6, 0.3, 0.4], [-2.3 + 0.62 * k, 0.44, -1.9], "#B39D6D"))
+    p += [box([1.1, 0.6, 2.0], [2.1, 0.55, 1.5], "#5E6B3E"), box([1.0, 0.45, 0.8], [2.1, 1.05, 1.2], "#4E5A33")]
+    return p
+
+
+def reactor():
+    p = []
+    p.append(box([5.4, 3.6, 4.2], [0.2, 1.8, 0.6], "#B9C1C8"))  # turbine hall
+    for k in range(4):
+        p.append(box([0.15, 3.6, 0.05], [-2.0 + 1.4 * k, 1.8, -1.52], "#98A2AB"))
+    windows_grid(p, -2.4, 2.8, 1, 5, 2.7, 1, -1.5, w=0.7, h=0.4, color="#7FA8C8")
+    p.append(window(1.4, 1.6, 0.2, 0.8, -1.5, "#5A6470"))
+    flat_roof(p, 5.4, 4.2, 3.6, x=0.2, z=0.6, color="#7D868E")
+    p.append(box([2.8, 1.6, 2.4], [0.6, 4.6, 0.9], "#D3D7DB"))  # reactor block
+    flat_roof(p, 2.8, 2.4, 5.4, x=0.6, z=0.9, color="#8C949B")
+    p.append(box([1.0, 0.06, 1.0], [0.6, 5.72, 0.9], "#F2C12E"))  # the warning square
+    # The stack: red and white bands.
+    for k in range(5):
+        p.append(cyl(0.7 - 0.04 * k, 1.8, [2.6, 1.8 * k, 2.2], "#F2F2F2" if k % 2 == 0 else "#D8342C", seg=8))
+    p.append(cyl(0.5, 0.3, [2.6, 9.0, 2.2], "#555555", seg=8))
+    # The cooling tower and its steam.
+    p.append(cyl(3.0, 2.4, [-3.0, 0, 2.4], "#C9CDD0", seg=12))
+    p.append(cyl(2.6, 1.6, [-3.0, 2.4, 2.4], "#D4D7DA", seg=12))
+    p.append(cyl(2.8, 0.8, [-3.0, 4.0, 2.4], "#DADDE0", seg=12))
+    p.append(cyl(2.5, 0.05, [-3.0, 4.8, 2.4], "#4C5257", seg=12))
+    for k, (dx, dy, d) in enumerate([(0, 5.4, 1.8), (0.5, 6.2, 1.5), (-0.4, 6.8, 1.2)]):
+        p.append(ball(d, [-3.0 + dx, dy, 2.4 + 0.3 * k], "#F4F6F6", seg=7))
+    # Pipes from the hall to the tower.
+    p.append(cyl(0.3, 2.2, [-2.0, 1.2, 0.2], "#A0A8AE", seg=6, rot=[0, 0, 90]))
+    return p
+
+
+def ferris_base():
+    p = [cyl(5.6, 0.3, [0, 0, 0], "#CDBF9F", seg=14), cyl(3.4, 0.04, [0, 0.3, 0], "#E6604A", seg=14),
+         cyl(2.6, 0.05, [0, 0.3, 0], "#F4D35E", seg=14)]
+    a = math.degrees(math.atan2(2.3, 5.0))
+    L = math.hypot(2.3, 5.0)
+    for z in (-0.75, 0.75):
+        p.append(box([0.22, L, 0.22], [-1.15, 2.8, z], "#F0F0F0", rot=[0, 0, -a]))
+        p.append(box([0.22, L, 0.22], [1.15, 2.8, z], "#F0F0F0", rot=[0, 0, a]))
+        p.append(box([2.4, 0.15, 0.15], [0, 2.0, z], "#F0F0F0"))
+    p.append(cyl(0.35, 1.9, [0, 5.3, 0], "#9AA0A6", seg=8, rot=[90, 0, 0]))  # axle
+    # Ticket booth.
+    p.append(box([1.2, 1.3, 1.0], [2.4, 0.95, -2.0], "#FFFFFF"))
+    p.append(window(0.7, 0.5, 2.4, 1.0, -2.5, "#8FC3E8"))
+    p.append(box([1.5, 0.12, 1.3], [2.4, 1.7, -2.0], "#E6604A"))
+    p.append(box([1.6, 0.5, 0.1], [2.4, 2.0, -2.45], "#F4D35E"))
+    return p
+
+
+WHEEL_R = 3.5
+
+
+def ferris_wheel():
+    p = []
+    for z in (-0.4, 0.4):
+        p.append(ring(2 * WHEEL_R, 0.09, [0, 0, z], "#FFFFFF", seg=20, sides=4))
+        p.append(ring(2 * WHEEL_R * 0.55, 0.06, [0, 0, z], "#F28CA0", seg=14, sides=4))
+        for k in range(8):
+            p.append(box([0.07, 2 * WHEEL_R, 0.07], [0, 0, z], "#F2B8C6", rot=[0, 0, 22.5 * k]))
+    p.append(cyl(0.8, 1.0, [0, 0, 0], "#E6604A", seg=8, rot=[90, 0, 0]))
+    return p
+
+
+GONDOLA_COLORS = ["#E6604A", "#F4C542", "#4FA3D9", "#6CC25B"]
+
+
+def gondola(color):
+    return [box([0.06, 0.45, 0.06], [0, -0.22, 0], "#777777"),
+            box([0.75, 0.55, 0.6], [0, -0.72, 0], color),
+            window(0.5, 0.25, 0, -0.65, -0.3, "#FFFFFF"),
+            cone(0.95, 0.3, [0, -0.45, 0], "#FFFFFF", seg=4)]
+
+
+BUILDINGS = {"Hotel": hotel, "District1": district1, "District2": district2, "District3": district3,
+             "District4": district4, "MilitaryBase": military_base, "Reactor": reactor,
+             "FerrisWheel": ferris_base}
+
+# Ground under each building (relative to its origin): (half width, back, front, colour).
+PLOT = {"Hotel": "#E3D5B8", "District1": "#D6CFC0", "District2": "#93C462", "District3": "#DCCFB2",
+        "District4": "#E0D3B5", "MilitaryBase": "#BFA878", "Reactor": "#BDBAB0", "FerrisWheel": "#E3D5B8"}
+
+
+def plot_rect(tile, pos):
+    return (pos[0] - 5.2, pos[2] - 6.6, pos[0] + 5.2, pos[2] + 4.2, PLOT[tile])
+
+
+# ---------------------------------------------------------------------------------------------
+# Upgrade props: one mesh per upgrade level, placed so that each level adds to the last.
+
+def lamp():
+    return [box([0.08, 1.6, 0.08], [0, 0.8, 0], "#4A4F55"), box([0.35, 0.08, 0.12], [0.12, 1.6, 0], "#4A4F55"),
+            ball(0.26, [0.26, 1.5, 0], "#FFE27A", seg=5)]
+
+
+def bench():
+    return [box([1.0, 0.08, 0.35], [0, 0.35, 0], "#9B6A3C"), box([1.0, 0.3, 0.06], [0, 0.55, 0.17], "#9B6A3C"),
+            box([0.08, 0.35, 0.3], [-0.42, 0.17, 0], "#444444"), box([0.08, 0.35, 0.3], [0.42, 0.17, 0], "#444444")]
+
+
+def flowerbed(color, w=1.0):
+    return [box([w, 0.25, 0.6], [0, 0.12, 0], "#8A6A45"), box([w - 0.1, 0.3, 0.5], [0, 0.2, 0], color),
+            ball(0.3, [-w / 4, 0.38, 0], "#5E9E3C", seg=4), ball(0.3, [w / 4, 0.38, 0], "#5E9E3C", seg=4)]
+
+
+def small_tree(color="#6FAE45"):
+    return [cyl(0.18, 0.6, [0, 0, 0], TRUNK, seg=5), ball(1.0, [0, 1.0, 0], color, seg=6)]
+
+
+def parasol(color):
+    return [box([0.05, 1.1, 0.05], [0, 0.55, 0], "#EEEEEE"), cone(1.2, 0.35, [0, 1.05, 0], color, seg=6),
+            cyl(0.6, 0.05, [0, 0.5, 0], "#FFFFFF", seg=6), cyl(0.08, 0.5, [0, 0, 0], "#BBBBBB", seg=4)]
+
+
+def kiosk(wall, stripe, w=1.4):
+    p = [box([w, 1.2, 1.0], [0, 0.6, 0], wall), window(w * 0.7, 0.45, 0, 0.75, -0.5, "#BFE2F2"),
+         box([w * 0.95, 0.3, 0.3], [0, 0.35, -0.62], "#FFFFFF")]
+    for k in range(4):
+        p.append(box([w / 4, 0.06, 0.6], [-w * 3 / 8 + w / 4 * k, 1.25, -0.55], wall if k % 2 else stripe,
+                     rot=[-20, 0, 0]))
+    p.append(box([w * 0.8, 0.3, 0.08], [0, 1.5, -0.25], stripe))
+    return p
+
+
+def small_house(wall, roof, w=1.6, d=1.4, h=1.3):
+    return [box([w, h, d], [0, h / 2, 0], wall), gable(w, d, [0, h, 0], roof, over=0.1),
+            window(0.4, 0.6, -w / 4, 0.35, -d / 2, "#6B4A2E"), window(0.4, 0.35, w / 4, h * 0.6, -d / 2)]
+
+
+def crate(c="#A57C45", s=0.5):
+    return [box([s, s, s], [0, s / 2, 0], c), box([s + 0.02, 0.06, s + 0.02], [0, s / 2, 0], "#6E5230")]
+
+
+def fence_run(length, along_x=True, color="#9AA0A6"):
+    p = []
+    n = max(2, int(length / 0.8) + 1)
+    for k in range(n):
+        t = -length / 2 + length * k / (n - 1)
+        p.append(box([0.08, 0.9, 0.08], [t, 0.45, 0] if along_x else [0, 0.45, t], color))
+    for y in (0.35, 0.75):
+        p.append(box([length, 0.05, 0.05] if along_x else [0.05, 0.05, length], [0, y, 0], color))
+    return p
+
+
+def sign_board(color, w=1.2, h=0.6, pole=1.0):
+    return [box([0.08, pole, 0.08], [-w / 3, pole / 2, 0], "#555555"), box([0.08, pole, 0.08], [w / 3, pole / 2, 0], "#555555"),
+            box([w, h, 0.08], [0, pole + h / 2, 0], color), box([w * 0.7, h * 0.3, 0.02], [0, pole + h / 2, -0.05], "#FFFFFF")]
+
+
+def shift(parts, dx=0, dy=0, dz=0):
+    out = []
+    for p in parts:
+        q = dict(p)
+        q["position"] = _r([p["position"][0] + dx, p["position"][1] + dy, p["position"][2] + dz])
+        out.append(q)
+    return out
+
+
+PALETTE = ["#E8615A", "#F2C84B", "#4FA3D9", "#C77BD6", "#6CC25B"]
+
+
+def upgrade_props(tile, uid, level):
+    """(position in the building's space, parts around that position, parent: None or "wheel")."""
+    L = level
+    c = PALETTE[(L - 1) % len(PALETTE)]
+    if tile == "Hotel":
+        if uid == "lobby":  # planters, flags and a red carpet
+            items = [(flowerbed("#E8615A", 0.8), (-2.6, -3.0)), (flowerbed("#F2C84B", 0.8), (2.6, -3.0)),
+                     ([box([1.0, 0.03, 1.6], [0, 0.015, 0], "#C8302A")], (0, -3.1)),
+                     ([box([0.06, 2.0, 0.06], [0, 1.0, 0], "#DDDDDD"), box([0.6, 0.4, 0.03], [0.3, 1.75, 0], "#3F6FB5")], (-3.3, -2.0)),
+                     ([box([0.06, 2.0, 0.06], [0, 1.0, 0], "#DDDDDD"), box([0.6, 0.4, 0.03], [0.3, 1.75, 0], "#F2C84B")], (3.0, -2.0))]
+            parts, (x, z) = items[L - 1]
+            return [x, 0, z], parts, None
+        if uid == "rooms":  # a wing on the side that grows floor by floor
+            p = [box([1.8, 1.2, 3.0], [0, 0.6, 0], "#F3C89A" if L % 2 else "#E7B384"),
+                 window(0.5, 0.55, -0.45, 0.65, -1.5), window(0.5, 0.55, 0.45, 0.65, -1.5)]
+            if L == 5: p.append(box([1.9, 0.15, 3.1], [0, 1.27, 0], "#A8503C"))
+            return [-3.5, 1.2 * (L - 1), 0.6], p, None
+        if uid == "pool":
+            if L == 1:
+                return [4.6, 0, -0.5], [box([2.0, 0.12, 3.2], [0, 0.06, 0], "#F2F2F2"),
+                                        box([1.7, 0.14, 2.9], [0, 0.07, 0], "#4FC3E8")], None
+            if L == 2:
+                return [4.6, 0, -2.6], [box([0.5, 0.15, 1.1], [-0.5, 0.2, 0], "#FFFFFF"),
+                                        box([0.5, 0.15, 1.1], [0.5, 0.2, 0], "#FFFFFF")], None
+            if L == 3:
+                return [5.3, 0, 1.5], parasol("#E8615A"), None
+            return [3.8, 0, 1.0], [box([0.08, 1.4, 0.08], [0, 0.7, 0], "#CCCCCC"),
+                                   box([0.4, 0.08, 1.6], [0, 0.9, -0.7], "#F2C84B", rot=[-30, 0, 0])], None
+        if uid == "restaurant":
+            if L == 1:
+                return [-4.2, 0, -3.4], [cyl(0.7, 0.05, [-0.5, 0.6, 0], "#FFFFFF", seg=6), cyl(0.1, 0.6, [-0.5, 0, 0], "#555555", seg=4),
+                                         cyl(0.7, 0.05, [0.5, 0.6, 0], "#FFFFFF", seg=6), cyl(0.1, 0.6, [0.5, 0, 0], "#555555", seg=4)], None
+            if L == 2:
+                return [-4.2, 0, -3.4], shift(parasol("#3F8F5A"), 0, 0, 0), None
+            return [-4.4, 0, -4.5], sign_board("#3F8F5A", 1.0, 0.45, 0.9), None
+        if uid == "rooftopbar":
+            if L == 1:
+                return [0, 8.95, 1.3], [box([3.6, 0.1, 1.6], [0, 0.05, 0], "#9B6A3C"),
+                                        box([3.6, 0.3, 0.05], [0, 0.25, -0.8], "#FFFFFF")], None
+            return [0, 9.05, 1.4], shift(parasol("#F2C84B"), -1.0) + shift(parasol("#E8615A"), 1.0), None
+    if tile == "District1":
+        if uid == "streetlamps":
+            return [-5.0 + 2.5 * (L - 1), 0, -3.2], lamp(), None
+        if uid == "benches":
+            return ([-4.5, 0, 3.6 - 1.5 * L] if L <= 4 else [-3.6, 0, -3.6]), bench(), None
+        if uid == "facades":  # coloured panels across block B's front, floor by floor
+            return [1.7, 0.55 + 0.9 * (L - 1), -1.33], [box([2.7, 0.16, 0.06], [0, 0, 0], c)], None
+        if uid == "market":
+            return [4.6, 0, 2.4 - 2.0 * (L - 1)], kiosk(["#E8795A", "#5CA4A9", "#9B6FB5"][L - 1], "#FFFFFF", 1.2), None
+    if tile == "District2":
+        if uid == "gardens":
+            return [-4.0 + 2.0 * (L - 1), 0, 3.8] if L <= 3 else [-4.3, 0, 0.3 - 2.2 * (L - 4)], small_tree(
+                ["#6FAE45", "#86B24A", "#E89AC0", "#5E9E3C", "#F2C84B"][L - 1]), None
+        if uid == "playground":
+            items = [[box([1.6, 0.05, 1.6], [0, 0.025, 0], "#E0B07A")],
+                     [box([0.08, 1.2, 0.08], [-0.6, 0.6, 0], "#E8615A"), box([0.08, 1.2, 0.08], [0.6, 0.6, 0], "#E8615A"),
+                      box([1.3, 0.08, 0.08], [0, 1.2, 0], "#E8615A")],
+                     [box([0.4, 0.08, 1.2], [0, 0.6, 0], "#4FA3D9", rot=[-30, 0, 0]), box([0.4, 1.0, 0.4], [0, 0.5, 0.7], "#F2C84B")],
+                     [box([1.2, 0.08, 0.25], [0, 0.35, 0], "#6CC25B", rot=[0, 0, 12]), box([0.15, 0.3, 0.15], [0, 0.15, 0], "#555555")],
+                     [cyl(0.8, 0.25, [0, 0, 0], "#F2E6B3", seg=8), ball(0.4, [0, 0.35, 0], "#E8615A", seg=5)]]
+            off = [(0, 0), (0, -0.2), (0.5, 0.3), (-0.4, 0.4), (0.3, -0.5)][L - 1]
+            return [4.4 + off[0], 0, -3.6 + off[1]] if L > 1 else [4.4, 0, -3.6], items[L - 1], None
+        if uid == "cafe":
+            if L == 1: return [4.5, 0, 1.5], kiosk("#8A5A44", "#F2E6B3", 1.3), None
+            return [4.0 + 0.4 * ((L - 2) % 2), 0, -0.4 - 0.6 * (L - 2) + 0.0], parasol(c) if L % 2 else \
+                [cyl(0.5, 0.05, [0, 0.55, 0], "#FFFFFF", seg=6), cyl(0.08, 0.55, [0, 0, 0], "#555555", seg=4)], None
+        if uid == "busstop":
+            items = [[box([1.8, 0.08, 0.7], [0, 1.4, 0], "#4FA3D9"), box([0.06, 1.4, 0.06], [-0.85, 0.7, 0.3], "#555555"),
+                      box([0.06, 1.4, 0.06], [0.85, 0.7, 0.3], "#555555")],
+                     [box([1.7, 1.2, 0.04], [0, 0.7, 0.33], "#BFE2F2"), box([1.2, 0.08, 0.3], [0, 0.4, 0.15], "#9B6A3C")],
+                     [box([0.06, 1.8, 0.06], [0, 0.9, 0], "#555555"), cyl(0.45, 0.05, [0, 1.8, 0], "#F2C84B", seg=8, rot=[90, 0, 0])]]
+            return ([-4.4, 0, -4.0] if L < 3 else [-5.5, 0, -4.2]), items[L - 1], None
+    if tile == "District3":
+        if uid == "murals":  # painted panels on the offices' front, one per level
+            return [-2.4 + 1.2 * (L - 1), 3.2, 0.49], [window(1.0, 0.6, 0, 0, 0, c)], None
+        if uid == "bikelanes":
+            if L == 1: return [-4.3, 0, 0], [box([1.0, 0.05, 6.5], [0, 0.06, 0], "#5FAF6A")], None
+            return [-4.3, 0, 2.4 - 1.3 * (L - 2)], [box([0.7, 0.06, 0.06], [0, 0.45, 0], "#333333"),
+                                                   ring(0.45, 0.03, [-0.25, 0.25, 0], c, seg=8, sides=3, rot=[0, 90, 0]),
+                                                   ring(0.45, 0.03, [0.25, 0.25, 0], c, seg=8, sides=3, rot=[0, 90, 0])], None
+        if uid == "fountain":
+            items = [[cyl(1.8, 0.35, [0, 0, 0], "#CFC7B5", seg=10), cyl(1.5, 0.37, [0, 0, 0], "#5FB8E0", seg=10)],
+                     [cyl(0.3, 0.9, [0, 0.35, 0], "#CFC7B5", seg=6)],
+                     [cyl(0.8, 0.15, [0, 1.2, 0], "#CFC7B5", seg=8), ball(0.6, [0, 1.35, 0], "#9ED8F0", seg=6)],
+                     [ball(0.35, [0, 1.75, 0], "#FFFFFF", seg=5), ball(0.25, [0.45, 1.0, 0], "#9ED8F0", seg=4),
+                      ball(0.25, [-0.45, 1.0, 0], "#9ED8F0", seg=4)]]
+            return [4.4, 0, -3.6], items[L - 1], None
+        if uid == "cinema":
+            items = [[box([1.8, 2.0, 2.2], [0, 1.0, 0], "#5A3F6E"), window(0.8, 0.9, 0, 0.45, -1.1, "#2A2030")],
+                     [box([1.9, 0.35, 0.4], [0, 1.5, -1.25], "#F2C84B")] + [ball(0.12, [-0.75 + 0.3 * k, 1.72, -1.45], "#FFFFFF", seg=4) for k in range(6)],
+                     [box([0.2, 1.4, 0.2], [0.9, 2.4, -1.0], "#E8615A"), box([0.22, 0.25, 0.22], [0.9, 3.2, -1.0], "#F2C84B")]]
+            return [4.6, 0, 1.6], items[L - 1], None
+    if tile == "District4":
+        if uid == "rooftops":  # roof gardens on the town hall
+            return [-2.0 + 1.0 * (L - 1), 3.55, 2.0], [box([0.8, 0.2, 0.8], [0, 0.1, 0], "#8A6A45"),
+                                                        ball(0.7, [0, 0.35, 0], ["#6FAE45", "#86B24A", "#E89AC0", "#5E9E3C", "#F2C84B"][L - 1], seg=5)], None
+        if uid == "library":
+            items = [small_house("#C9A97A", "#7A4B2E", 1.8, 1.6, 1.6), [box([1.2, 0.35, 0.08], [0, 1.3, -0.85], "#3F6FB5")],
+                     [cyl(0.2, 1.4, [-0.6, 0, -1.0], "#F7F2E6", seg=5), cyl(0.2, 1.4, [0.6, 0, -1.0], "#F7F2E6", seg=5)],
+                     flowerbed("#C77BD6", 1.4), [bench()[0]] + bench()[1:]]
+            offs = [(0, 0), (0, 0), (0, 0), (0, -1.6), (0, -2.6)]
+            return [-4.6 + offs[L - 1][0], 0, 1.6 + offs[L - 1][1]], items[L - 1], None
+        if uid == "clinic":
+            items = [[box([1.8, 1.5, 1.8], [0, 0.75, 0], "#F7F7F7"), window(0.6, 0.8, 0, 0.4, -0.9, "#8FC3E8")],
+                     [box([0.6, 0.2, 0.05], [0, 1.2, -0.93], "#D8342C"), box([0.2, 0.6, 0.05], [0, 1.2, -0.93], "#D8342C")],
+                     [box([1.4, 0.6, 0.8], [0, 0.45, 0], "#FFFFFF"), box([0.2, 0.2, 0.05], [0, 0.55, -0.42], "#D8342C")],
+                     [box([1.9, 0.1, 1.9], [0, 1.55, 0], "#D8342C")]]
+            pos = [[4.5, 0, 1.2], [4.5, 0, 1.2], [4.5, 0, -1.4], [4.5, 0, 1.2]][L - 1]
+            return pos, items[L - 1], None
+        if uid == "tram":
+            items = [[box([0.08, 0.05, 7], [-0.35, 0.05, 0], "#777777"), box([0.08, 0.05, 7], [0.35, 0.05, 0], "#777777")],
+                     [box([1.0, 1.0, 2.6], [0, 0.65, 0], "#E8615A"), box([1.02, 0.35, 2.4], [0, 0.85, 0], "#BFE2F2"),
+                      box([1.05, 0.1, 2.65], [0, 1.2, 0], "#FFFFFF")],
+                     [box([0.05, 0.6, 0.05], [0, 1.5, 0], "#444444"), box([0.6, 0.05, 0.05], [0, 1.8, 0], "#444444")]]
+            return [-5.6, 0, -1.0], items[L - 1], None
+        if uid == "clocktower":
+            if L == 1:
+                return [3.6, 0, 2.4], [box([1.4, 5.5, 1.4], [0, 2.75, 0], "#D9C9A8"), box([1.6, 0.2, 1.6], [0, 5.5, 0], "#B8AB93"),
+                                       window(0.4, 0.8, 0, 1.0, -0.7, "#6F8EA8")], None
+            return [3.6, 5.6, 2.4], [box([1.3, 1.2, 1.3], [0, 0.6, 0], "#E9DFC8"), cyl(0.9, 0.06, [0, 0.65, -0.68], "#FFFFFF", seg=10, rot=[90, 0, 0]),
+                                     box([0.05, 0.35, 0.03], [0, 0.8, -0.73], "#222222"), box([0.25, 0.05, 0.03], [0.1, 0.65, -0.73], "#222222"),
+                                     cone(1.6, 1.4, [0, 1.2, 0], "#6FB39A", seg=4)], None
+    if tile == "FerrisWheel":
+        if uid == "lights":  # bulbs round the rim, spinning with the wheel
+            n = 6
+            return [0, 0, 0], [ball(0.22, [math.cos(a) * WHEEL_R, math.sin(a) * WHEEL_R, -0.5], ["#FFE27A", "#FF8FA3", "#9ED8F0"][k % 3], seg=4)
+                               for k in range(n) for a in [2 * math.pi * (k + (L - 1) / 5.0) / n]], "wheel"
+        if uid == "cabins":  # more cabins between the first eight
+            a = 2 * math.pi * (L - 1 + 0.5) / 8
+            return [math.cos(a) * WHEEL_R, math.sin(a) * WHEEL_R, 0], gondola(PALETTE[L - 1]), "cabin"
+        if uid == "motor":
+            items = [[box([1.2, 0.8, 0.9], [0, 0.4, 0], "#6A7B88"), cyl(0.5, 0.3, [0.7, 0.4, 0], "#444444", seg=8, rot=[0, 0, 90])],
+                     [box([0.9, 0.7, 0.7], [0, 0.35, 0], "#F2C84B"), box([0.3, 0.5, 0.3], [0.2, 0.95, 0], "#555555")],
+                     [box([0.06, 0.6, 0.06], [0, 0.3, 0], "#DDDDDD"), box([0.5, 0.3, 0.03], [0.25, 0.5, 0], "#E6604A")]]
+            pos = [[-2.6, 0.3, -1.8], [-3.6, 0, -0.4], [0, 5.3, -1.05]][L - 1]
+            return pos, items[L - 1], None
+    if tile == "MilitaryBase":
+        if uid == "fences":
+            runs = [((0, -3.1), 8.6, True), ((-4.4, 0.8), 7.6, False), ((4.4, 0.8), 7.6, False), ((0, 4.6), 8.6, True),
+                    ((3.4, -3.1), 1.6, True)]
+            (x, z), length, along = runs[L - 1]
+            if L == 5:  # a gate with a striped barrier
+                return [-3.8, 0, -3.1], [box([0.3, 0.9, 0.3], [0, 0.45, 0], "#D8342C"),
+                                         box([1.6, 0.1, 0.1], [0.8, 0.8, 0], "#F2F2F2")] + \
+                    [box([0.3, 0.11, 0.11], [0.2 + 0.6 * k, 0.8, 0], "#D8342C") for k in range(3)], None
+            return [x, 0, z], fence_run(length, along, "#7E8A6A"), None
+        if uid == "watchtower":
+            items = [[box([0.12, 3.0, 0.12], [sx * 0.6, 1.5, sz * 0.6], "#7A5234") for sx in (-1, 1) for sz in (-1, 1)],
+                     [box([1.6, 0.15, 1.6], [0, 3.0, 0], "#8A6A45"), box([1.6, 0.5, 0.06], [0, 3.3, -0.77], "#8A6A45")],
+                     [cone(2.2, 0.8, [0, 3.9, 0], "#55603C", seg=4), box([0.08, 0.8, 0.08], [-0.7, 3.5, -0.7], "#7A5234"),
+                      box([0.08, 0.8, 0.08], [0.7, 3.5, -0.7], "#7A5234")],
+                     [box([0.35, 0.3, 0.4], [0.4, 3.35, -0.7], "#333333"), ball(0.3, [0.4, 3.35, -0.92], "#FFF3B0", seg=5)]]
+            return [-3.6, 0, -2.2], items[L - 1], None
+        if uid == "barracks":
+            return [3.3, 0, 3.4 - 1.7 * (L - 1)] if L < 4 else [-3.3, 0, 3.4], \
+                [box([1.6, 0.9, 1.3], [0, 0.45, 0], "#6E7A48"), cyl(1.3, 1.6, [0, 0.9, 0], "#5E6B3E", seg=6, rot=[0, 0, 90]),
+                 window(0.4, 0.5, 0, 0.3, -0.65, "#3F4630")], None
+        if uid == "armory":
+            items = [crate() + shift(crate(), 0.55) + shift(crate("#8E6B3A", 0.45), 0.27, 0.5),
+                     [box([2.0, 1.0, 1.6], [0, 0.5, 0], "#8C8F84"), box([2.2, 0.2, 1.8], [0, 1.1, 0], "#6D7066"),
+                      window(0.6, 0.6, 0, 0.3, -0.8, "#3A3A3A")],
+                     [box([1.4, 0.5, 2.0], [0, 0.35, 0], "#55603C"), box([0.9, 0.35, 1.0], [0, 0.75, 0.1], "#4E5A33"),
+                      box([0.12, 0.12, 1.2], [0, 0.78, -0.9], "#4E5A33")]]
+            pos = [[4.0, 0, -2.4], [3.6, 0, 0.3], [-3.4, 0, 1.4]][L - 1]
+            return pos, items[L - 1], None
+    if tile == "Reactor":
+        if uid == "sarcophagus":  # arches closing over the hall, one per level
+            return [-1.8 + 0.9 * (L - 1), 3.6, 0.6], [ring(4.2, 0.2, [0, 0, 0], "#8F979E", seg=14, sides=4, rot=[0, 90, 0])], None
+        if uid == "visitorcenter":
+            items = [[box([2.0, 1.4, 1.8], [0, 0.7, 0], "#F2E6D0"), window(1.4, 0.6, 0, 0.7, -0.9, "#8FC3E8")],
+                     [box([2.3, 0.12, 2.1], [0, 1.45, 0], "#3F8F5A")],
+                     sign_board("#3F8F5A", 1.0, 0.5, 0.8),
+                     flowerbed("#F2C84B", 1.2)]
+            pos = [[-4.5, 0, -2.2], [-4.5, 0, -2.2], [-3.2, 0, -4.2], [-5.6, 0, -4.0]][L - 1]
+            return pos, items[L - 1], None
+        if uid == "viewingdeck":
+            items = [[box([0.15, 2.4, 0.15], [sx * 0.55, 1.2, sz * 0.55], "#6A7B88") for sx in (-1, 1) for sz in (-1, 1)],
+                     [box([1.5, 0.12, 1.5], [0, 2.45, 0], "#9B6A3C")],
+                     [box([1.5, 0.35, 0.05], [0, 2.7, -0.72], "#DDDDDD"), box([0.05, 0.35, 1.5], [-0.72, 2.7, 0], "#DDDDDD"),
+                      box([0.05, 0.35, 1.5], [0.72, 2.7, 0], "#DDDDDD")],
+                     [box([0.3, 2.4, 0.08], [0.9, 1.2, 0.2], "#9B6A3C", rot=[0, 0, 20]), ball(0.25, [0, 2.9, 0], "#FFE27A", seg=4)]]
+            return [4.6, 0, -2.5], items[L - 1], None
+        if uid == "museum":
+            items = [[box([2.0, 1.6, 1.8], [0, 0.8, 0], "#E9DFC8")],
+                     [cyl(0.22, 1.5, [-0.7 + 0.7 * k, 0, -1.05], "#F7F2E6", seg=5) for k in range(3)] + [box([2.0, 0.2, 0.4], [0, 1.6, -1.0], "#F0E8D6")],
+                     [gable(2.1, 2.0, [0, 1.7, 0], "#B8AB93", over=0.05)]]
+            return [4.6, 0, 1.6], items[L - 1], None
+        if uid == "nighttours":
+            if L == 1:
+                return [-2.0, 0, -4.4], [box([2.4, 1.0, 1.0], [0, 0.7, 0], "#F2C84B"), box([2.42, 0.35, 0.9], [0, 0.95, 0], "#BFE2F2"),
+                                         cyl(0.45, 0.15, [-0.7, 0.22, -0.45], "#333333", seg=6, rot=[90, 0, 0]),
+                                         cyl(0.45, 0.15, [0.7, 0.22, -0.45], "#333333", seg=6, rot=[90, 0, 0])], None
+            return [2.5, 0, -4.2], shift(lamp(), -0.8) + shift(lamp(), 0.8), None
+    raise SystemExit(f"no upgrade prop for {tile} {uid} level {level}")

@@ -1,0 +1,251 @@
+// The atomic write path under a fault-injecting file layer: the data is written and synced to a
+// temporary file beside the target before the rename, the folder is synced after it, and a
+// failure at any step before the rename leaves the old file whole, no temporary file behind and
+// the failure reported, never success. The three writers built on it report their failures too.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+
+#include "FileCalls.h"
+#include "engine/core/Log.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "engine/storage/Storage.h"
+#include "persistence/LocalStorageSaveService.h"
+#include "sdk/consent/ConsentData.h"
+#include "tests/support/ScratchDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using filecalls::Call;
+using filecalls::Event;
+using ::testing::HasSubstr;
+
+std::vector<std::string> FilesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+struct WriteCase {
+    const char* name;
+    void (*arrange)();
+    bool succeeds;
+    const char* error;  // part of the reason given when it fails
+};
+
+void PrintTo(const WriteCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class AtomicWrite : public ::testing::TestWithParam<WriteCase> {
+  protected:
+    void TearDown() override { filecalls::Stop(); }
+    test::ScratchDir scratch_{"write-order"};
+};
+
+TEST_P(AtomicWrite, SyncsBeforeTheRenameAndKeepsTheOldFileOnFailure) {
+    const WriteCase& c = GetParam();
+    const std::string target = scratch_.File("record.json");
+    const std::string before(3000, 'o');
+    std::string after;
+    for (int i = 0; i < 2000; ++i) after += std::to_string(i) + ",";
+    ASSERT_TRUE(engine::Storage::WriteFileAtomic(target, before));
+
+    filecalls::Watch(scratch_.path());
+    c.arrange();
+    std::string error;
+    bool ok = engine::Storage::WriteFileAtomic(target, after, &error);
+    std::vector<Event> events = filecalls::Events();
+    filecalls::Stop();
+    SCOPED_TRACE(filecalls::Describe(events));
+
+    EXPECT_EQ(ok, c.succeeds) << error;
+    EXPECT_EQ(scratch_.Read("record.json"), c.succeeds ? after : before);
+    EXPECT_EQ(FilesIn(scratch_.path()), std::vector<std::string>{"record.json"}) << "a temporary file stayed";
+    if (!c.succeeds) {
+        EXPECT_THAT(error, HasSubstr(c.error));
+    }
+
+    // The order every outcome keeps: writes, then the file's sync, then the rename, then the
+    // folder's sync; each step only after the one before it went through.
+    const std::string canonicalTarget = fs::weakly_canonical(target).string();
+    const std::string folder = fs::weakly_canonical(scratch_.path()).string();
+    std::string temp;
+    size_t i = 0;
+    for (; i < events.size() && events[i].call == Call::Write; ++i) {
+        if (temp.empty()) temp = events[i].path;
+        EXPECT_EQ(events[i].path, temp) << "the data went to two files";
+    }
+    ASSERT_FALSE(temp.empty()) << "nothing was written";
+    EXPECT_EQ(fs::path(temp).parent_path().string(), folder) << "the temporary file is not beside the target";
+    EXPECT_NE(temp, canonicalTarget) << "the target was written in place";
+    // Loaders know it for what it is when a kill leaves it behind.
+    EXPECT_TRUE(engine::Storage::IsTemporaryFile(fs::path(temp).filename().string())) << temp;
+    bool writesFailed = i > 0 && events[i - 1].failed && events[i - 1].call == Call::Write;
+    if (writesFailed) {
+        EXPECT_EQ(i, events.size()) << "went on after a failed write";
+        return;
+    }
+    ASSERT_LT(i, events.size());
+    EXPECT_EQ(events[i].call, Call::Fsync);
+    EXPECT_EQ(events[i].path, temp) << "the temporary file was not synced before the rename";
+    if (events[i++].failed) {
+        EXPECT_EQ(i, events.size()) << "went on after a failed sync";
+        return;
+    }
+    ASSERT_LT(i, events.size());
+    EXPECT_EQ(events[i].call, Call::Rename);
+    EXPECT_EQ(events[i].path, temp);
+    EXPECT_EQ(events[i].to, canonicalTarget);
+    if (events[i++].failed) {
+        EXPECT_EQ(i, events.size()) << "went on after a failed rename";
+        return;
+    }
+    ASSERT_LT(i, events.size()) << "the folder was not synced after the rename";
+    EXPECT_EQ(events[i].call, Call::Fsync);
+    EXPECT_EQ(events[i].path, folder);
+    EXPECT_EQ(i + 1, events.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, AtomicWrite,
+    ::testing::Values(WriteCase{"Clean", [] {}, true, ""},
+                      WriteCase{"ShortWrites", [] { filecalls::CapWrites(7); }, true, ""},
+                      WriteCase{"InterruptedWrite", [] { filecalls::InterruptNextWrite(); }, true, ""},
+                      WriteCase{"DiskFull",
+                                [] {
+                                    filecalls::Inject({Call::Write, 1, ENOSPC});
+                                },
+                                false, "cannot write"},
+                      WriteCase{"DiskFullLater",
+                                [] {
+                                    filecalls::CapWrites(1000);
+                                    filecalls::Inject({Call::Write, 3, ENOSPC});
+                                },
+                                false, "cannot write"},
+                      WriteCase{"FileSyncFails",
+                                [] {
+                                    filecalls::Inject({Call::Fsync, 1, EIO});
+                                },
+                                false, "cannot sync"},
+                      WriteCase{"RenameFails",
+                                [] {
+                                    filecalls::Inject({Call::Rename, 1, EACCES});
+                                },
+                                false, "cannot replace"},
+                      // The record is in place by then; only its survival of a power cut is in doubt.
+                      WriteCase{"FolderSyncFails",
+                                [] {
+                                    filecalls::Inject({Call::Fsync, 2, EIO});
+                                },
+                                true, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// New folders are synced into their parents, so a record synced inside one cannot lose its
+// folder; folders that exist already cost nothing.
+TEST(NewFolders, AreSyncedIntoTheirParents) {
+    test::ScratchDir scratch("new-folders");
+    const std::string base = fs::weakly_canonical(scratch.path()).string();
+    filecalls::Watch(base);
+    ASSERT_TRUE(engine::Storage::EnsureDirectory(base + "/Saves/Tiles"));
+    std::vector<Event> made = filecalls::Events();
+    ASSERT_TRUE(engine::Storage::EnsureDirectory(base + "/Saves/Tiles"));
+    std::vector<Event> again = filecalls::Events();
+    filecalls::Stop();
+    std::vector<std::string> synced;
+    for (const Event& e : made) {
+        EXPECT_EQ(e.call, Call::Fsync);
+        synced.push_back(e.path);
+    }
+    EXPECT_EQ(synced, (std::vector<std::string>{base, base + "/Saves"}));
+    EXPECT_EQ(again.size(), made.size());
+}
+
+// ---- the writers built on it -----------------------------------------------------------------
+
+class WritersUnderFaults : public ::testing::Test {
+  protected:
+    void SetUp() override { previous_ = engine::Storage::persistentDataPath(); }
+    void TearDown() override {
+        filecalls::Stop();
+        engine::Storage::SetPersistentDataPath(previous_);
+        engine::PlayerPrefs::Reload();
+    }
+    test::ScratchDir scratch_{"writers"};
+    std::string previous_;
+    engine::LogCapture log_;
+};
+
+struct Coins {
+    double coins = 0;
+};
+void to_json(nlohmann::ordered_json& j, const Coins& c) {
+    j["coins"] = c.coins;
+}
+void from_json(const nlohmann::json& j, Coins& c) {
+    c.coins = j.at("coins").get<double>();
+}
+
+TEST_F(WritersUnderFaults, AFailedSaveKeepsTheRecordAndSaysSo) {
+    LocalStorageSaveService service(scratch_.File("Saves"));
+    service.Initialize(BuildVersionData(VersionNumber(1, 0), 1));
+    service.Save(Coins{250}, "Player");
+    for (Call call : {Call::Write, Call::Fsync, Call::Rename}) {
+        log_.Clear();
+        filecalls::Watch(scratch_.path());
+        filecalls::Inject({call, 1, EIO});
+        service.Save(Coins{4000}, "Player");
+        filecalls::Stop();
+        EXPECT_TRUE(log_.Contains(engine::LogLevel::Error, "Can't write save data"))
+            << static_cast<int>(call);
+        EXPECT_FALSE(log_.Contains("Saved: Player")) << static_cast<int>(call);
+        std::optional<Coins> loaded;
+        ASSERT_TRUE(service.TryToLoad("Player", loaded));
+        EXPECT_EQ(loaded->coins, 250);
+        EXPECT_EQ(FilesIn(scratch_.File("Saves")), std::vector<std::string>{"Player.data"});
+    }
+}
+
+TEST_F(WritersUnderFaults, AFailedPreferenceSaveKeepsTheFileAndSaysSo) {
+    engine::Storage::SetPersistentDataPath(scratch_.path());
+    engine::PlayerPrefs::Reload();
+    engine::PlayerPrefs::SetInt("volume", 3);
+    ASSERT_TRUE(engine::PlayerPrefs::Save());
+    engine::PlayerPrefs::SetInt("volume", 9);
+    filecalls::Watch(scratch_.path());
+    filecalls::Inject({Call::Fsync, 1, EIO});
+    EXPECT_FALSE(engine::PlayerPrefs::Save());
+    filecalls::Stop();
+    EXPECT_TRUE(log_.Contains(engine::LogLevel::Error, "PlayerPrefs: cannot save"));
+    engine::PlayerPrefs::Reload();
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("volume"), 3);
+    EXPECT_EQ(FilesIn(scratch_.path()), std::vector<std::string>{"prefs.json"});
+}
+
+TEST_F(WritersUnderFaults, AFailedConsentSaveKeepsTheFileAndSaysSo) {
+    using OrvikSDK::ConsentData;
+    using OrvikSDK::ConsentFileManager;
+    engine::Storage::SetPersistentDataPath(scratch_.path());
+    ConsentData given;
+    given.ApplicableLaw = "GDPR";
+    given.ConsentStatus = ConsentData::Status::OPTIN;
+    given.ModuleStatus.Set("analytics", true);
+    ASSERT_TRUE(ConsentFileManager::SaveConsent(given));
+    ConsentData changed = given;
+    changed.ConsentStatus = ConsentData::Status::OPTOUT;
+    filecalls::Watch(scratch_.path());
+    filecalls::Inject({Call::Rename, 1, EACCES});
+    EXPECT_FALSE(ConsentFileManager::SaveConsent(changed));
+    filecalls::Stop();
+    EXPECT_TRUE(log_.Contains(engine::LogLevel::Error, "Can't save the consent"));
+    ConsentData loaded;
+    ConsentFileManager::LoadConsent(loaded);
+    EXPECT_EQ(loaded.ConsentStatus, ConsentData::Status::OPTIN);
+    EXPECT_EQ(FilesIn(scratch_.File(".OrvikSDK")), std::vector<std::string>{"user_consent.save"});
+}
+
+}  // namespace

@@ -1,0 +1,434 @@
+#include "soak/Soak.h"
+
+#include <cmath>
+#include <cstdio>
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <random>
+
+#include "app/lib/Options.h"
+#include "app/lib/Platform.h"
+#include "app/lib/ScriptPlayer.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/render/RenderSystem.h"
+#include "game/economy/ICurrencyHolder.h"
+#include "game/economy/TileView.h"
+#include "game/world/ActionArea.h"
+#include "game/world/CharacterContext.h"
+#include "game/world/SquadManager.h"
+#include "game/world/VorskCharactersController.h"
+#include "ioc/Context.h"
+#include "rendering/outline/OutlinePipeline.h"
+#include "soak/Invariants.h"
+#include "ui/windows/BaseWindow.h"
+
+namespace soak {
+
+namespace fs = std::filesystem;
+
+bool ExpectedError(const std::string&) {
+    return false;
+}
+
+namespace {
+
+constexpr int kBootFrames = 600;
+constexpr size_t kRecentActions = 16;
+// Coins are topped up to this before a purchase, so buying is always possible.
+constexpr double kCoinsForShopping = 200000;
+
+std::string Fixed(double v, int decimals = 2) {
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+    return buf;
+}
+
+std::string Quote(const std::string& name) {
+    return "\"" + name + "\"";
+}
+
+// A warning without the player's script line ("soak:12: "), so the same warning counts as one.
+std::string Grouped(std::string_view text) {
+    if (text.rfind("soak:", 0) == 0) {
+        const size_t end = text.find(": ", 5);
+        if (end != std::string_view::npos) text.remove_prefix(end + 2);
+    }
+    return std::string(text.substr(0, 160));
+}
+
+// Records the log: error lines become failures at the next check, warnings are counted.
+class LogWatch {
+  public:
+    explicit LogWatch(bool echo)
+        : id_(engine::Log::AddSink([this, echo](engine::LogLevel level, std::string_view text) {
+              if (echo)
+                  std::fprintf(stderr, "[%c] %8.3f %.*s\n", "IWE"[static_cast<int>(level)],
+                               engine::Time::time(), static_cast<int>(text.size()), text.data());
+              if (level == engine::LogLevel::Error)
+                  errors_.emplace_back(text);
+              else if (level == engine::LogLevel::Warning)
+                  ++warnings_[Grouped(text)];
+          })) {}
+    ~LogWatch() { engine::Log::RemoveSink(id_); }
+    LogWatch(const LogWatch&) = delete;
+    LogWatch& operator=(const LogWatch&) = delete;
+
+    std::vector<std::string> TakeErrors() { return std::exchange(errors_, {}); }
+    const std::map<std::string, int>& warnings() const { return warnings_; }
+
+  private:
+    int id_;
+    std::vector<std::string> errors_;
+    std::map<std::string, int> warnings_;
+};
+
+// The seeded player: picks what to do next from what the scene offers and turns it into script
+// commands, which go through the script player to the input queue and the application's
+// notifications, as a scripted run's would.
+class Player {
+  public:
+    Player(uint32_t seed, engine::Engine& engine)
+        : rng_(seed ^ 0x5eed5eedu), engine_(engine), target_(engine) {}
+
+    // Plays what is due; picks the next action when the last has ended and its pause is over.
+    void Tick(double now, SoakReport& report) {
+        if (script_ && !script_->finished()) {
+            script_->Tick(now);
+            return;
+        }
+        if (now < nextAt_) return;
+        nextAt_ = now + Uniform(0.2, 3.0);  // a wait sets a longer pause
+        Choose(now, report);
+        if (script_) script_->Tick(now);
+    }
+
+    // Set when the last action asked for the game scene to be loaded again.
+    bool TakeReload() { return std::exchange(reload_, false); }
+
+  private:
+    double Uniform(double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng_); }
+    int Index(size_t n) { return static_cast<int>(std::uniform_int_distribution<size_t>(0, n - 1)(rng_)); }
+    bool Chance(double p) { return Uniform(0, 1) < p; }
+    template <class T>
+    const T& Pick(const std::vector<T>& list) {
+        return list[static_cast<size_t>(Index(list.size()))];
+    }
+
+    app::ScriptCommand Command(app::ScriptCommandKind kind, double time) {
+        app::ScriptCommand c;
+        c.kind = kind;
+        c.time = time;
+        c.line = ++line_;
+        return c;
+    }
+    engine::Vector2 RandomScreenPoint() {
+        return {static_cast<float>(Uniform(0, engine::Screen::width())),
+                static_cast<float>(Uniform(0, engine::Screen::height()))};
+    }
+
+    std::vector<std::string> Buildings() const {
+        std::vector<std::string> names;
+        for (auto* t : engine_.FindObjectsOfType<TileView>()) names.push_back(t->gameObject().name());
+        return names;
+    }
+    std::vector<std::string> SquadCharacters() const {
+        std::vector<std::string> names;
+        for (auto* s : engine_.FindObjectsOfType<SquadManager>())
+            for (CharacterContext* c : s->Characters())
+                if (c && c->gameObject().activeInHierarchy()) names.push_back(c->gameObject().name());
+        return names;
+    }
+    std::vector<std::string> DropAreas() const {
+        std::vector<std::string> names;
+        for (auto* a : engine_.FindObjectsOfType<ActionArea>())
+            if (a->areaTrigger) names.push_back(a->gameObject().name());
+        return names;
+    }
+
+    bool PopupOpen() const {
+        for (auto* w : engine_.FindObjectsOfType<BaseWindow>())
+            if (w->WindowLayer() == WindowLayers::Popup) return true;
+        return false;
+    }
+
+    void TopUpCoins() {
+        auto holder = CurrencyHolder();
+        if (holder && holder->coinsAmount() < kCoinsForShopping) holder->SetCoinsAmount(kCoinsForShopping);
+    }
+
+    void Choose(double now, SoakReport& report) {
+        using K = app::ScriptCommandKind;
+        app::Script script;
+        script.file = "soak";
+        auto& cmds = script.commands;
+        std::string what;
+        // Weights: the drags and the popups are what the game is about; the rest is the noise a
+        // player adds (stray taps, the wheel, leaving the app, a reload).
+        static const std::vector<std::pair<const char*, int>> kActions = {
+            {"tap-building", 18}, {"drag-to-area", 22}, {"drag-to-point", 10}, {"buy", 14},
+            {"close-popup", 9},   {"escape", 3},        {"statistics", 5},     {"tap", 6},
+            {"wheel", 3},         {"focus", 4},         {"pause", 2},          {"reload", 1},
+            {"wait", 8},
+        };
+        int total = 0;
+        for (auto& [name, weight] : kActions) total += weight;
+        int roll = Index(static_cast<size_t>(total));
+        std::string kind;
+        for (auto& [name, weight] : kActions) {
+            if (roll < weight) {
+                kind = name;
+                break;
+            }
+            roll -= weight;
+        }
+        if (kind == "tap-building") {
+            auto names = Buildings();
+            if (names.empty()) return;
+            auto c = Command(K::TapObject, now);
+            c.name = Pick(names);
+            what = "tap-object " + Quote(c.name);
+            cmds.push_back(c);
+        } else if (kind == "drag-to-area" || kind == "drag-to-point") {
+            auto squads = SquadCharacters();
+            if (squads.empty()) return;
+            const std::string from = Pick(squads);
+            const double duration = Uniform(0.3, 1.5);
+            if (kind == "drag-to-area") {
+                auto areas = DropAreas();
+                if (areas.empty()) return;
+                auto c = Command(K::DragObject, now);
+                c.name = from;
+                c.toName = Pick(areas);
+                c.duration = duration;
+                what = "drag-object " + Quote(from) + " " + Quote(c.toName) + " " + Fixed(duration);
+                cmds.push_back(c);
+            } else {
+                std::string problem;
+                auto start = target_.ObjectScreenPoint(from, problem);
+                if (!start) return;
+                auto c = Command(K::Drag, now);
+                c.from = *start;
+                c.to = RandomScreenPoint();
+                c.duration = duration;
+                what = "drag " + Quote(from) + " to " + Fixed(c.to.x, 0) + "," + Fixed(c.to.y, 0);
+                cmds.push_back(c);
+            }
+        } else if (kind == "buy") {
+            // With no popup open, a building is tapped first so that there is something to buy.
+            TopUpCoins();
+            double at = now;
+            if (!PopupOpen()) {
+                auto names = Buildings();
+                if (names.empty()) return;
+                auto tap = Command(K::TapObject, now);
+                tap.name = Pick(names);
+                what = "tap-object " + Quote(tap.name) + ", then ";
+                cmds.push_back(tap);
+                at += Uniform(1.5, 2.5);  // the camera flies to the building before the popup opens
+            }
+            for (int n = 1 + Index(3); n > 0; --n) {
+                auto c = Command(K::Click, at);
+                c.name = "BuyButton";  // the popup lists one upgrade at a time
+                what += "click " + c.name + " ";
+                cmds.push_back(c);
+                at += Uniform(0.15, 1.0);
+            }
+        } else if (kind == "close-popup") {
+            auto c = Command(K::Click, now);
+            c.name = "CloseButton";
+            what = "click CloseButton";
+            cmds.push_back(c);
+        } else if (kind == "escape") {
+            auto c = Command(K::Key, now);
+            c.name = "escape";
+            what = "key escape";
+            cmds.push_back(c);
+        } else if (kind == "statistics") {
+            auto c = Command(K::Click, now);
+            c.name = "StatisticsButton";
+            what = "click StatisticsButton";
+            cmds.push_back(c);
+        } else if (kind == "tap") {
+            auto c = Command(K::Tap, now);
+            c.from = RandomScreenPoint();
+            what = "tap " + Fixed(c.from.x, 0) + "," + Fixed(c.from.y, 0);
+            cmds.push_back(c);
+        } else if (kind == "wheel") {
+            auto c = Command(K::Wheel, now);
+            c.delta = static_cast<float>(Uniform(-3, 3));
+            what = "wheel " + Fixed(c.delta);
+            cmds.push_back(c);
+        } else if (kind == "focus" || kind == "pause") {
+            const K k = kind == "focus" ? K::Focus : K::Pause;
+            const bool lose = kind == "focus";  // focus false, or pause true, comes first
+            const double away = Uniform(0.05, 4.0);
+            auto off = Command(k, now);
+            off.flag = !lose;
+            auto on = Command(k, now + away);
+            on.flag = lose;
+            what = kind + " away for " + Fixed(away) + " s";
+            cmds.push_back(off);
+            cmds.push_back(on);
+        } else if (kind == "reload") {
+            reload_ = true;
+            what = "reload the game scene";
+        } else {
+            nextAt_ = now + Uniform(1, 10);
+            what = "wait";
+        }
+        ++report.actions[kind];
+        report.recentActions.push_back(Fixed(engine::Time::time()) + " s: " + what);
+        if (report.recentActions.size() > kRecentActions)
+            report.recentActions.erase(report.recentActions.begin());
+        if (cmds.empty()) {
+            script_.reset();
+            return;
+        }
+        script_.emplace(std::move(script), target_);
+    }
+
+    std::mt19937 rng_;
+    engine::Engine& engine_;
+    app::EngineScriptTarget target_;
+    std::optional<app::ScriptPlayer> script_;
+    double nextAt_ = 0;
+    int line_ = 0;
+    bool reload_ = false;
+};
+
+class Run {
+  public:
+    Run(const SoakOptions& options, SoakReport& report)
+        : options_(options),
+          report_(report),
+          log_(options.echoLog),
+          game_(options.assetsDir, options.dataDir, options.seed, options.dt) {}
+
+    void Play() {
+        std::string problem;
+        if (!game_.Boot(problem)) return Fail({problem});
+        if (!Check()) return;
+        engine::Engine& engine = game_.engine();
+        Player player(options_.seed, engine);
+        const double span = options_.minutes * 60.0;
+        // Game time may stand still (a pause); the run still ends, as a failure, if it stalls.
+        const double unscaledLimit = span * 4 + 120;
+        int lastSecond = static_cast<int>(std::floor(engine::Time::time()));
+        int reloadFrames = -1;  // frames since a reload, while the game scene is not back
+        while (engine::Time::time() < span) {
+            const double now = engine::Time::unscaledTime() + options_.dt;
+            player.Tick(now, report_);
+            if (player.TakeReload() && InGame(engine)) {
+                ++report_.reloads;
+                engine.scenes().LoadScene("Game");
+                reloadFrames = 0;
+            }
+            engine.Step(options_.dt);
+            if (reloadFrames >= 0) {
+                if (InGame(engine))
+                    reloadFrames = -1;
+                else if (++reloadFrames > kBootFrames)
+                    return Fail({"the game scene did not come back after a reload"});
+            }
+            const int second = static_cast<int>(std::floor(engine::Time::time()));
+            if (second != lastSecond) {
+                lastSecond = second;
+                if (!Check()) return;
+            }
+            if (engine::Time::unscaledTime() > unscaledLimit)
+                return Fail({"game time stalls: " + Fixed(engine::Time::time()) + " s of game time after " +
+                             Fixed(engine::Time::unscaledTime()) + " s"});
+        }
+    }
+
+    void Finish() {
+        report_.gameTime = engine::Time::time();
+        report_.unscaledTime = engine::Time::unscaledTime();
+        report_.frames = engine::Time::frameCount();
+        report_.warnings = log_.warnings();
+        if (auto holder = CurrencyHolder()) report_.coins = holder->coinsAmount();
+    }
+
+  private:
+    bool Check() {
+        ++report_.checks;
+        std::vector<std::string> broken = invariants_.Check(game_.engine());
+        for (std::string& e : log_.TakeErrors())
+            if (!ExpectedError(e)) broken.push_back("error logged: " + e);
+        if (auto* controller = engine::FindFirstObjectOfType<VorskCharactersController>())
+            report_.maxVisitors =
+                std::max(report_.maxVisitors, static_cast<int>(controller->charactersInScene().size()));
+        if (!broken.empty()) {
+            Fail(broken);
+            return false;
+        }
+        return true;
+    }
+
+    void Fail(const std::vector<std::string>& what) {
+        const std::string at = "game time " + Fixed(engine::Time::time()) + " s (frame " +
+                               std::to_string(engine::Time::frameCount()) + "): ";
+        for (const std::string& w : what) report_.failures.push_back(at + w);
+    }
+
+    const SoakOptions& options_;
+    SoakReport& report_;
+    LogWatch log_;  // before the game, so the boot's lines are seen too
+    BootedGame game_;
+    Invariants invariants_;
+};
+
+}  // namespace
+
+BootedGame::BootedGame(const std::string& assetsDir, const std::string& dataDir, uint32_t seed, double dt)
+    : assetsDir_(assetsDir), dataDir_(dataDir), dt_(dt) {
+    std::error_code ec;
+    fs::remove_all(dataDir_, ec);
+    ioc::Context::ResetFirstContext();
+    engine::EngineOptions engineOptions;
+    engineOptions.headless = true;
+    engineOptions.seed = seed;
+    engine_ = std::make_unique<engine::Engine>(engineOptions);
+}
+
+BootedGame::~BootedGame() {
+    engine::RenderSystem::Uninstall();
+    engine_.reset();
+}
+
+bool BootedGame::Boot(std::string& problem) {
+    std::error_code ec;
+    fs::create_directories(dataDir_, ec);
+    if (ec) {
+        problem = "cannot create the data folder " + dataDir_ + ": " + ec.message();
+        return false;
+    }
+    app::AppOptions appOptions;
+    app::InstallModules(*engine_, appOptions, assetsDir_, dataDir_, false);
+    // The renderer runs its passes without drawing, with the game's features as the app adds them.
+    rendering::AddOutlineFeatures(engine::RenderSystem::Install(*engine_, nullptr));
+    engine_->scenes().LoadScene(0);
+    for (int i = 0; i < kBootFrames && !InGame(*engine_); ++i) engine_->Step(dt_);
+    if (!InGame(*engine_)) {
+        problem = "the game scene never became active during the boot";
+        return false;
+    }
+    return true;
+}
+
+SoakReport RunSoak(const SoakOptions& options) {
+    SoakReport report;
+    Run run(options, report);
+    run.Play();
+    run.Finish();
+    return report;
+}
+
+}  // namespace soak
