@@ -407,7 +407,8 @@ std::shared_ptr<ConfigAsset> LoadConfigAsset(const std::string& path, std::strin
         return fail(fileName + ": unknown configuration asset type '" + typeName + "'");
     if (!type->createConfig) return fail(fileName + ": " + typeName + " is abstract and cannot be loaded");
     std::shared_ptr<ConfigAsset> asset = type->createConfig();
-    if (auto [entry, added] = s.fieldResets.try_emplace(std::type_index(typeid(*asset))); added) {
+    const ConfigAsset& made = *asset;
+    if (auto [entry, added] = s.fieldResets.try_emplace(std::type_index(typeid(made))); added) {
         entry->second.cast = type->castConfig;
         for (const FieldInfo& f : type->allFields())
             if (f.reset) entry->second.resets.push_back(f.reset);

@@ -2,42 +2,20 @@
 // only writes values. Counts every allocation of this test binary through operator new.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include "tests/support/CountingNew.h"
+
 #include <vector>
 
 #include "engine/core/Engine.h"
 #include "tween/Shortcuts.h"
 #include "tween/Tween.h"
 
-// GCC (optimising) pairs the replaced operators with the library's and warns; they match here.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-void* operator new(std::size_t n) {
-    ++g_allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-
 namespace {
 
 using namespace engine;
 
 long AllocationsOver(Engine& engine, int frames) {
-    long before = g_allocations.load();
-    engine.RunFrames(frames);
-    return g_allocations.load() - before;
+    return test::AllocationsDuring([&] { engine.RunFrames(frames); });
 }
 
 TEST(TweenAllocation, SteadyStateFramesAllocateNothingMoreThanTheEngine) {

@@ -3,9 +3,7 @@
 // outline passes and their command lists all run).
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include "tests/support/CountingNew.h"
 
 #include "engine/assets/Resources.h"
 #include "engine/core/Engine.h"
@@ -15,25 +13,6 @@
 #include "engine/render/Renderer.h"
 #include "rendering/outline/OrvikFoamOutlineFeature.h"
 #include "rendering/outline/OrvikOutlineFeature.h"
-
-namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-// malloc/free behind new/delete on purpose: the counter must not allocate itself.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 using namespace engine;
 
@@ -66,11 +45,9 @@ class SteadyRenderFrame : public ::testing::Test {
 
     // Renders `frames` frames and returns the allocations made inside them.
     long CountRenderAllocations(int frames) {
-        g_allocations = 0;
-        g_counting = true;
-        for (int i = 0; i < frames; ++i) render->Render();
-        g_counting = false;
-        return g_allocations.load();
+        return test::AllocationsDuring([&] {
+            for (int i = 0; i < frames; ++i) render->Render();
+        });
     }
 
     Engine engine;

@@ -3,9 +3,8 @@
 // radial images and rich texts (surface order, geometry into reused buffers, cached layouts).
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include "tests/support/CountingNew.h"
+
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -14,25 +13,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLayout.h"
 #include "engine/ui/UiMesh.h"
-
-namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-// malloc/free behind new/delete on purpose: the counter must not allocate itself.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 using namespace engine;
 
@@ -92,11 +72,10 @@ TEST(SteadyUiFrame, GeometryLayoutsAndOrderAllocateNothing) {
     ASSERT_EQ(surfaces.size(), 2u);
     ASSERT_GT(glyphs, 20u) << "the fonts are needed";
 
-    g_allocations = 0;
-    g_counting = true;
-    for (int i = 0; i < 10; ++i) frame();
-    g_counting = false;
-    EXPECT_EQ(g_allocations.load(), 0);
+    EXPECT_EQ(test::AllocationsDuring([&] {
+                  for (int i = 0; i < 10; ++i) frame();
+              }),
+              0);
     for (Text* text : texts) EXPECT_EQ(text->layoutCache->builds, 1u);
 }
 
