@@ -1,5 +1,9 @@
 #include "Fuzz.h"
 
+#include <fstream>
+
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -199,6 +203,23 @@ std::string Nested(std::string_view open, std::string_view close, int depth, std
     out += inner;
     for (int i = 0; i < depth; ++i) out += close;
     return out;
+}
+
+std::filesystem::path ScratchRoot() {
+    namespace fs = std::filesystem;
+    static const fs::path root = [] {
+        fs::path r = fs::temp_directory_path() / ("vorsk-robust-" + std::to_string(::getpid()));
+        fs::remove_all(r);
+        fs::create_directories(r);
+        return r;
+    }();
+    return root;
+}
+
+void WriteFile(const std::filesystem::path& file, std::string_view text) {
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary | std::ios::trunc)
+        .write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
 }  // namespace robust

@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 // Deterministic input generation for the robustness suite and the libFuzzer targets: a seeded
 // mutator over seed inputs, and the check that a target reports a broken rule through.
 #include <cstdint>
@@ -48,5 +49,9 @@ class Mutator {
 
 // `depth` levels of `open` ... `close` around `inner`: "[[[1]]]".
 std::string Nested(std::string_view open, std::string_view close, int depth, std::string_view inner = "");
+
+// The process's scratch folder (made empty on first use) and a whole-file write into it.
+std::filesystem::path ScratchRoot();
+void WriteFile(const std::filesystem::path& file, std::string_view text);
 
 }  // namespace robust

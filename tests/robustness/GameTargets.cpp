@@ -52,22 +52,6 @@ namespace {
 
 // ---- folders ---------------------------------------------------------------------------------
 
-fs::path Scratch() {
-    static const fs::path root = [] {
-        fs::path r = fs::temp_directory_path() / ("vorsk-robust-game-" + std::to_string(::getpid()));
-        fs::remove_all(r);
-        fs::create_directories(r);
-        return r;
-    }();
-    return root;
-}
-
-void WriteFile(const fs::path& file, std::string_view text) {
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary | std::ios::trunc)
-        .write(text.data(), static_cast<std::streamsize>(text.size()));
-}
-
 std::string ReadFile(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     std::ostringstream s;
@@ -88,7 +72,8 @@ const fs::path& ShippedRoot() {
 // the folders on the way to that file are real, with links to their other entries.
 class Overlay {
   public:
-    explicit Overlay(const std::string& file) : root_(Scratch() / ("overlay-" + Slug(file))), file_(file) {
+    explicit Overlay(const std::string& file)
+        : root_(ScratchRoot() / ("overlay-" + Slug(file))), file_(file) {
         fs::remove_all(root_);
         fs::path shipped = ShippedRoot();
         fs::path here = root_;
@@ -354,7 +339,7 @@ void from_json(const nlohmann::json& j, Note& n) {
 // ---- targets ---------------------------------------------------------------------------------
 
 void ConsentFileText(std::string_view text) {
-    const fs::path dir = Scratch() / "consent";
+    const fs::path dir = ScratchRoot() / "consent";
     fs::remove_all(dir);
     engine::Storage::SetPersistentDataPath(dir.string());
     WriteFile(OrvikSDK::ConsentFileManager::FullPath(), text);
@@ -376,11 +361,11 @@ void ConsentFileText(std::string_view text) {
                                             OrvikSDK::SerializableConsentData::From(again).ToJson().dump(
                                                 -1, ' ', false, nlohmann::json::error_handler_t::replace));
     }
-    engine::Storage::SetPersistentDataPath((Scratch() / "idle").string());
+    engine::Storage::SetPersistentDataPath((ScratchRoot() / "idle").string());
 }
 
 void WindowListText(std::string_view text) {
-    const fs::path dir = Scratch() / "windows";
+    const fs::path dir = ScratchRoot() / "windows";
     WriteFile(dir / (std::string(WindowsConstPath::FilePath) + WindowsConstPath::FileJson), text);
     const fs::path previous = fs::current_path();
     fs::current_path(dir);
@@ -493,7 +478,7 @@ void GeolocationAnswer(std::string_view response) {
 void BuildNumberText(std::string_view text) {
     Restore restore;
     OverlayFor("BuildPipeline/buildNumber.txt").Use(text);
-    const fs::path saves = Scratch() / "build-saves";
+    const fs::path saves = ScratchRoot() / "build-saves";
     fs::remove_all(saves);
     engine::Engine engine;
     engine::LogCapture log;

@@ -126,21 +126,6 @@ const auto kSink = engine::RegisterComponent<Sink>("Sink", [](auto& f) {
 
 // ---- folders ---------------------------------------------------------------------------------
 
-fs::path ScratchRoot() {
-    static const fs::path root = [] {
-        fs::path r = fs::temp_directory_path() / ("vorsk-robust-" + std::to_string(::getpid()));
-        fs::remove_all(r);
-        fs::create_directories(r);
-        return r;
-    }();
-    return root;
-}
-
-void WriteFile(const fs::path& file, std::string_view text) {
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
-}
-
 std::string ReadFile(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     std::ostringstream s;
