@@ -65,7 +65,21 @@ void Mesh::Append(const Mesh& other, const Matrix4& m, int subMesh, Color tint) 
     }
     for (const auto& indices : other.subMeshes)
         for (uint32_t idx : indices) subMeshes[subMesh].push_back(base + idx);
-    RecalculateBounds();
+    // Grow the bounds by the new vertices only: a mesh file of many parts would otherwise rescan
+    // every earlier part on each append.
+    if (base < vertices.size()) {
+        Vector3 lo = vertices[base], hi = vertices[base];
+        if (base > 0) {
+            lo = glm::min(lo, bounds_.min());
+            hi = glm::max(hi, bounds_.max());
+        }
+        for (size_t i = base; i < vertices.size(); ++i) {
+            lo = glm::min(lo, vertices[i]);
+            hi = glm::max(hi, vertices[i]);
+        }
+        bounds_.center = (lo + hi) * 0.5f;
+        bounds_.extents = (hi - lo) * 0.5f;
+    }
     MarkChanged();
 }
 
