@@ -154,7 +154,8 @@ Bounds SpriteRenderer::bounds() const {
 }
 
 Bounds ParticleSystemRenderer::bounds() const {
-    auto* ps = GetComponent<ParticleSystem>();
+    ParticleSystem* ps = system_.get();
+    if (!ps) system_ = ps = GetComponent<ParticleSystem>();
     if (!ps || ps->particles().empty()) return Renderer::bounds();
     bool local = ps->main.simulationSpace == ParticleSystemSimulationSpace::Local;
     Matrix4 m = transform().localToWorldMatrix();

@@ -88,9 +88,15 @@ class SpriteRenderer : public Renderer {
 };
 
 // Drawn by the particle system's renderer; materials come from here, particles from the system.
+class ParticleSystem;
+
 class ParticleSystemRenderer : public Renderer {
   public:
     Bounds bounds() const override;
+
+  private:
+    // The system beside it, found once: bounds are asked per camera every frame.
+    mutable Ref<ParticleSystem> system_;
 };
 
 enum class LightType { Directional, Point };
