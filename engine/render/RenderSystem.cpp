@@ -172,6 +172,9 @@ void RenderSystem::Render() {
     stats_.featureSeconds.resize(features_.size());
     std::fill(stats_.featureSeconds.begin(), stats_.featureSeconds.end(), 0.0);
     backend_->BeginFrame(w, h);
+    // One count for every render system, so a renderer never keeps a stamp from another one.
+    static uint64_t renderedFrames = 0;
+    frame_ = ++renderedFrames;
     for (Renderer* r : Renderer::all()) r->SetVisibleInternal(false);
 
     Camera::AllCameras(cameras_);
@@ -181,7 +184,7 @@ void RenderSystem::Render() {
         Matrix4 vp = cam->projectionMatrix() * cam->worldToCameraMatrix();
         for (Renderer* r : Renderer::all()) {
             if (r->isVisible() || !Drawable(*r, *cam)) continue;
-            if (IsVisibleTo(r->bounds(), vp))
+            if (IsVisibleTo(r->FrameBoundsInternal(frame_), vp))
                 r->SetVisibleInternal(true);
             else
                 ++stats_.renderersCulled;
@@ -198,14 +201,14 @@ void RenderSystem::Render() {
 void RenderSystem::RunPasses(RenderPassEvent from, RenderPassEvent to, ScriptableRenderContext& ctx,
                              RenderingData& data) {
     using Clock = std::chrono::steady_clock;
-    for (size_t i = 0; i < sortedPasses_.size(); ++i) {
-        ScriptableRenderPass* pass = sortedPasses_[i];
+    for (const QueuedPass& queued : sortedPasses_) {
+        ScriptableRenderPass* pass = queued.pass;
         if (pass->renderPassEvent <= from || pass->renderPassEvent > to) continue;
         if (finishForTiming) backend_->Finish();
         auto start = Clock::now();
         pass->Execute(ctx, data);
         if (finishForTiming) backend_->Finish();
-        const int feature = passFeature_[i];
+        const int feature = queued.feature;
         if (feature >= 0 && feature < static_cast<int>(stats_.featureSeconds.size()))
             stats_.featureSeconds[feature] += std::chrono::duration<double>(Clock::now() - start).count();
     }
@@ -236,7 +239,7 @@ void RenderSystem::RenderCamera(Camera& cam, int, int) {
     int order = 0;
     for (Renderer* r : Renderer::all()) {
         if (!r->isVisible() || !Drawable(*r, cam)) continue;
-        const Bounds bounds = r->bounds();
+        const Bounds& bounds = r->FrameBoundsInternal(frame_);
         if (!IsVisibleTo(bounds, vp)) continue;
         if (dynamic_cast<ParticleSystemRenderer*>(r)) continue;  // drawn with the particles
         DrawItem item;
@@ -270,20 +273,19 @@ void RenderSystem::RenderCamera(Camera& cam, int, int) {
         }
     }
     // std::sort takes no buffer; the renderer order breaks ties, so the result is the same each frame.
-    std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
-        const int qa = a.material->renderQueue(), qb = b.material->renderQueue();
-        if (qa != qb) return qa < qb;
-        if (a.distance != b.distance) return a.distance < b.distance;
-        if (a.order != b.order) return a.order < b.order;
-        return a.subMesh < b.subMesh;
-    });
-    std::sort(transparent_.begin(), transparent_.end(), [](const DrawItem& a, const DrawItem& b) {
-        const int qa = a.material->renderQueue(), qb = b.material->renderQueue();
-        if (qa != qb) return qa < qb;
-        if (a.distance != b.distance) return a.distance > b.distance;
-        if (a.order != b.order) return a.order < b.order;
-        return a.subMesh < b.subMesh;
-    });
+    // Opaque front to back, transparent back to front.
+    auto drawOrder = [](bool backToFront) {
+        return [backToFront](const DrawItem& a, const DrawItem& b) {
+            const int qa = a.material->renderQueue(), qb = b.material->renderQueue();
+            if (qa != qb) return qa < qb;
+            if (a.distance != b.distance)
+                return backToFront ? a.distance > b.distance : a.distance < b.distance;
+            if (a.order != b.order) return a.order < b.order;
+            return a.subMesh < b.subMesh;
+        };
+    };
+    std::sort(opaque_.begin(), opaque_.end(), drawOrder(false));
+    std::sort(transparent_.begin(), transparent_.end(), drawOrder(true));
 
     RenderingData data;
     data.cameraData.camera = &cam;
@@ -291,23 +293,16 @@ void RenderSystem::RenderCamera(Camera& cam, int, int) {
     data.cameraData.cameraTargetDescriptor.height = cam.pixelHeight();
     renderer_.Reset();
     sortedPasses_.clear();
-    passFeature_.clear();
     for (size_t i = 0; i < features_.size(); ++i) {
         if (!features_[i]->isActive) continue;
         features_[i]->AddRenderPasses(renderer_, data);
-        for (size_t p = sortedPasses_.size(); p < renderer_.passes().size(); ++p) {
-            sortedPasses_.push_back(renderer_.passes()[p]);
-            passFeature_.push_back(static_cast<int>(i));
-        }
+        for (size_t p = sortedPasses_.size(); p < renderer_.passes().size(); ++p)
+            sortedPasses_.push_back({renderer_.passes()[p], static_cast<int>(i)});
     }
-    // Sort the passes with their feature indices: by event, features' order kept.
-    for (size_t i = 1; i < sortedPasses_.size(); ++i)
-        for (size_t j = i; j > 0 && static_cast<int>(sortedPasses_[j]->renderPassEvent) <
-                                        static_cast<int>(sortedPasses_[j - 1]->renderPassEvent);
-             --j) {
-            std::swap(sortedPasses_[j], sortedPasses_[j - 1]);
-            std::swap(passFeature_[j], passFeature_[j - 1]);
-        }
+    // By event, the features' order kept among equal events.
+    InsertionSort(sortedPasses_, [](const QueuedPass& a, const QueuedPass& b) {
+        return static_cast<int>(a.pass->renderPassEvent) < static_cast<int>(b.pass->renderPassEvent);
+    });
 
     ScriptableRenderContext ctx(backend_.get());
     if (capture_) ctx.SetCapture(&captured_);

@@ -152,8 +152,12 @@ class RenderSystem {
     std::unique_ptr<IRenderBackend> backend_;
     std::vector<std::shared_ptr<ScriptableRendererFeature>> features_;
     ScriptableRenderer renderer_;
-    std::vector<ScriptableRenderPass*> sortedPasses_;
-    std::vector<int> passFeature_;  // feature index of each sorted pass
+    struct QueuedPass {
+        ScriptableRenderPass* pass;
+        int feature;  // index in features_, for the per-feature timing
+    };
+    std::vector<QueuedPass> sortedPasses_;
+    uint64_t frame_ = 0;  // rendered frames, stamps the renderers' per-frame bounds
     std::vector<Camera*> cameras_;
     std::vector<DrawItem> opaque_, transparent_;
     std::vector<CommandBuffer> captured_;

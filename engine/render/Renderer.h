@@ -2,6 +2,7 @@
 // What draws an object: renderers with material slots (one per sub-mesh), the mesh filter that
 // names the mesh, sprite renderers, and the scene's lights. Renderers are data: the render
 // system culls them against each camera (isVisible) and a backend draws them, or not headless.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +35,15 @@ class Renderer : public Component {
 
     // World-space axis-aligned box around what it draws.
     virtual Bounds bounds() const;
+    // The bounds worked out once per rendered frame: culling asks for them per camera and again
+    // when it builds the draw lists, and nothing moves while a frame renders.
+    const Bounds& FrameBoundsInternal(uint64_t frame) const {
+        if (boundsFrame_ != frame) {
+            frameBounds_ = bounds();
+            boundsFrame_ = frame;
+        }
+        return frameBounds_;
+    }
     // Seen by at least one camera in the last rendered frame (headless too: culling runs there).
     bool isVisible() const { return visible_; }
     void SetVisibleInternal(bool v) { visible_ = v; }
@@ -48,6 +58,8 @@ class Renderer : public Component {
   private:
     bool visible_ = false;
     bool instanced_ = false;
+    mutable Bounds frameBounds_;
+    mutable uint64_t boundsFrame_ = 0;
 };
 
 class MeshFilter : public Component {
