@@ -7,7 +7,7 @@
 #include "cheats/ICheatService.h"
 #include "cheats/IMainCheatView.h"
 #include "engine/ui/RectTransform.h"
-#include "frame/Installer.h"
+#include "kit/Installer.h"
 #include "ioc/Command.h"
 #include "ioc/Inject.h"
 #include "ioc/View.h"

@@ -1,7 +1,7 @@
 #pragma once
 // ShowOnStart is a plain field; the registers stay empty; registering warns and finds nothing.
 #include "cheats/ICheatService.h"
-#include "frame/NullDebug.h"
+#include "kit/NullDebug.h"
 
 class NullCheatService : public ICheatService {
   public:

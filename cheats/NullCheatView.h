@@ -1,6 +1,6 @@
 #pragma once
 #include "cheats/IMainCheatView.h"
-#include "frame/NullDebug.h"
+#include "kit/NullDebug.h"
 
 class NullCheatView : public IMainCheatView {
   public:

@@ -1,6 +1,6 @@
 #pragma once
 // The fallback while no save package is installed: saves nothing, loads nothing, and says so.
-#include "frame/NullDebug.h"
+#include "kit/NullDebug.h"
 #include "persistence/ISaveService.h"
 
 class NullSaveService : public ISaveService {

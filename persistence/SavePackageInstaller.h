@@ -1,6 +1,6 @@
 #pragma once
 // Binds the local save service for every context; no boot commands.
-#include "frame/Installer.h"
+#include "kit/Installer.h"
 
 class SavePackageInstaller : public Installer {
   protected:

@@ -1,7 +1,7 @@
 #pragma once
 // Shared body of the two advertising fallbacks: events are kept and never raised, every operation
 // warns with the fallback's own class, readiness is false.
-#include "frame/NullDebug.h"
+#include "kit/NullDebug.h"
 #include "sdk/IAdvertising.h"
 
 template <class Self, class Interface>

@@ -1,6 +1,6 @@
 #pragma once
 // Shared body of the two analytics fallbacks: every operation warns with the fallback's class.
-#include "frame/NullDebug.h"
+#include "kit/NullDebug.h"
 #include "sdk/IAnalyticsService.h"
 
 template <class Self, class Interface>

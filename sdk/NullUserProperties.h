@@ -1,5 +1,5 @@
 #pragma once
-#include "frame/NullDebug.h"
+#include "kit/NullDebug.h"
 #include "sdk/IUserProperties.h"
 
 class NullUserProperties : public IUserProperties {

@@ -1,7 +1,7 @@
 #include "sdk/SDKBundlePackageInstaller.h"
 
 #include "engine/assets/Registry.h"
-#include "frame/InjectCommand.h"
+#include "kit/InjectCommand.h"
 #include "sdk/SDKBundleLiteService.h"
 
 SDKBundlePackageInstaller::SDKBundlePackageInstaller() {

@@ -1,6 +1,6 @@
 #pragma once
 // Binds the SDK provider in place of the analytics fallback and creates it during the boot.
-#include "frame/Installer.h"
+#include "kit/Installer.h"
 
 class SDKBundlePackageInstaller : public Installer {
   public:

@@ -3,7 +3,7 @@
 // the process's current one.
 #include <locale>
 
-#include "frame/NullDebug.h"
+#include "kit/NullDebug.h"
 #include "services/ILanguageService.h"
 
 class NullLanguageService : public ILanguageService {

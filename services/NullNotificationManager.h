@@ -3,7 +3,7 @@
 // notification answer a new blank one.
 #include <memory>
 
-#include "frame/NullDebug.h"
+#include "kit/NullDebug.h"
 #include "services/INotificationManager.h"
 #include "services/NullNotification.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // Keeps listeners but never raises; default time records; nothing collected; operations warn and
 // answer 0 seconds or the empty text.
-#include "frame/NullDebug.h"
+#include "kit/NullDebug.h"
 #include "services/IOfflineRewardService.h"
 
 class NullOfflineRewardService : public IOfflineRewardService {

@@ -1,6 +1,6 @@
 #pragma once
 // Warns; never fetched; nothing stored. Fetch still answers its callback (with false).
-#include "frame/NullDebug.h"
+#include "kit/NullDebug.h"
 #include "services/IRemoteConfigService.h"
 
 class NullRemoteConfigService : public IRemoteConfigService {

@@ -3,7 +3,7 @@
 // object).
 #include <memory>
 
-#include "frame/NullDebug.h"
+#include "kit/NullDebug.h"
 #include "services/ISoundOperationsService.h"
 
 class NullSoundOperationsService : public ISoundOperationsService {

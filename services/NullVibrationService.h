@@ -1,6 +1,6 @@
 #pragma once
 // IsOn is stored without a warning; every other operation warns.
-#include "frame/NullDebug.h"
+#include "kit/NullDebug.h"
 #include "services/IVibrationService.h"
 
 class NullVibrationService : public IVibrationService {

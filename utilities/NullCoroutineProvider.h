@@ -1,6 +1,6 @@
 #pragma once
 // Warns; runs nothing and hands out no handle.
-#include "frame/NullDebug.h"
+#include "kit/NullDebug.h"
 #include "utilities/ICoroutineProvider.h"
 
 class NullCoroutineProvider : public ICoroutineProvider {

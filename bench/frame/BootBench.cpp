@@ -8,41 +8,22 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "frame/AppContext.h"
-#include "frame/AppRoot.h"
-#include "frame/BootSignals.h"
-#include "frame/GeneralConfigInstaller.h"
-#include "frame/InjectCommand.h"
-#include "frame/InstallerContext.h"
-#include "frame/InstallerContextView.h"
-#include "frame/LazyInjectEngine.h"
-#include "frame/LoadingScreenView.h"
+#include "root/AppContext.h"
+#include "root/AppRoot.h"
+#include "kit/BootSignals.h"
+#include "frame/config/GeneralConfigInstaller.h"
+#include "kit/InjectCommand.h"
+#include "kit/InstallerContext.h"
+#include "kit/InstallerContextView.h"
+#include "kit/LazyInjectEngine.h"
+#include "frame/loading/LoadingScreenView.h"
 
-#if VORSK_HAS_MODULE_persistence && __has_include("persistence/SavePackageInstaller.h")
 #include "persistence/SavePackageInstaller.h"
-#define HAVE_SAVE_PACKAGE 1
-#endif
-#if (VORSK_HAS_MODULE_frame_camera || !__has_include("frame/camera/CMakeLists.txt")) && \
-     __has_include("frame/camera/CameraManagerInstaller.h")
 #include "frame/camera/CameraManagerInstaller.h"
-#define HAVE_CAMERA_PACKAGE 1
-#endif
-#if VORSK_HAS_MODULE_ui && __has_include("ui/windows/WindowsPackageInstaller.h")
 #include "ui/windows/WindowsPackageInstaller.h"
-#define HAVE_WINDOWS_PACKAGE 1
-#endif
-#if VORSK_HAS_MODULE_sdk && __has_include("sdk/SDKBundlePackageInstaller.h")
 #include "sdk/SDKBundlePackageInstaller.h"
-#define HAVE_SDK_PACKAGE 1
-#endif
-#if VORSK_HAS_MODULE_cheats && __has_include("cheats/CheatPackageInstaller.h")
-#include "cheats/CheatPackageInstaller.h"
-#define HAVE_CHEAT_PACKAGE 1
-#endif
-#if VORSK_HAS_MODULE_game && __has_include("game/economy/GeneralInstaller.h")
+#include "cheats/CheatPackage.h"
 #include "game/economy/GeneralInstaller.h"
-#define HAVE_GENERAL_PACKAGE 1
-#endif
 
 namespace {
 
@@ -60,25 +41,13 @@ void UseScenes(engine::Engine& engine) {
         if (scene.buildIndex() != 0) return;
         auto* go = engine::GameObject::Create("Application");
         auto* root = go->AddComponent<AppRoot>();
-#if HAVE_SAVE_PACKAGE
         AddPackage<SavePackageInstaller>(*go, *root);
-#endif
         AddPackage<GeneralConfigInstaller>(*go, *root);
-#if HAVE_CAMERA_PACKAGE
         AddPackage<CameraManagerInstaller>(*go, *root);
-#endif
-#if HAVE_WINDOWS_PACKAGE
         AddPackage<WindowsPackageInstaller>(*go, *root);
-#endif
-#if HAVE_SDK_PACKAGE
         AddPackage<SDKBundlePackageInstaller>(*go, *root);
-#endif
-#if HAVE_CHEAT_PACKAGE
         AddPackage<CheatPackageInstaller>(*go, *root);
-#endif
-#if HAVE_GENERAL_PACKAGE
         AddPackage<GeneralInstaller>(*go, *root);
-#endif
         engine::GameObject::Create("LoadingScreen", &go->transform())->AddComponent<LoadingScreenView>();
     });
 }

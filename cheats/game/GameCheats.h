@@ -2,7 +2,7 @@
 // The game's own cheats: money, two popups and the artifacts scene.
 #include <string>
 
-#include "game/economy/ICurrencyHolder.h"
+#include "game/contracts/ICurrencyHolder.h"
 #include "ioc/Inject.h"
 #include "ui/windows/WindowSignals.h"
 

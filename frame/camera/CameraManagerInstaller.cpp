@@ -1,6 +1,6 @@
 #include "frame/camera/CameraManagerInstaller.h"
 
-#include "frame/InjectCommand.h"
+#include "kit/InjectCommand.h"
 #include "frame/camera/CameraManagerImpl.h"
 #include "ioc/InjectionBinder.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // The camera package: replaces the camera fallback with the real service, created during boot.
-#include "frame/Installer.h"
+#include "kit/Installer.h"
 
 class CameraManagerInstaller : public Installer {
   public:

@@ -1,7 +1,7 @@
 #pragma once
 // Warns on every operation; callbacks complete at once so callers never wait on it.
 #include "engine/render/Camera.h"
-#include "frame/NullDebug.h"
+#include "kit/NullDebug.h"
 #include "frame/camera/ICameraManager.h"
 
 class NullCameraManager : public ICameraManager {

@@ -1,7 +1,7 @@
 #include "game/economy/GeneralInstaller.h"
 
 #include "engine/assets/Registry.h"
-#include "game/economy/ICurrencyHolder.h"
+#include "game/contracts/ICurrencyHolder.h"
 #include "game/economy/InteractionManager.h"
 #include "game/economy/LoadSavesCommand.h"
 #include "game/economy/LoadTileConfigsCommand.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The game's package on the application root: the player model, the tiles' list and the tap
 // router for every context, and the two boot commands that build and load the tile models.
-#include "frame/Installer.h"
+#include "kit/Installer.h"
 
 class GeneralInstaller : public Installer {
   public:

@@ -4,7 +4,7 @@
 
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
-#include "game/economy/Creator.h"
+#include "game/contracts/Creator.h"
 
 void LoadTileConfigsCommand::Build(::ProductionData& production,
                                    const std::vector<std::shared_ptr<TileConfig>>& configs,

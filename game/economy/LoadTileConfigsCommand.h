@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "game/economy/ProductionData.h"
-#include "game/economy/TileConfig.h"
+#include "game/contracts/TileConfig.h"
 #include "ioc/Command.h"
 #include "ioc/Inject.h"
 #include "ioc/InjectionBinder.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/Snapshot.h"
-#include "game/economy/TileModel.h"
+#include "game/contracts/TileModel.h"
 
 class ProductionData {
   public:

@@ -2,7 +2,7 @@
 // The player's coins on screen, kept current through the holder's change event.
 #include "engine/core/Snapshot.h"
 #include "game/economy/CurrencyPanel.h"
-#include "game/economy/ICurrencyHolder.h"
+#include "game/contracts/ICurrencyHolder.h"
 #include "ioc/Inject.h"
 
 class SoftProfitView : public CurrencyPanel {

@@ -6,7 +6,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/particles/ParticleSystem.h"
-#include "game/economy/TileModel.h"
+#include "game/contracts/TileModel.h"
 #include "game/economy/UpgradeView.h"
 #include "ioc/View.h"
 

@@ -10,7 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "game/economy/ScaleUpgrade.h"
-#include "game/economy/UpgradeModel.h"
+#include "game/contracts/UpgradeModel.h"
 
 struct UpgradeLevelSetting {
     int32_t Order = 0;                                          // the level from which the setting applies

@@ -13,7 +13,7 @@
 #include "frame/camera/ICameraManager.h"
 #include "game/interaction/DragAndDropSubscribeSignal.h"
 #include "game/world/ActionArea.h"
-#include "game/world/DragContracts.h"
+#include "game/contracts/DragContracts.h"
 #include "ioc/Inject.h"
 #include "ioc/Signal.h"
 #include "ioc/View.h"

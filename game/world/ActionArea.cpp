@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/assets/Registry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -10,9 +11,7 @@
 #include "engine/particles/ParticleSystem.h"
 #include "game/world/CharacterContext.h"
 #include "game/world/SquadManager.h"
-#include "ui/hud/HudService.h"
-#include "ui/hud/HudSystem.h"
-#include "ui/hud/InteractionHud.h"
+#include "game/contracts/HudService.h"
 
 const char* ToString(InteractionType type) {
     switch (type) {
@@ -271,8 +270,10 @@ int AreaController::HandHudId(const ActionArea* area) const {
 
 void AreaController::ShowHandHud(ActionArea* area) {
     if (!area || _handHuds.count(area)) return;
-    ::HudSystem* hud = HudService ? HudService->HudSystem() : nullptr;
-    if (!hud) {
+    IHudSystem* hud = HudService ? HudService->HudSystem() : nullptr;
+    // The marker's element class lives with the HUD, above the game: it is found by its name.
+    const engine::TypeInfo* marker = engine::TypeRegistry::Find("InteractionHud");
+    if (!hud || !marker) {
         engine::Log::Warning("AreaController: no HUD system to show the hand marker of '" +
                              area->gameObject().name() + "'");
         return;
@@ -280,15 +281,17 @@ void AreaController::ShowHandHud(ActionArea* area) {
     auto options = std::make_shared<InteractionHudOptions>();
     if (resources)
         if (const InteractionConfig* cfg = (*resources)[area->Interaction()]) options->Icon = cfg->Icon;
-    auto request = HudSetupRequest::For<InteractionHud>(
-        area->transform().position() + engine::math::kUp * heightHandHud, options);
+    HudSetupRequest request;
+    request.Type = marker->type;
+    request.WorldPosition = area->transform().position() + engine::math::kUp * heightHandHud;
+    request.HudOptions = options;
     _handHuds[area] = hud->SetupHud(request);
 }
 
 void AreaController::RemoveHandHud(ActionArea* area) {
     auto it = _handHuds.find(area);
     if (it == _handHuds.end()) return;
-    if (::HudSystem* hud = HudService ? HudService->HudSystem() : nullptr)
+    if (IHudSystem* hud = HudService ? HudService->HudSystem() : nullptr)
         hud->RemoveHud(std::to_string(it->second));
     _handHuds.erase(it);
 }

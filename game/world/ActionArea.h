@@ -10,15 +10,15 @@
 #include "engine/core/Object.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Sprite.h"
-#include "game/economy/BaseRepository.h"
+#include "game/contracts/BaseRepository.h"
 #include "game/world/ActionPoint.h"
-#include "game/world/DragContracts.h"
-#include "game/world/InteractionType.h"
+#include "game/contracts/DragContracts.h"
+#include "game/contracts/InteractionType.h"
 #include "ioc/Inject.h"
 #include "ioc/Signal.h"
 #include "ioc/View.h"
 #include "rx/ReactiveProperty.h"
-#include "ui/hud/HudService.h"
+#include "game/contracts/HudService.h"
 
 namespace engine {
 class ParticleSystem;

@@ -3,7 +3,7 @@
 #include "engine/particles/ParticleSystem.h"
 #include "game/world/ActionArea.h"
 #include "game/world/CharacterContext.h"
-#include "game/world/DragContracts.h"
+#include "game/contracts/DragContracts.h"
 #include "game/world/SquadManager.h"
 #include "game/world/VorskCharactersController.h"
 

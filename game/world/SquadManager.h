@@ -6,7 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
-#include "game/world/DragContracts.h"
+#include "game/contracts/DragContracts.h"
 
 class SquadManager : public engine::Component, public IDragContext {
   public:

@@ -8,7 +8,7 @@
 #include "engine/assets/Prefab.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
-#include "game/economy/ICurrencyHolder.h"
+#include "game/contracts/ICurrencyHolder.h"
 #include "ioc/Inject.h"
 #include "ioc/View.h"
 #include "utilities/PropnodePool.h"

@@ -8,41 +8,28 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "frame/AppContext.h"
-#include "frame/AppRoot.h"
-#include "frame/BootSignals.h"
-#include "frame/DebugView.h"
-#include "frame/DispatchCommand.h"
-#include "frame/Fallbacks.h"
-#include "frame/GeneralConfigInstaller.h"
-#include "frame/InjectCommand.h"
-#include "frame/LazyInjectEngine.h"
-#include "frame/LoadNextSceneCommand.h"
-#include "frame/LoadingScreenView.h"
-#include "frame/NullGeneralConfig.h"
-#include "frame/UtilitiesPackageInstaller.h"
+#include "root/AppContext.h"
+#include "root/AppRoot.h"
+#include "kit/BootSignals.h"
+#include "kit/DebugView.h"
+#include "kit/DispatchCommand.h"
+#include "root/Fallbacks.h"
+#include "frame/config/GeneralConfigInstaller.h"
+#include "kit/InjectCommand.h"
+#include "kit/LazyInjectEngine.h"
+#include "root/LoadNextSceneCommand.h"
+#include "frame/loading/LoadingScreenView.h"
+#include "frame/config/NullGeneralConfig.h"
+#include "utilities/UtilitiesPackageInstaller.h"
 #include "frame/loading/LoadingScreenParts.h"
 
-#if __has_include("persistence/NullSaveService.h")
 #include "persistence/NullSaveService.h"
-#define HAVE_SAVE_FALLBACK 1
-#endif
-#if __has_include("sdk/api/orviksdk/NullAcquisition.h") && \
-                  __has_include("sdk/api/sdkbundle/NullAcquisition.h")
 #include "sdk/api/orviksdk/NullAcquisition.h"
 #include "sdk/api/sdkbundle/NullAcquisition.h"
-#endif
-#if __has_include("ui/windows/NullWindowsTutorialModel.h")
 #include "ui/windows/NullWindowsTutorialModel.h"
-#endif
-#if __has_include("sdk/NullAdvertisingAdapter.h")
 #include "sdk/NullAdvertisingAdapter.h"
-#endif
-#if __has_include("utilities/CoroutineProvider.h")
 #include "utilities/CoroutineProvider.h"
 #include "utilities/NullCoroutineProvider.h"
-#define HAVE_PROVIDERS 1
-#endif
 
 namespace {
 
@@ -169,43 +156,32 @@ TEST_F(AppContextTest, FallbacksArePackagesRebindThemAndOtherContextsSeeTheShare
 
     auto* otherRoot = engine::GameObject::Create("Other")->AddComponent<ioc::ContextView>();
     auto* other = ioc::Context::Create<ioc::Context>(*otherRoot);
-#if HAVE_SAVE_FALLBACK
     auto save = other->injectionBinder().GetInstance<ISaveService>();
     EXPECT_NE(dynamic_cast<NullSaveService*>(save.get()), nullptr);
     EXPECT_EQ(save, binder.GetInstance<ISaveService>());  // one instance for every context
-#endif
-#if HAVE_PROVIDERS
     // The utilities package replaced the routine fallback for every context.
     EXPECT_NE(
         dynamic_cast<CoroutineProvider*>(other->injectionBinder().GetInstance<ICoroutineProvider>().get()),
         nullptr);
-#endif
     // Not marked for other contexts, and it replaced the shared fallback.
     EXPECT_EQ(other->injectionBinder().GetInstance<IGeneralConfig>(), nullptr);
 }
 
 TEST_F(AppContextTest, EveryRowOfTheFallbackTableIsBoundForEveryContext) {
-    EXPECT_EQ(BoundFallbackRowCount(), 35);
+    EXPECT_EQ(FallbackRowCount(), 35);
     setup.withGeneralConfig = false;
     UseScenes(2);
     engine.scenes().LoadScene(0);
     auto* otherRoot = engine::GameObject::Create("Other")->AddComponent<ioc::ContextView>();
     auto& other = ioc::Context::Create<ioc::Context>(*otherRoot)->injectionBinder();
-#if __has_include("sdk/api/orviksdk/NullAcquisition.h") && \
-                  __has_include("sdk/api/sdkbundle/NullAcquisition.h")
     // The two acquisition interfaces of different namespaces are separate rows.
     auto a = other.GetInstance<Core::Api::OrvikSDK::Acquisition::IAcquisition>();
     auto b = other.GetInstance<Core::Api::SDKBundle::IAcquisition>();
     EXPECT_NE(dynamic_cast<Core::Api::OrvikSDK::Acquisition::NullAcquisition*>(a.get()), nullptr);
     EXPECT_NE(dynamic_cast<Core::Api::SDKBundle::NullAcquisition*>(b.get()), nullptr);
-#endif
-#if __has_include("ui/windows/NullWindowsTutorialModel.h")
     EXPECT_NE(dynamic_cast<NullWindowsTutorialModel*>(other.GetInstance<IWindowsTutorialModel>().get()),
               nullptr);
-#endif
-#if __has_include("sdk/NullAdvertisingAdapter.h")
     EXPECT_NE(dynamic_cast<NullAdvertisingAdapter*>(other.GetInstance<IAdvertisingAdapter>().get()), nullptr);
-#endif
     EXPECT_NE(dynamic_cast<NullGeneralConfig*>(other.GetInstance<IGeneralConfig>().get()), nullptr);
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
 }

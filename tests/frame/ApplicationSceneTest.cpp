@@ -5,13 +5,12 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "frame/AppRoot.h"
-#include "frame/GeneralConfigInstaller.h"
-#include "frame/LazyInjectEngine.h"
-#include "frame/LoadingScreenView.h"
+#include "root/AppRoot.h"
+#include "frame/config/GeneralConfigInstaller.h"
+#include "kit/LazyInjectEngine.h"
+#include "frame/loading/LoadingScreenView.h"
 #include "ioc/Context.h"
 
-#if VORSK_FRAME_HAS_ASSETS
 #include "engine/assets/SceneLoader.h"
 
 namespace {
@@ -52,4 +51,3 @@ TEST(ApplicationScene, BootsFromItsDataAndLoadsTheGameScene) {
 }
 
 }  // namespace
-#endif

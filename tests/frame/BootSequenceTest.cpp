@@ -8,10 +8,10 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "frame/BootSignals.h"
-#include "frame/InstallerContext.h"
-#include "frame/InstallerContextView.h"
-#include "frame/LogBootSequenceCommand.h"
+#include "kit/BootSignals.h"
+#include "kit/InstallerContext.h"
+#include "kit/InstallerContextView.h"
+#include "kit/LogBootSequenceCommand.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "engine/core/Snapshot.h"
 #include "engine/input/Input.h"
 #include "engine/ui/RectTransform.h"
-#include "frame/LazyInjectEngine.h"
+#include "kit/LazyInjectEngine.h"
 #include "ioc/Context.h"
 #include "sdk/DataDir.h"
 #include "sdk/SDKLaunchOptions.h"

@@ -1,5 +1,5 @@
 #include "SdkTestSupport.h"
-#include "frame/InjectCommand.h"
+#include "kit/InjectCommand.h"
 #include "ioc/CommandBinder.h"
 #include "ioc/InjectionBinder.h"
 #include "ioc/MediationBinder.h"

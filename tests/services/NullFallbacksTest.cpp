@@ -10,7 +10,7 @@
 #include "cheats/NullCheatView.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "frame/NullDebug.h"
+#include "kit/NullDebug.h"
 #include "frame/camera/NullCameraManager.h"
 #include "sdk/NullAdvertisingAdapter.h"
 #include "sdk/NullAdvertisingParameters.h"

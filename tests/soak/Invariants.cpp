@@ -11,7 +11,7 @@
 #include "engine/core/Transform.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshAgent.h"
-#include "game/economy/ICurrencyHolder.h"
+#include "game/contracts/ICurrencyHolder.h"
 #include "game/world/ActionArea.h"
 #include "game/world/ActionPoint.h"
 #include "game/world/CharacterContext.h"

@@ -18,7 +18,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/RenderSystem.h"
-#include "game/economy/ICurrencyHolder.h"
+#include "game/contracts/ICurrencyHolder.h"
 #include "game/economy/TileView.h"
 #include "game/world/ActionArea.h"
 #include "game/world/CharacterContext.h"

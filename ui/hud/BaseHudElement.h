@@ -11,7 +11,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "engine/ui/RectTransform.h"
-#include "ui/hud/HudTypes.h"
+#include "game/contracts/HudTypes.h"
 
 class IHudOptionsElement {
   public:

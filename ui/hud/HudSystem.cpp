@@ -14,7 +14,7 @@ using engine::Vector3;
 
 void HudSystem::OnViewStart() {
     if (HudService)
-        HudService->SetHudSystem(this);
+        HudService->SetHudSystem(this, this);
     else
         engine::Log::Error("HudSystem: no HudService was injected");
     _hudCanvas = gameObject().GetComponent<engine::Canvas>();
@@ -35,7 +35,7 @@ void HudSystem::OnViewDestroy() {
     if (RemoveHudElementSignal)
         RemoveHudElementSignal->RemoveListener(
             this, static_cast<void (HudSystem::*)(const std::string&)>(&HudSystem::RemoveHud));
-    if (HudService && HudService->HudSystem() == this) HudService->SetHudSystem(nullptr);
+    if (HudService && HudService->HudSystem() == this) HudService->SetHudSystem(nullptr, nullptr);
     _snapshot.Reset();
 }
 

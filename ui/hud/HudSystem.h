@@ -14,14 +14,16 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "frame/camera/ICameraManager.h"
+#include "game/contracts/HudService.h"
+#include "game/contracts/HudSignals.h"
 #include "ioc/Inject.h"
 #include "ioc/View.h"
 #include "ui/hud/BaseHudElement.h"
 #include "ui/hud/HudElementsCache.h"
-#include "ui/hud/HudService.h"
-#include "ui/hud/HudSignals.h"
+#include "game/contracts/HudService.h"
+#include "game/contracts/HudSignals.h"
 
-class HudSystem : public ioc::View {
+class HudSystem : public ioc::View, public IHudSystem {
   public:
     // Injected.
     ioc::Inject<::HudService> HudService{"HudService"};
@@ -39,12 +41,12 @@ class HudSystem : public ioc::View {
     static constexpr float kFrameInset = 100;
     static constexpr float kPinnedScale = 0.7f;
 
-    int32_t SetupHud(const HudSetupRequest& request);
-    int32_t SetupDynamicHud(const HudDinamicSetupRequest& request);
-    void RemoveHud(const std::string& id);
+    int32_t SetupHud(const HudSetupRequest& request) override;
+    int32_t SetupDynamicHud(const HudDinamicSetupRequest& request) override;
+    void RemoveHud(const std::string& id) override;
     void RemoveHud(BaseHudElement* hud);
-    void HideHud(const std::string& id);
-    void ShowHud(const std::string& id);
+    void HideHud(const std::string& id) override;
+    void ShowHud(const std::string& id) override;
 
     void LateUpdate() override;
 

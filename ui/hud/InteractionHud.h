@@ -7,11 +7,6 @@
 #include "engine/ui/Graphic.h"
 #include "ui/hud/BaseHudElement.h"
 
-class InteractionHudOptions : public HudBaseOptions {
-  public:
-    std::shared_ptr<engine::Sprite> Icon;
-};
-
 class InteractionHud : public HudElement<InteractionHudOptions> {
   public:
     // Serialised (set in the template).

@@ -3,7 +3,7 @@
 #include "engine/assets/Prefab.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "game/economy/UpgradePurchase.h"
+#include "game/contracts/UpgradePurchase.h"
 #include "utilities/StringFormatter.h"
 
 UpgradeBuildPopup::~UpgradeBuildPopup() {

@@ -7,7 +7,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Widgets.h"
-#include "game/economy/UpgradeModel.h"
+#include "game/contracts/UpgradeModel.h"
 
 class UpgradeItem : public engine::Component {
   public:

@@ -1,6 +1,6 @@
 #pragma once
 // Nothing running, nothing done; listeners are kept but never called.
-#include "frame/NullDebug.h"
+#include "kit/NullDebug.h"
 #include "ui/tutorial/ITutorialService.h"
 
 class NullTutorialService : public ITutorialService {

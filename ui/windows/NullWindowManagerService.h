@@ -1,5 +1,5 @@
 #pragma once
-#include "frame/NullDebug.h"
+#include "kit/NullDebug.h"
 #include "ui/windows/IWindowManagerService.h"
 
 class NullWindowManagerService : public IWindowManagerService {

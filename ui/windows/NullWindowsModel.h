@@ -1,6 +1,6 @@
 #pragma once
 // Never initialised; every query warns and answers nothing open.
-#include "frame/NullDebug.h"
+#include "kit/NullDebug.h"
 #include "ui/windows/IWindowsModel.h"
 
 class NullWindowsModel : public IWindowsModel {

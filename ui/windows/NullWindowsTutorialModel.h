@@ -1,6 +1,6 @@
 #pragma once
 // Never blocks anything; the flag is not changed by WindowsBlocked.
-#include "frame/NullDebug.h"
+#include "kit/NullDebug.h"
 #include "ui/windows/IWindowsTutorialModel.h"
 
 class NullWindowsTutorialModel : public IWindowsTutorialModel {

@@ -1,7 +1,7 @@
 #pragma once
 // The window package: the eight window signals and every window service, each a cross-context
 // single instance, replacing the application context's do-nothing fallbacks.
-#include "frame/Installer.h"
+#include "kit/Installer.h"
 
 class WindowsPackageInstaller : public Installer {
   public:

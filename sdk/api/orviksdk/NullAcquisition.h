@@ -1,5 +1,5 @@
 #pragma once
-#include "frame/NullDebug.h"
+#include "kit/NullDebug.h"
 #include "sdk/api/orviksdk/IAcquisition.h"
 
 namespace Core::Api::OrvikSDK::Acquisition {

@@ -5,7 +5,7 @@
 #include "CameraFixture.h"
 #include "engine/core/Log.h"
 #include "engine/core/Snapshot.h"
-#include "frame/InjectCommand.h"
+#include "kit/InjectCommand.h"
 #include "frame/camera/CameraManagerImpl.h"
 #include "frame/camera/CameraManagerInstaller.h"
 #include "frame/camera/NullCameraManager.h"

@@ -6,7 +6,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Widgets.h"
-#include "frame/LoadingScreenView.h"
+#include "frame/loading/LoadingScreenView.h"
 
 inline LoadingScreenView* MakeLoadingScreen(engine::Transform* parent = nullptr, bool withBars = true) {
     auto* go = engine::GameObject::Create("LoadingScreen", parent);

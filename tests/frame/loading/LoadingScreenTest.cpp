@@ -5,10 +5,10 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Snapshot.h"
-#include "frame/BootSignals.h"
-#include "frame/LoadingScreenMediator.h"
-#include "frame/LoadingScreenPresets.h"
-#include "frame/LoadingScreenView.h"
+#include "kit/BootSignals.h"
+#include "frame/loading/LoadingScreenMediator.h"
+#include "frame/loading/LoadingScreenPresets.h"
+#include "frame/loading/LoadingScreenView.h"
 #include "frame/loading/LoadingScreenParts.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "game/economy/BaseRepository.h"
+#include "game/contracts/BaseRepository.h"
 
 namespace {
 

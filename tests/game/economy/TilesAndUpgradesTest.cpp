@@ -10,7 +10,7 @@
 #include "game/economy/LoadTileConfigsCommand.h"
 #include "game/economy/PlayerModel.h"
 #include "game/economy/ProductionData.h"
-#include "game/economy/UpgradePurchase.h"
+#include "game/contracts/UpgradePurchase.h"
 
 using engine::LogLevel;
 

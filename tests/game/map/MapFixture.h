@@ -22,7 +22,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "frame/camera/NullCameraManager.h"
-#include "game/economy/ICurrencyHolder.h"
+#include "game/contracts/ICurrencyHolder.h"
 #include "game/economy/InteractionManager.h"
 #include "game/economy/ProductionData.h"
 #include "game/interaction/DragAndDrop.h"
@@ -33,7 +33,7 @@
 #include "ioc/Context.h"
 #include "ioc/ContextView.h"
 #include "tween/Tween.h"
-#include "ui/hud/HudSignals.h"
+#include "game/contracts/HudSignals.h"
 #include "ui/hud/HudSystem.h"
 
 namespace map_test {

@@ -3,8 +3,8 @@
 #include "game/economy/TileView.h"
 
 #include "engine/particles/ParticleSystem.h"
-#include "game/economy/TileConfig.h"
-#include "game/economy/TileModel.h"
+#include "game/contracts/TileConfig.h"
+#include "game/contracts/TileModel.h"
 #include "game/map/MapFixture.h"
 #include "game/world/Spider.h"
 

@@ -6,7 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "game/visuals/Rotator.h"
+#include "game/world/Rotator.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "game/economy/UpgradeView.h"
 #include "game/interaction/ClickRouting.h"
 #include "game/visuals/TileViewParts.h"
-#include "game/visuals/UpgradesBuild.h"
+#include "ui/visuals/UpgradesBuild.h"
 #include "ui/popups/UpgradeBuildPopup.h"
 #include "ui/windows/WindowSignals.h"
 

@@ -5,8 +5,8 @@
 
 #include "engine/assets/Registry.h"
 #include "engine/core/Snapshot.h"
-#include "frame/InstallerContext.h"
-#include "frame/InstallerContextView.h"
+#include "kit/InstallerContext.h"
+#include "kit/InstallerContextView.h"
 #include "ui/windows/NullWindowService.h"
 #include "ui/windows/NullWindowsModel.h"
 #include "ui/windows/WindowCacheModel.h"

@@ -1,0 +1,650 @@
+#include "engine/gl/GlBackend.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/assets/Resources.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/render/Camera.h"
+#include "engine/gl/GlUi.h"
+
+namespace engine::gl {
+
+namespace {
+constexpr int kFloatsPerVertex = 12;  // position 3, normal 3, uv 2, colour 4
+
+void SetupVertexLayout() {
+    const GLsizei stride = kFloatsPerVertex * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8 * sizeof(float)));
+}
+}  // namespace
+
+namespace {
+// About ten seconds at 60 frames a second.
+constexpr uint64_t kEvictEveryFrames = 600;
+}  // namespace
+
+GlBackend::GlBackend() {
+    glGenVertexArrays(1, &emptyVao_);
+    glGenFramebuffers(1, &maskFbo_);
+    glGenVertexArrays(1, &particleVao_);
+    glGenBuffers(1, &particleVbo_);
+    glBindVertexArray(particleVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+    SetupVertexLayout();
+    glBindVertexArray(0);
+    // Systems without a renderer of their own draw soft dots.
+    std::string why;
+    particleMaterial_ = Resources::TryLoad<Material>("Materials/Particle", &why);
+    if (!particleMaterial_) {
+        Log::Warning("Render: no particle material (" + why + "), particles draw as plain quads");
+        particleMaterial_ = std::make_shared<Material>(Shader::Find("Particles"));
+    }
+    ui_ = std::make_unique<UiPainter>(*this);
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    // Software rasterisers have no instancing worth the name; the passes then draw the triangle mesh.
+    SystemInfo::SetGraphicsCaps(45, true);
+    Log::Info(std::string("Render: OpenGL backend on ") + (renderer ? renderer : "?"));
+}
+
+GlBackend::~GlBackend() {
+    ui_.reset();
+    programs_.Clear();
+    for (auto& [m, g] : meshes_) {
+        glDeleteVertexArrays(1, &g.vao);
+        glDeleteBuffers(1, &g.vbo);
+        glDeleteBuffers(1, &g.ebo);
+    }
+    for (auto& [t, g] : textures_) glDeleteTextures(1, &g.id);
+    for (auto& [id, t] : temps_) glDeleteTextures(1, &t.tex);
+    for (auto& t : freeTemps_) glDeleteTextures(1, &t.tex);
+    for (Target* t : {&camera_, &screen_}) {
+        glDeleteFramebuffers(1, &t->fbo);
+        glDeleteTextures(1, &t->color);
+        glDeleteTextures(1, &t->depth);
+    }
+    glDeleteFramebuffers(1, &maskFbo_);
+    glDeleteVertexArrays(1, &emptyVao_);
+    glDeleteVertexArrays(1, &particleVao_);
+    glDeleteBuffers(1, &particleVbo_);
+}
+
+void GlBackend::EnsureTarget(Target& t, int w, int h, bool withDepth) {
+    w = std::max(1, w);
+    h = std::max(1, h);
+    if (t.fbo && t.width == w && t.height == h) return;
+    if (!t.fbo) glGenFramebuffers(1, &t.fbo);
+    if (!t.color) glGenTextures(1, &t.color);
+    glBindTexture(GL_TEXTURE_2D, t.color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
+    if (withDepth) {
+        if (!t.depth) glGenTextures(1, &t.depth);
+        glBindTexture(GL_TEXTURE_2D, t.depth);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, w, h, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                     nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, t.depth, 0);
+    }
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        Log::Error("Render: incomplete frame buffer " + std::to_string(w) + "x" + std::to_string(h));
+    t.width = w;
+    t.height = h;
+}
+
+void GlBackend::Forget() {
+    ++uniformSerial_;
+    boundProgram_ = 0;
+    stateKnown_ = false;
+}
+
+void GlBackend::BindScreenTarget() {
+    glBindFramebuffer(GL_FRAMEBUFFER, screen_.fbo);
+    glViewport(0, 0, screen_.width, screen_.height);
+}
+
+void GlBackend::BeginFrame(int w, int h) {
+    screenW_ = w;
+    screenH_ = h;
+    time_ = static_cast<float>(Time::time());
+    Forget();
+    EnsureTarget(screen_, w, h, false);
+    BindScreenTarget();
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0.05f, 0.06f, 0.05f, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void GlBackend::BeginCamera(const CameraFrame& frame) {
+    frame_ = &frame;
+    viewProj_ = frame.projection * frame.view;
+    Forget();
+    EnsureTarget(camera_, frame.width, frame.height, true);
+    targetW_ = camera_.width;
+    targetH_ = camera_.height;
+    Camera& cam = *frame.camera;
+    if (cam.clearFlags == CameraClearFlags::Depth || cam.clearFlags == CameraClearFlags::Nothing) {
+        // Draw over what the earlier cameras left.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, screen_.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, camera_.fbo);
+        glBlitFramebuffer(frame.x, frame.y, frame.x + frame.width, frame.y + frame.height, 0, 0,
+                          camera_.width, camera_.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, camera_.fbo);
+    glViewport(0, 0, camera_.width, camera_.height);
+    glDepthMask(GL_TRUE);
+    GLbitfield mask = 0;
+    if (cam.clearFlags == CameraClearFlags::Skybox || cam.clearFlags == CameraClearFlags::SolidColor) {
+        Color c = cam.backgroundColor;
+        glClearColor(c.r, c.g, c.b, 1);
+        mask |= GL_COLOR_BUFFER_BIT;
+    }
+    if (cam.clearFlags != CameraClearFlags::Nothing) mask |= GL_DEPTH_BUFFER_BIT;
+    if (mask) glClear(mask);
+}
+
+void GlBackend::EndCamera(const CameraFrame& frame) {
+    Forget();
+    cacheOff_ = true;
+    ui_->DrawWorld(frame.projection * frame.view, frame.camera->cullingMask, camera_.fbo, camera_.width,
+                   camera_.height);
+    cacheOff_ = false;
+    Forget();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, camera_.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, screen_.fbo);
+    glBlitFramebuffer(0, 0, camera_.width, camera_.height, frame.x, frame.y, frame.x + frame.width,
+                      frame.y + frame.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    frame_ = nullptr;
+}
+
+GlBackend::GpuMesh& GlBackend::Upload(const Mesh& mesh) {
+    GpuMesh& g = meshes_[&mesh];
+    g.lastUsed = frameIndex_;
+    if (g.vao && g.version == mesh.version()) return g;
+    if (!g.vao) {
+        glGenVertexArrays(1, &g.vao);
+        glGenBuffers(1, &g.vbo);
+        glGenBuffers(1, &g.ebo);
+    }
+    std::vector<float> data;
+    data.reserve(mesh.vertices.size() * kFloatsPerVertex);
+    g.hasColors = !mesh.colors.empty();
+    for (size_t i = 0; i < mesh.vertices.size(); ++i) {
+        Vector3 p = mesh.vertices[i];
+        Vector3 n = i < mesh.normals.size() ? mesh.normals[i] : Vector3{0, 1, 0};
+        Vector2 uv = i < mesh.uv.size() ? mesh.uv[i] : Vector2{0, 0};
+        Color c = i < mesh.colors.size() ? mesh.colors[i] : Color::White();
+        data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y, c.r, c.g, c.b, c.a});
+    }
+    std::vector<uint32_t> indices;
+    g.ranges.clear();
+    for (const auto& sm : mesh.subMeshes) {
+        g.ranges.emplace_back(indices.size(), sm.size());
+        indices.insert(indices.end(), sm.begin(), sm.end());
+    }
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
+                 GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
+                 indices.data(), GL_STATIC_DRAW);
+    SetupVertexLayout();
+    glBindVertexArray(0);
+    g.version = mesh.version();
+    return g;
+}
+
+GLuint GlBackend::TextureOf(const Texture2D* tex) {
+    if (!tex) tex = Texture2D::white().get();
+    GpuTexture& g = textures_[tex];
+    g.lastUsed = frameIndex_;
+    if (g.id && g.version == tex->version()) return g.id;
+    if (!g.id) glGenTextures(1, &g.id);
+    glBindTexture(GL_TEXTURE_2D, g.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->width(), tex->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 tex->pixels().data());
+    bool linear = tex->filterMode != FilterMode::Point;
+    bool mips = tex->filterMode == FilterMode::Trilinear;
+    if (mips) glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    mips ? GL_LINEAR_MIPMAP_LINEAR : (linear ? GL_LINEAR : GL_NEAREST));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
+    GLint wrap = tex->wrapMode == TextureWrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    g.version = tex->version();
+    return g.id;
+}
+
+const GlBackend::TempTexture* GlBackend::FindTemp(int nameId) const {
+    for (const auto& [id, t] : temps_)
+        if (id == nameId) return &t;
+    return nullptr;
+}
+
+GLuint GlBackend::TempTextureFor(int nameId) const {
+    for (const auto& [id, tex] : globalTargets_)
+        if (id == nameId) return tex;
+    const TempTexture* t = FindTemp(nameId);
+    return t ? t->tex : 0;
+}
+
+void GlBackend::ApplyState(const Program& prog) {
+    if (stateKnown_ && !cacheOff_ && boundBlend_ == prog.blend && boundDepthTest_ == prog.depthTest &&
+        boundZwrite_ == prog.zwrite)
+        return;
+    stateKnown_ = true;
+    boundBlend_ = prog.blend;
+    boundDepthTest_ = prog.depthTest;
+    boundZwrite_ = prog.zwrite;
+    if (prog.blend == Blend::Off) {
+        glDisable(GL_BLEND);
+    } else {
+        glEnable(GL_BLEND);
+        if (prog.blend == Blend::Alpha)
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        else
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    }
+    if (prog.depthTest) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
+    glDepthMask(prog.zwrite ? GL_TRUE : GL_FALSE);
+    glDisable(GL_CULL_FACE);
+}
+
+void GlBackend::ApplyUniforms(const Program& prog, const Material* material, const ShaderProperties* props) {
+    const ShaderProperties* mat = material ? &material->properties() : nullptr;
+    int unit = 0;
+    static const int kColor = Shader::PropertyToID("_Color");
+    for (const UniformInfo& u : prog.uniforms) {
+        int id = u.propertyId;
+        switch (u.type) {
+            case GL_FLOAT: {
+                if (u.size > 1) {
+                    const std::vector<float>* arr = props ? props->FloatArray(id) : nullptr;
+                    if (!arr && mat) arr = mat->FloatArray(id);
+                    if (!arr) arr = Shader::GetGlobalFloatArray(id);
+                    if (arr)
+                        glUniform1fv(u.location, std::min<GLint>(u.size, static_cast<GLint>(arr->size())),
+                                     arr->data());
+                    break;
+                }
+                std::optional<float> v = props ? props->Float(id) : std::nullopt;
+                if (!v && mat) v = mat->Float(id);
+                if (!v) v = Shader::GetGlobalFloat(id);
+                glUniform1f(u.location, v.value_or(0.0f));
+                break;
+            }
+            case GL_FLOAT_VEC2:
+            case GL_FLOAT_VEC3:
+            case GL_FLOAT_VEC4: {
+                std::optional<Vector4> v = props ? props->Vector(id) : std::nullopt;
+                if (!v && mat) v = mat->Vector(id);
+                if (!v) v = Shader::GetGlobalVector(id);
+                Vector4 x = v.value_or(id == kColor ? Vector4{1, 1, 1, 1} : Vector4{0, 0, 0, 0});
+                if (u.type == GL_FLOAT_VEC4)
+                    glUniform4f(u.location, x.x, x.y, x.z, x.w);
+                else if (u.type == GL_FLOAT_VEC3)
+                    glUniform3f(u.location, x.x, x.y, x.z);
+                else
+                    glUniform2f(u.location, x.x, x.y);
+                break;
+            }
+            case GL_SAMPLER_2D: {
+                GLuint texId = 0;
+                std::shared_ptr<Texture2D> t = props ? props->Texture(id) : nullptr;
+                if (!t && mat) t = mat->Texture(id);
+                if (t) texId = TextureOf(t.get());
+                if (!texId) texId = TempTextureFor(id);
+                if (!texId && Shader::HasGlobalTexture(id))
+                    texId = TextureOf(Shader::GetGlobalTexture(id).get());
+                if (!texId) texId = TextureOf(nullptr);
+                glActiveTexture(GL_TEXTURE0 + unit);
+                glBindTexture(GL_TEXTURE_2D, texId);
+                glUniform1i(u.location, unit);
+                ++unit;
+                break;
+            }
+            default:
+                break;
+        }
+    }
+    glActiveTexture(GL_TEXTURE0);
+}
+
+const Program* GlBackend::Use(const Material* material, int pass) {
+    if (!material || !material->shader()) return nullptr;
+    const Program* prog = programs_.Get(*material->shader(), pass);
+    if (!prog) return nullptr;
+    if (cacheOff_ || prog->id != boundProgram_) {
+        glUseProgram(prog->id);
+        boundProgram_ = prog->id;
+    }
+    ApplyState(*prog);
+    if (!cacheOff_ && prog->frameUniformsSerial == uniformSerial_) return prog;
+    prog->frameUniformsSerial = uniformSerial_;
+    if (prog->uViewProj >= 0) glUniformMatrix4fv(prog->uViewProj, 1, GL_FALSE, &viewProj_[0][0]);
+    if (frame_) {
+        Vector3 d = glm::normalize(frame_->lightDirection);
+        if (prog->uLightDir >= 0) glUniform3f(prog->uLightDir, d.x, d.y, d.z);
+        if (prog->uLightColor >= 0)
+            glUniform3f(prog->uLightColor, frame_->lightColor.r, frame_->lightColor.g, frame_->lightColor.b);
+        if (prog->uAmbient >= 0)
+            glUniform3f(prog->uAmbient, frame_->ambient.r, frame_->ambient.g, frame_->ambient.b);
+    }
+    if (prog->uTime >= 0) glUniform1f(prog->uTime, time_);
+    if (prog->uTexelSize >= 0)
+        glUniform2f(prog->uTexelSize, 1.0f / std::max(1, targetW_), 1.0f / std::max(1, targetH_));
+    return prog;
+}
+
+void GlBackend::DrawMesh(const Mesh& mesh, int subMesh, const Material* material, int pass,
+                         const Matrix4& model, const ShaderProperties* props, Color tint) {
+    if (subMesh < 0 || subMesh >= mesh.subMeshCount()) return;
+    const Program* prog = Use(material, pass);
+    if (!prog) return;
+    GpuMesh& g = Upload(mesh);
+    ApplyUniforms(*prog, material, props);
+    if (prog->uModel >= 0) glUniformMatrix4fv(prog->uModel, 1, GL_FALSE, &model[0][0]);
+    glBindVertexArray(g.vao);
+    if (!g.hasColors) {
+        // No vertex colours: the whole mesh takes the tint.
+        glDisableVertexAttribArray(3);
+        glVertexAttrib4f(3, tint.r, tint.g, tint.b, tint.a);
+    }
+    auto [first, count] = g.ranges[subMesh];
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(first * sizeof(uint32_t)));
+    if (!g.hasColors) glEnableVertexAttribArray(3);
+    glBindVertexArray(0);
+}
+
+void GlBackend::DrawItems(const std::vector<DrawItem>& items, const CameraFrame&) {
+    static const int kMainTex = Shader::PropertyToID("_MainTex");
+    for (const DrawItem& item : items) {
+        if (!item.mesh) continue;
+        const ShaderProperties* props = nullptr;
+        if (item.mainTexture) {
+            itemProps_.Clear();
+            itemProps_.SetTexture(kMainTex, item.mainTexture);
+            props = &itemProps_;
+        }
+        DrawMesh(*item.mesh, item.subMesh, item.material, 0, item.model, props, item.tint);
+    }
+}
+
+void GlBackend::DrawParticles(const CameraFrame& frame) {
+    Engine* engine = Engine::Current();
+    if (!engine) return;
+    Matrix4 camToWorld = glm::inverse(frame.view);
+    Vector3 right = glm::normalize(Vector3(camToWorld[0]));
+    Vector3 up = glm::normalize(Vector3(camToWorld[1]));
+    int mask = frame.camera->cullingMask;
+    for (ParticleSystem* ps : engine->FindObjectsOfType<ParticleSystem>()) {
+        if (ps->particles().empty() || !ps->isActiveAndEnabled()) continue;
+        if (!(mask & (1 << ps->gameObject().layer()))) continue;
+        bool local = ps->main.simulationSpace == ParticleSystemSimulationSpace::Local;
+        Matrix4 m = ps->transform().localToWorldMatrix();
+        particleVerts_.clear();
+        for (const Particle& p : ps->particles()) {
+            Vector3 c = local ? Vector3(m * Vector4(p.position, 1)) : p.position;
+            float h = ps->CurrentSize(p) * 0.5f;
+            Color col = ps->CurrentColor(p);
+            if (h <= 0 || col.a <= 0) continue;
+            // The quad's axes turned by the particle's rotation about the view axis.
+            float rad = p.rotation * math::kDeg2Rad, cs = std::cos(rad) * h, sn = std::sin(rad) * h;
+            Vector3 ax = right * cs + up * sn, ay = up * cs - right * sn;
+            Vector3 q[4] = {c - ax - ay, c + ax - ay, c + ax + ay, c - ax + ay};
+            Vector2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+            for (int idx : {0, 1, 2, 0, 2, 3})
+                particleVerts_.insert(particleVerts_.end(),
+                                      {q[idx].x, q[idx].y, q[idx].z, 0, 0, -1, uv[idx].x, uv[idx].y, col.r,
+                                       col.g, col.b, col.a});
+        }
+        if (particleVerts_.empty()) continue;
+        auto* r = ps->GetComponent<ParticleSystemRenderer>();
+        const Material* mat = r && r->sharedMaterial() ? r->sharedMaterial().get() : particleMaterial_.get();
+        const Program* prog = Use(mat, 0);
+        if (!prog) continue;
+        ApplyUniforms(*prog, mat, nullptr);
+        Matrix4 identity(1);
+        if (prog->uModel >= 0) glUniformMatrix4fv(prog->uModel, 1, GL_FALSE, &identity[0][0]);
+        glBindVertexArray(particleVao_);
+        glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleVerts_.size() * sizeof(float)),
+                     particleVerts_.data(), GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(particleVerts_.size() / kFloatsPerVertex));
+        glBindVertexArray(0);
+    }
+}
+
+void GlBackend::BindTarget(const Command& c) {
+    if (c.color.kind == RenderTargetIdentifier::Kind::CameraColor) {
+        glBindFramebuffer(GL_FRAMEBUFFER, camera_.fbo);
+        targetW_ = camera_.width;
+        targetH_ = camera_.height;
+    } else if (c.color.kind == RenderTargetIdentifier::Kind::Temporary) {
+        const TempTexture* t = FindTemp(c.color.nameId);
+        if (!t) return;
+        glBindFramebuffer(GL_FRAMEBUFFER, maskFbo_);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t->tex, 0);
+        bool depth = c.depth.kind == RenderTargetIdentifier::Kind::CameraDepth && t->width == camera_.width &&
+                     t->height == camera_.height;
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depth ? camera_.depth : 0,
+                               0);
+        targetW_ = t->width;
+        targetH_ = t->height;
+    }
+    glViewport(0, 0, targetW_, targetH_);
+    ++uniformSerial_;  // the texel size follows the target
+}
+
+void GlBackend::Execute(const CommandBuffer& cmd) {
+    Matrix4 savedVp = viewProj_;
+    for (const Command& c : cmd.commands()) {
+        ApplyGlobalCommands(cmd, c);
+        switch (c.type) {
+            case CommandType::GetTemporaryRT: {
+                int w = c.descriptor.width > 0 ? c.descriptor.width : camera_.width;
+                int h = c.descriptor.height > 0 ? c.descriptor.height : camera_.height;
+                TempTexture t;
+                auto reuse = std::find_if(freeTemps_.begin(), freeTemps_.end(), [&](const TempTexture& f) {
+                    return f.width == w && f.height == h;
+                });
+                if (reuse != freeTemps_.end()) {
+                    t = *reuse;
+                    freeTemps_.erase(reuse);
+                } else {
+                    glGenTextures(1, &t.tex);
+                    glBindTexture(GL_TEXTURE_2D, t.tex);
+                    glTexImage2D(GL_TEXTURE_2D, 0, GL_RG8, w, h, 0, GL_RG, GL_UNSIGNED_BYTE, nullptr);
+                    GLint f = c.filter == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
+                    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);
+                    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f);
+                    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+                    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+                    t.width = w;
+                    t.height = h;
+                }
+                auto held = std::find_if(temps_.begin(), temps_.end(),
+                                         [&](const auto& e) { return e.first == c.nameId; });
+                if (held == temps_.end()) {
+                    temps_.emplace_back(c.nameId, t);
+                } else {
+                    freeTemps_.push_back(held->second);  // taken again without a release: keep it for reuse
+                    held->second = t;
+                }
+                break;
+            }
+            case CommandType::ReleaseTemporaryRT: {
+                auto it = std::find_if(temps_.begin(), temps_.end(),
+                                       [&](const auto& e) { return e.first == c.nameId; });
+                if (it != temps_.end()) {
+                    freeTemps_.push_back(it->second);
+                    temps_.erase(it);
+                }
+                break;
+            }
+            case CommandType::SetRenderTarget:
+                BindTarget(c);
+                break;
+            case CommandType::ClearRenderTarget: {
+                GLbitfield mask = 0;
+                if (c.clearColorBuffer) {
+                    glClearColor(c.clearColor.r, c.clearColor.g, c.clearColor.b, c.clearColor.a);
+                    mask |= GL_COLOR_BUFFER_BIT;
+                }
+                if (c.clearDepth) {
+                    glDepthMask(GL_TRUE);
+                    stateKnown_ = false;
+                    mask |= GL_DEPTH_BUFFER_BIT;
+                }
+                if (mask) glClear(mask);
+                break;
+            }
+            case CommandType::SetGlobalTextureFromTarget: {
+                GLuint tex = c.color.kind == RenderTargetIdentifier::Kind::CameraColor ? camera_.color
+                             : c.color.kind == RenderTargetIdentifier::Kind::Temporary
+                                 ? TempTextureFor(c.color.nameId)
+                                 : 0;
+                // A texture can't be sampled while it is the target; the camera image is read from a copy.
+                auto it = std::find_if(globalTargets_.begin(), globalTargets_.end(),
+                                       [&](const auto& e) { return e.first == c.nameId; });
+                if (it == globalTargets_.end())
+                    globalTargets_.emplace_back(c.nameId, tex);
+                else
+                    it->second = tex;
+                break;
+            }
+            case CommandType::DrawRenderer:
+                if (c.renderer && c.renderer->mesh())
+                    DrawMesh(*c.renderer->mesh(), c.subMesh, c.material, c.pass,
+                             c.renderer->transform().localToWorldMatrix(), nullptr, Color::White());
+                break;
+            case CommandType::DrawMesh:
+                if (c.mesh) {
+                    SetViewProjection(Matrix4(1));
+                    DrawMesh(*c.mesh, c.subMesh, c.material, c.pass, c.matrix, cmd.PropsOf(c),
+                             Color::White());
+                    SetViewProjection(savedVp);
+                }
+                break;
+            case CommandType::EnableScissorRect:
+                glEnable(GL_SCISSOR_TEST);
+                glScissor(static_cast<GLint>(c.rect.x), static_cast<GLint>(c.rect.y),
+                          static_cast<GLsizei>(std::max(0.0f, c.rect.width)),
+                          static_cast<GLsizei>(std::max(0.0f, c.rect.height)));
+                break;
+            case CommandType::DisableScissorRect:
+                glDisable(GL_SCISSOR_TEST);
+                break;
+            case CommandType::DrawProcedural: {
+                const Program* prog = Use(c.material, c.pass);
+                if (!prog) break;
+                ApplyUniforms(*prog, c.material, cmd.PropsOf(c));
+                if (prog->uModel >= 0) glUniformMatrix4fv(prog->uModel, 1, GL_FALSE, &c.matrix[0][0]);
+                glBindVertexArray(emptyVao_);
+                glDrawArrays(GL_TRIANGLES, 0, c.vertexCount);
+                glBindVertexArray(0);
+                break;
+            }
+            default:
+                break;
+        }
+    }
+    globalTargets_.clear();
+    glDisable(GL_SCISSOR_TEST);
+    // Passes leave the camera target bound for what follows.
+    glBindFramebuffer(GL_FRAMEBUFFER, camera_.fbo);
+    glViewport(0, 0, camera_.width, camera_.height);
+    targetW_ = camera_.width;
+    targetH_ = camera_.height;
+    ++uniformSerial_;
+}
+
+void GlBackend::DrawOverlay(int w, int h) {
+    BindScreenTarget();
+    Forget();
+    cacheOff_ = true;
+    ui_->Draw(w, h);
+    cacheOff_ = false;
+    Forget();
+}
+
+void GlBackend::EndFrame() {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, screen_.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glViewport(0, 0, screenW_, screenH_);
+    glBlitFramebuffer(0, 0, screen_.width, screen_.height, 0, 0, screenW_, screenH_, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (++frameIndex_ % kEvictEveryFrames == 0) EvictUnused();
+}
+
+void GlBackend::EvictUnused() {
+    for (auto it = meshes_.begin(); it != meshes_.end();) {
+        if (it->second.lastUsed + kEvictEveryFrames >= frameIndex_) {
+            ++it;
+            continue;
+        }
+        glDeleteVertexArrays(1, &it->second.vao);
+        glDeleteBuffers(1, &it->second.vbo);
+        glDeleteBuffers(1, &it->second.ebo);
+        it = meshes_.erase(it);
+    }
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second.lastUsed + kEvictEveryFrames >= frameIndex_) {
+            ++it;
+            continue;
+        }
+        glDeleteTextures(1, &it->second.id);
+        it = textures_.erase(it);
+    }
+}
+
+bool GlBackend::ReadPixels(int& width, int& height, std::vector<uint8_t>& rgb) {
+    if (!screen_.fbo) return false;
+    width = screen_.width;
+    height = screen_.height;
+    rgb.resize(static_cast<size_t>(width) * height * 3);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, screen_.fbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    return true;
+}
+
+namespace {
+// Registered at start-up: the render system makes this backend when it gets a window.
+const bool kFactory = [] {
+    RenderSystem::SetBackendFactory([](void* window) -> std::unique_ptr<IRenderBackend> {
+        if (!window || !glGenFramebuffers) return nullptr;
+        return std::make_unique<GlBackend>();
+    });
+    return true;
+}();
+}  // namespace
+
+}  // namespace engine::gl

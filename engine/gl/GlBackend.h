@@ -1,0 +1,117 @@
+#pragma once
+// The OpenGL 3.3 core backend. Each camera draws into an off-screen colour + depth target (so
+// passes can bind its depth with their masks); the cameras' images and then the UI are composed
+// into a screen target, which is blitted to the window and kept for screenshots.
+#include <GL/glew.h>
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/RenderSystem.h"
+#include "engine/gl/GlShaders.h"
+
+namespace engine::gl {
+
+struct Target {
+    GLuint fbo = 0, color = 0, depth = 0;
+    int width = 0, height = 0;
+};
+
+class UiPainter;
+
+class GlBackend : public IRenderBackend {
+  public:
+    GlBackend();
+    ~GlBackend() override;
+
+    const char* name() const override { return "OpenGL"; }
+    bool drawsPixels() const override { return true; }
+    void BeginFrame(int screenWidth, int screenHeight) override;
+    void BeginCamera(const CameraFrame& frame) override;
+    void DrawItems(const std::vector<DrawItem>& items, const CameraFrame& frame) override;
+    void DrawParticles(const CameraFrame& frame) override;
+    void Execute(const CommandBuffer& cmd) override;
+    void EndCamera(const CameraFrame& frame) override;
+    void DrawOverlay(int screenWidth, int screenHeight) override;
+    void EndFrame() override;
+    bool ReadPixels(int& width, int& height, std::vector<uint8_t>& rgb) override;
+    int liveTemporaryTextures() const override { return static_cast<int>(temps_.size()); }
+    void Finish() override { glFinish(); }
+
+    // Draws one mesh's sub-mesh with a material pass (used by the UI painter too).
+    void DrawMesh(const Mesh& mesh, int subMesh, const Material* material, int pass, const Matrix4& model,
+                  const ShaderProperties* props, Color tint);
+    GLuint TextureOf(const Texture2D* tex);
+    ProgramCache& programs() { return programs_; }
+    void SetViewProjection(const Matrix4& vp) {
+        viewProj_ = vp;
+        ++uniformSerial_;
+    }
+    void BindScreenTarget();
+
+  private:
+    struct GpuMesh {
+        uint64_t version = 0;
+        uint64_t lastUsed = 0;  // frame index
+        GLuint vao = 0, vbo = 0, ebo = 0;
+        std::vector<std::pair<size_t, size_t>> ranges;  // (first index, count) per sub-mesh
+        bool hasColors = false;
+    };
+    struct GpuTexture {
+        uint64_t version = 0;
+        uint64_t lastUsed = 0;
+        GLuint id = 0;
+    };
+    struct TempTexture {
+        GLuint tex = 0;
+        int width = 0, height = 0;
+    };
+    GpuMesh& Upload(const Mesh& mesh);
+    // Drops the device copies of meshes and textures no draw has used for a while: those made and
+    // freed at run time would otherwise hold their buffers for good.
+    void EvictUnused();
+    const Program* Use(const Material* material, int pass);
+    void ApplyUniforms(const Program& prog, const Material* material, const ShaderProperties* props);
+    void ApplyState(const Program& prog);
+    void EnsureTarget(Target& t, int w, int h, bool withDepth);
+    GLuint TempTextureFor(int nameId) const;
+    const TempTexture* FindTemp(int nameId) const;
+    void BindTarget(const Command& c);
+
+    ProgramCache programs_;
+    std::unordered_map<const Mesh*, GpuMesh> meshes_;
+    std::unordered_map<const Texture2D*, GpuTexture> textures_;
+    // Few at a time: flat lists keep their storage across frames (a map allocates a node per entry).
+    std::vector<std::pair<int, TempTexture>> temps_;  // property id -> texture
+    std::vector<TempTexture> freeTemps_;
+    std::vector<std::pair<int, GLuint>>
+        globalTargets_;  // property id -> texture from SetGlobalTexture(target)
+    Target camera_, screen_;
+    GLuint maskFbo_ = 0;
+    GLuint emptyVao_ = 0;
+    GLuint particleVao_ = 0, particleVbo_ = 0;
+    std::vector<float> particleVerts_;
+    MaterialPropertyBlock itemProps_;
+    int screenW_ = 0, screenH_ = 0;
+    const CameraFrame* frame_ = nullptr;
+    Matrix4 viewProj_{1};
+    int targetW_ = 0, targetH_ = 0;
+    std::shared_ptr<Material> particleMaterial_;
+    std::unique_ptr<UiPainter> ui_;
+    float time_ = 0;
+
+    // What is bound, so consecutive draws with one program skip re-binding it, re-setting its blend
+    // and depth state and re-uploading the per-frame uniforms. Code that sets GL state behind the
+    // backend's back (the UI painter) runs between Forget() calls with the cache off.
+    void Forget();
+    uint64_t uniformSerial_ = 1;
+    uint64_t frameIndex_ = 0;
+    GLuint boundProgram_ = 0;
+    bool stateKnown_ = false;
+    bool cacheOff_ = false;
+    Blend boundBlend_ = Blend::Off;
+    bool boundDepthTest_ = false, boundZwrite_ = false;
+};
+
+}  // namespace engine::gl

@@ -1,7 +1,0 @@
-#include "frame/DebugView.h"
-
-#include "engine/core/Engine.h"
-
-void DebugView::OnViewAwake() {
-    engine::Destroy(&gameObject());
-}

@@ -1,0 +1,28 @@
+#pragma once
+// Drives the loading screen from the boot sequence's three progress signals.
+#include <cstdint>
+
+#include "kit/BootSequenceManifest.h"
+#include "kit/BootSignals.h"
+#include "frame/loading/LoadingScreenView.h"
+#include "ioc/Inject.h"
+#include "ioc/Mediator.h"
+
+class LoadingScreenMediator : public ioc::Mediator {
+  public:
+    ioc::Inject<BootSequenceManifest> Manifest{"Manifest"};
+    ioc::Inject<LoadingScreenView> View{"View"};
+    ioc::Inject<PostInstallersSignal> HideSignal{"HideSignal"};
+    ioc::Inject<NextInstallerCommandSignal> UpdateSignal{"UpdateSignal"};
+    ioc::Inject<PreInstallersSignal> InitializeSignal{"InitializeSignal"};
+
+    void OnRegister() override;
+    void OnRemove() override;
+
+  private:
+    void OnInitialize(int32_t count);
+    void OnUpdate(int32_t cursor);
+    void OnUpdateCommandText(int32_t cursor);
+    void OnHide();
+    void StopListening();
+};

@@ -1,0 +1,8 @@
+#include "game/contracts/HudService.h"
+
+void HudService::SetHudSystem(IHudSystem* system, const engine::Object* owner) {
+    _hudSystem = owner ? system : nullptr;
+    _owner = owner;
+    OnUpdateModel("HudSystem");
+    _update("HudSystem");
+}

@@ -1,0 +1,11 @@
+#pragma once
+// The HUD's signals, bound as single instances in the game context.
+#include <string>
+
+#include "ioc/Signal.h"
+#include "game/contracts/HudTypes.h"
+
+class SetupHudElementSignal : public ioc::Signal<HudSetupRequest> {};
+class SetupHudDinamicElementSignal : public ioc::Signal<HudDinamicSetupRequest> {};
+// Carries the element's id as decimal text.
+class RemoveHudElementSignal : public ioc::Signal<std::string> {};

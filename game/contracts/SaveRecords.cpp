@@ -1,0 +1,40 @@
+#include "game/contracts/SaveRecords.h"
+
+#include <string>
+
+#include "game/contracts/TileType.h"
+#include "persistence/RecordJson.h"
+
+void to_json(nlohmann::ordered_json& j, const SaveData& r) {
+    j = nlohmann::ordered_json::object();
+    j["coinsAmount"] = r.coinsAmount;
+    j["isFirstLaunch"] = r.isFirstLaunch;
+}
+
+void from_json(const nlohmann::json& j, SaveData& r) {
+    record_json::RequireObject(j, "SaveData");
+    record_json::Read(j, "coinsAmount", r.coinsAmount);
+    record_json::Read(j, "isFirstLaunch", r.isFirstLaunch);
+}
+
+void to_json(nlohmann::ordered_json& j, const SaveDataTile& r) {
+    j = nlohmann::ordered_json::object();
+    j["IndexState"] = r.IndexState;
+}
+
+void from_json(const nlohmann::json& j, SaveDataTile& r) {
+    record_json::RequireObject(j, "SaveDataTile");
+    record_json::Read(j, "IndexState", r.IndexState);
+    if (r.IndexState < 0 || r.IndexState >= kTileStateCount)
+        throw RecordFormatError("IndexState " + std::to_string(r.IndexState) + " is not a tile state");
+}
+
+void to_json(nlohmann::ordered_json& j, const SaveDataUpgrade& r) {
+    j = nlohmann::ordered_json::object();
+    j["LevelUpgrade"] = r.LevelUpgrade;
+}
+
+void from_json(const nlohmann::json& j, SaveDataUpgrade& r) {
+    record_json::RequireObject(j, "SaveDataUpgrade");
+    record_json::Read(j, "LevelUpgrade", r.LevelUpgrade);
+}

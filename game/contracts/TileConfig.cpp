@@ -1,0 +1,59 @@
+#include "game/contracts/TileConfig.h"
+
+#include <cmath>
+#include <set>
+
+namespace {
+
+// A name that makes one file directly in the save folder.
+bool IsFileNamePart(const std::string& name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    for (unsigned char c : name)
+        if (c < 0x20 || c == '/' || c == '\\' || c == ':' || c == '*' || c == '?' || c == '"' || c == '<' ||
+            c == '>' || c == '|')
+            return false;
+    return true;
+}
+
+}  // namespace
+
+std::shared_ptr<TileConfig> TileConfig::Create(::TileType type, std::string nameBuild,
+                                               std::string description, std::vector<UpgradeConfig> upgrades) {
+    auto config = engine::ConfigAsset::Create<TileConfig>(nameBuild);
+    config->tileType = type;
+    config->nameBuild = std::move(nameBuild);
+    config->description = std::move(description);
+    config->upgradeConfigs = std::move(upgrades);
+    return config;
+}
+
+std::string TileConfig::Problem() const {
+    auto type = static_cast<int32_t>(tileType);
+    if (type < 0 || type > static_cast<int32_t>(::TileType::Reactor))
+        return "tileType " + std::to_string(type) + " is not a tile type";
+    if (!IsFileNamePart(nameBuild))
+        return "nameBuild \"" + nameBuild + "\" cannot be used as a save file name";
+    std::set<std::string> ids;
+    for (const auto& upgrade : upgradeConfigs) {
+        const std::string& id = upgrade.ID();
+        if (!IsFileNamePart(nameBuild + "_" + id) || id.empty())
+            return "upgrade id \"" + id + "\" cannot be used in a save file name";
+        if (!ids.insert(id).second) return "upgrade id \"" + id + "\" appears twice";
+        if (!(upgrade.Cost() >= 0) || !std::isfinite(upgrade.Cost()))
+            return "upgrade \"" + id + "\" has the cost " + std::to_string(upgrade.Cost());
+        if (upgrade.MaxLevel() < 0)
+            return "upgrade \"" + id + "\" has the maximum level " + std::to_string(upgrade.MaxLevel());
+    }
+    return {};
+}
+
+void TileConfig::Describe(engine::FieldSet<TileConfig>& f) {
+    f.Field("tileType", &TileConfig::tileType)
+        .Field("nameBuild", &TileConfig::nameBuild)
+        .Field("description", &TileConfig::description)
+        .Field("upgradeConfigs", &TileConfig::upgradeConfigs);
+}
+
+namespace {
+const auto kRegistration = engine::RegisterConfigAsset<TileConfig>("TileConfig", &TileConfig::Describe);
+}

@@ -1,0 +1,35 @@
+#pragma once
+// A building's fixed data: a configuration asset in "Configs/Tiles", read only at run time.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/assets/ConfigAsset.h"
+#include "engine/assets/Registry.h"
+#include "game/contracts/TileType.h"
+#include "game/contracts/UpgradeConfig.h"
+
+class TileConfig : public engine::ConfigAsset {
+  public:
+    ::TileType TileType() const { return tileType; }
+    // The tile's save key and the prefix of its upgrades' keys.
+    const std::string& NameBuild() const { return nameBuild; }
+    const std::string& Description() const { return description; }
+    const std::vector<UpgradeConfig>& UpgradeConfigs() const { return upgradeConfigs; }
+
+    // A configuration made in code (tools and tests).
+    static std::shared_ptr<TileConfig> Create(::TileType type, std::string nameBuild, std::string description,
+                                              std::vector<UpgradeConfig> upgrades);
+
+    // Why the configuration cannot make a tile (an empty or unsafe name, upgrade ids missing or
+    // repeated, a negative cost or level cap); empty when it can.
+    std::string Problem() const;
+
+    static void Describe(engine::FieldSet<TileConfig>& f);
+
+  private:
+    ::TileType tileType = ::TileType::FerrisWheel;
+    std::string nameBuild;
+    std::string description;
+    std::vector<UpgradeConfig> upgradeConfigs;
+};

@@ -1,0 +1,48 @@
+#include "game/contracts/TileModel.h"
+
+#include <optional>
+
+#include "engine/core/Log.h"
+
+TileModel::~TileModel() {
+    if (_saveSource && _saveAllListener) _saveSource->OnSaveAll().Remove(_saveAllListener);
+}
+
+void TileModel::SetCurrentState(TileState value) {
+    _saveData.IndexState = static_cast<int32_t>(value);
+    _update.Invoke("CurrentState");
+}
+
+void TileModel::SetDefault(const TileConfig& tileConfig) {
+    UpgradeModels.clear();
+    _tileType = tileConfig.TileType();
+    _nameBuild = tileConfig.NameBuild();
+    _description = tileConfig.Description();
+}
+
+std::shared_ptr<UpgradeModel> TileModel::GetUpgrade(const std::string& id) const {
+    for (const auto& upgrade : UpgradeModels)
+        if (upgrade && upgrade->ID() == id) return upgrade;
+    return nullptr;
+}
+
+void TileModel::LoadSaveData() {
+    if (_saveSource && _saveAllListener) _saveSource->OnSaveAll().Remove(_saveAllListener);
+    _saveAllListener = 0;
+    _saveSource = savesService.ptr();
+    if (!_saveSource) {
+        engine::Log::Error("TileModel " + _nameBuild +
+                           " has no save service: its record is neither read nor written");
+        _saveData = SaveDataTile{};
+        return;
+    }
+    std::optional<SaveDataTile> loaded;
+    if (_saveSource->TryToLoad(_nameBuild, loaded, false, ".data")) {
+        _saveData = *loaded;
+    } else {
+        _saveData = SaveDataTile{};
+        _saveSource->Save(_saveData, _nameBuild, false, ".data");
+    }
+    _saveAllListener =
+        _saveSource->OnSaveAll().Add([this] { _saveSource->Save(_saveData, _nameBuild, false, ".data"); });
+}

@@ -1,0 +1,52 @@
+#pragma once
+// One building: fixed data from its configuration, the state it has reached (kept in the record
+// named after the building) and the models of its upgrades.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "kit/Model.h"
+#include "game/contracts/SaveRecords.h"
+#include "game/contracts/TileConfig.h"
+#include "game/contracts/TileType.h"
+#include "game/contracts/UpgradeModel.h"
+#include "ioc/Inject.h"
+#include "persistence/ISaveService.h"
+
+class TileModel : public Model, public ioc::Injectable {
+  public:
+    TileModel() = default;
+    ~TileModel() override;
+
+    // Raised by the upgrade popup when it opens on this tile and when it closes.
+    engine::Event<> OnSelect;
+    engine::Event<> OnDeselect;
+
+    ioc::Inject<ISaveService> savesService{"savesService"};
+
+    ::TileType TileType() const { return _tileType; }
+    const std::string& NameBuild() const { return _nameBuild; }
+    const std::string& Description() const { return _description; }
+
+    // Filled in configuration order by the boot command.
+    std::vector<std::shared_ptr<UpgradeModel>> UpgradeModels;
+
+    // Valid after LoadSaveData.
+    TileState CurrentState() const { return static_cast<TileState>(_saveData.IndexState); }
+    void SetCurrentState(TileState value);
+
+    void SetDefault(const TileConfig& tileConfig);
+    // The first upgrade whose ID is exactly `id`, or null.
+    std::shared_ptr<UpgradeModel> GetUpgrade(const std::string& id) const;
+    // Reads the record NameBuild, or writes a new one in Radiation; then saves at every save-all.
+    void LoadSaveData();
+
+  private:
+    ::TileType _tileType = ::TileType::FerrisWheel;
+    std::string _nameBuild;
+    std::string _description;
+    SaveDataTile _saveData;
+    std::shared_ptr<ISaveService> _saveSource;
+    int _saveAllListener = 0;
+};

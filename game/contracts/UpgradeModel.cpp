@@ -1,0 +1,47 @@
+#include "game/contracts/UpgradeModel.h"
+
+#include <optional>
+
+#include "engine/core/Log.h"
+
+UpgradeModel::~UpgradeModel() {
+    if (_saveSource && _saveAllListener) _saveSource->OnSaveAll().Remove(_saveAllListener);
+}
+
+void UpgradeModel::SetCurrentLevel(int32_t value) {
+    _saveData.LevelUpgrade = value;
+    _update.Invoke("CurrentLevel");
+}
+
+void UpgradeModel::SetDefault(const UpgradeConfig& config, const std::string& nameBuild) {
+    _id = config.ID();
+    _nameUpgrade = config.NameUpgrade();
+    _cost = config.Cost();
+    _description = config.Description();
+    _icon = config.Icon();
+    _maxLevel = config.MaxLevel();
+    _isOpen = config.IsOpen();
+    _nameBuild = nameBuild;
+}
+
+void UpgradeModel::LoadSaveData(const std::string& buildId) {
+    const std::string key = SaveKey(buildId);
+    if (_saveSource && _saveAllListener) _saveSource->OnSaveAll().Remove(_saveAllListener);
+    _saveAllListener = 0;
+    _saveSource = savesService.ptr();
+    if (!_saveSource) {
+        engine::Log::Error("UpgradeModel " + key +
+                           " has no save service: its record is neither read nor written");
+        _saveData = SaveDataUpgrade{};
+        return;
+    }
+    std::optional<SaveDataUpgrade> loaded;
+    if (_saveSource->TryToLoad(key, loaded, false, ".data")) {
+        _saveData = *loaded;
+    } else {
+        _saveData = SaveDataUpgrade{};
+        _saveSource->Save(_saveData, key, false, ".data");
+    }
+    _saveAllListener =
+        _saveSource->OnSaveAll().Add([this, key] { _saveSource->Save(_saveData, key, false, ".data"); });
+}

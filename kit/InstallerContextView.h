@@ -1,0 +1,13 @@
+#pragma once
+// The root component of an installer context: the packages authored on it, in order.
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "kit/Installer.h"
+#include "ioc/ContextView.h"
+
+class InstallerContextView : public ioc::ContextView {
+  public:
+    // Entries may be missing (null).
+    std::vector<engine::Ref<Installer>> Installers;
+};

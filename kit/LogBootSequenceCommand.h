@@ -1,0 +1,20 @@
+#pragma once
+// The logging step before every boot command: advances the cursor, logs timings, signals progress.
+#include <string>
+
+#include "kit/BootSequenceManifest.h"
+#include "kit/BootSignals.h"
+#include "ioc/Command.h"
+#include "ioc/Inject.h"
+
+class LogBootSequenceCommand : public ioc::Command {
+  public:
+    ioc::Inject<BootSequenceManifest> Manifest{"Manifest"};
+    ioc::Inject<NextInstallerCommandSignal> UpdateSignal{"UpdateSignal"};
+    ioc::Inject<PostInstallersSignal> InitializedSignal{"InitializedSignal"};
+
+    void Execute() override;
+
+    // " - <whole milliseconds>ms".
+    static std::string Timing(float seconds);
+};

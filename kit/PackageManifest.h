@@ -1,0 +1,13 @@
+#pragma once
+#include <vector>
+
+#include "kit/CommandType.h"
+
+class IInstaller;
+
+// The boot commands one package contributed.
+struct PackageManifest {
+    IInstaller* Installer = nullptr;
+    std::vector<CommandType> CommandList;
+    void Add(const CommandType& command) { CommandList.push_back(command); }
+};

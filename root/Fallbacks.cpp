@@ -1,0 +1,130 @@
+// The fallback table: one row per framework service, bound in this order.
+#include "root/Fallbacks.h"
+
+#include <iterator>
+
+#include "sdk/IAdvertisingAdapter.h"
+#include "sdk/NullAdvertisingAdapter.h"
+#include "sdk/IAdvertising.h"
+#include "sdk/NullAdvertisingService.h"
+#include "sdk/IAnalyticsAdapter.h"
+#include "sdk/NullAnalyticsAdapter.h"
+#include "sdk/IAnalyticsService.h"
+#include "sdk/NullAnalyticsService.h"
+#include "frame/camera/ICameraManager.h"
+#include "frame/camera/NullCameraManager.h"
+#include "cheats/ICheatService.h"
+#include "cheats/NullCheatService.h"
+#include "cheats/IMainCheatView.h"
+#include "cheats/NullCheatView.h"
+#include "sdk/api/orviksdk/IAcquisition.h"
+#include "sdk/api/orviksdk/NullAcquisition.h"
+#include "sdk/IAdvertisingParameters.h"
+#include "sdk/NullAdvertisingParameters.h"
+#include "sdk/IUserProperties.h"
+#include "sdk/NullUserProperties.h"
+#include "sdk/IUtilitiesCallback.h"
+#include "sdk/NullUtilitiesCallback.h"
+#include "frame/config/IGeneralConfig.h"
+#include "frame/config/NullGeneralConfig.h"
+#include "sdk/IRateService.h"
+#include "sdk/NullRateService.h"
+#include "sdk/IUserConsent.h"
+#include "sdk/NullUserConsent.h"
+#include "services/ILanguageService.h"
+#include "services/NullLanguageService.h"
+#include "services/ILocalization.h"
+#include "services/NullLocalization.h"
+#include "services/INotification.h"
+#include "services/NullNotification.h"
+#include "services/INotificationConfig.h"
+#include "services/NullNotificationConfig.h"
+#include "services/INotificationManager.h"
+#include "services/NullNotificationManager.h"
+#include "services/IOfflineRewardService.h"
+#include "services/NullOfflineRewardService.h"
+#include "services/IRemoteConfig.h"
+#include "services/NullRemoteConfig.h"
+#include "services/IRemoteConfigService.h"
+#include "services/NullRemoteConfigService.h"
+#include "persistence/ISaveService.h"
+#include "persistence/NullSaveService.h"
+#include "sdk/api/sdkbundle/IAcquisition.h"
+#include "sdk/api/sdkbundle/NullAcquisition.h"
+#include "services/ISoundOperationsService.h"
+#include "services/NullSoundOperationsService.h"
+#include "ui/tutorial/ITutorialComponentsService.h"
+#include "ui/tutorial/NullTutorialComponentsService.h"
+#include "ui/tutorial/ITutorialService.h"
+#include "ui/tutorial/NullTutorialService.h"
+#include "ui/tutorial/ITutorialUtilitiesService.h"
+#include "ui/tutorial/NullTutorialUtilitiesService.h"
+#include "utilities/ICoroutineProvider.h"
+#include "utilities/NullCoroutineProvider.h"
+#include "utilities/ILumenEventsProvider.h"
+#include "utilities/NullEventsProvider.h"
+#include "services/IVibrationService.h"
+#include "services/NullVibrationService.h"
+#include "ui/windows/IWindowManagerService.h"
+#include "ui/windows/NullWindowManagerService.h"
+#include "ui/windows/IWindowsModel.h"
+#include "ui/windows/NullWindowsModel.h"
+#include "ui/windows/IWindowService.h"
+#include "ui/windows/NullWindowService.h"
+#include "ui/windows/IWindowsTutorialModel.h"
+#include "ui/windows/NullWindowsTutorialModel.h"
+
+namespace {
+
+template <class Interface, class Fallback>
+void Row(ioc::InjectionBinder& binder) {
+    binder.Bind<Interface>().template To<Fallback>().ToSingleton().CrossContext();
+}
+
+// clang-format off
+constexpr void (*kRows[])(ioc::InjectionBinder&) = {
+    &Row<IAdvertisingAdapter, NullAdvertisingAdapter>,
+    &Row<IAdvertising, NullAdvertisingService>,
+    &Row<IAnalyticsAdapter, NullAnalyticsAdapter>,
+    &Row<IAnalyticsService, NullAnalyticsService>,
+    &Row<ICameraManager, NullCameraManager>,
+    &Row<ICheatService, NullCheatService>,
+    &Row<IMainCheatView, NullCheatView>,
+    &Row<Core::Api::OrvikSDK::Acquisition::IAcquisition, Core::Api::OrvikSDK::Acquisition::NullAcquisition>,
+    &Row<IAdvertisingParameters, NullAdvertisingParameters>,
+    &Row<IUserProperties, NullUserProperties>,
+    &Row<IUtilitiesCallback, NullUtilitiesCallback>,
+    &Row<IGeneralConfig, NullGeneralConfig>,
+    &Row<IRateService, NullRateService>,
+    &Row<IUserConsent, NullUserConsent>,
+    &Row<ILanguageService, NullLanguageService>,
+    &Row<ILocalization, NullLocalization>,
+    &Row<INotification, NullNotification>,
+    &Row<INotificationConfig, NullNotificationConfig>,
+    &Row<INotificationManager, NullNotificationManager>,
+    &Row<IOfflineRewardService, NullOfflineRewardService>,
+    &Row<IRemoteConfig, NullRemoteConfig>,
+    &Row<IRemoteConfigService, NullRemoteConfigService>,
+    &Row<ISaveService, NullSaveService>,
+    &Row<Core::Api::SDKBundle::IAcquisition, Core::Api::SDKBundle::NullAcquisition>,
+    &Row<ISoundOperationsService, NullSoundOperationsService>,
+    &Row<ITutorialComponentsService, NullTutorialComponentsService>,
+    &Row<ITutorialService, NullTutorialService>,
+    &Row<ITutorialUtilitiesService, NullTutorialUtilitiesService>,
+    &Row<ICoroutineProvider, NullCoroutineProvider>,
+    &Row<ILumenEventsProvider, NullEventsProvider>,
+    &Row<IVibrationService, NullVibrationService>,
+    &Row<IWindowManagerService, NullWindowManagerService>,
+    &Row<IWindowsModel, NullWindowsModel>,
+    &Row<IWindowService, NullWindowService>,
+    &Row<IWindowsTutorialModel, NullWindowsTutorialModel>,
+};
+// clang-format on
+
+}  // namespace
+
+void BindFallbacks(ioc::InjectionBinder& binder) {
+    for (auto row : kRows) row(binder);
+}
+
+int FallbackRowCount() { return static_cast<int>(std::size(kRows)); }

@@ -1,0 +1,11 @@
+// Scene data name of the utilities package.
+#include "engine/assets/Registry.h"
+#include "kit/Installer.h"
+#include "utilities/UtilitiesPackageInstaller.h"
+
+namespace {
+
+const auto regUtilities =
+    engine::RegisterComponent<UtilitiesPackageInstaller, Installer>("UtilitiesPackageInstaller");
+
+}  // namespace
