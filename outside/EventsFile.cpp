@@ -6,12 +6,13 @@
 #include "engine/core/EngineService.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/storage/DataPaths.h"
 #include "engine/storage/Storage.h"
 
 namespace outside {
 
 std::string EventsFile::filePath() {
-    return engine::Storage::Combine(engine::Storage::persistentDataPath(), kFileName);
+    return engine::DataPaths::EventsFile();
 }
 
 void EventsFile::Append(const std::string& sdk, const std::string& call, nlohmann::json fields) {
@@ -23,7 +24,7 @@ void EventsFile::Append(const std::string& sdk, const std::string& call, nlohman
         for (auto& [k, v] : fields.items()) line[k] = v;
     const std::string text = line.dump();
     engine::Log::Info("[" + sdk + "] " + call + (fields.empty() ? "" : " " + fields.dump()));
-    const std::string& folder = engine::Storage::persistentDataPath();
+    const std::string& folder = engine::DataPaths::Root();
     if (!engine::Storage::EnsureDirectory(folder)) {
         engine::Log::Warning("Cannot record the " + sdk + " call in " + filePath());
         return;

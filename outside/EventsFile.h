@@ -6,11 +6,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/storage/DataPaths.h"
+
 namespace outside {
 
 class EventsFile {
   public:
-    static constexpr const char* kFileName = "sdk_events.jsonl";
+    static constexpr const char* kFileName = engine::DataPaths::kEventsFile;
     // Appends {"sdk", "call", "frame", ...fields} as one line and writes an info line to the log.
     static void Append(const std::string& sdk, const std::string& call,
                        nlohmann::json fields = nlohmann::json::object());

@@ -4,6 +4,7 @@
 // The save root: the persistent data directory followed by "/Saves".
 class SavePath {
   public:
-    // Computed once per data directory (a run sets the directory before anything saves).
+    // DataPaths::SavesFolder(): computed once per data directory (a run sets the directory
+    // before anything saves).
     static const std::string& SavePathString();
 };

@@ -24,6 +24,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/storage/DataPaths.h"
 #include "engine/storage/Storage.h"
 #include "rendering/outline/OrvikFoamOutlineFeature.h"
 #include "rendering/outline/OrvikOutlineFeature.h"
@@ -192,11 +193,13 @@ int Main(int argc, char** argv) {
     AppLog log(options.logLevel);
     const std::string dataDir =
         options.dataDir.empty() ? engine::Storage::DefaultDataPath() : options.dataDir;
+    // Set before the log opens: the log is the first file named in the data folder.
+    engine::DataPaths::SetRoot(dataDir);
     if (!engine::Storage::EnsureDirectory(dataDir)) {
         engine::Log::Error("Cannot create the data folder " + dataDir);
         return kExitFailure;
     }
-    log.OpenFile(engine::Storage::Combine(dataDir, AppLog::kFileName));
+    log.OpenFile(engine::DataPaths::LogFile());
 
     std::unique_ptr<Window> window;
     if (!options.headless) {

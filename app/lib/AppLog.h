@@ -1,6 +1,6 @@
 #pragma once
 // Where the app's log lines go: standard error as "[I] text" (filtered by level) and every line
-// to "vorsk.log" in the data folder.
+// to the data folder's log file (DataPaths::LogFile()).
 #include <fstream>
 #include <string>
 
@@ -20,8 +20,6 @@ class AppLog {
 
     // Starts the file (replacing the previous run's); false, with a warning logged, when it cannot.
     bool OpenFile(const std::string& path);
-
-    static constexpr const char* kFileName = "vorsk.log";
 
   private:
     engine::LogLevel stderrLevel_;

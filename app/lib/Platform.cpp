@@ -10,7 +10,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
-#include "engine/storage/Storage.h"
+#include "engine/storage/DataPaths.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
@@ -56,7 +56,7 @@ void InstallColliderAimPoint() {
 
 void InstallModules(engine::Engine& engine, const AppOptions& options, const std::string& assetsDir,
                     const std::string& dataDir, bool window) {
-    engine::Storage::SetPersistentDataPath(dataDir);
+    engine::DataPaths::SetRoot(dataDir);
     engine::Screen::SetSize(options.width, options.height);
     engine::Input::Install(engine);
     // In a window the mouse is the finger; headless the script's touches are the device's.

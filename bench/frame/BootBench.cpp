@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/QuietLog.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "root/AppContext.h"
 #include "root/AppRoot.h"
 #include "kit/BootSignals.h"
@@ -52,15 +52,7 @@ void UseScenes(engine::Engine& engine) {
     });
 }
 
-// Drops the boot's log lines so the sinks are not what is measured.
-class QuietLog {
-  public:
-    QuietLog() : id_(engine::Log::AddSink([](engine::LogLevel, std::string_view) {})) {}
-    ~QuietLog() { engine::Log::RemoveSink(id_); }
-
-  private:
-    int id_;
-};
+using bench::QuietLog;
 
 void BM_AppContextBoot(benchmark::State& state) {
     QuietLog quiet;

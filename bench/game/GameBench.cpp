@@ -17,9 +17,9 @@
 
 #include "app/lib/Options.h"
 #include "app/lib/Platform.h"
+#include "bench/support/QuietLog.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/render/RenderSystem.h"
@@ -76,15 +76,7 @@ std::string AssetsDir() {
     return "assets";
 }
 
-// Drops the log lines so the sinks (and the terminal) are not what is measured.
-class QuietLog {
-  public:
-    QuietLog() : id_(engine::Log::AddSink([](engine::LogLevel, std::string_view) {})) {}
-    ~QuietLog() { engine::Log::RemoveSink(id_); }
-
-  private:
-    int id_;
-};
+using bench::QuietLog;
 
 bool InGame(engine::Engine& engine) {
     const engine::Scene* scene = engine.scenes().GetActiveScene();

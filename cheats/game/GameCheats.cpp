@@ -6,7 +6,7 @@
 #include "cheats/CheatRegistration.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/storage/Storage.h"
+#include "engine/storage/DataPaths.h"
 #include "ui/popups/ContentPopups.h"
 
 void AddMoneyCheat::AddMoney(double money) {
@@ -41,7 +41,7 @@ void CheatCallPopup::LoadPopupArtifacts() {
 }
 
 std::string CheatChangeScene::SavePathString() {
-    return engine::Storage::persistentDataPath() + "/Saves";
+    return engine::DataPaths::SavesFolder();
 }
 
 void CheatChangeScene::LoadSceneArtifacts() {

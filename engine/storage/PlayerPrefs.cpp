@@ -8,6 +8,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/storage/DataPaths.h"
 #include "engine/storage/Storage.h"
 
 namespace engine {
@@ -123,7 +124,7 @@ void PlayerPrefsDataPathChanged() {
 }
 
 std::string PlayerPrefs::filePath() {
-    return Storage::Combine(Storage::persistentDataPath(), kFileName);
+    return DataPaths::PreferencesFile();
 }
 
 int PlayerPrefs::GetInt(const std::string& key, int defaultValue) {
@@ -179,8 +180,8 @@ bool PlayerPrefs::Save() {
         // Texts that are not valid UTF-8 are written with replacement characters.
         text = doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
     }
-    if (!Storage::EnsureDirectory(Storage::persistentDataPath())) {
-        Log::Error("PlayerPrefs: cannot create the folder " + Storage::persistentDataPath());
+    if (!Storage::EnsureDirectory(DataPaths::Root())) {
+        Log::Error("PlayerPrefs: cannot create the folder " + DataPaths::Root());
         return false;
     }
     if (!Storage::WriteFileAtomic(path, text + "\n", &error)) {

@@ -4,6 +4,8 @@
 // by Save() and, when there are unsaved changes, when the current engine's application quits.
 #include <string>
 
+#include "engine/storage/DataPaths.h"
+
 namespace engine {
 
 class PlayerPrefs {
@@ -26,7 +28,7 @@ class PlayerPrefs {
 
     // The file the store reads and writes.
     static std::string filePath();
-    static constexpr const char* kFileName = "prefs.json";
+    static constexpr const char* kFileName = DataPaths::kPreferencesFile;
 };
 
 }  // namespace engine

@@ -15,19 +15,13 @@
 #include <sstream>
 #include <vector>
 
+#include "engine/storage/DataPaths.h"
+
 namespace engine {
 
 namespace fs = std::filesystem;
 
-// Defined in PlayerPrefs.cpp: the store forgets its contents when the folder changes.
-void PlayerPrefsDataPathChanged();
-
 namespace {
-
-std::string& DataPath() {
-    static std::string path = Storage::DefaultDataPath();
-    return path;
-}
 
 std::string ErrnoText(const std::string& what, const std::string& path) {
     return what + " " + path + ": " + std::strerror(errno);
@@ -72,14 +66,11 @@ std::string Storage::DefaultDataPath() {
 }
 
 const std::string& Storage::persistentDataPath() {
-    return DataPath();
+    return DataPaths::Root();
 }
 
 void Storage::SetPersistentDataPath(std::string path) {
-    while (path.size() > 1 && path.back() == '/') path.pop_back();
-    if (path == DataPath()) return;
-    DataPath() = std::move(path);
-    PlayerPrefsDataPathChanged();
+    DataPaths::SetRoot(std::move(path));
 }
 
 bool Storage::EnsureDirectory(const std::string& path) {

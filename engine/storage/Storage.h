@@ -7,9 +7,10 @@ namespace engine {
 
 class Storage {
   public:
-    // Folder for saves, preferences and logs. Defaults to $XDG_DATA_HOME/vorsk, else
-    // ~/.local/share/vorsk. Changing it makes the preference store read its file again from the
-    // new folder on next use (unsaved preference changes are dropped).
+    // Folder for saves, preferences and logs: DataPaths::Root(), which names what is in it.
+    // Defaults to $XDG_DATA_HOME/vorsk, else ~/.local/share/vorsk. Changing it makes the
+    // preference store read its file again from the new folder on next use (unsaved preference
+    // changes are dropped).
     static const std::string& persistentDataPath();
     static void SetPersistentDataPath(std::string path);
     // The default folder, ignoring any path that was set.

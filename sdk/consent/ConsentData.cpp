@@ -118,7 +118,7 @@ bool SerializableConsentData::FromJson(const nlohmann::json& j, SerializableCons
 }
 
 std::string ConsentFileManager::file_path() {
-    return engine::Storage::persistentDataPath() + "/.OrvikSDK/";
+    return engine::DataPaths::ConsentFolder();
 }
 
 bool ConsentFileManager::SaveConsent(const ConsentData& data) {

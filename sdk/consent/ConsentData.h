@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/storage/DataPaths.h"
+
 namespace OrvikSDK {
 
 namespace ConsentData_ {
@@ -74,10 +76,10 @@ using ConsentsUpdatedCallback = std::function<void(const ConsentsMap& consents, 
 
 class ConsentFileManager {
   public:
-    static constexpr const char* file_name = "user_consent.save";
+    static constexpr const char* file_name = engine::DataPaths::kConsentFile;
     // The persistent data folder + "/.OrvikSDK/".
     static std::string file_path();
-    static std::string FullPath() { return file_path() + file_name; }
+    static std::string FullPath() { return engine::DataPaths::ConsentFile(); }
 
     // Written atomically: a temporary file, then a rename over the old one.
     static bool SaveConsent(const ConsentData& data);

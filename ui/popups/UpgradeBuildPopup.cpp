@@ -121,9 +121,8 @@ void UpgradeBuildPopup::OnUpgrade() {
     if (upgradeButton) upgradeButton->SetInteractable(false);
     UpgradeItem* item = _currentItem.get();
     if (!item || !item->Upgrade() || !CurrencyHolder) return;
-    UpgradeModel& upgrade = *item->Upgrade();
-    CurrencyHolder->SetCoinsAmount(CurrencyHolder->coinsAmount() - upgrade.Cost());
-    upgrade.SetCurrentLevel(upgrade.CurrentLevel() + 1);
+    // The purchase rule decides, not the button's state: a buy it forbids changes nothing.
+    BuyUpgrade(*item->Upgrade(), *CurrencyHolder);
     Refresh();
     item->Refresh();
 }

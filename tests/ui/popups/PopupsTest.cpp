@@ -162,6 +162,34 @@ TEST_F(Popups, BuyButtonFollowsTheCoinsWithCostEqualToCoinsAllowed) {
     }
 }
 
+// The buy button's state is only a hint: a buy that reaches the popup while the rule forbids it
+// (the coins changed since, or a script taps past the state) must take nothing.
+TEST_F(Popups, BuyingAgainstThePurchaseRuleTakesNoCoinsAndKeepsTheLevel) {
+    struct Case {
+        const char* why;
+        std::shared_ptr<UpgradeModel> upgrade;
+    };
+    const Case cases[] = {
+        {"too few coins", Upgrade("Gate", 500, 3)},
+        {"at the maximum", Upgrade("Bench", 10, 3, 3)},
+    };
+    coins->SetCoinsAmount(499);
+    UpgradeBuildPopup* popup = OpenUpgrades(Tile({cases[0].upgrade, cases[1].upgrade}));
+    ASSERT_NE(popup, nullptr);
+    ASSERT_EQ(popup->upgrades().size(), 2u);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        const int level = c.upgrade->CurrentLevel();
+        popup->ChangeUpgrade(popup->upgrades()[i].get());
+        ASSERT_FALSE(popup->upgradeButton->interactable()) << c.why;
+        popup->OnUpgrade();
+        EXPECT_DOUBLE_EQ(coins->coinsAmount(), 499) << c.why;
+        EXPECT_EQ(c.upgrade->CurrentLevel(), level) << c.why;
+        EXPECT_EQ(popup->currentLevel->text(), std::to_string(level)) << c.why;
+        EXPECT_FALSE(popup->upgradeButton->interactable()) << c.why;
+    }
+}
+
 TEST_F(Popups, PressingAnEntrySelectsItAndRefreshes) {
     coins->SetCoinsAmount(5);
     auto tile = Tile({Upgrade("Gate", 500, 3), Upgrade("Bench", 5, 1)});
