@@ -39,8 +39,8 @@ def flip_byte(path, offset):
 
 
 def add_tile_config(folder):
-    with open(os.path.join(folder, "Configs/Tiles/Museum.json"), "w") as f:
-        f.write('{"type": "TileConfig", "tileType": "Museum", "nameBuild": "Museum", "upgradeConfigs": []}\n')
+    with open(os.path.join(folder, "Configs/Tiles/Stadium.json"), "w") as f:
+        f.write('{"type": "TileConfig", "tileType": "Stadium", "nameBuild": "Stadium", "upgradeConfigs": []}\n')
 
 
 def remove(folder, rel):
@@ -77,8 +77,8 @@ class CheckTest(unittest.TestCase):
                 os.path.join(d, game)) - 1), "differs: " + game),
             ("an upgrade mesh lost", lambda d: remove(d, "Meshes/Upgrades/Hotel_pool_L1.mesh"),
              "missing: Meshes/Upgrades/Hotel_pool_L1.mesh"),
-            ("a mesh nothing writes", lambda d: add_file(d, "Meshes/Buildings/Museum.mesh"),
-             "stale: Meshes/Buildings/Museum.mesh"),
+            ("a mesh nothing writes", lambda d: add_file(d, "Meshes/Buildings/Stadium.mesh"),
+             "stale: Meshes/Buildings/Stadium.mesh"),
             ("a level cap lowered in a tile configuration", lower_pool_cap, "differs: " + game),
         ]
         for name, change, expected in cases:
@@ -95,7 +95,7 @@ class CheckTest(unittest.TestCase):
         add_tile_config(self.tmp)
         r = run("--check", self.tmp)
         self.assertEqual(r.returncode, 2, r.stdout + r.stderr)
-        self.assertIn("no entry in buildings.py for Museum", r.stderr)
+        self.assertIn("no entry in buildings.py for Stadium", r.stderr)
 
     def test_help_writes_nothing(self):
         flip_byte(os.path.join(self.tmp, "Scenes/Game.json"), 1000)
