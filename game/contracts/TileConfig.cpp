@@ -29,8 +29,7 @@ std::shared_ptr<TileConfig> TileConfig::Create(::TileType type, std::string name
 
 std::string TileConfig::Problem() const {
     auto type = static_cast<int32_t>(tileType);
-    if (type < 0 || type > static_cast<int32_t>(::TileType::Reactor))
-        return "tileType " + std::to_string(type) + " is not a tile type";
+    if (type < 0 || type >= kTileTypeCount) return "tileType " + std::to_string(type) + " is not a tile type";
     if (!IsFileNamePart(nameBuild))
         return "nameBuild \"" + nameBuild + "\" cannot be used as a save file name";
     std::set<std::string> ids;

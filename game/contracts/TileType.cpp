@@ -3,17 +3,11 @@
 #include "engine/assets/Registry.h"
 
 namespace {
-const bool kTileTypeNames =
-    engine::RegisterEnum<TileType>("TileType", {
-                                                   {"FerrisWheel", TileType::FerrisWheel},
-                                                   {"District1", TileType::District1},
-                                                   {"District2", TileType::District2},
-                                                   {"District3", TileType::District3},
-                                                   {"District4", TileType::District4},
-                                                   {"MilitaryBase", TileType::MilitaryBase},
-                                                   {"Hotel", TileType::Hotel},
-                                                   {"Reactor", TileType::Reactor},
-                                               });
+const bool kTileTypeNames = engine::RegisterEnum<TileType>("TileType", {
+#define VORSK_TILE_TYPE(name, value) {#name, TileType::name},
+#include VORSK_TILE_TYPE_ROWS
+#undef VORSK_TILE_TYPE
+                                                                       });
 const bool kTileStateNames =
     engine::RegisterEnum<TileState>("TileState", {
                                                      {"Radiation", TileState::Radiation},

@@ -5,12 +5,15 @@ Standard library only. Shapes are signed-distance functions; each pixel is cover
 supersampling near the edge (exact inside and outside), so every edge is anti-aliased.
 Sliced sprites get a sidecar (X.sprite.json) with their 9-slice border.
 
-usage: make_sprites.py [--out ASSETS_DIR] [--only SUBSTRING]"""
+usage: make_sprites.py [--out ASSETS_DIR] [--only SUBSTRING] [--check]"""
 import argparse
+import filecmp
 import json
 import math
 import os
 import struct
+import sys
+import tempfile
 import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -276,7 +279,8 @@ BLUE_DARK = rgb("#2377B5")
 WHITE = (1, 1, 1, 1)
 SHADOW = (0.12, 0.07, 0.02, 0.35)
 
-# One badge colour per building, so a popup's cards read as one family.
+# One badge colour per building, so a popup's cards read as one family. Every tile configuration
+# needs one, and every upgrade of it a glyph in UPGRADE_GLYPHS.
 TILE_COLOURS = {
     "Hotel": rgb("#F08A4B"), "FerrisWheel": rgb("#E95C8B"), "MilitaryBase": rgb("#7A9A3A"),
     "District1": rgb("#4FB0C6"), "District2": rgb("#8C6BD6"), "District3": rgb("#E2A13A"),
@@ -297,7 +301,7 @@ def sprite(path, w, h, border=None):
     return wrap
 
 
-def write_all(out, only):
+def write_all(out, only, verbose=True):
     for path, w, h, border, fn in OUTPUTS:
         if only and only not in path:
             continue
@@ -314,7 +318,8 @@ def write_all(out, only):
                 f.write(json.dumps(meta) + "\n")
         elif os.path.exists(side):
             os.remove(side)
-        print(path)
+        if verbose:
+            print(path)
 
 
 # ---- panels and buttons (9-sliced) ----------------------------------------------------------
@@ -1102,7 +1107,27 @@ UPGRADE_GLYPHS = {
 }
 
 
+def upgrade_icons():
+    """The upgrade icons the tile configurations name ("Icons/Upgrades/Hotel_pool"), with their tiles."""
+    folder = os.path.join(ASSETS, "Configs", "Tiles")
+    icons = []
+    for file in sorted(os.listdir(folder)):
+        with open(os.path.join(folder, file), encoding="utf-8") as f:
+            config = json.load(f)
+        icons += [(u["icon"], config["tileType"]) for u in config.get("upgradeConfigs", [])]
+    return icons
+
+
 def register_upgrade_icons():
+    icons = upgrade_icons()
+    names = {icon.split("/")[-1] for icon, _ in icons}
+    for icon, tile in icons:
+        name = icon.split("/")[-1]
+        if not icon.startswith("Icons/Upgrades/") or name not in UPGRADE_GLYPHS or tile not in TILE_COLOURS:
+            raise SystemExit(f"make_sprites: {icon} of {tile} needs a glyph in UPGRADE_GLYPHS and a TILE_COLOURS entry")
+    unused = sorted(set(UPGRADE_GLYPHS) - names)
+    if unused:
+        raise SystemExit(f"make_sprites: no tile configuration names the icons {', '.join(unused)}")
     for name, fn in UPGRADE_GLYPHS.items():
         tile = name.split("_")[0]
 
@@ -1118,11 +1143,38 @@ def register_upgrade_icons():
 register_upgrade_icons()
 
 
+def check(out, only):
+    """Draws into a temporary folder; the files that differ from or are missing in `out`, and the
+    sidecars there that a drawing no longer has."""
+    problems = []
+    with tempfile.TemporaryDirectory(prefix="sprites-") as tmp:
+        write_all(tmp, only, verbose=False)
+        for path, w, h, border, fn in OUTPUTS:
+            if only and only not in path:
+                continue
+            for rel in [path + ".png"] + ([path + ".sprite.json"] if border else []):
+                if not os.path.isfile(os.path.join(out, rel)):
+                    problems.append(("missing", rel))
+                elif not filecmp.cmp(os.path.join(tmp, rel), os.path.join(out, rel), shallow=False):
+                    problems.append(("differs", rel))
+            if not border and os.path.exists(os.path.join(out, path + ".sprite.json")):
+                problems.append(("stale", path + ".sprite.json"))
+    return problems
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--out", default=ASSETS)
     ap.add_argument("--only", default="")
+    ap.add_argument("--check", action="store_true",
+                    help="write nothing into --out: draw into a temporary folder and exit 1, listing them, when "
+                         "files differ, are missing or are stale")
     args = ap.parse_args()
+    if args.check:
+        problems = check(args.out, args.only)
+        for why, rel in problems:
+            print(f"{why}: {rel}")
+        sys.exit(1 if problems else 0)
     write_all(args.out, args.only)
 
 

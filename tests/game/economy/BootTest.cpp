@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "EconomyTestSupport.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -89,8 +90,10 @@ TEST_F(BootTest, FirstRunBootsIntoTheGameWithTenThousandCoinsAndEveryRecord) {
     EXPECT_EQ(snapshot["coins"], 10000);
     EXPECT_EQ(snapshot["coinsText"], "10K");
     EXPECT_EQ(snapshot["isFirstLaunch"], true);
-    EXPECT_EQ(snapshot["tiles"].size(), 8u);
-    EXPECT_EQ(SaveCount(), 1 + 8 + 34u);
+    auto shipped = CountTileConfigs(base_ / "assets" / "Configs" / "Tiles");
+    ASSERT_GT(shipped.tiles, 0u);
+    EXPECT_EQ(snapshot["tiles"].size(), shipped.tiles);
+    EXPECT_EQ(SaveCount(), 1 + shipped.tiles + shipped.upgrades);
     EXPECT_EQ(Read("PlayerModel.data"),
               "{\"BuildVersionData\":{\"Version\":\"0.1.0\",\"BuildNumber\":7},\"SaveVersion\":0,"
               "\"Save\":{\"coinsAmount\":10000.0,\"isFirstLaunch\":false}}");

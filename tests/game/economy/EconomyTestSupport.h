@@ -2,8 +2,12 @@
 // A scratch save folder per test, read through a fresh service per simulated run.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "persistence/LocalStorageSaveService.h"
@@ -46,3 +50,22 @@ class SaveFolderFixture : public ::testing::Test {
     std::shared_ptr<LocalStorageSaveService> saves_;
     engine::LogCapture log_;
 };
+
+// What a folder of tile configurations holds, read from the files themselves: one building per
+// file and the upgrades of them all. Tests compare the game's models and records with it.
+struct TileConfigCounts {
+    size_t tiles = 0;
+    size_t upgrades = 0;
+};
+
+inline TileConfigCounts CountTileConfigs(const std::filesystem::path& folder) {
+    TileConfigCounts counts;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().extension() != ".json") continue;
+        std::ifstream in(entry.path());
+        auto config = nlohmann::json::parse(in);
+        ++counts.tiles;
+        counts.upgrades += config.value("upgradeConfigs", nlohmann::json::array()).size();
+    }
+    return counts;
+}

@@ -41,6 +41,8 @@ class WiringTest : public ::testing::Test {
         fs::create_directories(base_ / "assets" / "Configs");
         fs::copy(fs::path(assets) / "Configs" / "Tiles", base_ / "assets" / "Configs" / "Tiles",
                  fs::copy_options::recursive);
+        shipped_ = CountTileConfigs(base_ / "assets" / "Configs" / "Tiles");
+        ASSERT_GT(shipped_.tiles, 0u);
         engine::Resources::SetRoot(base_ / "assets");
         engine::Storage::SetPersistentDataPath((base_ / "data").string());
     }
@@ -88,6 +90,7 @@ class WiringTest : public ::testing::Test {
     };
 
     fs::path base_;
+    TileConfigCounts shipped_;
     engine::LogCapture log_;
 };
 
@@ -117,10 +120,12 @@ TEST_F(WiringTest, PackagesBindForEveryContextAndTheBootBuildsAndSavesEveryRecor
 
         run.RunBoot();
         auto production = binder.GetInstance<ProductionData>();
-        ASSERT_EQ(production->AllTiles().size(), 8u);
+        ASSERT_EQ(production->AllTiles().size(), shipped_.tiles);
         size_t upgrades = 0;
         for (const auto& t : production->AllTiles()) upgrades += t->UpgradeModels.size();
-        EXPECT_EQ(SaveFiles().size(), 8 + upgrades) << "no player record before someone asks for the player";
+        EXPECT_EQ(upgrades, shipped_.upgrades);
+        EXPECT_EQ(SaveFiles().size(), shipped_.tiles + upgrades)
+            << "no player record before someone asks for the player";
 
         // The three keys share one player, made on the first request.
         auto holder = binder.GetInstance<ICurrencyHolder>();
@@ -138,7 +143,7 @@ TEST_F(WiringTest, PackagesBindForEveryContextAndTheBootBuildsAndSavesEveryRecor
         auto snapshot = engine::Snapshot::Collect();
         EXPECT_EQ(snapshot["coins"], 10000);
         EXPECT_EQ(snapshot["isFirstLaunch"], true);
-        ASSERT_EQ(snapshot["tiles"].size(), 8u);
+        ASSERT_EQ(snapshot["tiles"].size(), shipped_.tiles);
         for (const auto& tile : snapshot["tiles"]) {
             EXPECT_EQ(tile["state"], "Radiation");
             EXPECT_GE(tile["upgrades"].size(), 3u);
@@ -175,7 +180,7 @@ TEST_F(WiringTest, ABadTileConfigurationFileIsReportedAndSkipped) {
     Launch run(std::make_shared<NullEventsProvider>());
     run.RunBoot();
     auto production = run.context->injectionBinder().GetInstance<ProductionData>();
-    EXPECT_EQ(production->AllTiles().size(), 8u);
+    EXPECT_EQ(production->AllTiles().size(), shipped_.tiles);
     auto errors = log_.Texts(LogLevel::Error);
     ASSERT_EQ(errors.size(), 3u);
     EXPECT_NE(errors[0].find("Broken"), std::string::npos) << errors[0];

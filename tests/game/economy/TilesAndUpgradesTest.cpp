@@ -233,14 +233,14 @@ TEST_F(PurchaseTest, ThePriceIsFlatUntilTheCap) {
     EXPECT_EQ(upgrade->CurrentLevel(), 3);
 }
 
-TEST(ShippedTileConfigsTest, EightBuildingsOnAPleasantCurveWithTheReactorDearest) {
+TEST(ShippedTileConfigsTest, OneBuildingPerTileTypeOnAPleasantCurveWithTheReactorDearest) {
     const char* assets = std::getenv("VORSK_ASSETS");
     ASSERT_NE(assets, nullptr) << "tests run with VORSK_ASSETS set";
     engine::LogCapture log;
     engine::Resources::SetRoot(assets);
     auto configs = engine::Resources::LoadAll<TileConfig>(LoadTileConfigsCommand::kFolder);
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
-    ASSERT_EQ(configs.size(), 8u);
+    ASSERT_EQ(configs.size(), static_cast<size_t>(kTileTypeCount)) << "one configuration per tile type";
     std::set<TileType> types;
     std::set<std::string> names;
     double reactorTotal = 0, otherMax = 0;
@@ -267,8 +267,8 @@ TEST(ShippedTileConfigsTest, EightBuildingsOnAPleasantCurveWithTheReactorDearest
         else
             otherMax = std::max(otherMax, total);
     }
-    EXPECT_EQ(types.size(), 8u);
-    EXPECT_EQ(names.size(), 8u);
+    EXPECT_EQ(types.size(), configs.size());
+    EXPECT_EQ(names.size(), configs.size());
     EXPECT_GT(reactorTotal, otherMax);
     // The first building's first level is affordable with the starting coins.
     auto ferris = std::find_if(configs.begin(), configs.end(),

@@ -1,12 +1,9 @@
-"""The map's look: writes the ground, scenery, building and upgrade meshes (assets/Meshes/World,
-Buildings, Upgrades) as lists of coloured primitives, and places them in the game scene.
-Everything is flat-coloured through vertex colours, so each mesh is one draw with a white material."""
+"""The map's look: the ground, scenery, building and upgrade meshes (Meshes/World, Buildings,
+Upgrades) as lists of coloured primitives. Everything is flat-coloured through vertex colours, so
+each mesh is one draw with a white material."""
 import json
 import math
-import os
 import random
-
-ASSETS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "..", "assets")
 
 
 def rgb(h, k=1.0):
@@ -63,14 +60,9 @@ def gable(w, d, pos, color, over=0.15):
     return box([w + 2 * over, s, s], pos, color, rot=[45, 0, 0])
 
 
-def write_mesh(path, parts):
-    full = os.path.join(ASSETS, "Meshes", path + ".mesh")
-    os.makedirs(os.path.dirname(full), exist_ok=True)
-    with open(full, "w") as f:
-        f.write('{ "parts": [\n')
-        f.write(",\n".join("  " + json.dumps(p, separators=(", ", ": ")) for p in parts))
-        f.write("\n] }\n")
-    return "Meshes/" + path
+def mesh_text(parts):
+    """A mesh file: one part a line, in the order given."""
+    return '{ "parts": [\n' + ",\n".join("  " + json.dumps(p, separators=(", ", ": ")) for p in parts) + "\n] }\n"
 
 
 # ---------------------------------------------------------------------------------------------
@@ -113,6 +105,7 @@ def seg_dist(p, a, b):
 
 
 def ground_parts(buildings, bases, parks, plots):
+    """buildings: (position, forecourt) pairs; bases and parks: (name, position) pairs."""
     parts = [box([150, 0.1, 140], [0, -0.05, 8], GRASS)]
     rnd = random.Random(7)
     # Tone patches: low flat blobs of lighter and darker grass.
@@ -124,8 +117,8 @@ def ground_parts(buildings, bases, parks, plots):
     for (x0, z0, x1, z1, color) in plots:
         parts.append(box([x1 - x0 + 0.4, 0.028, z1 - z0 + 0.4], [(x0 + x1) / 2, 0.014, (z0 + z1) / 2], "#A99D84"))
         parts.append(box([x1 - x0, 0.03, z1 - z0], [(x0 + x1) / 2, 0.015, (z0 + z1) / 2], color))
-    for tile, pos in buildings:
-        if tile != "FerrisWheel":
+    for pos, forecourt in buildings:
+        if forecourt:
             parts.append(box([5.6, 0.01, 3.0], [pos[0] - 0.9, 0.034, pos[2] + 3.2], "#B3A88F"))
     # Bases: a concrete pad with a coloured edge (workers amber, soldiers olive).
     for name, pos in bases:
@@ -215,7 +208,7 @@ def scenery_parts(buildings, bases, parks, spawns, plots):
     parts = []
     rects = [road_rect(r) for r in ROADS]
     # Walk lines: bases to every building's front, spawns to parks and exits; trees keep clear.
-    fronts = [(p[0], p[2] - 5) for _, p in buildings]
+    fronts = [(p[0], p[2] - 5) for p, _ in buildings]
     lines = [((b[0], b[2]), f) for _, b in bases for f in fronts]
     park_pts = [(p[0], p[2]) for _, p in parks]
     sp = [(s[0], s[2]) for s in spawns]
@@ -554,17 +547,9 @@ def gondola(color):
             cone(0.95, 0.3, [0, -0.45, 0], "#FFFFFF", seg=4)]
 
 
-BUILDINGS = {"Hotel": hotel, "District1": district1, "District2": district2, "District3": district3,
-             "District4": district4, "MilitaryBase": military_base, "Reactor": reactor,
-             "FerrisWheel": ferris_base}
-
-# Ground under each building (relative to its origin): (half width, back, front, colour).
-PLOT = {"Hotel": "#E3D5B8", "District1": "#D6CFC0", "District2": "#93C462", "District3": "#DCCFB2",
-        "District4": "#E0D3B5", "MilitaryBase": "#BFA878", "Reactor": "#BDBAB0", "FerrisWheel": "#E3D5B8"}
-
-
-def plot_rect(tile, pos):
-    return (pos[0] - 5.2, pos[2] - 6.6, pos[0] + 5.2, pos[2] + 4.2, PLOT[tile])
+def plot_rect(pos, color):
+    """The ground under a building: (x0, z0, x1, z1, colour)."""
+    return (pos[0] - 5.2, pos[2] - 6.6, pos[0] + 5.2, pos[2] + 4.2, color)
 
 
 # ---------------------------------------------------------------------------------------------
@@ -641,197 +626,209 @@ def shift(parts, dx=0, dy=0, dz=0):
 PALETTE = ["#E8615A", "#F2C84B", "#4FA3D9", "#C77BD6", "#6CC25B"]
 
 
-def upgrade_props(tile, uid, level):
-    """(position in the building's space, parts around that position, parent: None or "wheel")."""
-    L = level
+def hotel_props(uid, L):
+    if uid == "lobby":  # planters, flags and a red carpet
+        items = [(flowerbed("#E8615A", 0.8), (-2.6, -3.0)), (flowerbed("#F2C84B", 0.8), (2.6, -3.0)),
+                 ([box([1.0, 0.03, 1.6], [0, 0.015, 0], "#C8302A")], (0, -3.1)),
+                 ([box([0.06, 2.0, 0.06], [0, 1.0, 0], "#DDDDDD"), box([0.6, 0.4, 0.03], [0.3, 1.75, 0], "#3F6FB5")], (-3.3, -2.0)),
+                 ([box([0.06, 2.0, 0.06], [0, 1.0, 0], "#DDDDDD"), box([0.6, 0.4, 0.03], [0.3, 1.75, 0], "#F2C84B")], (3.0, -2.0))]
+        parts, (x, z) = items[L - 1]
+        return [x, 0, z], parts, None
+    if uid == "rooms":  # a wing on the side that grows floor by floor
+        p = [box([1.8, 1.2, 3.0], [0, 0.6, 0], "#F3C89A" if L % 2 else "#E7B384"),
+             window(0.5, 0.55, -0.45, 0.65, -1.5), window(0.5, 0.55, 0.45, 0.65, -1.5)]
+        if L == 5: p.append(box([1.9, 0.15, 3.1], [0, 1.27, 0], "#A8503C"))
+        return [-3.5, 1.2 * (L - 1), 0.6], p, None
+    if uid == "pool":
+        if L == 1:
+            return [4.6, 0, -0.5], [box([2.0, 0.12, 3.2], [0, 0.06, 0], "#F2F2F2"),
+                                    box([1.7, 0.14, 2.9], [0, 0.07, 0], "#4FC3E8")], None
+        if L == 2:
+            return [4.6, 0, -2.6], [box([0.5, 0.15, 1.1], [-0.5, 0.2, 0], "#FFFFFF"),
+                                    box([0.5, 0.15, 1.1], [0.5, 0.2, 0], "#FFFFFF")], None
+        if L == 3:
+            return [5.3, 0, 1.5], parasol("#E8615A"), None
+        return [3.8, 0, 1.0], [box([0.08, 1.4, 0.08], [0, 0.7, 0], "#CCCCCC"),
+                               box([0.4, 0.08, 1.6], [0, 0.9, -0.7], "#F2C84B", rot=[-30, 0, 0])], None
+    if uid == "restaurant":
+        if L == 1:
+            return [-4.2, 0, -3.4], [cyl(0.7, 0.05, [-0.5, 0.6, 0], "#FFFFFF", seg=6), cyl(0.1, 0.6, [-0.5, 0, 0], "#555555", seg=4),
+                                     cyl(0.7, 0.05, [0.5, 0.6, 0], "#FFFFFF", seg=6), cyl(0.1, 0.6, [0.5, 0, 0], "#555555", seg=4)], None
+        if L == 2:
+            return [-4.2, 0, -3.4], shift(parasol("#3F8F5A"), 0, 0, 0), None
+        return [-4.4, 0, -4.5], sign_board("#3F8F5A", 1.0, 0.45, 0.9), None
+    if uid == "rooftopbar":
+        if L == 1:
+            return [0, 8.95, 1.3], [box([3.6, 0.1, 1.6], [0, 0.05, 0], "#9B6A3C"),
+                                    box([3.6, 0.3, 0.05], [0, 0.25, -0.8], "#FFFFFF")], None
+        return [0, 9.05, 1.4], shift(parasol("#F2C84B"), -1.0) + shift(parasol("#E8615A"), 1.0), None
+
+
+def district1_props(uid, L):
     c = PALETTE[(L - 1) % len(PALETTE)]
-    if tile == "Hotel":
-        if uid == "lobby":  # planters, flags and a red carpet
-            items = [(flowerbed("#E8615A", 0.8), (-2.6, -3.0)), (flowerbed("#F2C84B", 0.8), (2.6, -3.0)),
-                     ([box([1.0, 0.03, 1.6], [0, 0.015, 0], "#C8302A")], (0, -3.1)),
-                     ([box([0.06, 2.0, 0.06], [0, 1.0, 0], "#DDDDDD"), box([0.6, 0.4, 0.03], [0.3, 1.75, 0], "#3F6FB5")], (-3.3, -2.0)),
-                     ([box([0.06, 2.0, 0.06], [0, 1.0, 0], "#DDDDDD"), box([0.6, 0.4, 0.03], [0.3, 1.75, 0], "#F2C84B")], (3.0, -2.0))]
-            parts, (x, z) = items[L - 1]
-            return [x, 0, z], parts, None
-        if uid == "rooms":  # a wing on the side that grows floor by floor
-            p = [box([1.8, 1.2, 3.0], [0, 0.6, 0], "#F3C89A" if L % 2 else "#E7B384"),
-                 window(0.5, 0.55, -0.45, 0.65, -1.5), window(0.5, 0.55, 0.45, 0.65, -1.5)]
-            if L == 5: p.append(box([1.9, 0.15, 3.1], [0, 1.27, 0], "#A8503C"))
-            return [-3.5, 1.2 * (L - 1), 0.6], p, None
-        if uid == "pool":
-            if L == 1:
-                return [4.6, 0, -0.5], [box([2.0, 0.12, 3.2], [0, 0.06, 0], "#F2F2F2"),
-                                        box([1.7, 0.14, 2.9], [0, 0.07, 0], "#4FC3E8")], None
-            if L == 2:
-                return [4.6, 0, -2.6], [box([0.5, 0.15, 1.1], [-0.5, 0.2, 0], "#FFFFFF"),
-                                        box([0.5, 0.15, 1.1], [0.5, 0.2, 0], "#FFFFFF")], None
-            if L == 3:
-                return [5.3, 0, 1.5], parasol("#E8615A"), None
-            return [3.8, 0, 1.0], [box([0.08, 1.4, 0.08], [0, 0.7, 0], "#CCCCCC"),
-                                   box([0.4, 0.08, 1.6], [0, 0.9, -0.7], "#F2C84B", rot=[-30, 0, 0])], None
-        if uid == "restaurant":
-            if L == 1:
-                return [-4.2, 0, -3.4], [cyl(0.7, 0.05, [-0.5, 0.6, 0], "#FFFFFF", seg=6), cyl(0.1, 0.6, [-0.5, 0, 0], "#555555", seg=4),
-                                         cyl(0.7, 0.05, [0.5, 0.6, 0], "#FFFFFF", seg=6), cyl(0.1, 0.6, [0.5, 0, 0], "#555555", seg=4)], None
-            if L == 2:
-                return [-4.2, 0, -3.4], shift(parasol("#3F8F5A"), 0, 0, 0), None
-            return [-4.4, 0, -4.5], sign_board("#3F8F5A", 1.0, 0.45, 0.9), None
-        if uid == "rooftopbar":
-            if L == 1:
-                return [0, 8.95, 1.3], [box([3.6, 0.1, 1.6], [0, 0.05, 0], "#9B6A3C"),
-                                        box([3.6, 0.3, 0.05], [0, 0.25, -0.8], "#FFFFFF")], None
-            return [0, 9.05, 1.4], shift(parasol("#F2C84B"), -1.0) + shift(parasol("#E8615A"), 1.0), None
-    if tile == "District1":
-        if uid == "streetlamps":
-            return [-5.0 + 2.5 * (L - 1), 0, -3.2], lamp(), None
-        if uid == "benches":
-            return ([-4.5, 0, 3.6 - 1.5 * L] if L <= 4 else [-3.6, 0, -3.6]), bench(), None
-        if uid == "facades":  # coloured panels across block B's front, floor by floor
-            return [1.7, 0.55 + 0.9 * (L - 1), -1.33], [box([2.7, 0.16, 0.06], [0, 0, 0], c)], None
-        if uid == "market":
-            return [4.6, 0, 2.4 - 2.0 * (L - 1)], kiosk(["#E8795A", "#5CA4A9", "#9B6FB5"][L - 1], "#FFFFFF", 1.2), None
-    if tile == "District2":
-        if uid == "gardens":
-            return [-4.0 + 2.0 * (L - 1), 0, 3.8] if L <= 3 else [-4.3, 0, 0.3 - 2.2 * (L - 4)], small_tree(
-                ["#6FAE45", "#86B24A", "#E89AC0", "#5E9E3C", "#F2C84B"][L - 1]), None
-        if uid == "playground":
-            items = [[box([1.6, 0.05, 1.6], [0, 0.025, 0], "#E0B07A")],
-                     [box([0.08, 1.2, 0.08], [-0.6, 0.6, 0], "#E8615A"), box([0.08, 1.2, 0.08], [0.6, 0.6, 0], "#E8615A"),
-                      box([1.3, 0.08, 0.08], [0, 1.2, 0], "#E8615A")],
-                     [box([0.4, 0.08, 1.2], [0, 0.6, 0], "#4FA3D9", rot=[-30, 0, 0]), box([0.4, 1.0, 0.4], [0, 0.5, 0.7], "#F2C84B")],
-                     [box([1.2, 0.08, 0.25], [0, 0.35, 0], "#6CC25B", rot=[0, 0, 12]), box([0.15, 0.3, 0.15], [0, 0.15, 0], "#555555")],
-                     [cyl(0.8, 0.25, [0, 0, 0], "#F2E6B3", seg=8), ball(0.4, [0, 0.35, 0], "#E8615A", seg=5)]]
-            off = [(0, 0), (0, -0.2), (0.5, 0.3), (-0.4, 0.4), (0.3, -0.5)][L - 1]
-            return [4.4 + off[0], 0, -3.6 + off[1]] if L > 1 else [4.4, 0, -3.6], items[L - 1], None
-        if uid == "cafe":
-            if L == 1: return [4.5, 0, 1.5], kiosk("#8A5A44", "#F2E6B3", 1.3), None
-            return [4.0 + 0.4 * ((L - 2) % 2), 0, -0.4 - 0.6 * (L - 2) + 0.0], parasol(c) if L % 2 else \
-                [cyl(0.5, 0.05, [0, 0.55, 0], "#FFFFFF", seg=6), cyl(0.08, 0.55, [0, 0, 0], "#555555", seg=4)], None
-        if uid == "busstop":
-            items = [[box([1.8, 0.08, 0.7], [0, 1.4, 0], "#4FA3D9"), box([0.06, 1.4, 0.06], [-0.85, 0.7, 0.3], "#555555"),
-                      box([0.06, 1.4, 0.06], [0.85, 0.7, 0.3], "#555555")],
-                     [box([1.7, 1.2, 0.04], [0, 0.7, 0.33], "#BFE2F2"), box([1.2, 0.08, 0.3], [0, 0.4, 0.15], "#9B6A3C")],
-                     [box([0.06, 1.8, 0.06], [0, 0.9, 0], "#555555"), cyl(0.45, 0.05, [0, 1.8, 0], "#F2C84B", seg=8, rot=[90, 0, 0])]]
-            return ([-4.4, 0, -4.0] if L < 3 else [-5.5, 0, -4.2]), items[L - 1], None
-    if tile == "District3":
-        if uid == "murals":  # painted panels on the offices' front, one per level
-            return [-2.4 + 1.2 * (L - 1), 3.2, 0.49], [window(1.0, 0.6, 0, 0, 0, c)], None
-        if uid == "bikelanes":
-            if L == 1: return [-4.3, 0, 0], [box([1.0, 0.05, 6.5], [0, 0.06, 0], "#5FAF6A")], None
-            return [-4.3, 0, 2.4 - 1.3 * (L - 2)], [box([0.7, 0.06, 0.06], [0, 0.45, 0], "#333333"),
-                                                   ring(0.45, 0.03, [-0.25, 0.25, 0], c, seg=8, sides=3, rot=[0, 90, 0]),
-                                                   ring(0.45, 0.03, [0.25, 0.25, 0], c, seg=8, sides=3, rot=[0, 90, 0])], None
-        if uid == "fountain":
-            items = [[cyl(1.8, 0.35, [0, 0, 0], "#CFC7B5", seg=10), cyl(1.5, 0.37, [0, 0, 0], "#5FB8E0", seg=10)],
-                     [cyl(0.3, 0.9, [0, 0.35, 0], "#CFC7B5", seg=6)],
-                     [cyl(0.8, 0.15, [0, 1.2, 0], "#CFC7B5", seg=8), ball(0.6, [0, 1.35, 0], "#9ED8F0", seg=6)],
-                     [ball(0.35, [0, 1.75, 0], "#FFFFFF", seg=5), ball(0.25, [0.45, 1.0, 0], "#9ED8F0", seg=4),
-                      ball(0.25, [-0.45, 1.0, 0], "#9ED8F0", seg=4)]]
-            return [4.4, 0, -3.6], items[L - 1], None
-        if uid == "cinema":
-            items = [[box([1.8, 2.0, 2.2], [0, 1.0, 0], "#5A3F6E"), window(0.8, 0.9, 0, 0.45, -1.1, "#2A2030")],
-                     [box([1.9, 0.35, 0.4], [0, 1.5, -1.25], "#F2C84B")] + [ball(0.12, [-0.75 + 0.3 * k, 1.72, -1.45], "#FFFFFF", seg=4) for k in range(6)],
-                     [box([0.2, 1.4, 0.2], [0.9, 2.4, -1.0], "#E8615A"), box([0.22, 0.25, 0.22], [0.9, 3.2, -1.0], "#F2C84B")]]
-            return [4.6, 0, 1.6], items[L - 1], None
-    if tile == "District4":
-        if uid == "rooftops":  # roof gardens on the town hall
-            return [-2.0 + 1.0 * (L - 1), 3.55, 2.0], [box([0.8, 0.2, 0.8], [0, 0.1, 0], "#8A6A45"),
-                                                        ball(0.7, [0, 0.35, 0], ["#6FAE45", "#86B24A", "#E89AC0", "#5E9E3C", "#F2C84B"][L - 1], seg=5)], None
-        if uid == "library":
-            items = [small_house("#C9A97A", "#7A4B2E", 1.8, 1.6, 1.6), [box([1.2, 0.35, 0.08], [0, 1.3, -0.85], "#3F6FB5")],
-                     [cyl(0.2, 1.4, [-0.6, 0, -1.0], "#F7F2E6", seg=5), cyl(0.2, 1.4, [0.6, 0, -1.0], "#F7F2E6", seg=5)],
-                     flowerbed("#C77BD6", 1.4), [bench()[0]] + bench()[1:]]
-            offs = [(0, 0), (0, 0), (0, 0), (0, -1.6), (0, -2.6)]
-            return [-4.6 + offs[L - 1][0], 0, 1.6 + offs[L - 1][1]], items[L - 1], None
-        if uid == "clinic":
-            items = [[box([1.8, 1.5, 1.8], [0, 0.75, 0], "#F7F7F7"), window(0.6, 0.8, 0, 0.4, -0.9, "#8FC3E8")],
-                     [box([0.6, 0.2, 0.05], [0, 1.2, -0.93], "#D8342C"), box([0.2, 0.6, 0.05], [0, 1.2, -0.93], "#D8342C")],
-                     [box([1.4, 0.6, 0.8], [0, 0.45, 0], "#FFFFFF"), box([0.2, 0.2, 0.05], [0, 0.55, -0.42], "#D8342C")],
-                     [box([1.9, 0.1, 1.9], [0, 1.55, 0], "#D8342C")]]
-            pos = [[4.5, 0, 1.2], [4.5, 0, 1.2], [4.5, 0, -1.4], [4.5, 0, 1.2]][L - 1]
-            return pos, items[L - 1], None
-        if uid == "tram":
-            items = [[box([0.08, 0.05, 7], [-0.35, 0.05, 0], "#777777"), box([0.08, 0.05, 7], [0.35, 0.05, 0], "#777777")],
-                     [box([1.0, 1.0, 2.6], [0, 0.65, 0], "#E8615A"), box([1.02, 0.35, 2.4], [0, 0.85, 0], "#BFE2F2"),
-                      box([1.05, 0.1, 2.65], [0, 1.2, 0], "#FFFFFF")],
-                     [box([0.05, 0.6, 0.05], [0, 1.5, 0], "#444444"), box([0.6, 0.05, 0.05], [0, 1.8, 0], "#444444")]]
-            return [-5.6, 0, -1.0], items[L - 1], None
-        if uid == "clocktower":
-            if L == 1:
-                return [3.6, 0, 2.4], [box([1.4, 5.5, 1.4], [0, 2.75, 0], "#D9C9A8"), box([1.6, 0.2, 1.6], [0, 5.5, 0], "#B8AB93"),
-                                       window(0.4, 0.8, 0, 1.0, -0.7, "#6F8EA8")], None
-            return [3.6, 5.6, 2.4], [box([1.3, 1.2, 1.3], [0, 0.6, 0], "#E9DFC8"), cyl(0.9, 0.06, [0, 0.65, -0.68], "#FFFFFF", seg=10, rot=[90, 0, 0]),
-                                     box([0.05, 0.35, 0.03], [0, 0.8, -0.73], "#222222"), box([0.25, 0.05, 0.03], [0.1, 0.65, -0.73], "#222222"),
-                                     cone(1.6, 1.4, [0, 1.2, 0], "#6FB39A", seg=4)], None
-    if tile == "FerrisWheel":
-        if uid == "lights":  # bulbs round the rim, spinning with the wheel
-            n = 6
-            return [0, 0, 0], [ball(0.22, [math.cos(a) * WHEEL_R, math.sin(a) * WHEEL_R, -0.5], ["#FFE27A", "#FF8FA3", "#9ED8F0"][k % 3], seg=4)
-                               for k in range(n) for a in [2 * math.pi * (k + (L - 1) / 5.0) / n]], "wheel"
-        if uid == "cabins":  # more cabins between the first eight
-            a = 2 * math.pi * (L - 1 + 0.5) / 8
-            return [math.cos(a) * WHEEL_R, math.sin(a) * WHEEL_R, 0], gondola(PALETTE[L - 1]), "cabin"
-        if uid == "motor":
-            items = [[box([1.2, 0.8, 0.9], [0, 0.4, 0], "#6A7B88"), cyl(0.5, 0.3, [0.7, 0.4, 0], "#444444", seg=8, rot=[0, 0, 90])],
-                     [box([0.9, 0.7, 0.7], [0, 0.35, 0], "#F2C84B"), box([0.3, 0.5, 0.3], [0.2, 0.95, 0], "#555555")],
-                     [box([0.06, 0.6, 0.06], [0, 0.3, 0], "#DDDDDD"), box([0.5, 0.3, 0.03], [0.25, 0.5, 0], "#E6604A")]]
-            pos = [[-2.6, 0.3, -1.8], [-3.6, 0, -0.4], [0, 5.3, -1.05]][L - 1]
-            return pos, items[L - 1], None
-    if tile == "MilitaryBase":
-        if uid == "fences":
-            runs = [((0, -3.1), 8.6, True), ((-4.4, 0.8), 7.6, False), ((4.4, 0.8), 7.6, False), ((0, 4.6), 8.6, True),
-                    ((3.4, -3.1), 1.6, True)]
-            (x, z), length, along = runs[L - 1]
-            if L == 5:  # a gate with a striped barrier
-                return [-3.8, 0, -3.1], [box([0.3, 0.9, 0.3], [0, 0.45, 0], "#D8342C"),
-                                         box([1.6, 0.1, 0.1], [0.8, 0.8, 0], "#F2F2F2")] + \
-                    [box([0.3, 0.11, 0.11], [0.2 + 0.6 * k, 0.8, 0], "#D8342C") for k in range(3)], None
-            return [x, 0, z], fence_run(length, along, "#7E8A6A"), None
-        if uid == "watchtower":
-            items = [[box([0.12, 3.0, 0.12], [sx * 0.6, 1.5, sz * 0.6], "#7A5234") for sx in (-1, 1) for sz in (-1, 1)],
-                     [box([1.6, 0.15, 1.6], [0, 3.0, 0], "#8A6A45"), box([1.6, 0.5, 0.06], [0, 3.3, -0.77], "#8A6A45")],
-                     [cone(2.2, 0.8, [0, 3.9, 0], "#55603C", seg=4), box([0.08, 0.8, 0.08], [-0.7, 3.5, -0.7], "#7A5234"),
-                      box([0.08, 0.8, 0.08], [0.7, 3.5, -0.7], "#7A5234")],
-                     [box([0.35, 0.3, 0.4], [0.4, 3.35, -0.7], "#333333"), ball(0.3, [0.4, 3.35, -0.92], "#FFF3B0", seg=5)]]
-            return [-3.6, 0, -2.2], items[L - 1], None
-        if uid == "barracks":
-            return [3.3, 0, 3.4 - 1.7 * (L - 1)] if L < 4 else [-3.3, 0, 3.4], \
-                [box([1.6, 0.9, 1.3], [0, 0.45, 0], "#6E7A48"), cyl(1.3, 1.6, [0, 0.9, 0], "#5E6B3E", seg=6, rot=[0, 0, 90]),
-                 window(0.4, 0.5, 0, 0.3, -0.65, "#3F4630")], None
-        if uid == "armory":
-            items = [crate() + shift(crate(), 0.55) + shift(crate("#8E6B3A", 0.45), 0.27, 0.5),
-                     [box([2.0, 1.0, 1.6], [0, 0.5, 0], "#8C8F84"), box([2.2, 0.2, 1.8], [0, 1.1, 0], "#6D7066"),
-                      window(0.6, 0.6, 0, 0.3, -0.8, "#3A3A3A")],
-                     [box([1.4, 0.5, 2.0], [0, 0.35, 0], "#55603C"), box([0.9, 0.35, 1.0], [0, 0.75, 0.1], "#4E5A33"),
-                      box([0.12, 0.12, 1.2], [0, 0.78, -0.9], "#4E5A33")]]
-            pos = [[4.0, 0, -2.4], [3.6, 0, 0.3], [-3.4, 0, 1.4]][L - 1]
-            return pos, items[L - 1], None
-    if tile == "Reactor":
-        if uid == "sarcophagus":  # arches closing over the hall, one per level
-            return [-1.8 + 0.9 * (L - 1), 3.6, 0.6], [ring(4.2, 0.2, [0, 0, 0], "#8F979E", seg=14, sides=4, rot=[0, 90, 0])], None
-        if uid == "visitorcenter":
-            items = [[box([2.0, 1.4, 1.8], [0, 0.7, 0], "#F2E6D0"), window(1.4, 0.6, 0, 0.7, -0.9, "#8FC3E8")],
-                     [box([2.3, 0.12, 2.1], [0, 1.45, 0], "#3F8F5A")],
-                     sign_board("#3F8F5A", 1.0, 0.5, 0.8),
-                     flowerbed("#F2C84B", 1.2)]
-            pos = [[-4.5, 0, -2.2], [-4.5, 0, -2.2], [-3.2, 0, -4.2], [-5.6, 0, -4.0]][L - 1]
-            return pos, items[L - 1], None
-        if uid == "viewingdeck":
-            items = [[box([0.15, 2.4, 0.15], [sx * 0.55, 1.2, sz * 0.55], "#6A7B88") for sx in (-1, 1) for sz in (-1, 1)],
-                     [box([1.5, 0.12, 1.5], [0, 2.45, 0], "#9B6A3C")],
-                     [box([1.5, 0.35, 0.05], [0, 2.7, -0.72], "#DDDDDD"), box([0.05, 0.35, 1.5], [-0.72, 2.7, 0], "#DDDDDD"),
-                      box([0.05, 0.35, 1.5], [0.72, 2.7, 0], "#DDDDDD")],
-                     [box([0.3, 2.4, 0.08], [0.9, 1.2, 0.2], "#9B6A3C", rot=[0, 0, 20]), ball(0.25, [0, 2.9, 0], "#FFE27A", seg=4)]]
-            return [4.6, 0, -2.5], items[L - 1], None
-        if uid == "museum":
-            items = [[box([2.0, 1.6, 1.8], [0, 0.8, 0], "#E9DFC8")],
-                     [cyl(0.22, 1.5, [-0.7 + 0.7 * k, 0, -1.05], "#F7F2E6", seg=5) for k in range(3)] + [box([2.0, 0.2, 0.4], [0, 1.6, -1.0], "#F0E8D6")],
-                     [gable(2.1, 2.0, [0, 1.7, 0], "#B8AB93", over=0.05)]]
-            return [4.6, 0, 1.6], items[L - 1], None
-        if uid == "nighttours":
-            if L == 1:
-                return [-2.0, 0, -4.4], [box([2.4, 1.0, 1.0], [0, 0.7, 0], "#F2C84B"), box([2.42, 0.35, 0.9], [0, 0.95, 0], "#BFE2F2"),
-                                         cyl(0.45, 0.15, [-0.7, 0.22, -0.45], "#333333", seg=6, rot=[90, 0, 0]),
-                                         cyl(0.45, 0.15, [0.7, 0.22, -0.45], "#333333", seg=6, rot=[90, 0, 0])], None
-            return [2.5, 0, -4.2], shift(lamp(), -0.8) + shift(lamp(), 0.8), None
-    raise SystemExit(f"no upgrade prop for {tile} {uid} level {level}")
+    if uid == "streetlamps":
+        return [-5.0 + 2.5 * (L - 1), 0, -3.2], lamp(), None
+    if uid == "benches":
+        return ([-4.5, 0, 3.6 - 1.5 * L] if L <= 4 else [-3.6, 0, -3.6]), bench(), None
+    if uid == "facades":  # coloured panels across block B's front, floor by floor
+        return [1.7, 0.55 + 0.9 * (L - 1), -1.33], [box([2.7, 0.16, 0.06], [0, 0, 0], c)], None
+    if uid == "market":
+        return [4.6, 0, 2.4 - 2.0 * (L - 1)], kiosk(["#E8795A", "#5CA4A9", "#9B6FB5"][L - 1], "#FFFFFF", 1.2), None
+
+
+def district2_props(uid, L):
+    c = PALETTE[(L - 1) % len(PALETTE)]
+    if uid == "gardens":
+        return [-4.0 + 2.0 * (L - 1), 0, 3.8] if L <= 3 else [-4.3, 0, 0.3 - 2.2 * (L - 4)], small_tree(
+            ["#6FAE45", "#86B24A", "#E89AC0", "#5E9E3C", "#F2C84B"][L - 1]), None
+    if uid == "playground":
+        items = [[box([1.6, 0.05, 1.6], [0, 0.025, 0], "#E0B07A")],
+                 [box([0.08, 1.2, 0.08], [-0.6, 0.6, 0], "#E8615A"), box([0.08, 1.2, 0.08], [0.6, 0.6, 0], "#E8615A"),
+                  box([1.3, 0.08, 0.08], [0, 1.2, 0], "#E8615A")],
+                 [box([0.4, 0.08, 1.2], [0, 0.6, 0], "#4FA3D9", rot=[-30, 0, 0]), box([0.4, 1.0, 0.4], [0, 0.5, 0.7], "#F2C84B")],
+                 [box([1.2, 0.08, 0.25], [0, 0.35, 0], "#6CC25B", rot=[0, 0, 12]), box([0.15, 0.3, 0.15], [0, 0.15, 0], "#555555")],
+                 [cyl(0.8, 0.25, [0, 0, 0], "#F2E6B3", seg=8), ball(0.4, [0, 0.35, 0], "#E8615A", seg=5)]]
+        off = [(0, 0), (0, -0.2), (0.5, 0.3), (-0.4, 0.4), (0.3, -0.5)][L - 1]
+        return [4.4 + off[0], 0, -3.6 + off[1]] if L > 1 else [4.4, 0, -3.6], items[L - 1], None
+    if uid == "cafe":
+        if L == 1: return [4.5, 0, 1.5], kiosk("#8A5A44", "#F2E6B3", 1.3), None
+        return [4.0 + 0.4 * ((L - 2) % 2), 0, -0.4 - 0.6 * (L - 2) + 0.0], parasol(c) if L % 2 else \
+            [cyl(0.5, 0.05, [0, 0.55, 0], "#FFFFFF", seg=6), cyl(0.08, 0.55, [0, 0, 0], "#555555", seg=4)], None
+    if uid == "busstop":
+        items = [[box([1.8, 0.08, 0.7], [0, 1.4, 0], "#4FA3D9"), box([0.06, 1.4, 0.06], [-0.85, 0.7, 0.3], "#555555"),
+                  box([0.06, 1.4, 0.06], [0.85, 0.7, 0.3], "#555555")],
+                 [box([1.7, 1.2, 0.04], [0, 0.7, 0.33], "#BFE2F2"), box([1.2, 0.08, 0.3], [0, 0.4, 0.15], "#9B6A3C")],
+                 [box([0.06, 1.8, 0.06], [0, 0.9, 0], "#555555"), cyl(0.45, 0.05, [0, 1.8, 0], "#F2C84B", seg=8, rot=[90, 0, 0])]]
+        return ([-4.4, 0, -4.0] if L < 3 else [-5.5, 0, -4.2]), items[L - 1], None
+
+
+def district3_props(uid, L):
+    c = PALETTE[(L - 1) % len(PALETTE)]
+    if uid == "murals":  # painted panels on the offices' front, one per level
+        return [-2.4 + 1.2 * (L - 1), 3.2, 0.49], [window(1.0, 0.6, 0, 0, 0, c)], None
+    if uid == "bikelanes":
+        if L == 1: return [-4.3, 0, 0], [box([1.0, 0.05, 6.5], [0, 0.06, 0], "#5FAF6A")], None
+        return [-4.3, 0, 2.4 - 1.3 * (L - 2)], [box([0.7, 0.06, 0.06], [0, 0.45, 0], "#333333"),
+                                               ring(0.45, 0.03, [-0.25, 0.25, 0], c, seg=8, sides=3, rot=[0, 90, 0]),
+                                               ring(0.45, 0.03, [0.25, 0.25, 0], c, seg=8, sides=3, rot=[0, 90, 0])], None
+    if uid == "fountain":
+        items = [[cyl(1.8, 0.35, [0, 0, 0], "#CFC7B5", seg=10), cyl(1.5, 0.37, [0, 0, 0], "#5FB8E0", seg=10)],
+                 [cyl(0.3, 0.9, [0, 0.35, 0], "#CFC7B5", seg=6)],
+                 [cyl(0.8, 0.15, [0, 1.2, 0], "#CFC7B5", seg=8), ball(0.6, [0, 1.35, 0], "#9ED8F0", seg=6)],
+                 [ball(0.35, [0, 1.75, 0], "#FFFFFF", seg=5), ball(0.25, [0.45, 1.0, 0], "#9ED8F0", seg=4),
+                  ball(0.25, [-0.45, 1.0, 0], "#9ED8F0", seg=4)]]
+        return [4.4, 0, -3.6], items[L - 1], None
+    if uid == "cinema":
+        items = [[box([1.8, 2.0, 2.2], [0, 1.0, 0], "#5A3F6E"), window(0.8, 0.9, 0, 0.45, -1.1, "#2A2030")],
+                 [box([1.9, 0.35, 0.4], [0, 1.5, -1.25], "#F2C84B")] + [ball(0.12, [-0.75 + 0.3 * k, 1.72, -1.45], "#FFFFFF", seg=4) for k in range(6)],
+                 [box([0.2, 1.4, 0.2], [0.9, 2.4, -1.0], "#E8615A"), box([0.22, 0.25, 0.22], [0.9, 3.2, -1.0], "#F2C84B")]]
+        return [4.6, 0, 1.6], items[L - 1], None
+
+
+def district4_props(uid, L):
+    if uid == "rooftops":  # roof gardens on the town hall
+        return [-2.0 + 1.0 * (L - 1), 3.55, 2.0], [box([0.8, 0.2, 0.8], [0, 0.1, 0], "#8A6A45"),
+                                                    ball(0.7, [0, 0.35, 0], ["#6FAE45", "#86B24A", "#E89AC0", "#5E9E3C", "#F2C84B"][L - 1], seg=5)], None
+    if uid == "library":
+        items = [small_house("#C9A97A", "#7A4B2E", 1.8, 1.6, 1.6), [box([1.2, 0.35, 0.08], [0, 1.3, -0.85], "#3F6FB5")],
+                 [cyl(0.2, 1.4, [-0.6, 0, -1.0], "#F7F2E6", seg=5), cyl(0.2, 1.4, [0.6, 0, -1.0], "#F7F2E6", seg=5)],
+                 flowerbed("#C77BD6", 1.4), [bench()[0]] + bench()[1:]]
+        offs = [(0, 0), (0, 0), (0, 0), (0, -1.6), (0, -2.6)]
+        return [-4.6 + offs[L - 1][0], 0, 1.6 + offs[L - 1][1]], items[L - 1], None
+    if uid == "clinic":
+        items = [[box([1.8, 1.5, 1.8], [0, 0.75, 0], "#F7F7F7"), window(0.6, 0.8, 0, 0.4, -0.9, "#8FC3E8")],
+                 [box([0.6, 0.2, 0.05], [0, 1.2, -0.93], "#D8342C"), box([0.2, 0.6, 0.05], [0, 1.2, -0.93], "#D8342C")],
+                 [box([1.4, 0.6, 0.8], [0, 0.45, 0], "#FFFFFF"), box([0.2, 0.2, 0.05], [0, 0.55, -0.42], "#D8342C")],
+                 [box([1.9, 0.1, 1.9], [0, 1.55, 0], "#D8342C")]]
+        pos = [[4.5, 0, 1.2], [4.5, 0, 1.2], [4.5, 0, -1.4], [4.5, 0, 1.2]][L - 1]
+        return pos, items[L - 1], None
+    if uid == "tram":
+        items = [[box([0.08, 0.05, 7], [-0.35, 0.05, 0], "#777777"), box([0.08, 0.05, 7], [0.35, 0.05, 0], "#777777")],
+                 [box([1.0, 1.0, 2.6], [0, 0.65, 0], "#E8615A"), box([1.02, 0.35, 2.4], [0, 0.85, 0], "#BFE2F2"),
+                  box([1.05, 0.1, 2.65], [0, 1.2, 0], "#FFFFFF")],
+                 [box([0.05, 0.6, 0.05], [0, 1.5, 0], "#444444"), box([0.6, 0.05, 0.05], [0, 1.8, 0], "#444444")]]
+        return [-5.6, 0, -1.0], items[L - 1], None
+    if uid == "clocktower":
+        if L == 1:
+            return [3.6, 0, 2.4], [box([1.4, 5.5, 1.4], [0, 2.75, 0], "#D9C9A8"), box([1.6, 0.2, 1.6], [0, 5.5, 0], "#B8AB93"),
+                                   window(0.4, 0.8, 0, 1.0, -0.7, "#6F8EA8")], None
+        return [3.6, 5.6, 2.4], [box([1.3, 1.2, 1.3], [0, 0.6, 0], "#E9DFC8"), cyl(0.9, 0.06, [0, 0.65, -0.68], "#FFFFFF", seg=10, rot=[90, 0, 0]),
+                                 box([0.05, 0.35, 0.03], [0, 0.8, -0.73], "#222222"), box([0.25, 0.05, 0.03], [0.1, 0.65, -0.73], "#222222"),
+                                 cone(1.6, 1.4, [0, 1.2, 0], "#6FB39A", seg=4)], None
+
+
+def ferris_wheel_props(uid, L):
+    if uid == "lights":  # bulbs round the rim, spinning with the wheel
+        n = 6
+        return [0, 0, 0], [ball(0.22, [math.cos(a) * WHEEL_R, math.sin(a) * WHEEL_R, -0.5], ["#FFE27A", "#FF8FA3", "#9ED8F0"][k % 3], seg=4)
+                           for k in range(n) for a in [2 * math.pi * (k + (L - 1) / 5.0) / n]], "wheel"
+    if uid == "cabins":  # more cabins between the first eight
+        a = 2 * math.pi * (L - 1 + 0.5) / 8
+        return [math.cos(a) * WHEEL_R, math.sin(a) * WHEEL_R, 0], gondola(PALETTE[L - 1]), "cabin"
+    if uid == "motor":
+        items = [[box([1.2, 0.8, 0.9], [0, 0.4, 0], "#6A7B88"), cyl(0.5, 0.3, [0.7, 0.4, 0], "#444444", seg=8, rot=[0, 0, 90])],
+                 [box([0.9, 0.7, 0.7], [0, 0.35, 0], "#F2C84B"), box([0.3, 0.5, 0.3], [0.2, 0.95, 0], "#555555")],
+                 [box([0.06, 0.6, 0.06], [0, 0.3, 0], "#DDDDDD"), box([0.5, 0.3, 0.03], [0.25, 0.5, 0], "#E6604A")]]
+        pos = [[-2.6, 0.3, -1.8], [-3.6, 0, -0.4], [0, 5.3, -1.05]][L - 1]
+        return pos, items[L - 1], None
+
+
+def military_base_props(uid, L):
+    if uid == "fences":
+        runs = [((0, -3.1), 8.6, True), ((-4.4, 0.8), 7.6, False), ((4.4, 0.8), 7.6, False), ((0, 4.6), 8.6, True),
+                ((3.4, -3.1), 1.6, True)]
+        (x, z), length, along = runs[L - 1]
+        if L == 5:  # a gate with a striped barrier
+            return [-3.8, 0, -3.1], [box([0.3, 0.9, 0.3], [0, 0.45, 0], "#D8342C"),
+                                     box([1.6, 0.1, 0.1], [0.8, 0.8, 0], "#F2F2F2")] + \
+                [box([0.3, 0.11, 0.11], [0.2 + 0.6 * k, 0.8, 0], "#D8342C") for k in range(3)], None
+        return [x, 0, z], fence_run(length, along, "#7E8A6A"), None
+    if uid == "watchtower":
+        items = [[box([0.12, 3.0, 0.12], [sx * 0.6, 1.5, sz * 0.6], "#7A5234") for sx in (-1, 1) for sz in (-1, 1)],
+                 [box([1.6, 0.15, 1.6], [0, 3.0, 0], "#8A6A45"), box([1.6, 0.5, 0.06], [0, 3.3, -0.77], "#8A6A45")],
+                 [cone(2.2, 0.8, [0, 3.9, 0], "#55603C", seg=4), box([0.08, 0.8, 0.08], [-0.7, 3.5, -0.7], "#7A5234"),
+                  box([0.08, 0.8, 0.08], [0.7, 3.5, -0.7], "#7A5234")],
+                 [box([0.35, 0.3, 0.4], [0.4, 3.35, -0.7], "#333333"), ball(0.3, [0.4, 3.35, -0.92], "#FFF3B0", seg=5)]]
+        return [-3.6, 0, -2.2], items[L - 1], None
+    if uid == "barracks":
+        return [3.3, 0, 3.4 - 1.7 * (L - 1)] if L < 4 else [-3.3, 0, 3.4], \
+            [box([1.6, 0.9, 1.3], [0, 0.45, 0], "#6E7A48"), cyl(1.3, 1.6, [0, 0.9, 0], "#5E6B3E", seg=6, rot=[0, 0, 90]),
+             window(0.4, 0.5, 0, 0.3, -0.65, "#3F4630")], None
+    if uid == "armory":
+        items = [crate() + shift(crate(), 0.55) + shift(crate("#8E6B3A", 0.45), 0.27, 0.5),
+                 [box([2.0, 1.0, 1.6], [0, 0.5, 0], "#8C8F84"), box([2.2, 0.2, 1.8], [0, 1.1, 0], "#6D7066"),
+                  window(0.6, 0.6, 0, 0.3, -0.8, "#3A3A3A")],
+                 [box([1.4, 0.5, 2.0], [0, 0.35, 0], "#55603C"), box([0.9, 0.35, 1.0], [0, 0.75, 0.1], "#4E5A33"),
+                  box([0.12, 0.12, 1.2], [0, 0.78, -0.9], "#4E5A33")]]
+        pos = [[4.0, 0, -2.4], [3.6, 0, 0.3], [-3.4, 0, 1.4]][L - 1]
+        return pos, items[L - 1], None
+
+
+def reactor_props(uid, L):
+    if uid == "sarcophagus":  # arches closing over the hall, one per level
+        return [-1.8 + 0.9 * (L - 1), 3.6, 0.6], [ring(4.2, 0.2, [0, 0, 0], "#8F979E", seg=14, sides=4, rot=[0, 90, 0])], None
+    if uid == "visitorcenter":
+        items = [[box([2.0, 1.4, 1.8], [0, 0.7, 0], "#F2E6D0"), window(1.4, 0.6, 0, 0.7, -0.9, "#8FC3E8")],
+                 [box([2.3, 0.12, 2.1], [0, 1.45, 0], "#3F8F5A")],
+                 sign_board("#3F8F5A", 1.0, 0.5, 0.8),
+                 flowerbed("#F2C84B", 1.2)]
+        pos = [[-4.5, 0, -2.2], [-4.5, 0, -2.2], [-3.2, 0, -4.2], [-5.6, 0, -4.0]][L - 1]
+        return pos, items[L - 1], None
+    if uid == "viewingdeck":
+        items = [[box([0.15, 2.4, 0.15], [sx * 0.55, 1.2, sz * 0.55], "#6A7B88") for sx in (-1, 1) for sz in (-1, 1)],
+                 [box([1.5, 0.12, 1.5], [0, 2.45, 0], "#9B6A3C")],
+                 [box([1.5, 0.35, 0.05], [0, 2.7, -0.72], "#DDDDDD"), box([0.05, 0.35, 1.5], [-0.72, 2.7, 0], "#DDDDDD"),
+                  box([0.05, 0.35, 1.5], [0.72, 2.7, 0], "#DDDDDD")],
+                 [box([0.3, 2.4, 0.08], [0.9, 1.2, 0.2], "#9B6A3C", rot=[0, 0, 20]), ball(0.25, [0, 2.9, 0], "#FFE27A", seg=4)]]
+        return [4.6, 0, -2.5], items[L - 1], None
+    if uid == "museum":
+        items = [[box([2.0, 1.6, 1.8], [0, 0.8, 0], "#E9DFC8")],
+                 [cyl(0.22, 1.5, [-0.7 + 0.7 * k, 0, -1.05], "#F7F2E6", seg=5) for k in range(3)] + [box([2.0, 0.2, 0.4], [0, 1.6, -1.0], "#F0E8D6")],
+                 [gable(2.1, 2.0, [0, 1.7, 0], "#B8AB93", over=0.05)]]
+        return [4.6, 0, 1.6], items[L - 1], None
+    if uid == "nighttours":
+        if L == 1:
+            return [-2.0, 0, -4.4], [box([2.4, 1.0, 1.0], [0, 0.7, 0], "#F2C84B"), box([2.42, 0.35, 0.9], [0, 0.95, 0], "#BFE2F2"),
+                                     cyl(0.45, 0.15, [-0.7, 0.22, -0.45], "#333333", seg=6, rot=[90, 0, 0]),
+                                     cyl(0.45, 0.15, [0.7, 0.22, -0.45], "#333333", seg=6, rot=[90, 0, 0])], None
+        return [2.5, 0, -4.2], shift(lamp(), -0.8) + shift(lamp(), 0.8), None
