@@ -1,24 +1,24 @@
 #include "frame/Fallbacks.h"
 
 // Each row compiles in once its interface and fallback headers exist.
-#if __has_include("sdk/IAdvertisingAdapter.h") && __has_include("sdk/NullAdvertisingAdapter.h")
-#include "sdk/IAdvertisingAdapter.h"
-#include "sdk/NullAdvertisingAdapter.h"
+#if __has_include("sdk/api/IAdvertisingAdapter.h") && __has_include("sdk/api/NullAdvertisingAdapter.h")
+#include "sdk/api/IAdvertisingAdapter.h"
+#include "sdk/api/NullAdvertisingAdapter.h"
 #define VORSK_FALLBACK_ROW_1 1
 #endif
-#if __has_include("sdk/IAdvertising.h") && __has_include("sdk/NullAdvertisingService.h")
-#include "sdk/IAdvertising.h"
-#include "sdk/NullAdvertisingService.h"
+#if __has_include("sdk/api/IAdvertising.h") && __has_include("sdk/api/NullAdvertisingService.h")
+#include "sdk/api/IAdvertising.h"
+#include "sdk/api/NullAdvertisingService.h"
 #define VORSK_FALLBACK_ROW_2 1
 #endif
-#if __has_include("sdk/IAnalyticsAdapter.h") && __has_include("sdk/NullAnalyticsAdapter.h")
-#include "sdk/IAnalyticsAdapter.h"
-#include "sdk/NullAnalyticsAdapter.h"
+#if __has_include("sdk/api/IAnalyticsAdapter.h") && __has_include("sdk/api/NullAnalyticsAdapter.h")
+#include "sdk/api/IAnalyticsAdapter.h"
+#include "sdk/api/NullAnalyticsAdapter.h"
 #define VORSK_FALLBACK_ROW_3 1
 #endif
-#if __has_include("sdk/IAnalyticsService.h") && __has_include("sdk/NullAnalyticsService.h")
-#include "sdk/IAnalyticsService.h"
-#include "sdk/NullAnalyticsService.h"
+#if __has_include("sdk/api/IAnalyticsService.h") && __has_include("sdk/api/NullAnalyticsService.h")
+#include "sdk/api/IAnalyticsService.h"
+#include "sdk/api/NullAnalyticsService.h"
 #define VORSK_FALLBACK_ROW_4 1
 #endif
 #if __has_include("frame/camera/ICameraManager.h") && __has_include("frame/camera/NullCameraManager.h")
@@ -26,14 +26,14 @@
 #include "frame/camera/NullCameraManager.h"
 #define VORSK_FALLBACK_ROW_5 1
 #endif
-#if __has_include("cheats/ICheatService.h") && __has_include("cheats/NullCheatService.h")
-#include "cheats/ICheatService.h"
-#include "cheats/NullCheatService.h"
+#if __has_include("cheats/core/ICheatService.h") && __has_include("cheats/core/NullCheatService.h")
+#include "cheats/core/ICheatService.h"
+#include "cheats/core/NullCheatService.h"
 #define VORSK_FALLBACK_ROW_6 1
 #endif
-#if __has_include("cheats/IMainCheatView.h") && __has_include("cheats/NullCheatView.h")
-#include "cheats/IMainCheatView.h"
-#include "cheats/NullCheatView.h"
+#if __has_include("cheats/core/IMainCheatView.h") && __has_include("cheats/core/NullCheatView.h")
+#include "cheats/core/IMainCheatView.h"
+#include "cheats/core/NullCheatView.h"
 #define VORSK_FALLBACK_ROW_7 1
 #endif
 #if __has_include("sdk/api/orviksdk/IAcquisition.h") && __has_include("sdk/api/orviksdk/NullAcquisition.h")
@@ -41,19 +41,19 @@
 #include "sdk/api/orviksdk/NullAcquisition.h"
 #define VORSK_FALLBACK_ROW_8 1
 #endif
-#if __has_include("sdk/IAdvertisingParameters.h") && __has_include("sdk/NullAdvertisingParameters.h")
-#include "sdk/IAdvertisingParameters.h"
-#include "sdk/NullAdvertisingParameters.h"
+#if __has_include("sdk/api/IAdvertisingParameters.h") && __has_include("sdk/api/NullAdvertisingParameters.h")
+#include "sdk/api/IAdvertisingParameters.h"
+#include "sdk/api/NullAdvertisingParameters.h"
 #define VORSK_FALLBACK_ROW_9 1
 #endif
-#if __has_include("sdk/IUserProperties.h") && __has_include("sdk/NullUserProperties.h")
-#include "sdk/IUserProperties.h"
-#include "sdk/NullUserProperties.h"
+#if __has_include("sdk/api/IUserProperties.h") && __has_include("sdk/api/NullUserProperties.h")
+#include "sdk/api/IUserProperties.h"
+#include "sdk/api/NullUserProperties.h"
 #define VORSK_FALLBACK_ROW_10 1
 #endif
-#if __has_include("sdk/IUtilitiesCallback.h") && __has_include("sdk/NullUtilitiesCallback.h")
-#include "sdk/IUtilitiesCallback.h"
-#include "sdk/NullUtilitiesCallback.h"
+#if __has_include("sdk/api/IUtilitiesCallback.h") && __has_include("sdk/api/NullUtilitiesCallback.h")
+#include "sdk/api/IUtilitiesCallback.h"
+#include "sdk/api/NullUtilitiesCallback.h"
 #define VORSK_FALLBACK_ROW_11 1
 #endif
 #if __has_include("frame/IGeneralConfig.h") && __has_include("frame/NullGeneralConfig.h")
@@ -61,14 +61,14 @@
 #include "frame/NullGeneralConfig.h"
 #define VORSK_FALLBACK_ROW_12 1
 #endif
-#if __has_include("sdk/IRateService.h") && __has_include("sdk/NullRateService.h")
-#include "sdk/IRateService.h"
-#include "sdk/NullRateService.h"
+#if __has_include("sdk/api/IRateService.h") && __has_include("sdk/api/NullRateService.h")
+#include "sdk/api/IRateService.h"
+#include "sdk/api/NullRateService.h"
 #define VORSK_FALLBACK_ROW_13 1
 #endif
-#if __has_include("sdk/IUserConsent.h") && __has_include("sdk/NullUserConsent.h")
-#include "sdk/IUserConsent.h"
-#include "sdk/NullUserConsent.h"
+#if __has_include("sdk/api/IUserConsent.h") && __has_include("sdk/api/NullUserConsent.h")
+#include "sdk/api/IUserConsent.h"
+#include "sdk/api/NullUserConsent.h"
 #define VORSK_FALLBACK_ROW_14 1
 #endif
 #if __has_include("services/ILanguageService.h") && __has_include("services/NullLanguageService.h")

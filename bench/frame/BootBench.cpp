@@ -31,8 +31,8 @@
 #include "ui/windows/WindowsPackageInstaller.h"
 #define HAVE_WINDOWS_PACKAGE 1
 #endif
-#if VORSK_HAS_MODULE_sdk && __has_include("sdk/SDKBundlePackageInstaller.h")
-#include "sdk/SDKBundlePackageInstaller.h"
+#if VORSK_HAS_MODULE_sdk_bundle && __has_include("sdk/bundle/SDKBundlePackageInstaller.h")
+#include "sdk/bundle/SDKBundlePackageInstaller.h"
 #define HAVE_SDK_PACKAGE 1
 #endif
 #if VORSK_HAS_MODULE_cheats && __has_include("cheats/CheatPackageInstaller.h")

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "cheats/CheatReferences.h"
-#include "cheats/CheatRegistration.h"
+#include "cheats/core/CheatReferences.h"
+#include "cheats/core/CheatRegistration.h"
 #include "engine/core/Log.h"
 
 namespace CheatsExamples {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "cheats/CheatRegistration.h"
+#include "cheats/core/CheatRegistration.h"
 #include "engine/storage/PlayerPrefs.h"
 
 namespace CheatsFramework {

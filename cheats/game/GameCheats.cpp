@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "cheats/CheatRegistration.h"
+#include "cheats/core/CheatRegistration.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/storage/Storage.h"

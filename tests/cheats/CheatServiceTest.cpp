@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "cheats/CheatRegistration.h"
-#include "cheats/CheatService.h"
-#include "cheats/ExtendedCheatService.h"
+#include "cheats/core/CheatRegistration.h"
+#include "cheats/core/CheatService.h"
+#include "cheats/core/ExtendedCheatService.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/storage/PlayerPrefs.h"

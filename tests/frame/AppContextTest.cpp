@@ -35,8 +35,8 @@
 #if __has_include("ui/windows/NullWindowsTutorialModel.h")
 #include "ui/windows/NullWindowsTutorialModel.h"
 #endif
-#if __has_include("sdk/NullAdvertisingAdapter.h")
-#include "sdk/NullAdvertisingAdapter.h"
+#if __has_include("sdk/api/NullAdvertisingAdapter.h")
+#include "sdk/api/NullAdvertisingAdapter.h"
 #endif
 #if __has_include("utilities/CoroutineProvider.h")
 #include "utilities/CoroutineProvider.h"
@@ -203,7 +203,7 @@ TEST_F(AppContextTest, EveryRowOfTheFallbackTableIsBoundForEveryContext) {
     EXPECT_NE(dynamic_cast<NullWindowsTutorialModel*>(other.GetInstance<IWindowsTutorialModel>().get()),
               nullptr);
 #endif
-#if __has_include("sdk/NullAdvertisingAdapter.h")
+#if __has_include("sdk/api/NullAdvertisingAdapter.h")
     EXPECT_NE(dynamic_cast<NullAdvertisingAdapter*>(other.GetInstance<IAdvertisingAdapter>().get()), nullptr);
 #endif
     EXPECT_NE(dynamic_cast<NullGeneralConfig*>(other.GetInstance<IGeneralConfig>().get()), nullptr);

@@ -1,8 +1,0 @@
-#pragma once
-#include "frame/NullDebug.h"
-#include "sdk/IRateService.h"
-
-class NullRateService : public IRateService {
-  public:
-    void ShowRatePopup() override { NullDebug::LogWarning<NullRateService>(); }
-};
