@@ -144,7 +144,10 @@ const std::vector<std::shared_ptr<CheatClassInfo>>& CheatClassRegistry::All() {
     return Classes();
 }
 void CheatClassRegistry::Add(std::shared_ptr<CheatClassInfo> info) {
-    Classes().push_back(std::move(info));
+    auto& classes = Classes();
+    const auto at = std::upper_bound(classes.begin(), classes.end(), info->Order,
+                                     [](int order, const auto& c) { return order < c->Order; });
+    classes.insert(at, std::move(info));
 }
 void CheatClassRegistry::Remove(const CheatClassInfo* info) {
     std::erase_if(Classes(), [info](const auto& c) { return c.get() == info; });

@@ -1,8 +1,9 @@
 #pragma once
 // Declaring a cheat class: one registration beside the class's code, in its .cpp, kept in a static
-// so it runs at start-up. Classes are discovered in registration order.
+// so it runs at start-up. Classes are discovered by their file's order key (CheatOrder), then in
+// their order in the file, so the order does not hang on the order files are linked in.
 //
-//   const auto reg = RegisterCheatClass<AddMoneyCheat>("AddMoneyCheat", [](auto& c) {
+//   const auto reg = RegisterCheatClass<AddMoneyCheat>(CheatOrder::Game, "AddMoneyCheat", [](auto& c) {
 //       c.Class(CheatClass("Add Money"));
 //       c.Method(&AddMoneyCheat::AddMoney, CheatParams{"money"},
 //                CheatMethod("money", "Add Money", CheatMethodTypes::Operation),
@@ -24,6 +25,15 @@
 #include "cheats/core/CheatDeclarations.h"
 #include "cheats/core/CheatValue.h"
 #include "ioc/Inject.h"
+
+// Order keys of the files that register cheat classes. Classes registered without one (tests)
+// come after these.
+namespace CheatOrder {
+constexpr int Examples = 10;
+constexpr int Framework = 20;
+constexpr int Game = 30;
+constexpr int Unkeyed = 1000;
+}  // namespace CheatOrder
 
 enum class CheatParameterKind { Bool, Integer, Decimal, Text, Callback, Other };
 
@@ -70,13 +80,14 @@ struct CheatClassInfo {
     std::optional<CheatSortingOrder> SortingOrder;
     std::optional<CheatColorScheme> ColorScheme;
     bool Hidden = false;
+    int Order = CheatOrder::Unkeyed;
     std::function<CheatInstance()> Create;
     std::vector<CheatMethodInfo> Methods;
 };
 
 class CheatClassRegistry {
   public:
-    // Every registered class, in registration order.
+    // Every registered class, by order key, then in registration order.
     static const std::vector<std::shared_ptr<CheatClassInfo>>& All();
     static void Add(std::shared_ptr<CheatClassInfo> info);
     // Removes a class registered at run time (tests).
@@ -209,12 +220,13 @@ struct CheatClassRegistration {
 };
 
 template <class C>
-CheatClassRegistration RegisterCheatClass(std::string className,
+CheatClassRegistration RegisterCheatClass(int order, std::string className,
                                           const std::function<void(CheatClassBuilder<C>&)>& describe) {
     static_assert(std::is_default_constructible_v<C>,
                   "cheat classes are made with their default constructor");
     auto info = std::make_shared<CheatClassInfo>();
     info->ClassName = std::move(className);
+    info->Order = order;
     info->Type = typeid(C);
     info->Create = [] {
         CheatInstance instance;
@@ -234,4 +246,10 @@ CheatClassRegistration RegisterCheatClass(std::string className,
     if (describe) describe(builder);
     CheatClassRegistry::Add(info);
     return {info};
+}
+
+template <class C>
+CheatClassRegistration RegisterCheatClass(std::string className,
+                                          const std::function<void(CheatClassBuilder<C>&)>& describe) {
+    return RegisterCheatClass<C>(CheatOrder::Unkeyed, std::move(className), describe);
 }
