@@ -1,6 +1,6 @@
 #include "app/lib/App.h"
 #include "app/lib/CheatHooks.h"
-#include "cheats/CheatsDeveloperMode.h"
+#include "cheats/package/CheatsDeveloperMode.h"
 
 int main(int argc, char** argv) {
     app::Cheats().enable = [] { CheatsDeveloperMode::Request(); };

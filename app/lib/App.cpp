@@ -29,7 +29,7 @@
 #include "rendering/outline/OrvikFoamOutlineFeature.h"
 #include "rendering/outline/OrvikOutlineFeature.h"
 #include "rendering/outline/OutlinePipeline.h"
-#include "sdk/SDKLaunchOptions.h"
+#include "sdk/api/SDKLaunchOptions.h"
 
 namespace app {
 

@@ -21,8 +21,8 @@
 #include "persistence/SavePackageInstaller.h"
 #include "frame/camera/CameraManagerInstaller.h"
 #include "ui/windows/WindowsPackageInstaller.h"
-#include "sdk/SDKBundlePackageInstaller.h"
-#include "cheats/CheatPackage.h"
+#include "sdk/bundle/SDKBundlePackageInstaller.h"
+#include "cheats/package/CheatPackage.h"
 #include "game/economy/GeneralInstaller.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "cheats/CheatReferences.h"
-#include "cheats/CheatRegistration.h"
+#include "cheats/core/CheatReferences.h"
+#include "cheats/core/CheatRegistration.h"
 #include "engine/core/Log.h"
 
 namespace CheatsExamples {
@@ -193,7 +193,7 @@ void DemoCheatsWorkers::EfficiencyListener(WorkerProfile worker, CheatCallback c
 namespace {
 using T = CheatMethodTypes;
 
-const auto regSystem = RegisterCheatClass<CheatsTest>("CheatsTest", [](auto& c) {
+const auto regSystem = RegisterCheatClass<CheatsTest>(CheatOrder::Examples, "CheatsTest", [](auto& c) {
     c.Class(CheatClass("Demo Cheats - System"));
     const CheatGroup g("system_op_group", "System Test");
     c.Method(&CheatsTest::SetTargetFps, g, CheatParams{"value"},
@@ -212,7 +212,7 @@ const auto regSystem = RegisterCheatClass<CheatsTest>("CheatsTest", [](auto& c) 
              CheatMethod("dev_mode_listen", "", T::Listener));
 });
 
-const auto regUser = RegisterCheatClass<DemoCheatsUser>("DemoCheatsUser", [](auto& c) {
+const auto regUser = RegisterCheatClass<DemoCheatsUser>(CheatOrder::Examples, "DemoCheatsUser", [](auto& c) {
     c.Class(CheatClass("Demo Cheats - User"));
     const CheatGroup coins("coins_op_group", "Modify Test Coins");
     const CheatGroup hc("hc_op_group", "Modify Test HC");
@@ -244,7 +244,8 @@ const auto regUser = RegisterCheatClass<DemoCheatsUser>("DemoCheatsUser", [](aut
              CheatDependencies{"ads_getter", "ads_listen"});
 });
 
-const auto regTutorials = RegisterCheatClass<DemoCheatsEnumerators>("DemoCheatsEnumerators", [](auto& c) {
+const auto regTutorials = RegisterCheatClass<
+    DemoCheatsEnumerators>(CheatOrder::Examples, "DemoCheatsEnumerators", [](auto& c) {
     using D = DemoCheatsEnumerators;
     c.Class(CheatClass("Demo Cheats - Tutorials"));
     const CheatGroup g("tuto_op_group", "Tutorials Test");
@@ -266,7 +267,8 @@ const auto regTutorials = RegisterCheatClass<DemoCheatsEnumerators>("DemoCheatsE
              CheatMethod("tuto_listen", "Subscribe to tuto change", T::Listener));
 });
 
-const auto regWorkers = RegisterCheatClass<DemoCheatsWorkers>("DemoCheatsWorkers", [](auto& c) {
+const auto regWorkers = RegisterCheatClass<
+    DemoCheatsWorkers>(CheatOrder::Examples, "DemoCheatsWorkers", [](auto& c) {
     using D = DemoCheatsWorkers;
     c.Class(CheatClass("Demo Cheats - Workers"));
     const CheatGroup g("test_workers", "Test Workers");

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "cheats/CheatDeclarations.h"
-#include "cheats/CheatValue.h"
+#include "cheats/core/CheatDeclarations.h"
+#include "cheats/core/CheatValue.h"
 #include "cheats/framework/FrameworkCheats.h"
 #include "engine/core/Event.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "cheats/CheatRegistration.h"
+#include "cheats/core/CheatRegistration.h"
 #include "engine/storage/PlayerPrefs.h"
 
 namespace CheatsFramework {
@@ -66,7 +66,8 @@ void ConsoleCheats::PostConstruct() {
 }
 
 namespace {
-const auto regSettings = RegisterCheatClass<CheatSettings>("CheatSettings", [](auto& c) {
+const auto regSettings = RegisterCheatClass<
+    CheatSettings>(CheatOrder::Framework, "CheatSettings", [](auto& c) {
     c.Class(CheatClass("Cheat Settings"), CheatSortingOrder{9999});
     const CheatGroup group("@cheat_settings_general", "General");
     c.Method(&CheatSettings::ToggleShowOnStart, group,
@@ -90,11 +91,12 @@ void DescribeOverlay(CheatClassBuilder<C>& c, const char* displayName, const cha
              CheatMethod("ui_visible_listen", "", CheatMethodTypes::Listener), HideCheatView{});
 }
 
-const auto regMonitor = RegisterCheatClass<FrameRateMonitorCheats>("FrameRateMonitorCheats", [](auto& c) {
-    DescribeOverlay(c, "Frame Rate Monitor", "Show Frame Rate Monitor");
-});
+const auto regMonitor = RegisterCheatClass<FrameRateMonitorCheats>(
+    CheatOrder::Framework, "FrameRateMonitorCheats",
+    [](auto& c) { DescribeOverlay(c, "Frame Rate Monitor", "Show Frame Rate Monitor"); });
 const auto regConsole = RegisterCheatClass<ConsoleCheats>(
-    "ConsoleCheats", [](auto& c) { DescribeOverlay(c, "In-Game Console", "Show In-Game Console"); });
+    CheatOrder::Framework, "ConsoleCheats",
+    [](auto& c) { DescribeOverlay(c, "In-Game Console", "Show In-Game Console"); });
 }  // namespace
 
 }  // namespace CheatsFramework

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "cheats/CheatSettings.h"
-#include "cheats/CheatValue.h"
-#include "cheats/ICheatService.h"
+#include "cheats/core/CheatSettings.h"
+#include "cheats/core/CheatValue.h"
+#include "cheats/core/ICheatService.h"
 #include "engine/core/Event.h"
 #include "ioc/Inject.h"
 

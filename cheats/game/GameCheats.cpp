@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "cheats/CheatRegistration.h"
+#include "cheats/core/CheatRegistration.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/storage/DataPaths.h"
@@ -70,14 +70,14 @@ void CheatChangeScene::DeleteSaves() {
 }
 
 namespace {
-const auto regMoney = RegisterCheatClass<AddMoneyCheat>("AddMoneyCheat", [](auto& c) {
+const auto regMoney = RegisterCheatClass<AddMoneyCheat>(CheatOrder::Game, "AddMoneyCheat", [](auto& c) {
     c.Class(CheatClass("Add Money"));
     c.Method(&AddMoneyCheat::AddMoney, CheatParams{"money"},
              CheatMethod("money", "Add Money", CheatMethodTypes::Operation),
              CheatGroup("money", "Add Money"));
 });
 
-const auto regPopup = RegisterCheatClass<CheatCallPopup>("CheatCallPopup", [](auto& c) {
+const auto regPopup = RegisterCheatClass<CheatCallPopup>(CheatOrder::Game, "CheatCallPopup", [](auto& c) {
     c.Class(CheatClass("Additional UI Popup"));
     c.Method(&CheatCallPopup::LoadPopupTripAdvisor,
              CheatMethod("trip_advisor_popup", "Open TripAdvisor Popup", CheatMethodTypes::Operation),
@@ -87,7 +87,7 @@ const auto regPopup = RegisterCheatClass<CheatCallPopup>("CheatCallPopup", [](au
              CheatGroup(CheatCallPopup::groupID, CheatCallPopup::groupName));
 });
 
-const auto regScene = RegisterCheatClass<CheatChangeScene>("CheatChangeScene", [](auto& c) {
+const auto regScene = RegisterCheatClass<CheatChangeScene>(CheatOrder::Game, "CheatChangeScene", [](auto& c) {
     c.Class(CheatClass("Additional UI Scene"));
     c.Method(&CheatChangeScene::LoadSceneArtifacts,
              CheatMethod("change_scene", "Cutscene Artifacts", CheatMethodTypes::Operation),

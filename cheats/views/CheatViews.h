@@ -8,9 +8,9 @@
 #include <typeindex>
 #include <vector>
 
-#include "cheats/CheatDeclarations.h"
-#include "cheats/CheatReferences.h"
-#include "cheats/IMainCheatView.h"
+#include "cheats/core/CheatDeclarations.h"
+#include "cheats/core/CheatReferences.h"
+#include "cheats/core/IMainCheatView.h"
 #include "engine/assets/ConfigAsset.h"
 #include "engine/assets/Prefab.h"
 #include "engine/core/Component.h"

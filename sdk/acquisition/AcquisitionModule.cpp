@@ -1,8 +1,8 @@
 #include "sdk/acquisition/AcquisitionModule.h"
 
 #include "engine/assets/Registry.h"
+#include "sdk/core/ModuleHost.h"
 #include "sdk/core/OrvLog.h"
-#include "sdk/core/OrvikSDKCore.h"
 
 namespace OrvikSDK {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/core/Object.h"
-#include "sdk/AdTypes.h"
+#include "sdk/api/AdTypes.h"
 #include "sdk/core/ClassRegistry.h"
 #include "sdk/core/IDHolders.h"
 

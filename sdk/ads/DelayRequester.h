@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "engine/core/Component.h"
-#include "sdk/AdTypes.h"
+#include "sdk/api/AdTypes.h"
 
 namespace OrvikSDK {
 

@@ -2,7 +2,7 @@
 
 #include "engine/assets/Registry.h"
 #include "engine/assets/Resources.h"
-#include "sdk/SDKLaunchOptions.h"
+#include "sdk/api/SDKLaunchOptions.h"
 #include "sdk/core/OrvLog.h"
 
 namespace OrvikSDK {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "sdk/AdTypes.h"
+#include "sdk/api/AdTypes.h"
 
 namespace OrvikSDK {
 

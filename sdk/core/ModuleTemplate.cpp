@@ -1,11 +1,10 @@
 #include "sdk/core/ModuleTemplate.h"
 
 #include "engine/assets/Registry.h"
-#include "sdk/core/OrvikSDKCore.h"
 
 namespace OrvikSDK {
 
-void ModuleTemplate::SetBundleCore(OrvikSDKCore* bundleCore) {
+void ModuleTemplate::SetBundleCore(ModuleHost* bundleCore) {
     core = bundleCore;
 }
 

@@ -4,19 +4,18 @@
 
 #include "engine/core/Component.h"
 #include "sdk/core/ClassRegistry.h"
+#include "sdk/core/ModuleHost.h"
 
 namespace OrvikSDK {
 
-class OrvikSDKCore;
-
 class ModuleTemplate : public engine::Component {
   public:
-    engine::Ref<OrvikSDKCore> core;
+    engine::Ref<ModuleHost> core;
 
     // The module's key in the consent record and in the core's optional modules.
     virtual std::string Identifier() const { return _identifier; }
     virtual void SetIdentifier(std::string value) { _identifier = std::move(value); }
-    void SetBundleCore(OrvikSDKCore* bundleCore);
+    void SetBundleCore(ModuleHost* bundleCore);
 
   protected:
     std::string _identifier;

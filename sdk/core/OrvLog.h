@@ -3,7 +3,7 @@
 // current level.
 #include <string>
 
-#include "sdk/OrvLogLevel.h"
+#include "sdk/api/OrvLogLevel.h"
 
 namespace OrvikSDK {
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "cheats/CheatPackage.h"
-#include "cheats/CheatService.h"
-#include "cheats/Cheats.h"
+#include "cheats/core/CheatService.h"
+#include "cheats/core/Cheats.h"
 #include "cheats/framework/FrameworkCheats.h"
 #include "cheats/overlays/DebugOverlays.h"
+#include "cheats/package/CheatPackage.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

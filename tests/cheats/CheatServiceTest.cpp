@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "cheats/CheatRegistration.h"
-#include "cheats/CheatService.h"
-#include "cheats/ExtendedCheatService.h"
+#include "cheats/core/CheatRegistration.h"
+#include "cheats/core/CheatService.h"
+#include "cheats/core/ExtendedCheatService.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/storage/PlayerPrefs.h"
@@ -336,6 +336,33 @@ TEST_F(CheatServiceTest, ExtendedServiceInjectsInstances) {
     // The plain registry does not inject.
     CheatGroupsMap plain = service.RegisterCheats(std::string("injected"));
     EXPECT_EQ(Find(GroupOf(plain, "g"), "get")->Execute().ToString(), "-1");
+}
+
+struct LateCheats {};
+
+// A file's key places its classes, not the order files are linked in: a class registered late
+// under the examples' key still comes before the framework's, one without a key comes last.
+TEST(CheatClassRegistryTest, OrdersByFileKeyThenByRegistration) {
+    const auto keyed = RegisterCheatClass<LateCheats>(CheatOrder::Examples, "LateExample", {});
+    const auto unkeyed = RegisterCheatClass<LateCheats>("LateUnkeyed", {});
+    std::vector<std::string> names;
+    for (const auto& c : CheatClassRegistry::All()) names.push_back(c->ClassName);
+    CheatClassRegistry::Remove(keyed.info.get());
+    CheatClassRegistry::Remove(unkeyed.info.get());
+
+    auto at = [&](const std::string& name) {
+        return static_cast<size_t>(std::find(names.begin(), names.end(), name) - names.begin());
+    };
+    const std::vector<std::string> expected = {"CheatsTest",      "DemoCheatsWorkers", "LateExample",
+                                               "CheatSettings",   "ConsoleCheats",     "AddMoneyCheat",
+                                               "CheatChangeScene"};
+    for (size_t i = 0; i < expected.size(); ++i) {
+        ASSERT_LT(at(expected[i]), names.size()) << expected[i];
+        if (i > 0) {
+            EXPECT_LT(at(expected[i - 1]), at(expected[i])) << expected[i];
+        }
+    }
+    EXPECT_EQ(names.back(), "LateUnkeyed");
 }
 
 TEST(CheatContextTest, EqualityAndHash) {

@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "cheats/CheatRegistration.h"
-#include "cheats/CheatService.h"
+#include "cheats/core/CheatRegistration.h"
+#include "cheats/core/CheatService.h"
 #include "cheats/views/CheatViews.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Engine.h"

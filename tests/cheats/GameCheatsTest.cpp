@@ -3,12 +3,12 @@
 #include <filesystem>
 #include <fstream>
 
-#include "cheats/CheatService.h"
-#include "cheats/CheatsDeveloperMode.h"
-#include "cheats/ExtendedCheatService.h"
+#include "cheats/core/CheatService.h"
+#include "cheats/core/ExtendedCheatService.h"
 #include "cheats/examples/DemoCheats.h"
 #include "cheats/framework/FrameworkCheats.h"
 #include "cheats/game/GameCheats.h"
+#include "cheats/package/CheatsDeveloperMode.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/storage/PlayerPrefs.h"

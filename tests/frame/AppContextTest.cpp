@@ -27,7 +27,7 @@
 #include "sdk/api/orviksdk/NullAcquisition.h"
 #include "sdk/api/sdkbundle/NullAcquisition.h"
 #include "ui/windows/NullWindowsTutorialModel.h"
-#include "sdk/NullAdvertisingAdapter.h"
+#include "sdk/api/NullAdvertisingAdapter.h"
 #include "utilities/CoroutineProvider.h"
 #include "utilities/NullCoroutineProvider.h"
 

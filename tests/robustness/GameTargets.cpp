@@ -38,7 +38,7 @@
 #include "game/world/ActionArea.h"
 #include "persistence/LocalStorageSaveService.h"
 #include "persistence/RecordJson.h"
-#include "sdk/SDKLaunchOptions.h"
+#include "sdk/api/SDKLaunchOptions.h"
 #include "sdk/consent/ConsentData.h"
 #include "sdk/consent/IPGeolocationRequest.h"
 #include "sdk/core/IDHolders.h"

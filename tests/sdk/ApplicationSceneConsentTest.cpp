@@ -10,7 +10,7 @@
 #include "kit/LazyInjectEngine.h"
 #include "ioc/Context.h"
 #include "sdk/DataDir.h"
-#include "sdk/SDKLaunchOptions.h"
+#include "sdk/api/SDKLaunchOptions.h"
 #include "sdk/consent/ConsentPopups.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include "ioc/CommandBinder.h"
 #include "ioc/InjectionBinder.h"
 #include "ioc/MediationBinder.h"
-#include "sdk/SDKBundleLiteService.h"
-#include "sdk/SDKBundlePackageInstaller.h"
+#include "sdk/bundle/SDKBundleLiteService.h"
+#include "sdk/bundle/SDKBundlePackageInstaller.h"
 
 namespace sdktest {
 namespace {

@@ -16,14 +16,14 @@
 #include "engine/core/Log.h"
 #include "outside/EventsFile.h"
 #include "sdk/DataDir.h"
-#include "sdk/SDKLaunchOptions.h"
 #include "sdk/acquisition/AcquisitionModule.h"
 #include "sdk/ads/AdsMediationModule.h"
 #include "sdk/analytics/AnalyticsModule.h"
+#include "sdk/api/SDKLaunchOptions.h"
+#include "sdk/bundle/OrvikSDKCore.h"
 #include "sdk/consent/ConsentData.h"
 #include "sdk/consent/UserConsentFeature.h"
 #include "sdk/core/OrvLog.h"
-#include "sdk/core/OrvikSDKCore.h"
 
 namespace sdktest {
 

@@ -2,7 +2,7 @@
 #include <optional>
 #include <string>
 
-#include "sdk/AdTypes.h"
+#include "sdk/api/AdTypes.h"
 
 namespace Core::Api::SDKBundle {
 

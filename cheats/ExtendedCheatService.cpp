@@ -1,9 +1,0 @@
-#include "cheats/ExtendedCheatService.h"
-
-#include "ioc/InjectionBinder.h"
-
-void ExtendedCheatService::ClassInstanceHandler(CheatInstance& instance) {
-    if (!_binder) return;
-    _binder->InjectFields(instance.Fields, *instance.Type);
-    if (instance.PostConstruct) instance.PostConstruct();
-}

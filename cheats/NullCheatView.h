@@ -1,9 +1,0 @@
-#pragma once
-#include "cheats/IMainCheatView.h"
-#include "kit/NullDebug.h"
-
-class NullCheatView : public IMainCheatView {
-  public:
-    void DisplayCheats(const CheatGroupsMap&) override { NullDebug::LogWarning<NullCheatView>(); }
-    void HideCheats(const CheatGroupsMap&) override { NullDebug::LogWarning<NullCheatView>(); }
-};

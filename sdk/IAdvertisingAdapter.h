@@ -1,5 +1,0 @@
-#pragma once
-// Provider-side advertising: the same operations and events as IAdvertising.
-#include "sdk/IAdvertising.h"
-
-class IAdvertisingAdapter : public IAdvertisingBase {};

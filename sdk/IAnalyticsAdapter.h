@@ -1,4 +1,0 @@
-#pragma once
-#include "sdk/IAnalyticsService.h"
-
-class IAnalyticsAdapter : public IAnalyticsBase {};

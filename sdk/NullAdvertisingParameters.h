@@ -1,7 +1,0 @@
-#pragma once
-#include "sdk/IAdvertisingParameters.h"
-
-class NullAdvertisingParameters : public IAdvertisingParameters {
-  public:
-    std::vector<std::string> DelegateList() const override { return {}; }
-};

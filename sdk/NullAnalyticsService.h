@@ -1,4 +1,0 @@
-#pragma once
-#include "sdk/NullAnalytics.h"
-
-class NullAnalyticsService : public NullAnalyticsOf<NullAnalyticsService, IAnalyticsService> {};

@@ -1,8 +1,0 @@
-#pragma once
-#include "kit/NullDebug.h"
-#include "sdk/IRateService.h"
-
-class NullRateService : public IRateService {
-  public:
-    void ShowRatePopup() override { NullDebug::LogWarning<NullRateService>(); }
-};

@@ -1,0 +1,5 @@
+#pragma once
+// Provider-side advertising: the same operations and events as IAdvertising.
+#include "sdk/api/IAdvertising.h"
+
+class IAdvertisingAdapter : public IAdvertisingBase {};

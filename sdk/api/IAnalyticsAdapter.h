@@ -1,0 +1,4 @@
+#pragma once
+#include "sdk/api/IAnalyticsService.h"
+
+class IAnalyticsAdapter : public IAnalyticsBase {};

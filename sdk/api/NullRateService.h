@@ -1,0 +1,8 @@
+#pragma once
+#include "kit/NullDebug.h"
+#include "sdk/api/IRateService.h"
+
+class NullRateService : public IRateService {
+  public:
+    void ShowRatePopup() override { NullDebug::LogWarning<NullRateService>(); }
+};

@@ -1,0 +1,10 @@
+#pragma once
+#include "kit/NullDebug.h"
+#include "sdk/api/IUserProperties.h"
+
+class NullUserProperties : public IUserProperties {
+  public:
+    void SetUserProperties(const std::string&, const std::string&) override {
+        NullDebug::LogWarning<NullUserProperties>();
+    }
+};
