@@ -11,7 +11,7 @@
 #include "game/economy/ScaleUpgrade.h"
 #include "game/economy/UpgradeManager.h"
 #include "game/economy/UpgradeView.h"
-#include "game/visuals/TileViewParts.h"
+#include "game/economy/TileViewParts.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "game/economy/UpgradeManager.h"
 #include "game/economy/UpgradeView.h"
 #include "game/interaction/ClickRouting.h"
-#include "game/visuals/TileViewParts.h"
+#include "game/economy/TileViewParts.h"
 #include "ui/visuals/UpgradesBuild.h"
 #include "ui/popups/UpgradeBuildPopup.h"
 #include "ui/windows/WindowSignals.h"
