@@ -24,10 +24,10 @@ class AppLog {
     static constexpr const char* kFileName = "vorsk.log";
 
   private:
-    engine::LogLevel stderrLevel_;
-    int stderrSink_ = 0;
-    int fileSink_ = 0;
-    std::ofstream file_;
+    engine::LogLevel _stderrLevel;
+    int _stderrSink = 0;
+    int _fileSink = 0;
+    std::ofstream _file;
 };
 
 }  // namespace app

@@ -86,11 +86,11 @@ void UseScenes(engine::Engine& engine) {
 // Drops the boot's log lines so the sinks are not what is measured.
 class QuietLog {
   public:
-    QuietLog() : id_(engine::Log::AddSink([](engine::LogLevel, std::string_view) {})) {}
-    ~QuietLog() { engine::Log::RemoveSink(id_); }
+    QuietLog() : _id(engine::Log::AddSink([](engine::LogLevel, std::string_view) {})) {}
+    ~QuietLog() { engine::Log::RemoveSink(_id); }
 
   private:
-    int id_;
+    int _id;
 };
 
 void BM_AppContextBoot(benchmark::State& state) {

@@ -79,11 +79,11 @@ std::string AssetsDir() {
 // Drops the log lines so the sinks (and the terminal) are not what is measured.
 class QuietLog {
   public:
-    QuietLog() : id_(engine::Log::AddSink([](engine::LogLevel, std::string_view) {})) {}
-    ~QuietLog() { engine::Log::RemoveSink(id_); }
+    QuietLog() : _id(engine::Log::AddSink([](engine::LogLevel, std::string_view) {})) {}
+    ~QuietLog() { engine::Log::RemoveSink(_id); }
 
   private:
-    int id_;
+    int _id;
 };
 
 bool InGame(engine::Engine& engine) {
