@@ -13,15 +13,15 @@ class Command : public std::enable_shared_from_this<Command> {
     virtual ~Command() = default;
     virtual void Execute() = 0;
 
-    void Retain() { retained_ = true; }
+    void Retain() { _retained = true; }
     // Lets a retained command finish; the sequence goes on from here.
     void Release();
-    bool retained() const { return retained_; }
+    bool retained() const { return _retained; }
 
   private:
     friend class CommandRun;
-    bool retained_ = false;
-    std::function<void()> onRelease_;
+    bool _retained = false;
+    std::function<void()> _onRelease;
 };
 
 }  // namespace ioc

@@ -29,32 +29,32 @@ class CommandBinding {
     template <class C>
     CommandBinding& To() {
         static_assert(std::is_base_of_v<Command, C>, "commands derive from ioc::Command");
-        commands_.push_back(Entry{detail::QualifiedName(typeid(C)), &MakeCommand<C>});
+        _commands.push_back(Entry{detail::QualifiedName(typeid(C)), &MakeCommand<C>});
         return *this;
     }
     // Commands run one after another, each waiting for a retained one before it.
     CommandBinding& InSequence() {
-        sequence_ = true;
+        _sequence = true;
         return *this;
     }
     // The binding is removed after its first run.
     CommandBinding& Once() {
-        once_ = true;
+        _once = true;
         return *this;
     }
 
-    bool isSequence() const { return sequence_; }
-    bool isOnce() const { return once_; }
-    const std::vector<Entry>& commands() const { return commands_; }
+    bool isSequence() const { return _sequence; }
+    bool isOnce() const { return _once; }
+    const std::vector<Entry>& commands() const { return _commands; }
 
   private:
     template <class C>
     static std::shared_ptr<Command> MakeCommand(InjectionBinder& binder, const Overrides* overrides) {
         return detail::Construct<C>(binder, overrides);
     }
-    std::vector<Entry> commands_;
-    bool sequence_ = false;
-    bool once_ = false;
+    std::vector<Entry> _commands;
+    bool _sequence = false;
+    bool _once = false;
 };
 
 class CommandRun;
@@ -70,23 +70,23 @@ class CommandBinder {
     template <class S>
     CommandBinding& Bind() {
         auto key = std::type_index(typeid(S));
-        auto it = bindings_.find(key);
-        if (it != bindings_.end()) return *it->second.binding;
-        if (!injection_.HasBinding<S>() || !injection_.GetInstance<S>()) injection_.Bind<S>().ToSingleton();
-        auto signal = injection_.GetInstance<S>();
+        auto it = _bindings.find(key);
+        if (it != _bindings.end()) return *it->second.binding;
+        if (!_injection.HasBinding<S>() || !_injection.GetInstance<S>()) _injection.Bind<S>().ToSingleton();
+        auto signal = _injection.GetInstance<S>();
         Slot slot;
         slot.binding = std::make_unique<CommandBinding>();
         slot.signal = signal;
         CommandBinding* binding = slot.binding.get();
         Listen(*signal, key);
         slot.unlisten = [signal, this] { signal->RemoveListener(this); };
-        bindings_.emplace(key, std::move(slot));
+        _bindings.emplace(key, std::move(slot));
         return *binding;
     }
     template <class S>
     CommandBinding* GetBinding() {
-        auto it = bindings_.find(std::type_index(typeid(S)));
-        return it == bindings_.end() ? nullptr : it->second.binding.get();
+        auto it = _bindings.find(std::type_index(typeid(S)));
+        return it == _bindings.end() ? nullptr : it->second.binding.get();
     }
     template <class S>
     void Unbind() {
@@ -98,7 +98,7 @@ class CommandBinder {
     void ReactTo(std::type_index signal, const Overrides& payload = {});
 
     // Runs that are still waiting on a retained command.
-    size_t activeRunCount() const { return runs_.size(); }
+    size_t activeRunCount() const { return _runs.size(); }
 
   private:
     friend class CommandRun;
@@ -118,11 +118,11 @@ class CommandBinder {
     }
     void Finished(CommandRun* run);
 
-    InjectionBinder& injection_;
-    std::unordered_map<std::type_index, Slot> bindings_;
-    std::vector<std::shared_ptr<CommandRun>> runs_;
+    InjectionBinder& _injection;
+    std::unordered_map<std::type_index, Slot> _bindings;
+    std::vector<std::shared_ptr<CommandRun>> _runs;
     // Expires with the binder, so a run whose command ended the context stops touching it.
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    std::shared_ptr<int> _alive = std::make_shared<int>(0);
 };
 
 // One run of a binding's commands.
@@ -131,19 +131,19 @@ class CommandRun : public std::enable_shared_from_this<CommandRun> {
     CommandRun(CommandBinder& binder, std::vector<CommandBinding::Entry> commands, bool sequence,
                Overrides payload);
     void Next();
-    bool finished() const { return finished_; }
+    bool finished() const { return _finished; }
 
   private:
     void Released(Command* command);
-    CommandBinder& binder_;
-    std::weak_ptr<int> binderAlive_;
-    std::vector<CommandBinding::Entry> commands_;
-    bool sequence_;
-    Overrides payload_;
-    size_t index_ = 0;
-    std::vector<std::shared_ptr<Command>> held_;
-    bool running_ = false;
-    bool finished_ = false;
+    CommandBinder& _binder;
+    std::weak_ptr<int> _binderAlive;
+    std::vector<CommandBinding::Entry> _commands;
+    bool _sequence;
+    Overrides _payload;
+    size_t _index = 0;
+    std::vector<std::shared_ptr<Command>> _held;
+    bool _running = false;
+    bool _finished = false;
 };
 
 }  // namespace ioc

@@ -26,56 +26,56 @@ Context::Context() : Context(nullptr, ContextStartupFlags::Automatic) {}
 Context::Context(ContextView* root, bool autoMapping)
     : Context(root, autoMapping ? ContextStartupFlags::Automatic : ContextStartupFlags::ManualMapping) {}
 
-Context::Context(ContextView* root, ContextStartupFlags flags) : root_(root), flags_(flags) {
+Context::Context(ContextView* root, ContextStartupFlags flags) : _root(root), _flags(flags) {
     if (!firstContext_) firstContext_ = this;
-    injectionBinder_ = std::make_unique<InjectionBinder>(SharedStore(), this);
-    commandBinder_ = std::make_unique<CommandBinder>(*injectionBinder_);
-    mediationBinder_ = std::make_unique<MediationBinder>(*injectionBinder_);
+    _injectionBinder = std::make_unique<InjectionBinder>(SharedStore(), this);
+    _commandBinder = std::make_unique<CommandBinder>(*_injectionBinder);
+    _mediationBinder = std::make_unique<MediationBinder>(*_injectionBinder);
     BindRoot();
 }
 
 Context::~Context() {
-    token_.reset();
-    for (View* v : views_) {
-        v->registered_ = false;
-        v->context_ = nullptr;
+    _token.reset();
+    for (View* v : _views) {
+        v->_registered = false;
+        v->_context = nullptr;
     }
-    mediationBinder_->RemoveAll();
-    views_.clear();
-    commandBinder_.reset();
-    injectionBinder_->RemoveScopeBindings();
+    _mediationBinder->RemoveAll();
+    _views.clear();
+    _commandBinder.reset();
+    _injectionBinder->RemoveScopeBindings();
     if (firstContext_ == this) firstContext_ = nullptr;
 }
 
 engine::GameObject* Context::rootObject() const {
-    return root_ ? &root_->gameObject() : nullptr;
+    return _root ? &_root->gameObject() : nullptr;
 }
 
 void Context::BindRoot() {
-    if (root_)
-        injectionBinder_->Bind<engine::GameObject>(ContextKeys::ContextView).ToValue(root_->gameObject());
+    if (_root)
+        _injectionBinder->Bind<engine::GameObject>(ContextKeys::ContextView).ToValue(_root->gameObject());
 }
 
 void Context::Start() {
-    if (started_) return;
-    started_ = true;
+    if (_started) return;
+    _started = true;
     mapBindings();
     postBindings();
-    if (!HasFlag(flags_, ContextStartupFlags::ManualLaunch)) Launch();
+    if (!HasFlag(_flags, ContextStartupFlags::ManualLaunch)) Launch();
 }
 
 void Context::AddView(View& view) {
-    if (std::find(views_.begin(), views_.end(), &view) != views_.end()) return;
-    views_.push_back(&view);
-    injectionBinder_->InjectInto(view, typeid(view));
-    mediationBinder_->ViewRegistered(view);
+    if (std::find(_views.begin(), _views.end(), &view) != _views.end()) return;
+    _views.push_back(&view);
+    _injectionBinder->InjectInto(view, typeid(view));
+    _mediationBinder->ViewRegistered(view);
 }
 
 void Context::RemoveView(View& view) {
-    auto it = std::find(views_.begin(), views_.end(), &view);
-    if (it == views_.end()) return;
-    views_.erase(it);
-    mediationBinder_->ViewRemoved(view);
+    auto it = std::find(_views.begin(), _views.end(), &view);
+    if (it == _views.end()) return;
+    _views.erase(it);
+    _mediationBinder->ViewRemoved(view);
 }
 
 ContextView::ContextView() = default;
@@ -85,12 +85,12 @@ ContextView::~ContextView() {
 }
 
 void ContextView::SetContext(std::unique_ptr<Context> context) {
-    context_ = std::move(context);
+    _context = std::move(context);
 }
 
 void ContextView::DestroyContext() {
     // Reset before destruction so views looking for a context during it do not find this one.
-    auto ctx = std::move(context_);
+    auto ctx = std::move(_context);
     ctx.reset();
 }
 

@@ -59,12 +59,12 @@ class Context {
     void Start();
     virtual void Launch() {}
 
-    InjectionBinder& injectionBinder() { return *injectionBinder_; }
-    CommandBinder& commandBinder() { return *commandBinder_; }
-    MediationBinder& mediationBinder() { return *mediationBinder_; }
-    ContextView* contextView() const { return root_; }
+    InjectionBinder& injectionBinder() { return *_injectionBinder; }
+    CommandBinder& commandBinder() { return *_commandBinder; }
+    MediationBinder& mediationBinder() { return *_mediationBinder; }
+    ContextView* contextView() const { return _root; }
     engine::GameObject* rootObject() const;
-    ContextStartupFlags startupFlags() const { return flags_; }
+    ContextStartupFlags startupFlags() const { return _flags; }
     bool isFirstContext() const { return firstContext_ == this; }
 
     // The first context created in the application (null once it is gone or after a reset).
@@ -74,9 +74,9 @@ class Context {
     // Views: injected when they register, given their mediators, told when they go.
     void AddView(View& view);
     void RemoveView(View& view);
-    const std::vector<View*>& views() const { return views_; }
+    const std::vector<View*>& views() const { return _views; }
     // Reads as expired once the context is destroyed (held by views).
-    std::weak_ptr<void> token() const { return token_; }
+    std::weak_ptr<void> token() const { return _token; }
 
   protected:
     virtual void mapBindings() {}
@@ -85,14 +85,14 @@ class Context {
   private:
     void BindRoot();
     static inline Context* firstContext_ = nullptr;
-    ContextView* root_ = nullptr;
-    ContextStartupFlags flags_ = ContextStartupFlags::Automatic;
-    std::shared_ptr<int> token_ = std::make_shared<int>(0);
-    std::unique_ptr<InjectionBinder> injectionBinder_;
-    std::unique_ptr<CommandBinder> commandBinder_;
-    std::unique_ptr<MediationBinder> mediationBinder_;
-    std::vector<View*> views_;
-    bool started_ = false;
+    ContextView* _root = nullptr;
+    ContextStartupFlags _flags = ContextStartupFlags::Automatic;
+    std::shared_ptr<int> _token = std::make_shared<int>(0);
+    std::unique_ptr<InjectionBinder> _injectionBinder;
+    std::unique_ptr<CommandBinder> _commandBinder;
+    std::unique_ptr<MediationBinder> _mediationBinder;
+    std::vector<View*> _views;
+    bool _started = false;
 };
 
 }  // namespace ioc

@@ -12,14 +12,14 @@ class ContextView : public engine::Component {
   public:
     ContextView();
     ~ContextView() override;
-    Context* context() const { return context_.get(); }
+    Context* context() const { return _context.get(); }
     void SetContext(std::unique_ptr<Context> context);
     // Ends the context now (also done when the component is destroyed).
     void DestroyContext();
     void OnDestroy() override;
 
   private:
-    std::unique_ptr<Context> context_;
+    std::unique_ptr<Context> _context;
 };
 
 }  // namespace ioc

@@ -44,16 +44,16 @@ FieldScope::~FieldScope() {
 }
 
 InjectBase::InjectBase(const std::type_info& type, const char* name, std::string key)
-    : type_(&type), name_(name), key_(std::move(key)) {
+    : _type(&type), _name(name), _key(std::move(key)) {
     detail::RegisterField(this);
 }
 
-InjectBase::InjectBase(const InjectBase& other) : type_(other.type_), name_(other.name_), key_(other.key_) {
+InjectBase::InjectBase(const InjectBase& other) : _type(other._type), _name(other._name), _key(other._key) {
     detail::RegisterField(this);
 }
 
 InjectBase::~InjectBase() {
-    if (owner_) owner_->ForgetField(this);
+    if (_owner) _owner->ForgetField(this);
     // A field that dies while a scope is still open (a temporary made in a constructor) must not
     // be injected afterwards.
     for (auto* scope : detail::FieldScopes()) std::erase(*scope, this);
@@ -65,7 +65,7 @@ Injectable::Injectable() {
 
 Injectable::~Injectable() {
     if (detail::PendingOwner() == this) detail::PendingOwner() = nullptr;
-    for (InjectBase* f : fields_) f->owner_ = nullptr;
+    for (InjectBase* f : _fields) f->_owner = nullptr;
 }
 
 void Injectable::AdoptFields(const std::vector<InjectBase*>& fields) {
@@ -73,15 +73,15 @@ void Injectable::AdoptFields(const std::vector<InjectBase*>& fields) {
 }
 
 void Injectable::AdoptField(InjectBase* field) {
-    if (field->owner_ == this) return;
-    if (field->owner_) field->owner_->ForgetField(field);
-    field->owner_ = this;
-    fields_.push_back(field);
+    if (field->_owner == this) return;
+    if (field->_owner) field->_owner->ForgetField(field);
+    field->_owner = this;
+    _fields.push_back(field);
 }
 
 void Injectable::ForgetField(InjectBase* field) {
-    std::erase(fields_, field);
-    if (field->owner_ == this) field->owner_ = nullptr;
+    std::erase(_fields, field);
+    if (field->_owner == this) field->_owner = nullptr;
 }
 
 }  // namespace ioc

@@ -45,11 +45,11 @@ class FieldScope {
 class InjectBase {
   public:
     virtual ~InjectBase();
-    const std::type_info& type() const { return *type_; }
+    const std::type_info& type() const { return *_type; }
     // The field's name when the class gave one, else empty.
-    const char* name() const { return name_ ? name_ : ""; }
+    const char* name() const { return _name ? _name : ""; }
     // Binding key looked up for this field (empty: the unnamed binding).
-    const std::string& key() const { return key_; }
+    const std::string& key() const { return _key; }
     virtual bool empty() const = 0;
     // `instance` already points at the field's type.
     virtual void Assign(std::shared_ptr<void> instance) = 0;
@@ -61,10 +61,10 @@ class InjectBase {
 
   private:
     friend class Injectable;
-    const std::type_info* type_;
-    const char* name_;
-    std::string key_;
-    Injectable* owner_ = nullptr;
+    const std::type_info* _type;
+    const char* _name;
+    std::string _key;
+    Injectable* _owner = nullptr;
 };
 
 template <class T>
@@ -72,28 +72,28 @@ class Inject final : public InjectBase {
   public:
     explicit Inject(const char* name = nullptr, std::string key = {})
         : InjectBase(typeid(T), name, std::move(key)) {}
-    Inject(const Inject& o) : InjectBase(o), value_(o.value_) {}
+    Inject(const Inject& o) : InjectBase(o), _value(o._value) {}
     Inject& operator=(const Inject& o) {
-        value_ = o.value_;
+        _value = o._value;
         return *this;
     }
     // Sets the field by hand (tests, or code that wires objects itself).
     Inject& operator=(std::shared_ptr<T> v) {
-        value_ = std::move(v);
+        _value = std::move(v);
         return *this;
     }
 
-    T* get() const { return value_.get(); }
-    T* operator->() const { return value_.get(); }
-    T& operator*() const { return *value_; }
-    explicit operator bool() const { return static_cast<bool>(value_); }
-    const std::shared_ptr<T>& ptr() const { return value_; }
+    T* get() const { return _value.get(); }
+    T* operator->() const { return _value.get(); }
+    T& operator*() const { return *_value; }
+    explicit operator bool() const { return static_cast<bool>(_value); }
+    const std::shared_ptr<T>& ptr() const { return _value; }
 
-    bool empty() const override { return !value_; }
-    void Assign(std::shared_ptr<void> instance) override { value_ = std::static_pointer_cast<T>(instance); }
+    bool empty() const override { return !_value; }
+    void Assign(std::shared_ptr<void> instance) override { _value = std::static_pointer_cast<T>(instance); }
 
   private:
-    std::shared_ptr<T> value_;
+    std::shared_ptr<T> _value;
 };
 
 // Base of objects that are made outside the container but injected by it (views): collects the
@@ -105,14 +105,14 @@ class Injectable {
     Injectable(const Injectable&) = delete;
     Injectable& operator=(const Injectable&) = delete;
 
-    const std::vector<InjectBase*>& injectFields() const { return fields_; }
+    const std::vector<InjectBase*>& injectFields() const { return _fields; }
     // Called by the container for objects it made inside a field scope.
     void AdoptFields(const std::vector<InjectBase*>& fields);
     void AdoptField(InjectBase* field);
     void ForgetField(InjectBase* field);
 
   private:
-    std::vector<InjectBase*> fields_;
+    std::vector<InjectBase*> _fields;
 };
 
 }  // namespace ioc

@@ -17,9 +17,9 @@ std::string QualifiedName(const std::type_info& t) {
 BindingStore::~BindingStore() = default;
 
 void BindingStore::Add(const std::shared_ptr<detail::Binding>& b) {
-    b->order = nextOrder_++;
+    b->order = _nextOrder++;
     for (auto& k : b->keys) {
-        auto& list = byType_[k.type];
+        auto& list = _byType[k.type];
         std::erase_if(list, [&](const std::shared_ptr<detail::Binding>& o) {
             return o != b && o->name == b->name && o->scope == b->scope;
         });
@@ -28,8 +28,8 @@ void BindingStore::Add(const std::shared_ptr<detail::Binding>& b) {
 }
 
 void BindingStore::Remove(std::type_index type, const std::string& name, const void* scope) {
-    auto it = byType_.find(type);
-    if (it == byType_.end()) return;
+    auto it = _byType.find(type);
+    if (it == _byType.end()) return;
     std::erase_if(it->second, [&](const std::shared_ptr<detail::Binding>& o) {
         return o->name == name && o->scope == scope;
     });
@@ -37,8 +37,8 @@ void BindingStore::Remove(std::type_index type, const std::string& name, const v
 
 std::shared_ptr<detail::Binding> BindingStore::Find(std::type_index type, const std::string& name,
                                                     const void* scope) const {
-    auto it = byType_.find(type);
-    if (it == byType_.end()) return nullptr;
+    auto it = _byType.find(type);
+    if (it == _byType.end()) return nullptr;
     std::shared_ptr<detail::Binding> cross;
     for (auto b = it->second.rbegin(); b != it->second.rend(); ++b) {
         if ((*b)->name != name) continue;
@@ -50,7 +50,7 @@ std::shared_ptr<detail::Binding> BindingStore::Find(std::type_index type, const 
 
 void BindingStore::RemoveScope(const void* scope) {
     std::vector<std::shared_ptr<detail::Binding>> removed;
-    for (auto& [type, list] : byType_) {
+    for (auto& [type, list] : _byType) {
         for (auto& b : list)
             if (b->scope == scope && std::find(removed.begin(), removed.end(), b) == removed.end())
                 removed.push_back(b);
@@ -72,17 +72,17 @@ void BindingStore::RemoveScope(const void* scope) {
 
 size_t BindingStore::size() const {
     size_t n = 0;
-    for (auto& [type, list] : byType_) n += list.size();
+    for (auto& [type, list] : _byType) n += list.size();
     return n;
 }
 
-InjectionBinder::InjectionBinder() : store_(std::make_shared<BindingStore>()), scope_(this) {}
+InjectionBinder::InjectionBinder() : _store(std::make_shared<BindingStore>()), _scope(this) {}
 
 InjectionBinder::InjectionBinder(std::shared_ptr<BindingStore> store, const void* scope)
-    : store_(std::move(store)), scope_(scope) {}
+    : _store(std::move(store)), _scope(scope) {}
 
 std::shared_ptr<void> InjectionBinder::GetInstance(std::type_index type, const std::string& name) {
-    auto b = store_->Find(type, name, scope_);
+    auto b = _store->Find(type, name, _scope);
     if (!b) return nullptr;
     auto cast = b->CastFor(type);
     if (!b->hasImplementation || !cast) {
@@ -93,7 +93,7 @@ std::shared_ptr<void> InjectionBinder::GetInstance(std::type_index type, const s
         return nullptr;
     }
     std::shared_ptr<void> object;
-    InjectionBinder owner(store_, b->scope);
+    InjectionBinder owner(_store, b->scope);
     auto make = [&]() -> std::shared_ptr<void> {
         try {
             return b->create ? b->create(owner) : nullptr;

@@ -106,7 +106,7 @@ class BindingBuilder {
     using IsSharedPtr = detail::IsSharedPtrImpl<T>;
 
   public:
-    explicit BindingBuilder(std::shared_ptr<detail::Binding> b) : b_(std::move(b)) {}
+    explicit BindingBuilder(std::shared_ptr<detail::Binding> b) : _b(std::move(b)) {}
 
     // Instances are made as Impl (default constructed, then injected).
     template <class Impl>
@@ -114,38 +114,38 @@ class BindingBuilder {
         static_assert((std::is_base_of_v<Ts, Impl> && ...),
                       "the implementation must derive from every bound type");
         static_assert(!std::is_abstract_v<Impl>, "the implementation must be concrete");
-        b_->hasImplementation = true;
-        b_->implementationName = TypeNameOfImpl<Impl>();
-        b_->implCasts = {&detail::CastTo<Impl, Ts>...};
-        b_->create = [](InjectionBinder& binder) -> std::shared_ptr<void> {
+        _b->hasImplementation = true;
+        _b->implementationName = TypeNameOfImpl<Impl>();
+        _b->implCasts = {&detail::CastTo<Impl, Ts>...};
+        _b->create = [](InjectionBinder& binder) -> std::shared_ptr<void> {
             return std::static_pointer_cast<void>(detail::Construct<Impl>(binder, nullptr));
         };
         if constexpr (requires(Impl & i) { i.TearDown(); }) {
-            b_->tearDown = [](void* p) { static_cast<Impl*>(p)->TearDown(); };
+            _b->tearDown = [](void* p) { static_cast<Impl*>(p)->TearDown(); };
         } else {
-            b_->tearDown = nullptr;
+            _b->tearDown = nullptr;
         }
-        if (b_->kind == detail::Binding::Kind::None || b_->kind == detail::Binding::Kind::Value)
-            b_->kind = detail::Binding::Kind::Factory;
-        b_->instance.reset();
+        if (_b->kind == detail::Binding::Kind::None || _b->kind == detail::Binding::Kind::Value)
+            _b->kind = detail::Binding::Kind::Factory;
+        _b->instance.reset();
         return *this;
     }
     // One instance, made on the first lookup and kept by the container.
     BindingBuilder& ToSingleton() {
-        b_->kind = detail::Binding::Kind::Singleton;
+        _b->kind = detail::Binding::Kind::Singleton;
         return *this;
     }
     // A given object, owned by the container with everyone else who holds it.
     template <class V>
     BindingBuilder& ToValue(std::shared_ptr<V> value) {
         static_assert((std::is_convertible_v<V*, Ts*> && ...), "the value must be every bound type");
-        b_->kind = detail::Binding::Kind::Value;
-        b_->hasImplementation = true;
-        b_->implementationName = TypeNameOfImpl<V>();
-        b_->implCasts = {&detail::CastTo<V, Ts>...};
-        b_->instance = std::static_pointer_cast<void>(std::const_pointer_cast<std::remove_const_t<V>>(value));
-        b_->create = nullptr;
-        b_->tearDown = nullptr;
+        _b->kind = detail::Binding::Kind::Value;
+        _b->hasImplementation = true;
+        _b->implementationName = TypeNameOfImpl<V>();
+        _b->implCasts = {&detail::CastTo<V, Ts>...};
+        _b->instance = std::static_pointer_cast<void>(std::const_pointer_cast<std::remove_const_t<V>>(value));
+        _b->create = nullptr;
+        _b->tearDown = nullptr;
         return *this;
     }
     // A given object the container does not own (a scene object); it must outlive the binding.
@@ -155,16 +155,16 @@ class BindingBuilder {
     }
     // Visible to every context, not only the one that bound it.
     BindingBuilder& CrossContext() {
-        b_->crossContext = true;
+        _b->crossContext = true;
         return *this;
     }
 
-    bool isCrossContext() const { return b_->crossContext; }
+    bool isCrossContext() const { return _b->crossContext; }
 
   private:
     template <class V>
     static std::string TypeNameOfImpl();
-    std::shared_ptr<detail::Binding> b_;
+    std::shared_ptr<detail::Binding> _b;
 };
 
 class BindingStore {
@@ -185,8 +185,8 @@ class BindingStore {
     size_t size() const;
 
   private:
-    std::unordered_map<std::type_index, std::vector<std::shared_ptr<detail::Binding>>> byType_;
-    uint64_t nextOrder_ = 1;
+    std::unordered_map<std::type_index, std::vector<std::shared_ptr<detail::Binding>>> _byType;
+    uint64_t _nextOrder = 1;
 };
 
 class InjectionBinder {
@@ -203,13 +203,13 @@ class InjectionBinder {
         auto b = std::make_shared<detail::Binding>();
         b->keys = {detail::Binding::Key{std::type_index(typeid(Ts)), &typeid(Ts)}...};
         b->name = std::move(name);
-        b->scope = scope_;
+        b->scope = _scope;
         BindingBuilder<Ts...> builder(b);
         using First = std::tuple_element_t<0, std::tuple<Ts...>>;
         if constexpr (sizeof...(Ts) == 1 && !std::is_abstract_v<First> &&
                       std::is_default_constructible_v<First>)
             builder.template To<First>();
-        store_->Add(b);
+        _store->Add(b);
         return builder;
     }
     // Replaces the existing binding (same as Bind; reads as intent at the call site).
@@ -219,11 +219,11 @@ class InjectionBinder {
     }
     template <class T>
     void Unbind(const std::string& name = {}) {
-        store_->Remove(typeid(T), name, scope_);
+        _store->Remove(typeid(T), name, _scope);
     }
     template <class T>
     bool HasBinding(const std::string& name = {}) const {
-        return store_->Find(typeid(T), name, scope_) != nullptr;
+        return _store->Find(typeid(T), name, _scope) != nullptr;
     }
     // The bound instance, or null when nothing is bound (no log: callers decide).
     template <class T>
@@ -234,12 +234,12 @@ class InjectionBinder {
     // Name of the implementation bound for T (for logs and tests), empty when none.
     template <class T>
     std::string BoundImplementationName(const std::string& name = {}) const {
-        auto b = store_->Find(typeid(T), name, scope_);
+        auto b = _store->Find(typeid(T), name, _scope);
         return b ? b->implementationName : std::string();
     }
     template <class T>
     bool IsCrossContext(const std::string& name = {}) const {
-        auto b = store_->Find(typeid(T), name, scope_);
+        auto b = _store->Find(typeid(T), name, _scope);
         return b && b->crossContext;
     }
 
@@ -261,14 +261,14 @@ class InjectionBinder {
                       const Overrides* overrides = nullptr);
 
     // Tears down what this scope bound.
-    void RemoveScopeBindings() { store_->RemoveScope(scope_); }
+    void RemoveScopeBindings() { _store->RemoveScope(_scope); }
 
-    const void* scope() const { return scope_; }
-    const std::shared_ptr<BindingStore>& store() const { return store_; }
+    const void* scope() const { return _scope; }
+    const std::shared_ptr<BindingStore>& store() const { return _store; }
 
   private:
-    std::shared_ptr<BindingStore> store_;
-    const void* scope_;
+    std::shared_ptr<BindingStore> _store;
+    const void* _scope;
 };
 
 namespace detail {

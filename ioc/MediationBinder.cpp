@@ -12,14 +12,14 @@ MediationBinder::~MediationBinder() {
 }
 
 void MediationBinder::ViewRegistered(View& view) {
-    auto it = bindings_.find(std::type_index(typeid(view)));
-    if (it == bindings_.end()) return;
+    auto it = _bindings.find(std::type_index(typeid(view)));
+    if (it == _bindings.end()) return;
     auto entries = it->second;
     for (auto& entry : entries) {
         try {
-            auto mediator = entry.make(injection_, view);
-            mediator->view_ = &view;
-            attached_.emplace_back(&view, mediator);
+            auto mediator = entry.make(_injection, view);
+            mediator->_view = &view;
+            _attached.emplace_back(&view, mediator);
             mediator->OnRegister();
         } catch (const std::exception& e) {
             engine::Log::Error("[Mediation] " + entry.name + " failed to register with " + view.name() +
@@ -30,10 +30,10 @@ void MediationBinder::ViewRegistered(View& view) {
 
 void MediationBinder::ViewRemoved(View& view) {
     std::vector<std::shared_ptr<Mediator>> removed;
-    for (auto it = attached_.begin(); it != attached_.end();) {
+    for (auto it = _attached.begin(); it != _attached.end();) {
         if (it->first == &view) {
             removed.push_back(it->second);
-            it = attached_.erase(it);
+            it = _attached.erase(it);
         } else {
             ++it;
         }
@@ -44,27 +44,27 @@ void MediationBinder::ViewRemoved(View& view) {
         } catch (const std::exception& e) {
             engine::Log::Error(std::string("[Mediation] OnRemove failed: ") + e.what());
         }
-        m->view_ = nullptr;
+        m->_view = nullptr;
     }
 }
 
 std::vector<Mediator*> MediationBinder::MediatorsOf(const View& view) const {
     std::vector<Mediator*> out;
-    for (auto& [v, m] : attached_)
+    for (auto& [v, m] : _attached)
         if (v == &view) out.push_back(m.get());
     return out;
 }
 
 void MediationBinder::RemoveAll() {
-    auto all = std::move(attached_);
-    attached_.clear();
+    auto all = std::move(_attached);
+    _attached.clear();
     for (auto& [v, m] : all) {
         try {
             m->OnRemove();
         } catch (const std::exception& e) {
             engine::Log::Error(std::string("[Mediation] OnRemove failed: ") + e.what());
         }
-        m->view_ = nullptr;
+        m->_view = nullptr;
     }
 }
 

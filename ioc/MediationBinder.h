@@ -27,11 +27,11 @@ class MediationBinder {
     template <class V>
     class Builder {
       public:
-        explicit Builder(std::vector<Entry>& list) : list_(list) {}
+        explicit Builder(std::vector<Entry>& list) : _list(list) {}
         template <class M>
         Builder& To() {
             static_assert(std::is_base_of_v<Mediator, M>, "mediators derive from ioc::Mediator");
-            list_.push_back(Entry{detail::QualifiedName(typeid(M)), &Make<M>});
+            _list.push_back(Entry{detail::QualifiedName(typeid(M)), &Make<M>});
             return *this;
         }
 
@@ -42,10 +42,10 @@ class MediationBinder {
             overrides.Add(detail::Unowned(static_cast<V&>(view)));
             return detail::Construct<M>(binder, &overrides);
         }
-        std::vector<Entry>& list_;
+        std::vector<Entry>& _list;
     };
 
-    explicit MediationBinder(InjectionBinder& injectionBinder) : injection_(injectionBinder) {}
+    explicit MediationBinder(InjectionBinder& injectionBinder) : _injection(injectionBinder) {}
     ~MediationBinder();
     MediationBinder(const MediationBinder&) = delete;
     MediationBinder& operator=(const MediationBinder&) = delete;
@@ -53,15 +53,15 @@ class MediationBinder {
     template <class V>
     Builder<V> Bind() {
         static_assert(std::is_base_of_v<View, V>, "mediated views derive from ioc::View");
-        return Builder<V>(bindings_[std::type_index(typeid(V))]);
+        return Builder<V>(_bindings[std::type_index(typeid(V))]);
     }
     template <class V>
     void Unbind() {
-        bindings_.erase(std::type_index(typeid(V)));
+        _bindings.erase(std::type_index(typeid(V)));
     }
     template <class V>
     bool HasBinding() const {
-        return bindings_.count(std::type_index(typeid(V))) > 0;
+        return _bindings.count(std::type_index(typeid(V))) > 0;
     }
 
     // Called by the context when a view registers and when it goes.
@@ -73,9 +73,9 @@ class MediationBinder {
     void RemoveAll();
 
   private:
-    InjectionBinder& injection_;
-    std::unordered_map<std::type_index, std::vector<Entry>> bindings_;
-    std::vector<std::pair<View*, std::shared_ptr<Mediator>>> attached_;
+    InjectionBinder& _injection;
+    std::unordered_map<std::type_index, std::vector<Entry>> _bindings;
+    std::vector<std::pair<View*, std::shared_ptr<Mediator>>> _attached;
 };
 
 }  // namespace ioc

@@ -11,11 +11,11 @@ class Mediator {
     virtual ~Mediator() = default;
     virtual void OnRegister() {}
     virtual void OnRemove() {}
-    View* view() const { return view_; }
+    View* view() const { return _view; }
 
   private:
     friend class MediationBinder;
-    View* view_ = nullptr;
+    View* _view = nullptr;
 };
 
 }  // namespace ioc

@@ -73,10 +73,10 @@ class Signal : public SignalBase {
     }
 
     void RemoveAllListeners() override {
-        for (auto& l : listeners_) l->removed = true;
-        listeners_.clear();
+        for (auto& l : _listeners) l->removed = true;
+        _listeners.clear();
     }
-    size_t listenerCount() const override { return listeners_.size(); }
+    size_t listenerCount() const override { return _listeners.size(); }
 
     template <class T, class C, class... P>
     bool HasListener(T* target, void (C::*method)(P...)) const {
@@ -85,9 +85,9 @@ class Signal : public SignalBase {
     bool HasListener(Function fn) const { return Find(Free(fn)) >= 0; }
 
     void Dispatch(Args... args) {
-        if (listeners_.empty()) return;
+        if (_listeners.empty()) return;
         // A snapshot, so listeners may add or remove listeners; one removed meanwhile is skipped.
-        auto snapshot = listeners_;
+        auto snapshot = _listeners;
         for (auto& l : snapshot)
             if (l->once) Erase(l.get());
         for (auto& l : snapshot) {
@@ -158,30 +158,30 @@ class Signal : public SignalBase {
     }
 
     int Find(const Listener& key) const {
-        for (size_t i = 0; i < listeners_.size(); ++i)
-            if (listeners_[i]->Same(key)) return static_cast<int>(i);
+        for (size_t i = 0; i < _listeners.size(); ++i)
+            if (_listeners[i]->Same(key)) return static_cast<int>(i);
         return -1;
     }
     void Add(Listener l, bool once) {
         if (Find(l) >= 0) return;
         l.once = once;
-        listeners_.push_back(std::make_shared<Listener>(std::move(l)));
+        _listeners.push_back(std::make_shared<Listener>(std::move(l)));
     }
     void Remove(const Listener& key) {
         int i = Find(key);
         if (i < 0) return;
-        listeners_[i]->removed = true;
-        listeners_.erase(listeners_.begin() + i);
+        _listeners[i]->removed = true;
+        _listeners.erase(_listeners.begin() + i);
     }
     void Erase(Listener* l) {
-        for (auto it = listeners_.begin(); it != listeners_.end(); ++it)
+        for (auto it = _listeners.begin(); it != _listeners.end(); ++it)
             if (it->get() == l) {
-                listeners_.erase(it);
+                _listeners.erase(it);
                 return;
             }
     }
 
-    std::vector<std::shared_ptr<Listener>> listeners_;
+    std::vector<std::shared_ptr<Listener>> _listeners;
 };
 
 }  // namespace ioc

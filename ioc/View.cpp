@@ -37,7 +37,7 @@ Context* View::FindContextFor(const engine::Component& component, bool orFirstCo
 }
 
 void View::RegisterWithContext(bool orFirstContext) {
-    if (registered_) return;
+    if (_registered) return;
     Context* ctx = FindContextFor(*this, orFirstContext);
     if (!ctx) {
         if (!orFirstContext) return;
@@ -45,22 +45,22 @@ void View::RegisterWithContext(bool orFirstContext) {
                              ") found no context to register with");
         return;
     }
-    registered_ = true;
-    context_ = ctx;
-    contextToken_ = ctx->token();
+    _registered = true;
+    _context = ctx;
+    _contextToken = ctx->token();
     ctx->AddView(*this);
 }
 
 Context* View::context() const {
-    return contextToken_.expired() ? nullptr : context_;
+    return _contextToken.expired() ? nullptr : _context;
 }
 
 void View::Unregister() {
-    if (!registered_) return;
-    registered_ = false;
+    if (!_registered) return;
+    _registered = false;
     Context* ctx = context();
-    context_ = nullptr;
-    contextToken_.reset();
+    _context = nullptr;
+    _contextToken.reset();
     if (ctx) ctx->RemoveView(*this);
 }
 

@@ -31,7 +31,7 @@ class View : public engine::Component, public Injectable {
     void RegisterWithContext(bool orFirstContext = true);
     // The context the view registered with, null when none (or once that context is gone).
     Context* context() const;
-    bool registered() const { return registered_; }
+    bool registered() const { return _registered; }
 
     // The context a view on this object would register with.
     static Context* FindContextFor(const engine::Component& component, bool orFirstContext = true);
@@ -44,9 +44,9 @@ class View : public engine::Component, public Injectable {
   private:
     friend class Context;
     void Unregister();
-    Context* context_ = nullptr;
-    std::weak_ptr<void> contextToken_;
-    bool registered_ = false;
+    Context* _context = nullptr;
+    std::weak_ptr<void> _contextToken;
+    bool _registered = false;
 };
 
 }  // namespace ioc

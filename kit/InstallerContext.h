@@ -31,7 +31,7 @@ class InstallerContext : public ioc::Context {
     // A subclass adds packages in code here.
     virtual void mapInstallers() {}
     // The command that runs after every package command; none in the base.
-    virtual std::optional<CommandType> PostInstallCommand() const { return postInstallCommand_; }
+    virtual std::optional<CommandType> PostInstallCommand() const { return _postInstallCommand; }
 
     void Add(IInstaller* installer, int32_t priority);
     template <class T>
@@ -39,7 +39,7 @@ class InstallerContext : public ioc::Context {
 
     std::shared_ptr<BootSequenceManifest> _manifest;
     std::vector<InstallMapper> _register;
-    std::optional<CommandType> postInstallCommand_;
+    std::optional<CommandType> _postInstallCommand;
 
   private:
     void Install(IInstaller& installer, ioc::CommandBinding& sequence);

@@ -39,14 +39,14 @@ namespace {
 class NextFrameQueue {
   public:
     explicit NextFrameQueue(engine::Engine&) {}
-    void Add(std::function<void()> fn) { items_.push_back({engine::Time::frameCount(), std::move(fn)}); }
+    void Add(std::function<void()> fn) { _items.push_back({engine::Time::frameCount(), std::move(fn)}); }
     void Tick() {
-        if (items_.empty()) return;
+        if (_items.empty()) return;
         std::vector<std::function<void()>> due;
-        for (auto it = items_.begin(); it != items_.end();) {
+        for (auto it = _items.begin(); it != _items.end();) {
             if (engine::Time::frameCount() > it->frame) {
                 due.push_back(std::move(it->fn));
-                it = items_.erase(it);
+                it = _items.erase(it);
             } else {
                 ++it;
             }
@@ -59,7 +59,7 @@ class NextFrameQueue {
         int64_t frame;
         std::function<void()> fn;
     };
-    std::vector<Item> items_;
+    std::vector<Item> _items;
 };
 
 }  // namespace

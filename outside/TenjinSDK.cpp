@@ -45,12 +45,12 @@ int Tenjin::instanceCount() {
 }
 
 void BaseTenjin::OptIn() {
-    optedIn_ = true;
+    _optedIn = true;
     EventsFile::Append(kSdk, "OptIn");
 }
 
 void BaseTenjin::OptOut() {
-    optedIn_ = false;
+    _optedIn = false;
     EventsFile::Append(kSdk, "OptOut");
 }
 
@@ -59,18 +59,18 @@ void BaseTenjin::Connect() {
     // The instance lives as long as its engine's state, and the callback runs only while that
     // engine is current.
     OnNextFrame([this] {
-        connected_ = true;
+        _connected = true;
         EventsFile::Append(kSdk, "Connected");
     });
 }
 
 void BaseTenjin::SendEvent(const std::string& eventName) {
-    ++eventsSent_;
+    ++_eventsSent;
     EventsFile::Append(kSdk, "SendEvent", {{"name", eventName}});
 }
 
 void BaseTenjin::SendEvent(const std::string& eventName, const std::string& eventValue) {
-    ++eventsSent_;
+    ++_eventsSent;
     EventsFile::Append(kSdk, "SendEvent", {{"name", eventName}, {"value", eventValue}});
 }
 

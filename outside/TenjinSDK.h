@@ -8,22 +8,22 @@ namespace outside {
 
 class BaseTenjin {
   public:
-    explicit BaseTenjin(std::string apiKey) : apiKey_(std::move(apiKey)) {}
+    explicit BaseTenjin(std::string apiKey) : _apiKey(std::move(apiKey)) {}
     void OptIn();
     void OptOut();
     void Connect();
     void SendEvent(const std::string& eventName);
     void SendEvent(const std::string& eventName, const std::string& eventValue);
 
-    bool optedIn() const { return optedIn_; }
-    bool connected() const { return connected_; }
-    int eventsSent() const { return eventsSent_; }
+    bool optedIn() const { return _optedIn; }
+    bool connected() const { return _connected; }
+    int eventsSent() const { return _eventsSent; }
 
   private:
-    std::string apiKey_;
-    bool optedIn_ = false;
-    bool connected_ = false;
-    int eventsSent_ = 0;
+    std::string _apiKey;
+    bool _optedIn = false;
+    bool _connected = false;
+    int _eventsSent = 0;
 };
 
 class Tenjin {

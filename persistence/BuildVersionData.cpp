@@ -26,15 +26,15 @@ std::optional<VersionNumber> VersionNumber::Parse(std::string_view text) {
 
 std::string VersionNumber::ToString() const {
     // Appended piece by piece: chained concatenation trips a false -Wrestrict in optimised GCC 12.
-    std::string s = std::to_string(major_);
+    std::string s = std::to_string(_major);
     s += '.';
-    s += std::to_string(minor_);
-    if (build_ >= 0) {
+    s += std::to_string(_minor);
+    if (_build >= 0) {
         s += '.';
-        s += std::to_string(build_);
-        if (revision_ >= 0) {
+        s += std::to_string(_build);
+        if (_revision >= 0) {
             s += '.';
-            s += std::to_string(revision_);
+            s += std::to_string(_revision);
         }
     }
     return s;

@@ -30,7 +30,7 @@ class ISaveCursor {
 template <class T>
 class SaveSequence {
   public:
-    explicit SaveSequence(std::shared_ptr<ISaveCursor> cursor) : cursor_(std::move(cursor)) {}
+    explicit SaveSequence(std::shared_ptr<ISaveCursor> cursor) : _cursor(std::move(cursor)) {}
 
     class iterator {
       public:
@@ -40,39 +40,39 @@ class SaveSequence {
         using pointer = const std::optional<T>*;
         using reference = const std::optional<T>&;
         iterator() = default;
-        explicit iterator(ISaveCursor* cursor) : cursor_(cursor) { Advance(); }
-        const std::optional<T>& operator*() const { return current_; }
-        const std::optional<T>* operator->() const { return &current_; }
+        explicit iterator(ISaveCursor* cursor) : _cursor(cursor) { Advance(); }
+        const std::optional<T>& operator*() const { return _current; }
+        const std::optional<T>* operator->() const { return &_current; }
         iterator& operator++() {
             Advance();
             return *this;
         }
         void operator++(int) { Advance(); }
-        bool operator==(const iterator& o) const { return cursor_ == o.cursor_; }
+        bool operator==(const iterator& o) const { return _cursor == o._cursor; }
 
       private:
         void Advance() {
             std::optional<nlohmann::json> item;
-            while (cursor_ && cursor_->Next(item)) {
+            while (_cursor && _cursor->Next(item)) {
                 if (!item) {  // a file that could not be read yields an empty item
-                    current_.reset();
+                    _current.reset();
                     return;
                 }
-                current_ = item->is_null() ? std::nullopt : ObjectFormatter::Cast<T>(*item);
-                if (current_) return;  // a record that converts to nothing is skipped
+                _current = item->is_null() ? std::nullopt : ObjectFormatter::Cast<T>(*item);
+                if (_current) return;  // a record that converts to nothing is skipped
             }
-            cursor_ = nullptr;
+            _cursor = nullptr;
         }
-        ISaveCursor* cursor_ = nullptr;
-        std::optional<T> current_;
+        ISaveCursor* _cursor = nullptr;
+        std::optional<T> _current;
     };
 
     // A sequence is read once: a second begin() continues where the first left off.
-    iterator begin() { return iterator(cursor_.get()); }
+    iterator begin() { return iterator(_cursor.get()); }
     iterator end() { return iterator(); }
 
   private:
-    std::shared_ptr<ISaveCursor> cursor_;
+    std::shared_ptr<ISaveCursor> _cursor;
 };
 
 class ISaveService {

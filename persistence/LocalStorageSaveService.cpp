@@ -66,25 +66,25 @@ void LogParseError(const std::string& path, const std::string& error) {
 // Walks one folder's files while LoadAll's sequence is iterated.
 class FolderCursor : public ISaveCursor {
   public:
-    explicit FolderCursor(std::string directory) : directory_(std::move(directory)) {}
+    explicit FolderCursor(std::string directory) : _directory(std::move(directory)) {}
 
     bool Next(std::optional<nlohmann::json>& item) override {
-        if (!opened_) {
-            opened_ = true;
+        if (!_opened) {
+            _opened = true;
             std::error_code ec;
-            if (!fs::is_directory(directory_, ec)) return false;
-            it_ = fs::directory_iterator(directory_, ec);
+            if (!fs::is_directory(_directory, ec)) return false;
+            _it = fs::directory_iterator(_directory, ec);
             if (ec) return false;
         }
-        while (it_ != fs::directory_iterator()) {
-            fs::directory_entry entry = *it_;
+        while (_it != fs::directory_iterator()) {
+            fs::directory_entry entry = *_it;
             std::error_code ec;
-            it_.increment(ec);
-            if (ec) it_ = fs::directory_iterator();
+            _it.increment(ec);
+            if (ec) _it = fs::directory_iterator();
             if (!entry.is_regular_file(ec)) continue;
             // What a save cut short left behind is not a record.
             if (engine::Storage::IsTemporaryFile(entry.path().filename().string())) continue;
-            std::string file = engine::Storage::Combine(directory_, entry.path().filename().string());
+            std::string file = engine::Storage::Combine(_directory, entry.path().filename().string());
             std::string text, error;
             nlohmann::json doc;
             LocalSaveData wrapper;
@@ -109,9 +109,9 @@ class FolderCursor : public ISaveCursor {
     }
 
   private:
-    std::string directory_;
-    bool opened_ = false;
-    fs::directory_iterator it_;
+    std::string _directory;
+    bool _opened = false;
+    fs::directory_iterator _it;
 };
 
 }  // namespace

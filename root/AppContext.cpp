@@ -13,7 +13,7 @@ AppContext::AppContext(ioc::ContextView* root) : AppContext(root, ioc::ContextSt
 
 AppContext::AppContext(ioc::ContextView* root, ioc::ContextStartupFlags flags)
     : InstallerContext(root, flags) {
-    postInstallCommand_ = CommandType::Of<LoadNextSceneCommand>();
+    _postInstallCommand = CommandType::Of<LoadNextSceneCommand>();
 }
 
 void AppContext::mapBindings() {

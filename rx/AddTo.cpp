@@ -14,18 +14,18 @@ namespace {
 class DisposeOnDestroy final : public engine::Component {
   public:
     void Hold(engine::Component& owner, Disposable d) {
-        items_.push_back({engine::Ref<engine::Component>(owner), d});
+        _items.push_back({engine::Ref<engine::Component>(owner), d});
     }
     void Sweep() {
-        std::erase_if(items_, [](Item& i) {
+        std::erase_if(_items, [](Item& i) {
             if (i.owner) return false;
             i.d.Dispose();
             return true;
         });
     }
     void OnDestroy() override {
-        auto items = std::move(items_);
-        items_.clear();
+        auto items = std::move(_items);
+        _items.clear();
         for (auto& i : items) i.d.Dispose();
     }
 
@@ -34,15 +34,15 @@ class DisposeOnDestroy final : public engine::Component {
         engine::Ref<engine::Component> owner;
         Disposable d;
     };
-    std::vector<Item> items_;
+    std::vector<Item> _items;
 };
 
 class Sweeper {
   public:
     explicit Sweeper(engine::Engine&) {}
-    void Add(DisposeOnDestroy* h) { holders_.emplace_back(h); }
+    void Add(DisposeOnDestroy* h) { _holders.emplace_back(h); }
     void Tick() {
-        std::erase_if(holders_, [](engine::Ref<DisposeOnDestroy>& h) {
+        std::erase_if(_holders, [](engine::Ref<DisposeOnDestroy>& h) {
             if (!h) return true;
             h->Sweep();
             return false;
@@ -50,7 +50,7 @@ class Sweeper {
     }
 
   private:
-    std::vector<engine::Ref<DisposeOnDestroy>> holders_;
+    std::vector<engine::Ref<DisposeOnDestroy>> _holders;
 };
 using SweepService = engine::EngineService<Sweeper, engine::FramePhase::Input>;
 }  // namespace

@@ -16,16 +16,16 @@ class Disposable {
   public:
     Disposable() = default;
     explicit Disposable(std::function<void()> onDispose)
-        : state_(std::make_shared<State>(State{std::move(onDispose), false})) {}
+        : _state(std::make_shared<State>(State{std::move(onDispose), false})) {}
 
     void Dispose() const {
-        if (!state_ || state_->disposed) return;
-        state_->disposed = true;
-        auto fn = std::move(state_->onDispose);
-        state_->onDispose = nullptr;
+        if (!_state || _state->disposed) return;
+        _state->disposed = true;
+        auto fn = std::move(_state->onDispose);
+        _state->onDispose = nullptr;
         if (fn) fn();
     }
-    bool IsDisposed() const { return !state_ || state_->disposed; }
+    bool IsDisposed() const { return !_state || _state->disposed; }
 
     // Disposed when `owner`'s object is destroyed, or at the start of the next frame when only
     // the component is.
@@ -37,7 +37,7 @@ class Disposable {
         std::function<void()> onDispose;
         bool disposed = false;
     };
-    std::shared_ptr<State> state_;
+    std::shared_ptr<State> _state;
 };
 
 // A group of subscriptions disposed together; disposing the group also disposes anything added
@@ -50,28 +50,28 @@ class CompositeDisposable {
     ~CompositeDisposable() { Dispose(); }
 
     void Add(Disposable d) {
-        if (disposed_) {
+        if (_disposed) {
             d.Dispose();
             return;
         }
-        items_.push_back(std::move(d));
+        _items.push_back(std::move(d));
     }
     // Disposes the members and keeps accepting new ones.
     void Clear() {
-        auto items = std::move(items_);
-        items_.clear();
+        auto items = std::move(_items);
+        _items.clear();
         for (auto& d : items) d.Dispose();
     }
     void Dispose() {
-        disposed_ = true;
+        _disposed = true;
         Clear();
     }
-    bool IsDisposed() const { return disposed_; }
-    size_t size() const { return items_.size(); }
+    bool IsDisposed() const { return _disposed; }
+    size_t size() const { return _items.size(); }
 
   private:
-    std::vector<Disposable> items_;
-    bool disposed_ = false;
+    std::vector<Disposable> _items;
+    bool _disposed = false;
 };
 
 inline const Disposable& Disposable::AddTo(CompositeDisposable& group) const {

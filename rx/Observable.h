@@ -30,42 +30,42 @@ template <class T>
 class ObserverList : public std::enable_shared_from_this<ObserverList<T>> {
   public:
     Disposable Add(Observer<T> o) {
-        if (completed_) {
+        if (_completed) {
             if (o.onCompleted) o.onCompleted();
             return Disposable();
         }
-        uint64_t id = next_++;
-        entries_.push_back({id, std::move(o), true});
+        uint64_t id = _next++;
+        _entries.push_back({id, std::move(o), true});
         std::weak_ptr<ObserverList> weak = this->shared_from_this();
         return Disposable([weak, id] {
             if (auto self = weak.lock()) self->Remove(id);
         });
     }
     void Next(const T& value) {
-        ++depth_;
-        const size_t n = entries_.size();  // observers added during the dispatch wait for the next
+        ++_depth;
+        const size_t n = _entries.size();  // observers added during the dispatch wait for the next
         for (size_t i = 0; i < n; ++i)
-            if (entries_[i].alive && entries_[i].observer.onNext) {
-                auto fn = entries_[i].observer.onNext;  // the entry may be removed while it runs
+            if (_entries[i].alive && _entries[i].observer.onNext) {
+                auto fn = _entries[i].observer.onNext;  // the entry may be removed while it runs
                 fn(value);
             }
-        --depth_;
+        --_depth;
         Compact();
     }
     void Completed() {
-        if (completed_) return;
-        completed_ = true;
-        auto entries = std::move(entries_);
-        entries_.clear();
+        if (_completed) return;
+        _completed = true;
+        auto entries = std::move(_entries);
+        _entries.clear();
         for (auto& e : entries)
             if (e.alive && e.observer.onCompleted) e.observer.onCompleted();
     }
     bool HasObservers() const {
-        for (auto& e : entries_)
+        for (auto& e : _entries)
             if (e.alive) return true;
         return false;
     }
-    bool completed() const { return completed_; }
+    bool completed() const { return _completed; }
 
   private:
     struct Entry {
@@ -74,28 +74,28 @@ class ObserverList : public std::enable_shared_from_this<ObserverList<T>> {
         bool alive;
     };
     void Remove(uint64_t id) {
-        for (auto& e : entries_)
+        for (auto& e : _entries)
             if (e.id == id) e.alive = false;
         Compact();
     }
     void Compact() {
-        if (depth_ > 0) return;
-        std::erase_if(entries_, [](const Entry& e) { return !e.alive; });
+        if (_depth > 0) return;
+        std::erase_if(_entries, [](const Entry& e) { return !e.alive; });
     }
-    std::vector<Entry> entries_;
-    uint64_t next_ = 1;
-    int depth_ = 0;
-    bool completed_ = false;
+    std::vector<Entry> _entries;
+    uint64_t _next = 1;
+    int _depth = 0;
+    bool _completed = false;
 };
 
 template <class T, class F>
 class FnObservable final : public IObservable<T> {
   public:
-    explicit FnObservable(F f) : f_(std::move(f)) {}
-    Disposable Subscribe(Observer<T> o) override { return f_(std::move(o)); }
+    explicit FnObservable(F f) : _f(std::move(f)) {}
+    Disposable Subscribe(Observer<T> o) override { return _f(std::move(o)); }
 
   private:
-    F f_;
+    F _f;
 };
 }  // namespace detail
 
@@ -105,7 +105,7 @@ class Observable {
   public:
     using value_type = T;
     Observable() = default;
-    explicit Observable(std::shared_ptr<IObservable<T>> source) : src_(std::move(source)) {}
+    explicit Observable(std::shared_ptr<IObservable<T>> source) : _src(std::move(source)) {}
 
     // An observable whose subscription is the given function (Observer<T>) -> Disposable.
     template <class F>
@@ -114,11 +114,11 @@ class Observable {
     }
     static Observable Empty() { return Observable(); }
 
-    bool IsEmpty() const { return !src_; }
+    bool IsEmpty() const { return !_src; }
 
     Disposable Subscribe(Observer<T> o) const {
-        if (!src_) return Disposable();
-        return src_->Subscribe(std::move(o));
+        if (!_src) return Disposable();
+        return _src->Subscribe(std::move(o));
     }
     Disposable Subscribe(std::function<void(const T&)> onNext, std::function<void()> onCompleted = {}) const {
         return Subscribe(Observer<T>{std::move(onNext), std::move(onCompleted)});
@@ -126,8 +126,8 @@ class Observable {
 
     template <class P>
     Observable Where(P predicate) const {
-        if (!src_) return {};
-        auto src = src_;
+        if (!_src) return {};
+        auto src = _src;
         return Create([src, predicate](Observer<T> o) {
             auto next = std::move(o.onNext);
             return src->Subscribe(Observer<T>{[next, predicate](const T& v) {
@@ -139,8 +139,8 @@ class Observable {
 
     template <class F, class U = std::decay_t<std::invoke_result_t<F, const T&>>>
     Observable<U> Select(F map) const {
-        if (!src_) return {};
-        auto src = src_;
+        if (!_src) return {};
+        auto src = _src;
         return Observable<U>::Create([src, map](Observer<U> o) {
             auto next = std::move(o.onNext);
             return src->Subscribe(Observer<T>{[next, map](const T& v) {
@@ -152,8 +152,8 @@ class Observable {
 
     // Drops the first `count` values of each subscription.
     Observable Skip(int count) const {
-        if (!src_) return {};
-        auto src = src_;
+        if (!_src) return {};
+        auto src = _src;
         return Create([src, count](Observer<T> o) {
             auto left = std::make_shared<int>(count);
             auto next = std::move(o.onNext);
@@ -170,8 +170,8 @@ class Observable {
 
     // Passes a value only when it differs from the previous one of the subscription.
     Observable DistinctUntilChanged() const {
-        if (!src_) return {};
-        auto src = src_;
+        if (!_src) return {};
+        auto src = _src;
         return Create([src](Observer<T> o) {
             auto last = std::make_shared<std::pair<bool, T>>(false, T{});
             auto next = std::move(o.onNext);
@@ -185,24 +185,24 @@ class Observable {
     }
 
   private:
-    std::shared_ptr<IObservable<T>> src_;
+    std::shared_ptr<IObservable<T>> _src;
 };
 
 // Pushes values to every current subscriber.
 template <class T>
 class Subject {
   public:
-    Subject() : list_(std::make_shared<detail::ObserverList<T>>()) {}
+    Subject() : _list(std::make_shared<detail::ObserverList<T>>()) {}
 
-    void OnNext(const T& value) { list_->Next(value); }
-    void OnCompleted() { list_->Completed(); }
-    bool HasObservers() const { return list_->HasObservers(); }
+    void OnNext(const T& value) { _list->Next(value); }
+    void OnCompleted() { _list->Completed(); }
+    bool HasObservers() const { return _list->HasObservers(); }
 
     Disposable Subscribe(std::function<void(const T&)> onNext, std::function<void()> onCompleted = {}) {
-        return list_->Add(Observer<T>{std::move(onNext), std::move(onCompleted)});
+        return _list->Add(Observer<T>{std::move(onNext), std::move(onCompleted)});
     }
     Observable<T> AsObservable() const {
-        auto list = list_;
+        auto list = _list;
         return Observable<T>::Create([list](Observer<T> o) { return list->Add(std::move(o)); });
     }
     template <class P>
@@ -215,7 +215,7 @@ class Subject {
     }
 
   private:
-    std::shared_ptr<detail::ObserverList<T>> list_;
+    std::shared_ptr<detail::ObserverList<T>> _list;
 };
 
 }  // namespace rx

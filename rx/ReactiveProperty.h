@@ -30,32 +30,32 @@ class IReadOnlyReactiveProperty {
 template <class T>
 class ReactiveProperty : public IReadOnlyReactiveProperty<T> {
   public:
-    ReactiveProperty() : core_(std::make_shared<Core>()) {}
-    explicit ReactiveProperty(T initial) : core_(std::make_shared<Core>()) {
-        core_->value = std::move(initial);
+    ReactiveProperty() : _core(std::make_shared<Core>()) {}
+    explicit ReactiveProperty(T initial) : _core(std::make_shared<Core>()) {
+        _core->value = std::move(initial);
     }
     ReactiveProperty(const ReactiveProperty&) = delete;
     ReactiveProperty& operator=(const ReactiveProperty&) = delete;
 
-    const T& Value() const override { return core_->value; }
+    const T& Value() const override { return _core->value; }
     void SetValue(T value) {
-        if (core_->value == value) return;
-        core_->value = std::move(value);
-        core_->observers->Next(core_->value);
+        if (_core->value == value) return;
+        _core->value = std::move(value);
+        _core->observers->Next(_core->value);
     }
     // Notifies even when the value is unchanged.
     void SetValueAndForceNotify(T value) {
-        core_->value = std::move(value);
-        core_->observers->Next(core_->value);
+        _core->value = std::move(value);
+        _core->observers->Next(_core->value);
     }
     ReactiveProperty& operator=(T value) {
         SetValue(std::move(value));
         return *this;
     }
-    bool HasObservers() const { return core_->observers->HasObservers(); }
+    bool HasObservers() const { return _core->observers->HasObservers(); }
 
     Observable<T> AsObservable() const override {
-        auto core = core_;
+        auto core = _core;
         return Observable<T>::Create([core](Observer<T> o) {
             auto next = o.onNext;
             Disposable d = core->observers->Add(std::move(o));
@@ -69,7 +69,7 @@ class ReactiveProperty : public IReadOnlyReactiveProperty<T> {
         T value{};
         std::shared_ptr<detail::ObserverList<T>> observers = std::make_shared<detail::ObserverList<T>>();
     };
-    std::shared_ptr<Core> core_;
+    std::shared_ptr<Core> _core;
 };
 
 }  // namespace rx

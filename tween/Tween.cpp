@@ -303,21 +303,21 @@ class Manager {
     explicit Manager(engine::Engine&) {}
     ~Manager() {
         // The engine is going away: drop its tweens without callbacks.
-        for (Core* c : roots_)
+        for (Core* c : _roots)
             if (!c->nested) ThePool().Release(*c);
     }
     void Add(Core& c) {
         c.owner = this;
-        roots_.push_back(&c);
+        _roots.push_back(&c);
     }
-    const std::vector<Core*>& roots() const { return roots_; }
+    const std::vector<Core*>& roots() const { return _roots; }
 
     void Tick() {
         const double dt = engine::Time::S().deltaTime;
         const double udt = engine::Time::S().unscaledDeltaTime;
-        const size_t n = roots_.size();  // tweens made during the step start next frame
+        const size_t n = _roots.size();  // tweens made during the step start next frame
         for (size_t i = 0; i < n; ++i) {
-            Core& c = *roots_[i];
+            Core& c = *_roots[i];
             if (!c.active || c.nested) continue;
             if (c.TargetDead()) {
                 KillCore(c, false);
@@ -343,18 +343,18 @@ class Manager {
   private:
     void Compact() {
         size_t w = 0;
-        for (size_t i = 0; i < roots_.size(); ++i) {
-            Core* c = roots_[i];
+        for (size_t i = 0; i < _roots.size(); ++i) {
+            Core* c = _roots[i];
             if (c->nested) continue;
             if (!c->active) {
                 ThePool().Release(*c);
                 continue;
             }
-            roots_[w++] = c;
+            _roots[w++] = c;
         }
-        roots_.resize(w);
+        _roots.resize(w);
     }
-    std::vector<Core*> roots_;
+    std::vector<Core*> _roots;
 };
 
 using Service = engine::EngineService<Manager, engine::FramePhase::Tweens>;
@@ -395,7 +395,7 @@ bool Controllable(Core* c, const char* what) {
 }  // namespace
 
 Core* Tween::Resolve() const {
-    return ResolveHandle(h_);
+    return ResolveHandle(_h);
 }
 Core* Tween::Live() const {
     Core* c = Resolve();
@@ -642,22 +642,22 @@ bool Editable(Core* s) {
 
 Sequence& Sequence::Append(Tween t) {
     Core* s = Live();
-    if (Core* c = Adopt(s, t, ResolveHandle(t.h_))) InsertChild(*s, c, nullptr, s->duration);
+    if (Core* c = Adopt(s, t, ResolveHandle(t._h))) InsertChild(*s, c, nullptr, s->duration);
     return *this;
 }
 Sequence& Sequence::Join(Tween t) {
     Core* s = Live();
-    if (Core* c = Adopt(s, t, ResolveHandle(t.h_))) InsertChild(*s, c, nullptr, s->lastInsert);
+    if (Core* c = Adopt(s, t, ResolveHandle(t._h))) InsertChild(*s, c, nullptr, s->lastInsert);
     return *this;
 }
 Sequence& Sequence::Insert(float at, Tween t) {
     Core* s = Live();
-    if (Core* c = Adopt(s, t, ResolveHandle(t.h_))) InsertChild(*s, c, nullptr, detail::Seconds(at));
+    if (Core* c = Adopt(s, t, ResolveHandle(t._h))) InsertChild(*s, c, nullptr, detail::Seconds(at));
     return *this;
 }
 Sequence& Sequence::Prepend(Tween t) {
     Core* s = Live();
-    if (Core* c = Adopt(s, t, ResolveHandle(t.h_))) {
+    if (Core* c = Adopt(s, t, ResolveHandle(t._h))) {
         Shift(*s, c->SpanInSequence());
         InsertChild(*s, c, nullptr, 0);
     }

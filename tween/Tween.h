@@ -170,16 +170,16 @@ class Tween {
     void Goto(float seconds, bool andPlay = false);
 
     bool operator==(const Tween& o) const {
-        return h_.index == o.h_.index && h_.generation == o.h_.generation;
+        return _h.index == o._h.index && _h.generation == o._h.generation;
     }
     explicit operator bool() const { return IsActive(); }
 
   protected:
     friend class Sequence;
-    explicit Tween(detail::Handle h) : h_(h) {}
+    explicit Tween(detail::Handle h) : _h(h) {}
     detail::Core* Resolve() const;
     detail::Core* Live() const;  // resolved and active
-    detail::Handle h_{0, 0};
+    detail::Handle _h{0, 0};
 };
 
 class Sequence : public Tween {

@@ -46,9 +46,9 @@ PropnodePool::ObjectRef PropnodePool::CreateNewObject() {
 void PropnodePool::DestroyObject(const ObjectRef& obj) {
     if (!obj) return;
     engine::InstanceId id = obj->GetInstanceID();
-    for (auto it = componentCache.begin(); it != componentCache.end();) {
+    for (auto it = _componentCache.begin(); it != _componentCache.end();) {
         if (it->first.first == id)
-            it = componentCache.erase(it);
+            it = _componentCache.erase(it);
         else
             ++it;
     }
@@ -57,7 +57,7 @@ void PropnodePool::DestroyObject(const ObjectRef& obj) {
 
 void PropnodePool::Purge() {
     AObjectPool::Purge();
-    componentCache.clear();
+    _componentCache.clear();
 }
 
 }  // namespace Brimvale::Utils

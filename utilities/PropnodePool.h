@@ -58,13 +58,13 @@ class PropnodePool : public AObjectPool<engine::Ref<engine::GameObject>> {
     T* GetObjectComponent(const ObjectRef& obj) {
         if (!obj) return nullptr;
         Key key{obj->GetInstanceID(), std::type_index(typeid(T))};
-        auto it = componentCache.find(key);
-        if (it != componentCache.end()) {
+        auto it = _componentCache.find(key);
+        if (it != _componentCache.end()) {
             if (T* cached = dynamic_cast<T*>(it->second.get())) return cached;
-            componentCache.erase(it);
+            _componentCache.erase(it);
         }
         T* found = obj->GetComponent<T>();
-        if (found) componentCache[key] = engine::Ref<engine::Component>(found);
+        if (found) _componentCache[key] = engine::Ref<engine::Component>(found);
         return found;
     }
 
@@ -86,7 +86,7 @@ class PropnodePool : public AObjectPool<engine::Ref<engine::GameObject>> {
   private:
     using Key = std::pair<engine::InstanceId, std::type_index>;
     std::vector<PropnodeTemplate> _templates;
-    std::map<Key, engine::Ref<engine::Component>> componentCache;
+    std::map<Key, engine::Ref<engine::Component>> _componentCache;
 };
 
 }  // namespace Brimvale::Utils

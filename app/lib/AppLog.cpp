@@ -16,9 +16,9 @@ const char* LogTag(engine::LogLevel level) {
     return "[I] ";
 }
 
-AppLog::AppLog(engine::LogLevel stderrLevel) : stderrLevel_(stderrLevel) {
-    stderrSink_ = engine::Log::AddSink([this](engine::LogLevel level, std::string_view text) {
-        if (level < stderrLevel_) return;
+AppLog::AppLog(engine::LogLevel stderrLevel) : _stderrLevel(stderrLevel) {
+    _stderrSink = engine::Log::AddSink([this](engine::LogLevel level, std::string_view text) {
+        if (level < _stderrLevel) return;
         std::string line = LogTag(level);
         line.append(text);
         line.push_back('\n');
@@ -27,19 +27,19 @@ AppLog::AppLog(engine::LogLevel stderrLevel) : stderrLevel_(stderrLevel) {
 }
 
 AppLog::~AppLog() {
-    engine::Log::RemoveSink(stderrSink_);
-    if (fileSink_) engine::Log::RemoveSink(fileSink_);
+    engine::Log::RemoveSink(_stderrSink);
+    if (_fileSink) engine::Log::RemoveSink(_fileSink);
 }
 
 bool AppLog::OpenFile(const std::string& path) {
-    file_.open(path, std::ios::out | std::ios::trunc | std::ios::binary);
-    if (!file_) {
+    _file.open(path, std::ios::out | std::ios::trunc | std::ios::binary);
+    if (!_file) {
         engine::Log::Warning("Cannot write the log file " + path);
         return false;
     }
-    fileSink_ = engine::Log::AddSink([this](engine::LogLevel level, std::string_view text) {
+    _fileSink = engine::Log::AddSink([this](engine::LogLevel level, std::string_view text) {
         // Flushed per line so the file is complete even when the process dies.
-        file_ << LogTag(level) << text << '\n' << std::flush;
+        _file << LogTag(level) << text << '\n' << std::flush;
     });
     return true;
 }

@@ -22,10 +22,10 @@ class AppLog {
     bool OpenFile(const std::string& path);
 
   private:
-    engine::LogLevel stderrLevel_;
-    int stderrSink_ = 0;
-    int fileSink_ = 0;
-    std::ofstream file_;
+    engine::LogLevel _stderrLevel;
+    int _stderrSink = 0;
+    int _fileSink = 0;
+    std::ofstream _file;
 };
 
 }  // namespace app

@@ -20,15 +20,15 @@ FrameStats::Figure FrameStats::Of(std::vector<double>& values) {
 
 FrameStats::Summary FrameStats::Summarize(size_t first) const {
     Summary s;
-    if (first >= samples_.size()) return s;
+    if (first >= _samples.size()) return s;
     std::vector<double> part;
-    part.reserve(samples_.size() - first);
+    part.reserve(_samples.size() - first);
     auto figure = [&](double (*get)(const FrameSample&)) {
         part.clear();
-        for (size_t i = first; i < samples_.size(); ++i) part.push_back(get(samples_[i]));
+        for (size_t i = first; i < _samples.size(); ++i) part.push_back(get(_samples[i]));
         return Of(part);
     };
-    s.frames = static_cast<int64_t>(samples_.size() - first);
+    s.frames = static_cast<int64_t>(_samples.size() - first);
     s.simulation = figure([](const FrameSample& x) { return x.simulation; });
     s.submission = figure([](const FrameSample& x) { return x.submission; });
     s.presentation = figure([](const FrameSample& x) { return x.presentation; });

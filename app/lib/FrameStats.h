@@ -27,8 +27,8 @@ class FrameStats {
         double outlineShare = 0;  // of the mean frame, 0..1
     };
 
-    void Add(const FrameSample& s) { samples_.push_back(s); }
-    int64_t frames() const { return static_cast<int64_t>(samples_.size()); }
+    void Add(const FrameSample& s) { _samples.push_back(s); }
+    int64_t frames() const { return static_cast<int64_t>(_samples.size()); }
     // Over the samples from `first` on (every sample by default).
     Summary Summarize(size_t first = 0) const;
 
@@ -43,7 +43,7 @@ class FrameStats {
     static Figure Of(std::vector<double>& values);
 
   private:
-    std::vector<FrameSample> samples_;
+    std::vector<FrameSample> _samples;
 };
 
 }  // namespace app

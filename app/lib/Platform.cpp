@@ -81,15 +81,15 @@ void EngineScriptTarget::Key(const std::string& name, bool down) {
     engine::Input::QueueKey(name, down);
 }
 void EngineScriptTarget::Focus(bool focused) {
-    engine_.application().NotifyFocus(focused);
+    _engine.application().NotifyFocus(focused);
 }
 void EngineScriptTarget::Pause(bool paused) {
-    engine_.application().NotifyPause(paused);
+    _engine.application().NotifyPause(paused);
 }
 
 bool EngineScriptTarget::Cheat(const std::string& id, const std::vector<std::string>& args,
                                std::string& error) {
-    if (!cheats_) return IScriptTarget::Cheat(id, args, error);
+    if (!_cheats) return IScriptTarget::Cheat(id, args, error);
     if (!Cheats().invoke) {
         error = "this build has no cheat system";
         return false;
@@ -161,7 +161,7 @@ std::optional<engine::Vector2> EngineScriptTarget::UIScreenPoint(const std::stri
         start = slash + 1;
     }
     size_t seen = 0;
-    for (engine::GameObject* go : engine_.ObjectsInHierarchyOrder(false)) {
+    for (engine::GameObject* go : _engine.ObjectsInHierarchyOrder(false)) {
         if (!go->activeInHierarchy() || !dynamic_cast<engine::RectTransform*>(&go->transform())) continue;
         if (!MatchesPath(*go, parts)) continue;
         if (seen++ < index) continue;
@@ -175,7 +175,7 @@ std::optional<engine::Vector2> EngineScriptTarget::UIScreenPoint(const std::stri
 
 std::optional<engine::Vector2> EngineScriptTarget::ObjectScreenPoint(const std::string& name,
                                                                      std::string& problem) {
-    engine::GameObject* go = engine_.Find(name);
+    engine::GameObject* go = _engine.Find(name);
     if (!go) {
         problem = "no active object \"" + name + "\"";
         return std::nullopt;

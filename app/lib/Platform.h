@@ -33,29 +33,29 @@ void InstallModules(engine::Engine& engine, const AppOptions& options, const std
 // Sends a script's input to the engine's input queue (as touches: headless is a device).
 class EngineScriptTarget : public IScriptTarget {
   public:
-    explicit EngineScriptTarget(engine::Engine& engine) : engine_(engine) {}
+    explicit EngineScriptTarget(engine::Engine& engine) : _engine(engine) {}
     void Touch(int id, engine::Vector2 position, ScriptTouch phase) override;
     void Wheel(float delta) override;
     void Key(const std::string& name, bool down) override;
     void Focus(bool focused) override;
     void Pause(bool paused) override;
-    void Dump(const std::string& file) override { dumps_.push_back(file); }
-    void Quit() override { quit_ = true; }
+    void Dump(const std::string& file) override { _dumps.push_back(file); }
+    void Quit() override { _quit = true; }
     std::optional<engine::Vector2> ObjectScreenPoint(const std::string& name, std::string& problem) override;
     std::optional<engine::Vector2> UIScreenPoint(const std::string& name, std::string& problem) override;
     bool Cheat(const std::string& id, const std::vector<std::string>& args, std::string& error) override;
     // With `--cheats`: the script's cheat command goes to the registry.
-    void SetCheatsEnabled(bool enabled) { cheats_ = enabled; }
+    void SetCheatsEnabled(bool enabled) { _cheats = enabled; }
 
-    bool quitRequested() const { return quit_; }
+    bool quitRequested() const { return _quit; }
     // Dumps asked for since the last call; the loop writes them once the frame has run.
-    std::vector<std::string> TakeDumps() { return std::exchange(dumps_, {}); }
+    std::vector<std::string> TakeDumps() { return std::exchange(_dumps, {}); }
 
   private:
-    engine::Engine& engine_;
-    bool quit_ = false;
-    bool cheats_ = false;
-    std::vector<std::string> dumps_;
+    engine::Engine& _engine;
+    bool _quit = false;
+    bool _cheats = false;
+    std::vector<std::string> _dumps;
 };
 
 }  // namespace app

@@ -50,8 +50,8 @@ class ScriptPlayer {
     // Runs everything due by unscaled time `now`; call once per frame before the frame's updates.
     void Tick(double now);
     // Every command has run and no tap, drag or key press is still going.
-    bool finished() const { return next_ >= script_.commands.size() && gestures_.empty(); }
-    const Script& script() const { return script_; }
+    bool finished() const { return _next >= _script.commands.size() && _gestures.empty(); }
+    const Script& script() const { return _script; }
 
   private:
     struct Gesture {
@@ -68,10 +68,10 @@ class ScriptPlayer {
     void Run(const ScriptCommand& c);
     void Warn(int line, const std::string& what) const;
 
-    Script script_;
-    IScriptTarget& target_;
-    size_t next_ = 0;
-    std::vector<Gesture> gestures_;
+    Script _script;
+    IScriptTarget& _target;
+    size_t _next = 0;
+    std::vector<Gesture> _gestures;
 };
 
 }  // namespace app

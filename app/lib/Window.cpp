@@ -30,7 +30,7 @@ bool HasDisplay() {
     return (x && *x) || (w && *w);
 }
 
-Window::Window(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Window::Window(std::unique_ptr<Impl> impl) : _impl(std::move(impl)) {}
 Window::~Window() = default;
 
 std::unique_ptr<Window> Window::Open(int width, int height, std::string& problem) {
@@ -104,7 +104,7 @@ std::string KeyName(SDL_Keycode key) {
 
 bool Window::PumpEvents(engine::Engine& engine) {
     bool open = true;
-    auto flip = [&](int y) { return static_cast<float>(impl_->height - 1 - y); };
+    auto flip = [&](int y) { return static_cast<float>(_impl->height - 1 - y); };
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
@@ -123,7 +123,7 @@ bool Window::PumpEvents(engine::Engine& engine) {
                         engine.application().NotifyFocus(false);
                         break;
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
-                        impl_->height = e.window.data2;
+                        _impl->height = e.window.data2;
                         engine::Screen::SetSize(e.window.data1, e.window.data2);
                         glViewport(0, 0, e.window.data1, e.window.data2);
                         break;
@@ -163,11 +163,11 @@ void Window::Present() {
         glClearColor(0.12f, 0.14f, 0.12f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    SDL_GL_SwapWindow(impl_->window);
+    SDL_GL_SwapWindow(_impl->window);
 }
 
 void* Window::nativeWindow() const {
-    return impl_->window;
+    return _impl->window;
 }
 
 }  // namespace app

@@ -28,7 +28,7 @@ class Window {
   private:
     struct Impl;
     explicit Window(std::unique_ptr<Impl> impl);
-    std::unique_ptr<Impl> impl_;
+    std::unique_ptr<Impl> _impl;
 };
 
 // True when the environment names a display to open a window on.

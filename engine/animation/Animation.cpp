@@ -17,8 +17,8 @@ const auto reg = RegisterComponent<Animation>("Animation", [](FieldSet<Animation
 bool Animation::Play(const std::string& name) {
     if (name.empty() || (name != clip && std::find(clips.begin(), clips.end(), name) == clips.end()))
         return false;
-    playing_ = true;
-    playingClip_ = name;
+    _playing = true;
+    _playingClip = name;
     return true;
 }
 

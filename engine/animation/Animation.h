@@ -14,16 +14,16 @@ class Animation : public Component {
     std::vector<std::string> clips;  // every clip it can play
     bool playAutomatically = true;
 
-    bool isPlaying() const { return playing_; }
-    const std::string& playingClip() const { return playingClip_; }
+    bool isPlaying() const { return _playing; }
+    const std::string& playingClip() const { return _playingClip; }
     bool Play() { return Play(clip); }
     // False when the clip is unknown (the default clip always counts).
     bool Play(const std::string& name);
     void Stop() {
-        playing_ = false;
-        playingClip_.clear();
+        _playing = false;
+        _playingClip.clear();
     }
-    bool IsPlaying(const std::string& name) const { return playing_ && playingClip_ == name; }
+    bool IsPlaying(const std::string& name) const { return _playing && _playingClip == name; }
 
     void OnEnable() override {
         if (playAutomatically && !clip.empty()) Play();
@@ -31,8 +31,8 @@ class Animation : public Component {
     void OnDisable() override { Stop(); }
 
   private:
-    bool playing_ = false;
-    std::string playingClip_;
+    bool _playing = false;
+    std::string _playingClip;
 };
 
 }  // namespace engine

@@ -27,18 +27,18 @@ class AnimationClip {
   public:
     AnimationClip() = default;
     AnimationClip(std::string name, float length, bool loop = false)
-        : name_(std::move(name)), length_(length), loop_(loop) {}
+        : _name(std::move(name)), _length(length), _loop(loop) {}
 
-    const std::string& name() const { return name_; }
-    void SetName(std::string n) { name_ = std::move(n); }
-    float length() const { return length_; }
-    void SetLength(float l) { length_ = l < 0 ? 0 : l; }
-    bool isLooping() const { return loop_; }
-    void SetLooping(bool loop) { loop_ = loop; }
-    float frameRate() const { return frameRate_; }
-    void SetFrameRate(float f) { frameRate_ = f; }
+    const std::string& name() const { return _name; }
+    void SetName(std::string n) { _name = std::move(n); }
+    float length() const { return _length; }
+    void SetLength(float l) { _length = l < 0 ? 0 : l; }
+    bool isLooping() const { return _loop; }
+    void SetLooping(bool loop) { _loop = loop; }
+    float frameRate() const { return _frameRate; }
+    void SetFrameRate(float f) { _frameRate = f; }
 
-    const std::vector<AnimationEvent>& events() const { return events_; }
+    const std::vector<AnimationEvent>& events() const { return _events; }
     void AddEvent(AnimationEvent e);  // kept ordered by time
 
     // {"name", "length", "loop", "frameRate", "events": [{"time", "function", "string", "float", "int"}]}.
@@ -46,11 +46,11 @@ class AnimationClip {
     static std::shared_ptr<AnimationClip> FromJson(const nlohmann::json& j, std::string* error);
 
   private:
-    std::string name_;
-    float length_ = 1;
-    bool loop_ = false;
-    float frameRate_ = 60;
-    std::vector<AnimationEvent> events_;
+    std::string _name;
+    float _length = 1;
+    bool _loop = false;
+    float _frameRate = 60;
+    std::vector<AnimationEvent> _events;
 };
 
 // Mixin for components that take animation events: register a handler per function name; the
@@ -60,15 +60,15 @@ class AnimationEventReceiver {
     virtual ~AnimationEventReceiver() = default;
     using Handler = std::function<void(const AnimationEvent&)>;
     void AddAnimationEventHandler(std::string functionName, Handler handler) {
-        handlers_.emplace_back(std::move(functionName), std::move(handler));
+        _handlers.emplace_back(std::move(functionName), std::move(handler));
     }
     void RemoveAnimationEventHandler(const std::string& functionName) {
-        std::erase_if(handlers_, [&](const auto& h) { return h.first == functionName; });
+        std::erase_if(_handlers, [&](const auto& h) { return h.first == functionName; });
     }
     // True when a handler by the event's name ran.
     bool HandleAnimationEvent(const AnimationEvent& e) const {
         bool handled = false;
-        for (const auto& [name, fn] : handlers_)
+        for (const auto& [name, fn] : _handlers)
             if (name == e.functionName && fn) {
                 fn(e);
                 handled = true;
@@ -77,7 +77,7 @@ class AnimationEventReceiver {
     }
 
   private:
-    std::vector<std::pair<std::string, Handler>> handlers_;
+    std::vector<std::pair<std::string, Handler>> _handlers;
 };
 
 }  // namespace engine

@@ -18,29 +18,29 @@ constexpr double kEps = 1e-6;
 class AnimatorSystem {
   public:
     explicit AnimatorSystem(Engine&) {}
-    void Add(Animator* a) { list_.push_back(a); }
+    void Add(Animator* a) { _list.push_back(a); }
     void Remove(Animator* a) {
-        for (auto& p : list_)
+        for (auto& p : _list)
             if (p == a) p = nullptr;
-        if (depth_ == 0) Compact();
+        if (_depth == 0) Compact();
     }
     void Tick() {
         const double dt = Time::S().deltaTime, udt = Time::S().unscaledDeltaTime;
-        ++depth_;
-        const size_t n = list_.size();
+        ++_depth;
+        const size_t n = _list.size();
         for (size_t i = 0; i < n; ++i)
-            if (Animator* a = list_[i]) {
+            if (Animator* a = _list[i]) {
                 double step = a->updateMode() == AnimatorUpdateMode::UnscaledTime ? udt : dt;
                 Engine::Get().Guard(a, "Animator", [&] { a->Evaluate(static_cast<float>(step)); });
             }
-        --depth_;
+        --_depth;
         Compact();
     }
 
   private:
-    void Compact() { std::erase(list_, nullptr); }
-    std::vector<Animator*> list_;
-    int depth_ = 0;
+    void Compact() { std::erase(_list, nullptr); }
+    std::vector<Animator*> _list;
+    int _depth = 0;
 };
 using System = EngineService<AnimatorSystem, FramePhase::Animation>;
 
@@ -56,52 +56,52 @@ const auto reg = RegisterComponent<Animator>("Animator", [](FieldSet<Animator>& 
 
 Animator::Animator() = default;
 Animator::~Animator() {
-    if (registered_)
+    if (_registered)
         if (auto* s = System::Find()) s->Remove(this);
 }
 
 void Animator::OnEnable() {
-    if (registered_) return;
+    if (_registered) return;
     System::Current()->Add(this);
-    registered_ = true;
+    _registered = true;
 }
 void Animator::OnDisable() {
-    if (!registered_) return;
+    if (!_registered) return;
     if (auto* s = System::Find()) s->Remove(this);
-    registered_ = false;
+    _registered = false;
 }
 
 void Animator::SetRuntimeAnimatorController(std::shared_ptr<RuntimeAnimatorController> controller) {
-    controller_ = std::move(controller);
-    const AnimatorController* g = controller_ ? controller_->graph() : nullptr;
+    _controller = std::move(controller);
+    const AnimatorController* g = _controller ? _controller->graph() : nullptr;
     // During an evaluation the swap of graphs waits for the next one, so the layers stay put.
-    if (g != graph_ && !evaluating_) {
-        graph_ = g;
+    if (g != _graph && !_evaluating) {
+        _graph = g;
         BuildFromGraph();
     }
 }
 
 void Animator::BuildFromGraph() {
-    values_.clear();
-    layers_.clear();
-    behaviours_.clear();
-    for (auto& p : graph_->parameters) values_.push_back({p.defaultFloat, p.defaultInt, p.defaultBool});
-    layers_.resize(graph_->layers.size());
-    behaviours_.resize(graph_->layers.size());
-    for (size_t l = 0; l < graph_->layers.size(); ++l) {
-        layers_[l].weight = graph_->layers[l].defaultWeight;
-        auto& states = graph_->layers[l].states;
-        behaviours_[l].resize(states.size());
+    _values.clear();
+    _layers.clear();
+    _behaviours.clear();
+    for (auto& p : _graph->parameters) _values.push_back({p.defaultFloat, p.defaultInt, p.defaultBool});
+    _layers.resize(_graph->layers.size());
+    _behaviours.resize(_graph->layers.size());
+    for (size_t l = 0; l < _graph->layers.size(); ++l) {
+        _layers[l].weight = _graph->layers[l].defaultWeight;
+        auto& states = _graph->layers[l].states;
+        _behaviours[l].resize(states.size());
         for (size_t s = 0; s < states.size(); ++s)
             for (auto& type : states[s].behaviours)
                 if (auto b = StateMachineBehaviourRegistry::Create(type))
-                    behaviours_[l][s].push_back(std::move(b));
+                    _behaviours[l][s].push_back(std::move(b));
     }
 }
 
 void Animator::Rebind() {
-    if (evaluating_)
-        rebindPending_ = true;
+    if (_evaluating)
+        _rebindPending = true;
     else
         BuildFromGraph();
 }
@@ -109,80 +109,80 @@ void Animator::Rebind() {
 // Parameters.
 
 const AnimatorControllerParameter* Animator::Param(int id, int& index) const {
-    index = graph_ ? graph_->FindParameterByHash(id) : -1;
-    return index >= 0 ? &graph_->parameters[index] : nullptr;
+    index = _graph ? _graph->FindParameterByHash(id) : -1;
+    return index >= 0 ? &_graph->parameters[index] : nullptr;
 }
 
 void Animator::SetFloat(int id, float v) {
     int i;
-    if (auto* p = Param(id, i); p && p->type == AnimatorControllerParameterType::Float) values_[i].f = v;
+    if (auto* p = Param(id, i); p && p->type == AnimatorControllerParameterType::Float) _values[i].f = v;
 }
 float Animator::GetFloat(int id) const {
     int i;
     auto* p = Param(id, i);
-    return p && p->type == AnimatorControllerParameterType::Float ? values_[i].f : 0.0f;
+    return p && p->type == AnimatorControllerParameterType::Float ? _values[i].f : 0.0f;
 }
 void Animator::SetInteger(int id, int v) {
     int i;
-    if (auto* p = Param(id, i); p && p->type == AnimatorControllerParameterType::Int) values_[i].i = v;
+    if (auto* p = Param(id, i); p && p->type == AnimatorControllerParameterType::Int) _values[i].i = v;
 }
 int Animator::GetInteger(int id) const {
     int i;
     auto* p = Param(id, i);
-    return p && p->type == AnimatorControllerParameterType::Int ? values_[i].i : 0;
+    return p && p->type == AnimatorControllerParameterType::Int ? _values[i].i : 0;
 }
 void Animator::SetBool(int id, bool v) {
     int i;
-    if (auto* p = Param(id, i); p && p->type == AnimatorControllerParameterType::Bool) values_[i].b = v;
+    if (auto* p = Param(id, i); p && p->type == AnimatorControllerParameterType::Bool) _values[i].b = v;
 }
 bool Animator::GetBool(int id) const {
     int i;
     auto* p = Param(id, i);
     return p && (p->type == AnimatorControllerParameterType::Bool ||
                  p->type == AnimatorControllerParameterType::Trigger)
-               ? values_[i].b
+               ? _values[i].b
                : false;
 }
 void Animator::SetTrigger(int id) {
     int i;
-    if (auto* p = Param(id, i); p && p->type == AnimatorControllerParameterType::Trigger) values_[i].b = true;
+    if (auto* p = Param(id, i); p && p->type == AnimatorControllerParameterType::Trigger) _values[i].b = true;
 }
 void Animator::ResetTrigger(int id) {
     int i;
     if (auto* p = Param(id, i); p && p->type == AnimatorControllerParameterType::Trigger)
-        values_[i].b = false;
+        _values[i].b = false;
 }
 int Animator::parameterCount() const {
-    return graph_ ? static_cast<int>(graph_->parameters.size()) : 0;
+    return _graph ? static_cast<int>(_graph->parameters.size()) : 0;
 }
 const std::vector<AnimatorControllerParameter>& Animator::parameters() const {
-    return graph_ ? graph_->parameters : kNoParameters;
+    return _graph ? _graph->parameters : kNoParameters;
 }
 
 // Layers and states.
 
 int Animator::layerCount() const {
-    return static_cast<int>(layers_.size());
+    return static_cast<int>(_layers.size());
 }
 std::string Animator::GetLayerName(int layer) const {
-    return graph_ && layer >= 0 && layer < layerCount() ? graph_->layers[layer].name : std::string();
+    return _graph && layer >= 0 && layer < layerCount() ? _graph->layers[layer].name : std::string();
 }
 int Animator::GetLayerIndex(const std::string& name) const {
-    return graph_ ? graph_->FindLayer(name) : -1;
+    return _graph ? _graph->FindLayer(name) : -1;
 }
 float Animator::GetLayerWeight(int layer) const {
-    return layer >= 0 && layer < layerCount() ? layers_[layer].weight : 0.0f;
+    return layer >= 0 && layer < layerCount() ? _layers[layer].weight : 0.0f;
 }
 void Animator::SetLayerWeight(int layer, float weight) {
-    if (layer >= 0 && layer < layerCount()) layers_[layer].weight = weight;
+    if (layer >= 0 && layer < layerCount()) _layers[layer].weight = weight;
 }
 bool Animator::HasState(int layer, int hash) const {
-    return graph_ && layer >= 0 && layer < layerCount() && graph_->layers[layer].FindStateByHash(hash) >= 0;
+    return _graph && layer >= 0 && layer < layerCount() && _graph->layers[layer].FindStateByHash(hash) >= 0;
 }
 
 std::shared_ptr<AnimationClip> Animator::ClipOf(int layer, int state) const {
-    const auto& original = graph_->layers[layer].states[state].motion;
-    return controller_ ? controller_->Resolve(original) : original;
+    const auto& original = _graph->layers[layer].states[state].motion;
+    return _controller ? _controller->Resolve(original) : original;
 }
 double Animator::StateLength(int layer, int state) const {
     auto clip = ClipOf(layer, state);
@@ -190,9 +190,9 @@ double Animator::StateLength(int layer, int state) const {
     return len > kEps ? len : kEps;
 }
 double Animator::StateSpeed(int layer, int state) const {
-    const AnimatorState& s = graph_->layers[layer].states[state];
+    const AnimatorState& s = _graph->layers[layer].states[state];
     double speed = s.speed;
-    if (s.speedParameterIndex >= 0) speed *= values_[s.speedParameterIndex].f;
+    if (s.speedParameterIndex >= 0) speed *= _values[s.speedParameterIndex].f;
     return speed;
 }
 bool Animator::Loops(int layer, int state) const {
@@ -202,8 +202,8 @@ bool Animator::Loops(int layer, int state) const {
 
 AnimatorStateInfo Animator::InfoOf(int layer, int state, double time) const {
     AnimatorStateInfo info;
-    if (!graph_ || state < 0) return info;
-    const AnimatorState& s = graph_->layers[layer].states[state];
+    if (!_graph || state < 0) return info;
+    const AnimatorState& s = _graph->layers[layer].states[state];
     info.fullPathHash = s.fullPathHash;
     info.nameHash = s.fullPathHash;
     info.shortNameHash = s.nameHash;
@@ -213,38 +213,38 @@ AnimatorStateInfo Animator::InfoOf(int layer, int state, double time) const {
     const double speed = std::abs(s.speed) > kEps ? std::abs(s.speed) : 1.0;
     info.length = static_cast<float>(len / speed);
     info.speed = s.speed;
-    info.speedMultiplier = s.speedParameterIndex >= 0 ? values_[s.speedParameterIndex].f : 1.0f;
+    info.speedMultiplier = s.speedParameterIndex >= 0 ? _values[s.speedParameterIndex].f : 1.0f;
     info.loop = Loops(layer, state);
     return info;
 }
 
 AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
     if (layer < 0 || layer >= layerCount()) return {};
-    const Layer& l = layers_[layer];
+    const Layer& l = _layers[layer];
     // Before the first evaluation the default state is what plays.
-    if (!l.entered) return InfoOf(layer, graph_->layers[layer].defaultState, 0);
+    if (!l.entered) return InfoOf(layer, _graph->layers[layer].defaultState, 0);
     return InfoOf(layer, l.current, l.time);
 }
 AnimatorStateInfo Animator::GetNextAnimatorStateInfo(int layer) const {
-    if (layer < 0 || layer >= layerCount() || layers_[layer].next < 0) return {};
-    return InfoOf(layer, layers_[layer].next, layers_[layer].nextTime);
+    if (layer < 0 || layer >= layerCount() || _layers[layer].next < 0) return {};
+    return InfoOf(layer, _layers[layer].next, _layers[layer].nextTime);
 }
 AnimatorTransitionInfo Animator::GetAnimatorTransitionInfo(int layer) const {
     if (!IsInTransition(layer)) return {};
-    const Layer& l = layers_[layer];
+    const Layer& l = _layers[layer];
     AnimatorTransitionInfo t;
     t.duration = static_cast<float>(l.transDuration);
     t.normalizedTime = l.transDuration > kEps ? static_cast<float>(l.transElapsed / l.transDuration) : 1.0f;
     return t;
 }
 bool Animator::IsInTransition(int layer) const {
-    return layer >= 0 && layer < layerCount() && layers_[layer].next >= 0;
+    return layer >= 0 && layer < layerCount() && _layers[layer].next >= 0;
 }
 std::vector<AnimatorClipInfo> Animator::GetCurrentAnimatorClipInfo(int layer) const {
     std::vector<AnimatorClipInfo> out;
     if (layer < 0 || layer >= layerCount()) return out;
-    const Layer& l = layers_[layer];
-    int state = l.entered ? l.current : graph_->layers[layer].defaultState;
+    const Layer& l = _layers[layer];
+    int state = l.entered ? l.current : _graph->layers[layer].defaultState;
     float w = 1;
     if (l.next >= 0) w = 1.0f - GetAnimatorTransitionInfo(layer).normalizedTime;
     if (auto clip = ClipOf(layer, state)) out.push_back({clip, w});
@@ -257,9 +257,9 @@ void Animator::Play(const std::string& stateName, int layer, float normalizedTim
 void Animator::Play(int hash, int layer, float normalizedTime) {
     for (int l = 0; l < layerCount(); ++l) {
         if (layer >= 0 && l != layer) continue;
-        int s = graph_->layers[l].FindStateByHash(hash);
+        int s = _graph->layers[l].FindStateByHash(hash);
         if (s < 0) continue;
-        layers_[l].pending = {true, s, normalizedTime, -1.0f, true};
+        _layers[l].pending = {true, s, normalizedTime, -1.0f, true};
         return;
     }
     Log::Warning("Animator.Play: state could not be found on '" + name() + "'");
@@ -268,9 +268,9 @@ void Animator::CrossFade(const std::string& stateName, float duration, int layer
     int hash = StringToHash(stateName);
     for (int l = 0; l < layerCount(); ++l) {
         if (layer >= 0 && l != layer) continue;
-        int s = graph_->layers[l].FindStateByHash(hash);
+        int s = _graph->layers[l].FindStateByHash(hash);
         if (s < 0) continue;
-        layers_[l].pending = {true, s, offset, std::max(0.0f, duration), false};
+        _layers[l].pending = {true, s, offset, std::max(0.0f, duration), false};
         return;
     }
     Log::Warning("Animator.CrossFade: state '" + stateName + "' could not be found on '" + name() + "'");
@@ -279,9 +279,9 @@ void Animator::CrossFadeInFixedTime(const std::string& stateName, float seconds,
     int hash = StringToHash(stateName);
     for (int l = 0; l < layerCount(); ++l) {
         if (layer >= 0 && l != layer) continue;
-        int s = graph_->layers[l].FindStateByHash(hash);
+        int s = _graph->layers[l].FindStateByHash(hash);
         if (s < 0) continue;
-        layers_[l].pending = {true, s, offset, std::max(0.0f, seconds), true};
+        _layers[l].pending = {true, s, offset, std::max(0.0f, seconds), true};
         return;
     }
     Log::Warning("Animator.CrossFadeInFixedTime: state '" + stateName + "' could not be found on '" + name() +
@@ -293,8 +293,8 @@ void Animator::CrossFadeInFixedTime(const std::string& stateName, float seconds,
 bool Animator::Check(const AnimatorStateTransition& t) const {
     for (const AnimatorCondition& c : t.conditions) {
         if (c.parameterIndex < 0) return false;
-        const Value& v = values_[c.parameterIndex];
-        const auto type = graph_->parameters[c.parameterIndex].type;
+        const Value& v = _values[c.parameterIndex];
+        const auto type = _graph->parameters[c.parameterIndex].type;
         const float num = type == AnimatorControllerParameterType::Int ? static_cast<float>(v.i) : v.f;
         switch (c.mode) {
             case AnimatorConditionMode::If:
@@ -323,15 +323,15 @@ bool Animator::Check(const AnimatorStateTransition& t) const {
 void Animator::ConsumeTriggers(const AnimatorStateTransition& t) {
     for (const AnimatorCondition& c : t.conditions)
         if (c.parameterIndex >= 0 &&
-            graph_->parameters[c.parameterIndex].type == AnimatorControllerParameterType::Trigger)
-            values_[c.parameterIndex].b = false;
+            _graph->parameters[c.parameterIndex].type == AnimatorControllerParameterType::Trigger)
+            _values[c.parameterIndex].b = false;
 }
 
 void Animator::Enter(int layer, int state) {
-    const Layer& l = layers_[layer];
+    const Layer& l = _layers[layer];
     AnimatorStateInfo info = InfoOf(layer, state, l.next == state ? l.nextTime : l.time);
     AnimatorControllerPlayable handle{this};
-    for (auto& b : behaviours_[layer][state]) {
+    for (auto& b : _behaviours[layer][state]) {
         b->OnStateEnter(*this, info, layer);
         b->OnStateEnter(*this, info, layer, handle);
     }
@@ -339,7 +339,7 @@ void Animator::Enter(int layer, int state) {
 void Animator::Exit(int layer, int state, double time) {
     AnimatorStateInfo info = InfoOf(layer, state, time);
     AnimatorControllerPlayable handle{this};
-    for (auto& b : behaviours_[layer][state]) {
+    for (auto& b : _behaviours[layer][state]) {
         b->OnStateExit(*this, info, layer);
         b->OnStateExit(*this, info, layer, handle);
     }
@@ -347,7 +347,7 @@ void Animator::Exit(int layer, int state, double time) {
 void Animator::UpdateBehaviours(int layer, int state, double time) {
     AnimatorStateInfo info = InfoOf(layer, state, time);
     AnimatorControllerPlayable handle{this};
-    for (auto& b : behaviours_[layer][state]) {
+    for (auto& b : _behaviours[layer][state]) {
         b->OnStateUpdate(*this, info, layer);
         b->OnStateUpdate(*this, info, layer, handle);
     }
@@ -364,8 +364,8 @@ void Animator::Deliver(const AnimationEvent& e, const AnimationClip& clip) {
                             [&] { handled |= receiver->HandleAnimationEvent(ev); });
     }
     if (!handled &&
-        std::find(warnedEvents_.begin(), warnedEvents_.end(), e.functionName) == warnedEvents_.end()) {
-        warnedEvents_.push_back(e.functionName);
+        std::find(_warnedEvents.begin(), _warnedEvents.end(), e.functionName) == _warnedEvents.end()) {
+        _warnedEvents.push_back(e.functionName);
         Log::Warning("AnimationEvent '" + e.functionName + "' on animation '" + clip.name() + "' of '" +
                      name() + "' has no receiver");
     }
@@ -394,7 +394,7 @@ void Animator::FireEvents(int layer, int state, double from, double to) {
 }
 
 void Animator::StartTransition(int layer, int destination, double duration, double offsetNormalized) {
-    Layer& l = layers_[layer];
+    Layer& l = _layers[layer];
     l.next = destination;
     l.nextTime = offsetNormalized * StateLength(layer, destination);
     l.nextFrom = l.nextTime - 2 * kEps;
@@ -405,7 +405,7 @@ void Animator::StartTransition(int layer, int destination, double duration, doub
 }
 
 void Animator::FinishTransition(int layer) {
-    Layer& l = layers_[layer];
+    Layer& l = _layers[layer];
     if (l.next < 0) return;
     int old = l.current;
     double oldTime = l.time;
@@ -418,8 +418,8 @@ void Animator::FinishTransition(int layer) {
 }
 
 void Animator::EvaluateLayer(int li, double dt) {
-    const AnimatorControllerLayer& gl = graph_->layers[li];
-    Layer& l = layers_[li];
+    const AnimatorControllerLayer& gl = _graph->layers[li];
+    Layer& l = _layers[li];
     if (!l.entered) {
         l.entered = true;
         l.current = gl.defaultState;
@@ -508,21 +508,21 @@ void Animator::EvaluateLayer(int li, double dt) {
 }
 
 void Animator::Evaluate(float deltaTime) {
-    if (evaluating_) return;
-    const AnimatorController* g = controller_ ? controller_->graph() : nullptr;
-    if (g != graph_ || rebindPending_) {
-        graph_ = g;
-        rebindPending_ = false;
+    if (_evaluating) return;
+    const AnimatorController* g = _controller ? _controller->graph() : nullptr;
+    if (g != _graph || _rebindPending) {
+        _graph = g;
+        _rebindPending = false;
         BuildFromGraph();
     }
-    if (!graph_) return;
-    const double dt = static_cast<double>(deltaTime) * speed_;
-    evaluating_ = true;
+    if (!_graph) return;
+    const double dt = static_cast<double>(deltaTime) * _speed;
+    _evaluating = true;
     Ref<Animator> self(this);
     struct Done {
         Ref<Animator>& self;
         ~Done() {
-            if (self) self->evaluating_ = false;  // also when a behaviour threw
+            if (self) self->_evaluating = false;  // also when a behaviour threw
         }
     } done{self};
     for (int l = 0; l < layerCount(); ++l) {

@@ -57,19 +57,19 @@ class Animator : public Component {
     static int StringToHash(const std::string& name) { return engine::StringToHash(name); }
 
     const std::shared_ptr<RuntimeAnimatorController>& runtimeAnimatorController() const {
-        return controller_;
+        return _controller;
     }
     // A controller over the same graph (an override of it, or the original back) keeps the
     // playing states and parameters and swaps clips; another graph starts afresh.
     void SetRuntimeAnimatorController(std::shared_ptr<RuntimeAnimatorController> controller);
 
-    float speed() const { return speed_; }
-    void SetSpeed(float s) { speed_ = s; }
-    bool applyRootMotion() const { return applyRootMotion_; }
-    void SetApplyRootMotion(bool v) { applyRootMotion_ = v; }
-    AnimatorUpdateMode updateMode() const { return updateMode_; }
-    void SetUpdateMode(AnimatorUpdateMode m) { updateMode_ = m; }
-    bool isInitialized() const { return graph_ != nullptr; }
+    float speed() const { return _speed; }
+    void SetSpeed(float s) { _speed = s; }
+    bool applyRootMotion() const { return _applyRootMotion; }
+    void SetApplyRootMotion(bool v) { _applyRootMotion = v; }
+    AnimatorUpdateMode updateMode() const { return _updateMode; }
+    void SetUpdateMode(AnimatorUpdateMode m) { _updateMode = m; }
+    bool isInitialized() const { return _graph != nullptr; }
 
     // Parameters.
     void SetFloat(const std::string& name, float v) { SetFloat(StringToHash(name), v); }
@@ -118,7 +118,7 @@ class Animator : public Component {
     template <class T>
     std::vector<T*> GetBehaviours() const {
         std::vector<T*> out;
-        for (auto& layer : behaviours_)
+        for (auto& layer : _behaviours)
             for (auto& state : layer)
                 for (auto& b : state)
                     if (auto* t = dynamic_cast<T*>(b.get())) out.push_back(t);
@@ -185,18 +185,18 @@ class Animator : public Component {
     void FireEvents(int layer, int state, double from, double to);
     void Deliver(const AnimationEvent& e, const AnimationClip& clip);
 
-    std::shared_ptr<RuntimeAnimatorController> controller_;
-    const AnimatorController* graph_ = nullptr;
-    std::vector<Value> values_;
-    std::vector<Layer> layers_;
-    std::vector<std::vector<std::vector<std::unique_ptr<StateMachineBehaviour>>>> behaviours_;
-    std::vector<std::string> warnedEvents_;
-    float speed_ = 1;
-    bool applyRootMotion_ = false;
-    AnimatorUpdateMode updateMode_ = AnimatorUpdateMode::Normal;
-    bool registered_ = false;
-    bool evaluating_ = false;
-    bool rebindPending_ = false;
+    std::shared_ptr<RuntimeAnimatorController> _controller;
+    const AnimatorController* _graph = nullptr;
+    std::vector<Value> _values;
+    std::vector<Layer> _layers;
+    std::vector<std::vector<std::vector<std::unique_ptr<StateMachineBehaviour>>>> _behaviours;
+    std::vector<std::string> _warnedEvents;
+    float _speed = 1;
+    bool _applyRootMotion = false;
+    AnimatorUpdateMode _updateMode = AnimatorUpdateMode::Normal;
+    bool _registered = false;
+    bool _evaluating = false;
+    bool _rebindPending = false;
 };
 
 }  // namespace engine

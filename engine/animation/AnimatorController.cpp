@@ -73,9 +73,9 @@ int StringToHash(const std::string& name) {
 // Clips.
 
 void AnimationClip::AddEvent(AnimationEvent e) {
-    auto pos = std::upper_bound(events_.begin(), events_.end(), e.time,
+    auto pos = std::upper_bound(_events.begin(), _events.end(), e.time,
                                 [](float t, const AnimationEvent& x) { return t < x.time; });
-    events_.insert(pos, std::move(e));
+    _events.insert(pos, std::move(e));
 }
 
 std::shared_ptr<AnimationClip> AnimationClip::FromJson(const Json& j, std::string* error) {
@@ -349,42 +349,42 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(const std::string&
 // Override controllers.
 
 AnimatorOverrideController::AnimatorOverrideController(std::shared_ptr<RuntimeAnimatorController> controller)
-    : base_(std::move(controller)) {
-    if (base_) SetName(base_->name());
+    : _base(std::move(controller)) {
+    if (_base) SetName(_base->name());
 }
 
 void AnimatorOverrideController::SetRuntimeAnimatorController(std::shared_ptr<RuntimeAnimatorController> c) {
-    base_ = std::move(c);
+    _base = std::move(c);
 }
 
 std::shared_ptr<AnimationClip> AnimatorOverrideController::operator[](const std::string& originalName) const {
-    auto it = overrides_.find(originalName);
-    return it == overrides_.end() ? nullptr : it->second;
+    auto it = _overrides.find(originalName);
+    return it == _overrides.end() ? nullptr : it->second;
 }
 void AnimatorOverrideController::Set(const std::string& originalName,
                                      std::shared_ptr<AnimationClip> replacement) {
     if (replacement)
-        overrides_[originalName] = std::move(replacement);
+        _overrides[originalName] = std::move(replacement);
     else
-        overrides_.erase(originalName);
+        _overrides.erase(originalName);
 }
 void AnimatorOverrideController::GetOverrides(std::vector<Pair>& out) const {
     out.clear();
-    if (!base_) return;
-    for (auto& clip : base_->animationClips()) out.emplace_back(clip, (*this)[clip->name()]);
+    if (!_base) return;
+    for (auto& clip : _base->animationClips()) out.emplace_back(clip, (*this)[clip->name()]);
 }
 void AnimatorOverrideController::ApplyOverrides(const std::vector<Pair>& overrides) {
     for (auto& [original, replacement] : overrides)
         if (original) Set(original->name(), replacement);
 }
 int AnimatorOverrideController::overridesCount() const {
-    return base_ ? static_cast<int>(base_->animationClips().size()) : 0;
+    return _base ? static_cast<int>(_base->animationClips().size()) : 0;
 }
 
 std::vector<std::shared_ptr<AnimationClip>> AnimatorOverrideController::animationClips() const {
     std::vector<std::shared_ptr<AnimationClip>> out;
-    if (!base_) return out;
-    for (auto& clip : base_->animationClips()) {
+    if (!_base) return out;
+    for (auto& clip : _base->animationClips()) {
         auto r = Resolve(clip);
         if (std::find(out.begin(), out.end(), r) == out.end()) out.push_back(r);
     }
@@ -395,8 +395,8 @@ std::shared_ptr<AnimationClip> AnimatorOverrideController::Resolve(
     const std::shared_ptr<AnimationClip>& original) const {
     if (!original) return original;
     // The base may itself be an override: resolve through it first.
-    auto clip = base_ ? base_->Resolve(original) : original;
-    if (auto it = overrides_.find(original->name()); it != overrides_.end()) return it->second;
+    auto clip = _base ? _base->Resolve(original) : original;
+    if (auto it = _overrides.find(original->name()); it != _overrides.end()) return it->second;
     return clip;
 }
 

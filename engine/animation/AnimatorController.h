@@ -77,8 +77,8 @@ struct AnimatorControllerLayer {
 class RuntimeAnimatorController {
   public:
     virtual ~RuntimeAnimatorController() = default;
-    const std::string& name() const { return name_; }
-    void SetName(std::string n) { name_ = std::move(n); }
+    const std::string& name() const { return _name; }
+    void SetName(std::string n) { _name = std::move(n); }
     // Every clip its states play, once each, after overrides.
     virtual std::vector<std::shared_ptr<AnimationClip>> animationClips() const = 0;
     // The graph it runs (itself, or the overridden controller's).
@@ -89,7 +89,7 @@ class RuntimeAnimatorController {
     }
 
   private:
-    std::string name_;
+    std::string _name;
 };
 
 class AnimatorController final : public RuntimeAnimatorController {
@@ -140,7 +140,7 @@ class AnimatorOverrideController final : public RuntimeAnimatorController {
     AnimatorOverrideController() = default;
     explicit AnimatorOverrideController(std::shared_ptr<RuntimeAnimatorController> controller);
 
-    const std::shared_ptr<RuntimeAnimatorController>& runtimeAnimatorController() const { return base_; }
+    const std::shared_ptr<RuntimeAnimatorController>& runtimeAnimatorController() const { return _base; }
     void SetRuntimeAnimatorController(std::shared_ptr<RuntimeAnimatorController> controller);
 
     // The override for a clip of the base controller, by the original clip's name.
@@ -153,7 +153,7 @@ class AnimatorOverrideController final : public RuntimeAnimatorController {
     int overridesCount() const;
 
     std::vector<std::shared_ptr<AnimationClip>> animationClips() const override;
-    const AnimatorController* graph() const override { return base_ ? base_->graph() : nullptr; }
+    const AnimatorController* graph() const override { return _base ? _base->graph() : nullptr; }
     std::shared_ptr<AnimationClip> Resolve(const std::shared_ptr<AnimationClip>& original) const override;
 
     // {"controller": "<resource path of the base>", "overrides": {"IdleCastom": "<clip path>"}}
@@ -162,8 +162,8 @@ class AnimatorOverrideController final : public RuntimeAnimatorController {
                                                                 std::string* error);
 
   private:
-    std::shared_ptr<RuntimeAnimatorController> base_;
-    std::unordered_map<std::string, std::shared_ptr<AnimationClip>> overrides_;
+    std::shared_ptr<RuntimeAnimatorController> _base;
+    std::unordered_map<std::string, std::shared_ptr<AnimationClip>> _overrides;
 };
 
 }  // namespace engine

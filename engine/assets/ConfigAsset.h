@@ -16,7 +16,7 @@ class ConfigAsset : public Object {
     virtual void OnEnable() {}
 
     // Resource path it was loaded from ("Configs/Tiles/Hotel"); empty for one made in code.
-    const std::string& resourcePath() const { return resourcePath_; }
+    const std::string& resourcePath() const { return _resourcePath; }
     std::string typeName() const;
 
     // A configuration asset made in code, with its constructor defaults; OnEnable has run.
@@ -29,12 +29,12 @@ class ConfigAsset : public Object {
     }
 
     // Loader internals.
-    void SetResourcePath(std::string path) { resourcePath_ = std::move(path); }
+    void SetResourcePath(std::string path) { _resourcePath = std::move(path); }
     void Enable();
 
   private:
-    std::string resourcePath_;
-    bool enabled_ = false;
+    std::string _resourcePath;
+    bool _enabled = false;
 };
 
 }  // namespace engine

@@ -22,20 +22,20 @@ std::string Wrapped(char open, std::string_view text, char close) {
 }  // namespace
 
 void FieldContext::PushField(std::string_view name) {
-    path_.push_back(Wrapped(path_.empty() ? 0 : '.', name, 0));
+    _path.push_back(Wrapped(_path.empty() ? 0 : '.', name, 0));
 }
 void FieldContext::PushIndex(size_t index) {
-    path_.push_back(Wrapped('[', std::to_string(index), ']'));
+    _path.push_back(Wrapped('[', std::to_string(index), ']'));
 }
 void FieldContext::PushKey(std::string_view key) {
-    path_.push_back(Wrapped('[', key, ']'));
+    _path.push_back(Wrapped('[', key, ']'));
 }
 void FieldContext::Pop() {
-    if (!path_.empty()) path_.pop_back();
+    if (!_path.empty()) _path.pop_back();
 }
 std::string FieldContext::fieldPath() const {
     std::string out;
-    for (auto& p : path_) out += p;
+    for (auto& p : _path) out += p;
     return out;
 }
 
@@ -54,7 +54,7 @@ std::string FieldContext::Where() const {
 }
 
 void FieldContext::Error(std::string_view message) {
-    ++errors_;
+    ++_errors;
     Log::Error(Where() + ": " + std::string(message));
 }
 void FieldContext::Warning(std::string_view message) {

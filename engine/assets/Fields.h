@@ -60,7 +60,7 @@ class FieldContext {
     void Error(std::string_view message);
     void Warning(std::string_view message);
     std::string Where() const;
-    int errorCount() const { return errors_; }
+    int errorCount() const { return _errors; }
 
     // An object of this file by id, or by "id/Child/Grandchild" below it.
     GameObject* FindObject(std::string_view ref);
@@ -73,21 +73,21 @@ class FieldContext {
     virtual std::shared_ptr<void> AssetFromToken(const Json& token);
 
   private:
-    std::vector<std::string> path_;
-    int errors_ = 0;
+    std::vector<std::string> _path;
+    int _errors = 0;
 };
 
 // Pushes a field name for the lifetime of the scope.
 class FieldScope {
   public:
-    FieldScope(FieldContext& ctx, std::string_view name) : ctx_(ctx) { ctx_.PushField(name); }
-    FieldScope(FieldContext& ctx, size_t index) : ctx_(ctx) { ctx_.PushIndex(index); }
-    ~FieldScope() { ctx_.Pop(); }
+    FieldScope(FieldContext& ctx, std::string_view name) : _ctx(ctx) { _ctx.PushField(name); }
+    FieldScope(FieldContext& ctx, size_t index) : _ctx(ctx) { _ctx.PushIndex(index); }
+    ~FieldScope() { _ctx.Pop(); }
     FieldScope(const FieldScope&) = delete;
     FieldScope& operator=(const FieldScope&) = delete;
 
   private:
-    FieldContext& ctx_;
+    FieldContext& _ctx;
 };
 
 template <class T>

@@ -13,17 +13,17 @@ namespace engine {
 class Prefab {
   public:
     Prefab(std::string path, std::string fileName, nlohmann::json data)
-        : path_(std::move(path)), fileName_(std::move(fileName)), data_(std::move(data)) {}
+        : _path(std::move(path)), _fileName(std::move(fileName)), _data(std::move(data)) {}
 
-    const std::string& path() const { return path_; }          // "Prefabs/Worker"
-    const std::string& fileName() const { return fileName_; }  // "Prefabs/Worker.json", for messages
+    const std::string& path() const { return _path; }          // "Prefabs/Worker"
+    const std::string& fileName() const { return _fileName; }  // "Prefabs/Worker.json", for messages
     std::string name() const;                                  // "Worker"
-    const nlohmann::json& data() const { return data_; }
+    const nlohmann::json& data() const { return _data; }
 
   private:
-    std::string path_;
-    std::string fileName_;
-    nlohmann::json data_;
+    std::string _path;
+    std::string _fileName;
+    nlohmann::json _data;
 };
 
 // A new copy of the prefab under `parent` (or at the root of the active scene), its root placed

@@ -111,7 +111,7 @@ struct TypeRegistration {
 template <class C>
 class FieldSet {
   public:
-    explicit FieldSet(TypeInfo& info) : info_(info) {}
+    explicit FieldSet(TypeInfo& info) : _info(info) {}
 
     template <class V, class B>
     FieldSet& Field(std::string name, V B::*member) {
@@ -128,7 +128,7 @@ class FieldSet {
         };
         if constexpr (std::is_default_constructible_v<V> && std::is_move_assignable_v<V>)
             f.reset = [member](void* self) { static_cast<C*>(self)->*member = V{}; };
-        info_.fields.push_back(std::move(f));
+        _info.fields.push_back(std::move(f));
         return *this;
     }
 
@@ -150,7 +150,7 @@ class FieldSet {
             const C* c = static_cast<const C*>(self);
             return WriteField(V((c->*getter)()), ctx);
         };
-        info_.fields.push_back(std::move(f));
+        _info.fields.push_back(std::move(f));
         return *this;
     }
 
@@ -168,7 +168,7 @@ class FieldSet {
         f.write = [member](const void* self, FieldContext&) {
             return Json(static_cast<const C*>(self)->*member);
         };
-        info_.fields.push_back(std::move(f));
+        _info.fields.push_back(std::move(f));
         return *this;
     }
 
@@ -191,7 +191,7 @@ class FieldSet {
         return Method1<A>(std::move(name), method);
     }
 
-    TypeInfo& info() { return info_; }
+    TypeInfo& info() { return _info; }
 
   private:
     template <class M>
@@ -202,7 +202,7 @@ class FieldSet {
         m->call = [method](Component& c) {
             if (auto* self = dynamic_cast<C*>(&c)) (self->*method)();
         };
-        info_.methods.push_back(std::move(m));
+        _info.methods.push_back(std::move(m));
         return *this;
     }
     template <class A, class M>
@@ -234,11 +234,11 @@ class FieldSet {
             write = [value](FieldContext& wctx) { return WriteField(*value, wctx); };
             return true;
         };
-        info_.methods.push_back(std::move(m));
+        _info.methods.push_back(std::move(m));
         return *this;
     }
 
-    TypeInfo& info_;
+    TypeInfo& _info;
 };
 
 namespace detail {

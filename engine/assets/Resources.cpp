@@ -477,8 +477,8 @@ std::string ConfigAsset::typeName() const {
 }
 
 void ConfigAsset::Enable() {
-    if (enabled_) return;
-    enabled_ = true;
+    if (_enabled) return;
+    _enabled = true;
     try {
         OnEnable();
     } catch (const std::exception& e) {
@@ -487,8 +487,8 @@ void ConfigAsset::Enable() {
 }
 
 std::string Prefab::name() const {
-    size_t slash = path_.rfind('/');
-    return slash == std::string::npos ? path_ : path_.substr(slash + 1);
+    size_t slash = _path.rfind('/');
+    return slash == std::string::npos ? _path : _path.substr(slash + 1);
 }
 
 }  // namespace engine

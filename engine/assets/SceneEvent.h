@@ -38,7 +38,7 @@ class SceneEventOf {
 
     void Invoke(Args... args) const {
         // Copies, so a callback may change the lists.
-        auto calls = calls_;
+        auto calls = _calls;
         for (auto& c : calls) {
             Component* t = c.target.get();
             if (!t) continue;  // a destroyed target is skipped, as the engine does
@@ -47,29 +47,29 @@ class SceneEventOf {
             else if (c.invoke)
                 c.invoke(*t);
         }
-        auto listeners = listeners_;
+        auto listeners = _listeners;
         for (auto& l : listeners) l.second(args...);
     }
 
     int AddListener(std::function<void(Args...)> fn) {
-        int id = nextId_++;
-        listeners_.emplace_back(id, std::move(fn));
+        int id = _nextId++;
+        _listeners.emplace_back(id, std::move(fn));
         return id;
     }
     void RemoveListener(int id) {
-        std::erase_if(listeners_, [id](const auto& l) { return l.first == id; });
+        std::erase_if(_listeners, [id](const auto& l) { return l.first == id; });
     }
-    void RemoveAllListeners() { listeners_.clear(); }
-    size_t listenerCount() const { return listeners_.size(); }
+    void RemoveAllListeners() { _listeners.clear(); }
+    size_t listenerCount() const { return _listeners.size(); }
 
-    const std::vector<Call>& persistentCalls() const { return calls_; }
-    std::vector<Call>& persistentCalls() { return calls_; }
-    size_t persistentCallCount() const { return calls_.size(); }
+    const std::vector<Call>& persistentCalls() const { return _calls; }
+    std::vector<Call>& persistentCalls() { return _calls; }
+    size_t persistentCallCount() const { return _calls.size(); }
 
   private:
-    std::vector<Call> calls_;
-    std::vector<std::pair<int, std::function<void(Args...)>>> listeners_;
-    int nextId_ = 1;
+    std::vector<Call> _calls;
+    std::vector<std::pair<int, std::function<void(Args...)>>> _listeners;
+    int _nextId = 1;
 };
 
 using SceneEvent = SceneEventOf<>;

@@ -22,13 +22,13 @@ constexpr int kMaxPrefabDepth = 8;
 // Closes the engine's batch however the build ends, so Awake runs after the wiring.
 class BatchGuard {
   public:
-    explicit BatchGuard(Engine& e) : engine_(e) { engine_.BeginBatch(); }
-    ~BatchGuard() { engine_.EndBatch(); }
+    explicit BatchGuard(Engine& e) : _engine(e) { _engine.BeginBatch(); }
+    ~BatchGuard() { _engine.EndBatch(); }
     BatchGuard(const BatchGuard&) = delete;
     BatchGuard& operator=(const BatchGuard&) = delete;
 
   private:
-    Engine& engine_;
+    Engine& _engine;
 };
 
 // Ids of the objects of one file.
@@ -190,8 +190,8 @@ class Builder {
   public:
     // `prefabPath` is the prefab being instantiated, when it is one.
     Builder(Engine& engine, Scene* scene, int& errors, std::string prefabPath = {})
-        : engine_(engine), scene_(scene), errors_(errors) {
-        if (!prefabPath.empty()) chain_.push_back(std::move(prefabPath));
+        : _engine(engine), _scene(scene), _errors(errors) {
+        if (!prefabPath.empty()) _chain.push_back(std::move(prefabPath));
     }
 
     BuildResult Build(const Json& doc, const std::string& fileName, Transform* parent, int depth,
@@ -203,7 +203,7 @@ class Builder {
             FileContext& c;
             int& total;
             ~Count() { total += c.errorCount(); }
-        } count{ctx, errors_};
+        } count{ctx, _errors};
         if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
             ctx.Error("expected {\"objects\": [...]}");
             return result;
@@ -248,7 +248,7 @@ class Builder {
             if (j.contains("prefab")) {
                 if (!BuildInstance(e, j, ctx, depth)) continue;
             } else {
-                e.go = engine_.CreateObject(e.name, nullptr, scene_);
+                e.go = _engine.CreateObject(e.name, nullptr, _scene);
             }
             GameObject& go = *e.go;
             ApplyObjectProperties(go, j, ctx);
@@ -384,13 +384,13 @@ class Builder {
         }
         // A prefab inside its own copy would repeat until the depth limit, each level multiplying
         // the objects made; the first repeat is the error.
-        if (std::find(chain_.begin(), chain_.end(), prefab->path()) != chain_.end()) {
+        if (std::find(_chain.begin(), _chain.end(), prefab->path()) != _chain.end()) {
             ctx.Error("prefab '" + path + "' is nested too deep: it contains itself");
             return false;
         }
-        chain_.push_back(prefab->path());
+        _chain.push_back(prefab->path());
         BuildResult inner = Build(prefab->data(), prefab->fileName(), nullptr, depth + 1, true);
-        chain_.pop_back();
+        _chain.pop_back();
         if (inner.roots.empty() || !inner.roots[0]) {
             ctx.Error("prefab '" + path + "' has no object");
             return false;
@@ -424,10 +424,10 @@ class Builder {
         return nullptr;
     }
 
-    Engine& engine_;
-    Scene* scene_;
-    int& errors_;
-    std::vector<std::string> chain_;  // prefabs being built, outermost first
+    Engine& _engine;
+    Scene* _scene;
+    int& _errors;
+    std::vector<std::string> _chain;  // prefabs being built, outermost first
 };
 
 std::optional<Json> Parse(const std::string& text, const std::string& fileName) {

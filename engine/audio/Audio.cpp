@@ -9,30 +9,30 @@ namespace engine {
 
 void AudioSource::Play() {
     if (!clip) return;
-    playing_ = true;
-    paused_ = false;
-    time_ = 0.0f;
+    _playing = true;
+    _paused = false;
+    _time = 0.0f;
 }
 
 void AudioSource::Stop() {
-    playing_ = false;
-    paused_ = false;
-    time_ = 0.0f;
-    oneShots_.clear();
+    _playing = false;
+    _paused = false;
+    _time = 0.0f;
+    _oneShots.clear();
 }
 
 void AudioSource::Pause() {
-    if (playing_) paused_ = true;
+    if (_playing) _paused = true;
 }
 void AudioSource::UnPause() {
-    paused_ = false;
+    _paused = false;
 }
 
 void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> oneShot, float volumeScale) {
     if (!oneShot) return;
     float rate = std::fabs(pitch) > 0.0f ? std::fabs(pitch) : 1.0f;
-    oneShots_.push_back({oneShot, volumeScale, oneShot->length / rate});
-    ++oneShotsPlayed_;
+    _oneShots.push_back({oneShot, volumeScale, oneShot->length / rate});
+    ++_oneShotsPlayed;
 }
 
 void AudioSource::OnEnable() {
@@ -46,21 +46,21 @@ void AudioSource::OnDisable() {
 void AudioSource::Update() {
     float dt = Time::unscaledDeltaTime();
     float rate = std::fabs(pitch);
-    if (playing_ && !paused_ && clip) {
-        time_ += dt * rate;
-        if (time_ >= clip->length) {
+    if (_playing && !_paused && clip) {
+        _time += dt * rate;
+        if (_time >= clip->length) {
             if (loop && clip->length > 0.0f)
-                time_ = std::fmod(time_, clip->length);
+                _time = std::fmod(_time, clip->length);
             else {
-                playing_ = false;  // the clip ran out; one-shots keep sounding
-                time_ = 0.0f;
+                _playing = false;  // the clip ran out; one-shots keep sounding
+                _time = 0.0f;
             }
         }
     }
-    for (OneShot& s : oneShots_) s.remaining -= dt;
-    oneShots_.erase(std::remove_if(oneShots_.begin(), oneShots_.end(),
+    for (OneShot& s : _oneShots) s.remaining -= dt;
+    _oneShots.erase(std::remove_if(_oneShots.begin(), _oneShots.end(),
                                    [](const OneShot& s) { return s.remaining <= 0.0f; }),
-                    oneShots_.end());
+                    _oneShots.end());
 }
 
 }  // namespace engine

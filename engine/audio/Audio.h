@@ -36,9 +36,9 @@ class AudioSource : public Component {
     void Stop();
     void Pause();
     void UnPause();
-    bool isPlaying() const { return playing_ && !paused_; }
+    bool isPlaying() const { return _playing && !_paused; }
     // Seconds into the clip.
-    float time() const { return time_; }
+    float time() const { return _time; }
 
     // Plays a clip over whatever is playing, without changing `clip`; stopped by Stop().
     void PlayOneShot(std::shared_ptr<AudioClip> oneShot, float volumeScale = 1.0f);
@@ -48,20 +48,20 @@ class AudioSource : public Component {
         float remaining = 0.0f;
     };
     // One-shots still sounding.
-    const std::vector<OneShot>& oneShots() const { return oneShots_; }
+    const std::vector<OneShot>& oneShots() const { return _oneShots; }
     // Every one-shot started since creation, for checks.
-    int oneShotsPlayed() const { return oneShotsPlayed_; }
+    int oneShotsPlayed() const { return _oneShotsPlayed; }
 
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
 
   private:
-    bool playing_ = false;
-    bool paused_ = false;
-    float time_ = 0.0f;
-    std::vector<OneShot> oneShots_;
-    int oneShotsPlayed_ = 0;
+    bool _playing = false;
+    bool _paused = false;
+    float _time = 0.0f;
+    std::vector<OneShot> _oneShots;
+    int _oneShotsPlayed = 0;
 };
 
 }  // namespace engine

@@ -25,27 +25,27 @@ bool Application::isDebugBuild() const {
 }
 
 void Application::NotifyFocus(bool focused) {
-    focused_ = focused;
+    _focused = focused;
     focusChanged.Invoke(focused);
 }
 
 void Application::NotifyPause(bool paused) {
-    paused_ = paused;
+    _paused = paused;
     pauseChanged.Invoke(paused);
 }
 
 void Application::NotifyQuit() {
-    if (quitNotified_) return;
-    quitNotified_ = true;
+    if (_quitNotified) return;
+    _quitNotified = true;
     quitting.Invoke();
 }
 
-void Application::Quit() { quitRequested_ = true; }
+void Application::Quit() { _quitRequested = true; }
 
 void Application::OpenURL(const std::string& url) {
-    lastUrl_ = url;
+    _lastUrl = url;
     Log::Info("Open URL: " + url);
-    if (!isEditor_) return;
+    if (!_isEditor) return;
     // Only web addresses are handed to the desktop, as one argument and without a shell.
     if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) return;
     std::string prog = "xdg-open";

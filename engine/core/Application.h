@@ -10,23 +10,23 @@ public:
     // The project's version text.
     static const char* kVersion;
 
-    const std::string& version() const { return version_; }
-    void SetVersion(std::string v) { version_ = std::move(v); }
+    const std::string& version() const { return _version; }
+    void SetVersion(std::string v) { _version = std::move(v); }
 
-    int targetFrameRate() const { return targetFrameRate_; }
-    void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+    int targetFrameRate() const { return _targetFrameRate; }
+    void SetTargetFrameRate(int fps) { _targetFrameRate = fps; }
     // Seconds before the screen dims; kNeverSleep keeps it on.
     static constexpr int kNeverSleep = -1;
-    int sleepTimeout() const { return sleepTimeout_; }
-    void SetSleepTimeout(int t) { sleepTimeout_ = t; }
+    int sleepTimeout() const { return _sleepTimeout; }
+    void SetSleepTimeout(int t) { _sleepTimeout = t; }
 
     // A desktop window counts as the editor (mouse paths); headless as a device (touch paths).
-    bool isEditor() const { return isEditor_; }
-    void SetIsEditor(bool v) { isEditor_ = v; }
-    bool isMobilePlatform() const { return !isEditor_; }
+    bool isEditor() const { return _isEditor; }
+    void SetIsEditor(bool v) { _isEditor = v; }
+    bool isMobilePlatform() const { return !_isEditor; }
     bool isDebugBuild() const;
-    bool isFocused() const { return focused_; }
-    bool isPaused() const { return paused_; }
+    bool isFocused() const { return _focused; }
+    bool isPaused() const { return _paused; }
 
     // Notifications, raised by the app loop or a script.
     void NotifyFocus(bool focused);
@@ -37,21 +37,21 @@ public:
     Event<> quitting;
 
     void Quit();
-    bool quitRequested() const { return quitRequested_; }
+    bool quitRequested() const { return _quitRequested; }
     // Opens the address in the system browser; headless it only logs it.
     void OpenURL(const std::string& url);
-    std::string lastOpenedUrl() const { return lastUrl_; }
+    std::string lastOpenedUrl() const { return _lastUrl; }
 
 private:
-    std::string version_ = kVersion;
-    int targetFrameRate_ = -1;
-    int sleepTimeout_ = 0;
-    bool isEditor_ = false;
-    bool focused_ = true;
-    bool paused_ = false;
-    bool quitRequested_ = false;
-    bool quitNotified_ = false;
-    std::string lastUrl_;
+    std::string _version = kVersion;
+    int _targetFrameRate = -1;
+    int _sleepTimeout = 0;
+    bool _isEditor = false;
+    bool _focused = true;
+    bool _paused = false;
+    bool _quitRequested = false;
+    bool _quitNotified = false;
+    std::string _lastUrl;
 };
 
 }  // namespace engine

@@ -9,18 +9,18 @@ namespace engine {
 Component::Component() = default;
 Component::~Component() = default;
 
-Transform& Component::transform() const { return gameObject_->transform(); }
-const std::string& Component::name() const { return gameObject_->name(); }
-void Component::SetName(std::string name) { gameObject_->SetName(std::move(name)); }
+Transform& Component::transform() const { return _gameObject->transform(); }
+const std::string& Component::name() const { return _gameObject->name(); }
+void Component::SetName(std::string name) { _gameObject->SetName(std::move(name)); }
 
 void Component::SetEnabled(bool value) {
-    if (enabled_ == value) return;
-    enabled_ = value;
-    if (gameObject_) Engine::Get().ComponentEnabledChanged(this);
+    if (_enabled == value) return;
+    _enabled = value;
+    if (_gameObject) Engine::Get().ComponentEnabledChanged(this);
 }
 
 bool Component::isActiveAndEnabled() const {
-    return enabled_ && gameObject_ && gameObject_->activeInHierarchy() && !state_.destroyQueued;
+    return _enabled && _gameObject && _gameObject->activeInHierarchy() && !_state.destroyQueued;
 }
 
 RoutineHandle Component::StartCoroutine(Routine routine) {

@@ -17,12 +17,12 @@ public:
     Component();
     ~Component() override;
 
-    GameObject& gameObject() const { return *gameObject_; }
+    GameObject& gameObject() const { return *_gameObject; }
     Transform& transform() const;
     const std::string& name() const;  // the object's name
     void SetName(std::string name) override;
 
-    bool enabled() const { return enabled_; }
+    bool enabled() const { return _enabled; }
     void SetEnabled(bool value);
     bool isActiveAndEnabled() const;
 
@@ -62,15 +62,15 @@ public:
         bool destroyQueued = false;
         int activeIndex = -1;  // slot in the engine's list of enabled components
     };
-    State& engineState() { return state_; }
-    const State& engineState() const { return state_; }
+    State& engineState() { return _state; }
+    const State& engineState() const { return _state; }
 
 private:
     friend class GameObject;
     friend class Engine;
-    GameObject* gameObject_ = nullptr;
-    bool enabled_ = true;
-    State state_;
+    GameObject* _gameObject = nullptr;
+    bool _enabled = true;
+    State _state;
 };
 
 }  // namespace engine

@@ -30,25 +30,25 @@ struct Engine::TimerEntry {
     std::function<void()> fn;
 };
 
-Engine::Engine(EngineOptions options) : options_(options) {
-    previous_ = g_current;
+Engine::Engine(EngineOptions options) : _options(options) {
+    _previous = g_current;
     g_current = this;
     Time::S() = Time::State{};
     Random::InitState(options.seed);
-    application_ = std::make_unique<Application>();
-    application_->SetIsEditor(!options.headless);
-    scenes_ = std::make_unique<SceneManager>(*this);
+    _application = std::make_unique<Application>();
+    _application->SetIsEditor(!options.headless);
+    _scenes = std::make_unique<SceneManager>(*this);
 }
 
 Engine::~Engine() {
     // Tear down every object so components see OnDisable/OnDestroy while the engine is current.
     g_current = this;
-    for (Scene* s : scenes_->loadedScenes()) DestroySceneObjects(s);
-    DestroySceneObjects(&scenes_->keptScene());
-    routines_.clear();
-    objects_.clear();
-    scenes_.reset();
-    g_current = previous_;
+    for (Scene* s : _scenes->loadedScenes()) DestroySceneObjects(s);
+    DestroySceneObjects(&_scenes->keptScene());
+    _routines.clear();
+    _objects.clear();
+    _scenes.reset();
+    g_current = _previous;
 }
 
 Engine& Engine::Get() {
@@ -60,19 +60,19 @@ Engine* Engine::Current() {
 }
 
 int Engine::AddPhase(FramePhase phase, std::function<void()> fn) {
-    int id = nextHookId_++;
-    hooks_.push_back({id, phase, std::make_shared<const std::function<void()>>(std::move(fn))});
+    int id = _nextHookId++;
+    _hooks.push_back({id, phase, std::make_shared<const std::function<void()>>(std::move(fn))});
     return id;
 }
 void Engine::RemovePhase(int id) {
-    hooks_.erase(
-        std::remove_if(hooks_.begin(), hooks_.end(), [id](const PhaseHook& h) { return h.id == id; }),
-        hooks_.end());
+    _hooks.erase(
+        std::remove_if(_hooks.begin(), _hooks.end(), [id](const PhaseHook& h) { return h.id == id; }),
+        _hooks.end());
 }
 void Engine::RunPhase(FramePhase phase) {
-    for (size_t i = 0; i < hooks_.size(); ++i)
-        if (hooks_[i].phase == phase) {
-            auto fn = hooks_[i].fn;  // the hook may remove itself
+    for (size_t i = 0; i < _hooks.size(); ++i)
+        if (_hooks[i].phase == phase) {
+            auto fn = _hooks[i].fn;  // the hook may remove itself
             try {
                 (*fn)();
             } catch (const std::exception& e) {
@@ -86,28 +86,28 @@ void Engine::RunPhase(FramePhase phase) {
 GameObject* Engine::CreateObject(std::string name, Transform* parent, Scene* scene) {
     auto go = std::unique_ptr<GameObject>(new GameObject(std::move(name), *this));
     GameObject* raw = go.get();
-    raw->engineIndex_ = objects_.size();
-    objects_.push_back(std::move(go));
+    raw->_engineIndex = _objects.size();
+    _objects.push_back(std::move(go));
     if (parent) {
-        raw->scene_ = parent->gameObject().scene();
-        raw->transform_->parent_ = parent;
-        parent->children_.push_back(raw->transform_);
+        raw->_scene = parent->gameObject().scene();
+        raw->_transform->_parent = parent;
+        parent->_children.push_back(raw->_transform);
     } else {
-        if (!scene) scene = scenes_->GetActiveScene();
-        if (!scene) scene = &scenes_->CreateScene("Untitled");
-        raw->scene_ = scene;
+        if (!scene) scene = _scenes->GetActiveScene();
+        if (!scene) scene = &_scenes->CreateScene("Untitled");
+        raw->_scene = scene;
         scene->roots().push_back(raw);
     }
     return raw;
 }
 
 size_t Engine::liveObjectCount() const {
-    return objects_.size();
+    return _objects.size();
 }
 
 void Engine::CollectHierarchy(Transform* t, bool includeInactive, std::vector<GameObject*>& out) const {
     GameObject& go = t->gameObject();
-    if (go.destroyQueued_) return;
+    if (go._destroyQueued) return;
     if (!includeInactive && !go.activeSelf()) return;
     out.push_back(&go);
     for (Transform* c : t->children()) CollectHierarchy(c, includeInactive, out);
@@ -115,11 +115,11 @@ void Engine::CollectHierarchy(Transform* t, bool includeInactive, std::vector<Ga
 
 std::vector<GameObject*> Engine::ObjectsInHierarchyOrder(bool includeInactive) const {
     std::vector<GameObject*> out;
-    out.reserve(objects_.size());
-    auto scenes = scenes_->loadedScenes();
-    scenes.push_back(&scenes_->keptScene());
+    out.reserve(_objects.size());
+    auto scenes = _scenes->loadedScenes();
+    scenes.push_back(&_scenes->keptScene());
     for (Scene* s : scenes)
-        for (GameObject* root : s->roots()) CollectHierarchy(root->transform_, includeInactive, out);
+        for (GameObject* root : s->roots()) CollectHierarchy(root->_transform, includeInactive, out);
     return out;
 }
 
@@ -157,7 +157,7 @@ void Engine::DontDestroyOnLoad(GameObject* go) {
         Log::Warning("DontDestroyOnLoad only works for root objects; keeping the root of " + go->name());
         go = &go->transform().root()->gameObject();
     }
-    Scene* kept = &scenes_->keptScene();
+    Scene* kept = &_scenes->keptScene();
     if (go->scene() == kept) return;
     if (Scene* s = go->scene()) {
         auto& r = s->roots();
@@ -175,69 +175,69 @@ void Engine::ReportException(Component* c, const char* what, const char* message
 }
 
 void Engine::OnComponentAdded(Component* c) {
-    if (batchDepth_ > 0) {
-        batched_.push_back(c);
+    if (_batchDepth > 0) {
+        _batched.push_back(c);
         return;
     }
     if (c->gameObject().activeInHierarchy()) AwakeAndEnable(c);
 }
 
 void Engine::BeginBatch() {
-    ++batchDepth_;
+    ++_batchDepth;
 }
 
 void Engine::EndBatch() {
-    if (batchDepth_ == 0) return;
-    if (--batchDepth_ > 0) return;
+    if (_batchDepth == 0) return;
+    if (--_batchDepth > 0) return;
     std::vector<Ref<Component>> list;
-    list.reserve(batched_.size());
-    for (Component* c : batched_) list.emplace_back(c);
-    batched_.clear();
+    list.reserve(_batched.size());
+    for (Component* c : _batched) list.emplace_back(c);
+    _batched.clear();
     for (auto& r : list) {
         Component* c = r.get();
-        if (!c || c->state_.destroyQueued) continue;
+        if (!c || c->_state.destroyQueued) continue;
         if (c->gameObject().activeInHierarchy()) AwakeAndEnable(c);
     }
 }
 
 void Engine::AwakeAndEnable(Component* c) {
-    if (!c->state_.awoken) {
-        if (batchDepth_ > 0) return;  // EndBatch wakes it
-        c->state_.awoken = true;
+    if (!c->_state.awoken) {
+        if (_batchDepth > 0) return;  // EndBatch wakes it
+        c->_state.awoken = true;
         Ref<Component> alive(c);
         Guard(c, "Awake", [&] { c->Awake(); });
         if (!alive) return;
     }
-    if (c->enabled_ && c->gameObject().activeInHierarchy() && !c->state_.destroyQueued) CallEnable(c);
+    if (c->_enabled && c->gameObject().activeInHierarchy() && !c->_state.destroyQueued) CallEnable(c);
 }
 
 void Engine::CallEnable(Component* c) {
-    if (c->state_.enabledCalled) return;
-    c->state_.enabledCalled = true;
+    if (c->_state.enabledCalled) return;
+    c->_state.enabledCalled = true;
     AddActive(c);
-    if (!c->state_.started) pendingStart_.push_back(c);
+    if (!c->_state.started) _pendingStart.push_back(c);
     Guard(c, "OnEnable", [&] { c->OnEnable(); });
 }
 
 void Engine::CallDisable(Component* c) {
-    if (!c->state_.enabledCalled) return;
-    c->state_.enabledCalled = false;
+    if (!c->_state.enabledCalled) return;
+    c->_state.enabledCalled = false;
     RemoveActive(c);
     Guard(c, "OnDisable", [&] { c->OnDisable(); });
 }
 
 void Engine::AddActive(Component* c) {
-    if (c->state_.activeIndex >= 0) return;
+    if (c->_state.activeIndex >= 0) return;
     if (dynamic_cast<Transform*>(c)) return;  // transforms have no per-frame work
-    c->state_.activeIndex = static_cast<int>(active_.size());
-    active_.push_back(c);
+    c->_state.activeIndex = static_cast<int>(_active.size());
+    _active.push_back(c);
 }
 
 void Engine::RemoveActive(Component* c) {
-    if (c->state_.activeIndex < 0) return;
-    active_[c->state_.activeIndex] = nullptr;
-    c->state_.activeIndex = -1;
-    activeDirty_ = true;
+    if (c->_state.activeIndex < 0) return;
+    _active[c->_state.activeIndex] = nullptr;
+    c->_state.activeIndex = -1;
+    _activeDirty = true;
 }
 
 void Engine::ActivationChanged(GameObject* root, bool nowActive) {
@@ -256,9 +256,9 @@ void Engine::ActivationChanged(GameObject* root, bool nowActive) {
     for (GameObject* go : affected) {
         Ref<GameObject> ref(go);
         // Components can be added or removed by callbacks: walk by index.
-        for (size_t i = 0; ref && i < go->components_.size(); ++i) {
-            Component* c = go->components_[i].get();
-            if (c->state_.destroyQueued) continue;
+        for (size_t i = 0; ref && i < go->_components.size(); ++i) {
+            Component* c = go->_components[i].get();
+            if (c->_state.destroyQueued) continue;
             if (nowActive) {
                 if (go->activeInHierarchy()) AwakeAndEnable(c);
             } else {
@@ -270,23 +270,23 @@ void Engine::ActivationChanged(GameObject* root, bool nowActive) {
 }
 
 void Engine::ComponentEnabledChanged(Component* c) {
-    if (!c->gameObject().activeInHierarchy() || c->state_.destroyQueued) return;
-    if (c->enabled_)
+    if (!c->gameObject().activeInHierarchy() || c->_state.destroyQueued) return;
+    if (c->_enabled)
         AwakeAndEnable(c);
     else
         CallDisable(c);
 }
 
 void Engine::RunStarts() {
-    while (!pendingStart_.empty()) {
+    while (!_pendingStart.empty()) {
         std::vector<Ref<Component>> list;
-        list.reserve(pendingStart_.size());
-        for (Component* c : pendingStart_) list.emplace_back(c);
-        pendingStart_.clear();
+        list.reserve(_pendingStart.size());
+        for (Component* c : _pendingStart) list.emplace_back(c);
+        _pendingStart.clear();
         for (auto& r : list) {
             Component* c = r.get();
-            if (!c || c->state_.started || !c->state_.enabledCalled || c->state_.destroyQueued) continue;
-            c->state_.started = true;
+            if (!c || c->_state.started || !c->_state.enabledCalled || c->_state.destroyQueued) continue;
+            c->_state.started = true;
             Guard(c, "Start", [&] { c->Start(); });
         }
     }
@@ -297,17 +297,17 @@ void Engine::RunStarts() {
 void Engine::Destroy(Object* object) {
     if (!object || !object->alive()) return;
     if (auto* go = dynamic_cast<GameObject*>(object)) {
-        if (go->destroyQueued_) return;
-        go->destroyQueued_ = true;
+        if (go->_destroyQueued) return;
+        go->_destroyQueued = true;
     } else if (auto* c = dynamic_cast<Component*>(object)) {
         if (dynamic_cast<Transform*>(c)) {
             Log::Error("Can't destroy a Transform; destroy its object instead");
             return;
         }
-        if (c->state_.destroyQueued) return;
-        c->state_.destroyQueued = true;
+        if (c->_state.destroyQueued) return;
+        c->_state.destroyQueued = true;
     }
-    destroyQueue_.push_back(object);
+    _destroyQueue.push_back(object);
     // Queued pointers are re-checked through their liveness when flushed.
 }
 
@@ -320,10 +320,10 @@ void Engine::DestroyImmediate(Object* object) {
 }
 
 void Engine::FlushDestroyed() {
-    while (!destroyQueue_.empty()) {
+    while (!_destroyQueue.empty()) {
         std::vector<Ref<Object>> list;
-        for (Object* o : destroyQueue_) list.emplace_back(o);
-        destroyQueue_.clear();
+        for (Object* o : _destroyQueue) list.emplace_back(o);
+        _destroyQueue.clear();
         for (auto& r : list) {
             Object* o = r.get();
             if (!o) continue;
@@ -336,8 +336,8 @@ void Engine::FlushDestroyed() {
 }
 
 void Engine::ForgetPending(Component* c) {
-    std::erase(pendingStart_, c);
-    std::erase(batched_, c);
+    std::erase(_pendingStart, c);
+    std::erase(_batched, c);
 }
 
 void Engine::ReportRoutineError(Routine::Handle root, Component* host) {
@@ -357,7 +357,7 @@ void Engine::DestroyComponentNow(Component* c) {
     Ref<Component> ref(c);
     StopRoutinesOf(c);
     CallDisable(c);
-    if (c->state_.awoken && ref) Guard(c, "OnDestroy", [&] { c->OnDestroy(); });
+    if (c->_state.awoken && ref) Guard(c, "OnDestroy", [&] { c->OnDestroy(); });
     if (!ref) return;
     ForgetPending(c);
     c->MarkDestroyed();
@@ -375,23 +375,23 @@ void Engine::DestroyObjectNow(GameObject* go) {
         auto& ch = t->children();
         for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(*it);
     }
-    for (GameObject* o : subtree) o->destroyQueued_ = true;
+    for (GameObject* o : subtree) o->_destroyQueued = true;
     // Disable, then destroy callbacks, while the whole subtree still exists.
     for (GameObject* o : subtree)
-        for (size_t i = 0; i < o->components_.size(); ++i) {
-            Component* c = o->components_[i].get();
+        for (size_t i = 0; i < o->_components.size(); ++i) {
+            Component* c = o->_components[i].get();
             StopRoutinesOf(c);
             CallDisable(c);
         }
     for (GameObject* o : subtree)
-        for (size_t i = 0; i < o->components_.size(); ++i) {
-            Component* c = o->components_[i].get();
-            c->state_.destroyQueued = true;
-            if (c->state_.awoken && c->alive()) Guard(c, "OnDestroy", [&] { c->OnDestroy(); });
+        for (size_t i = 0; i < o->_components.size(); ++i) {
+            Component* c = o->_components[i].get();
+            c->_state.destroyQueued = true;
+            if (c->_state.awoken && c->alive()) Guard(c, "OnDestroy", [&] { c->OnDestroy(); });
         }
     go->transform().DetachFromParent();
     for (GameObject* o : subtree) {
-        for (auto& c : o->components_) {
+        for (auto& c : o->_components) {
             Component* raw = c.get();
             ForgetPending(raw);
             raw->MarkDestroyed();
@@ -402,17 +402,17 @@ void Engine::DestroyObjectNow(GameObject* go) {
 }
 
 void Engine::Unindex(GameObject* go) {
-    size_t idx = go->engineIndex_;
-    if (idx >= objects_.size() || objects_[idx].get() != go) return;
-    std::unique_ptr<GameObject> doomed = std::move(objects_[idx]);
-    if (idx != objects_.size() - 1) {
-        objects_[idx] = std::move(objects_.back());
-        objects_[idx]->engineIndex_ = idx;
+    size_t idx = go->_engineIndex;
+    if (idx >= _objects.size() || _objects[idx].get() != go) return;
+    std::unique_ptr<GameObject> doomed = std::move(_objects[idx]);
+    if (idx != _objects.size() - 1) {
+        _objects[idx] = std::move(_objects.back());
+        _objects[idx]->_engineIndex = idx;
     }
-    objects_.pop_back();
+    _objects.pop_back();
     // Children are unindexed separately; stop the doomed object's transform from touching them.
-    doomed->transform_->children_.clear();
-    doomed->transform_->parent_ = nullptr;
+    doomed->_transform->_children.clear();
+    doomed->_transform->_parent = nullptr;
 }
 
 void Engine::DestroySceneObjects(Scene* scene) {
@@ -432,12 +432,12 @@ RoutineHandle Engine::StartRoutine(Routine routine, Component* host) {
         return {};
     }
     auto e = std::make_unique<RoutineEntry>();
-    e->id = nextRoutineId_++;
+    e->id = _nextRoutineId++;
     e->root = routine.release();
     e->hasHost = host != nullptr;
     e->host = host;
     RoutineEntry* raw = e.get();
-    routines_.push_back(std::move(e));
+    _routines.push_back(std::move(e));
     RoutineHandle handle{raw->id};
     Routine::Handle root = raw->root;
     root.resume();
@@ -450,33 +450,33 @@ RoutineHandle Engine::StartRoutine(Routine routine, Component* host) {
 }
 
 void Engine::StopRoutine(RoutineHandle handle) {
-    for (auto& e : routines_)
+    for (auto& e : _routines)
         if (e->id == handle.id) e->finished = true;
 }
 
 void Engine::StopRoutinesOf(const Component* host) {
-    for (auto& e : routines_)
+    for (auto& e : _routines)
         if (e->hasHost && e->host.get() == host) e->finished = true;
 }
 
 bool Engine::IsRoutineRunning(RoutineHandle handle) const {
-    for (auto& e : routines_)
+    for (auto& e : _routines)
         if (e->id == handle.id) return !e->finished;
     return false;
 }
 
 size_t Engine::runningRoutineCount() const {
     size_t n = 0;
-    for (auto& e : routines_)
+    for (auto& e : _routines)
         if (!e->finished) ++n;
     return n;
 }
 
 void Engine::RunRoutines(bool endOfFrame) {
     const int64_t frame = Time::frameCount();
-    size_t count = routines_.size();
+    size_t count = _routines.size();
     for (size_t i = 0; i < count; ++i) {
-        RoutineEntry* e = routines_[i].get();
+        RoutineEntry* e = _routines[i].get();
         if (e->finished) continue;
         if (e->hasHost && (!e->host || !e->host->gameObject().activeInHierarchy())) {
             e->finished = true;
@@ -520,36 +520,36 @@ void Engine::RunRoutines(bool endOfFrame) {
         p.wait = Routine::WaitKind::None;
         p.predicate = nullptr;
         leaf.resume();
-        e = routines_[i].get();  // the vector may have grown
+        e = _routines[i].get();  // the vector may have grown
         if (e->root.done()) {
             e->finished = true;
             ReportRoutineError(e->root, e->host.get());
         }
     }
-    routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
+    _routines.erase(std::remove_if(_routines.begin(), _routines.end(),
                                    [](const std::unique_ptr<RoutineEntry>& e) { return e->finished; }),
-                    routines_.end());
+                    _routines.end());
 }
 
 uint64_t Engine::AfterRealtime(double seconds, std::function<void()> fn) {
-    uint64_t id = nextTimerId_++;
-    timers_.push_back({id, Time::realtimeSinceStartup() + seconds, std::move(fn)});
+    uint64_t id = _nextTimerId++;
+    _timers.push_back({id, Time::realtimeSinceStartup() + seconds, std::move(fn)});
     return id;
 }
 
 void Engine::CancelTimer(uint64_t id) {
-    timers_.erase(
-        std::remove_if(timers_.begin(), timers_.end(), [id](const TimerEntry& t) { return t.id == id; }),
-        timers_.end());
+    _timers.erase(
+        std::remove_if(_timers.begin(), _timers.end(), [id](const TimerEntry& t) { return t.id == id; }),
+        _timers.end());
 }
 
 void Engine::RunTimers() {
     const double now = Time::realtimeSinceStartup() + kTimeEpsilon;
     std::vector<TimerEntry> due;
-    for (auto it = timers_.begin(); it != timers_.end();) {
+    for (auto it = _timers.begin(); it != _timers.end();) {
         if (it->until <= now) {
             due.push_back(std::move(*it));
-            it = timers_.erase(it);
+            it = _timers.erase(it);
         } else {
             ++it;
         }
@@ -582,10 +582,10 @@ void Engine::Step(double unscaledDelta, double realDelta) {
     RunPhase(FramePhase::EventSystem);
 
     RunStarts();
-    size_t n = active_.size();
+    size_t n = _active.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = active_[i];
-        if (!c || !c->state_.started) continue;
+        Component* c = _active[i];
+        if (!c || !c->_state.started) continue;
         Guard(c, "Update", [&] { c->Update(); });
     }
 
@@ -597,10 +597,10 @@ void Engine::Step(double unscaledDelta, double realDelta) {
     RunPhase(FramePhase::Navigation);
     RunPhase(FramePhase::Physics);
 
-    n = active_.size();
+    n = _active.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = active_[i];
-        if (!c || !c->state_.started) continue;
+        Component* c = _active[i];
+        if (!c || !c->_state.started) continue;
         Guard(c, "LateUpdate", [&] { c->LateUpdate(); });
     }
 
@@ -609,17 +609,17 @@ void Engine::Step(double unscaledDelta, double realDelta) {
     RunPhase(FramePhase::EndOfFrame);
 
     FlushDestroyed();
-    if (activeDirty_) {
+    if (_activeDirty) {
         size_t w = 0;
-        for (size_t r = 0; r < active_.size(); ++r)
-            if (Component* c = active_[r]) {
-                c->state_.activeIndex = static_cast<int>(w);
-                active_[w++] = c;
+        for (size_t r = 0; r < _active.size(); ++r)
+            if (Component* c = _active[r]) {
+                c->_state.activeIndex = static_cast<int>(w);
+                _active[w++] = c;
             }
-        active_.resize(w);
-        activeDirty_ = false;
+        _active.resize(w);
+        _activeDirty = false;
     }
-    scenes_->Tick();
+    _scenes->Tick();
     g_current = saved;
 }
 

@@ -44,9 +44,9 @@ class Engine {
     static Engine& Get();
     static Engine* Current();
 
-    bool headless() const { return options_.headless; }
-    SceneManager& scenes() { return *scenes_; }
-    Application& application() { return *application_; }
+    bool headless() const { return _options.headless; }
+    SceneManager& scenes() { return *_scenes; }
+    Application& application() { return *_application; }
 
     // Runs one frame: unscaled delta (game time advances by it times the time scale) and the real
     // time that passed (the same as the delta on the virtual clock).
@@ -66,7 +66,7 @@ class Engine {
     void DestroyImmediate(Object* object);
     void DontDestroyOnLoad(GameObject* object);
     size_t liveObjectCount() const;
-    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    const std::vector<std::unique_ptr<GameObject>>& objects() const { return _objects; }
     // Every live object in hierarchy order: scenes in load order (kept objects last), roots, children.
     std::vector<GameObject*> ObjectsInHierarchyOrder(bool includeInactive) const;
     template <class T>
@@ -142,29 +142,29 @@ class Engine {
     void Unindex(GameObject* go);
     void CollectHierarchy(Transform* t, bool includeInactive, std::vector<GameObject*>& out) const;
 
-    EngineOptions options_;
-    std::unique_ptr<Application> application_;
-    std::unique_ptr<SceneManager> scenes_;
-    std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<Component*> active_;  // enabled components on active objects, in enable order
-    bool activeDirty_ = false;
-    std::vector<Component*> pendingStart_;
-    std::vector<Object*> destroyQueue_;
-    int batchDepth_ = 0;
-    std::vector<Component*> batched_;
-    std::vector<std::unique_ptr<RoutineEntry>> routines_;
-    uint64_t nextRoutineId_ = 1;
-    std::vector<TimerEntry> timers_;
-    uint64_t nextTimerId_ = 1;
+    EngineOptions _options;
+    std::unique_ptr<Application> _application;
+    std::unique_ptr<SceneManager> _scenes;
+    std::vector<std::unique_ptr<GameObject>> _objects;
+    std::vector<Component*> _active;  // enabled components on active objects, in enable order
+    bool _activeDirty = false;
+    std::vector<Component*> _pendingStart;
+    std::vector<Object*> _destroyQueue;
+    int _batchDepth = 0;
+    std::vector<Component*> _batched;
+    std::vector<std::unique_ptr<RoutineEntry>> _routines;
+    uint64_t _nextRoutineId = 1;
+    std::vector<TimerEntry> _timers;
+    uint64_t _nextTimerId = 1;
     struct PhaseHook {
         int id;
         FramePhase phase;
         // Shared so a run can hold the hook while it removes itself, without copying the callable.
         std::shared_ptr<const std::function<void()>> fn;
     };
-    std::vector<PhaseHook> hooks_;
-    int nextHookId_ = 1;
-    Engine* previous_ = nullptr;
+    std::vector<PhaseHook> _hooks;
+    int _nextHookId = 1;
+    Engine* _previous = nullptr;
 };
 
 // Engine-style free helpers on the current engine.

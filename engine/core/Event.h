@@ -13,31 +13,31 @@ public:
 
     // Returns an id for Remove.
     int Add(Handler h) {
-        int id = next_++;
-        handlers_.push_back({id, std::move(h)});
+        int id = _next++;
+        _handlers.push_back({id, std::move(h)});
         return id;
     }
     void Remove(int id) {
-        for (auto it = handlers_.begin(); it != handlers_.end(); ++it)
+        for (auto it = _handlers.begin(); it != _handlers.end(); ++it)
             if (it->first == id) {
-                handlers_.erase(it);
+                _handlers.erase(it);
                 return;
             }
     }
-    void Clear() { handlers_.clear(); }
-    bool empty() const { return handlers_.empty(); }
-    size_t size() const { return handlers_.size(); }
+    void Clear() { _handlers.clear(); }
+    bool empty() const { return _handlers.empty(); }
+    size_t size() const { return _handlers.size(); }
 
     void Invoke(Args... args) const {
         // Copy so handlers may add or remove handlers.
-        auto copy = handlers_;
+        auto copy = _handlers;
         for (auto& h : copy) h.second(args...);
     }
     void operator()(Args... args) const { Invoke(args...); }
 
 private:
-    std::vector<std::pair<int, Handler>> handlers_;
-    int next_ = 1;
+    std::vector<std::pair<int, Handler>> _handlers;
+    int _next = 1;
 };
 
 }  // namespace engine

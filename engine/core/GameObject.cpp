@@ -4,12 +4,12 @@
 
 namespace engine {
 
-GameObject::GameObject(std::string name, Engine& engine) : engine_(engine) {
+GameObject::GameObject(std::string name, Engine& engine) : _engine(engine) {
     SetName(std::move(name));
     auto t = std::make_unique<Transform>();
-    transform_ = t.get();
-    t->gameObject_ = this;
-    components_.push_back(std::move(t));
+    _transform = t.get();
+    t->_gameObject = this;
+    _components.push_back(std::move(t));
 }
 
 GameObject::~GameObject() = default;
@@ -19,17 +19,17 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
 }
 
 bool GameObject::activeInHierarchy() const {
-    for (const Transform* t = transform_; t; t = t->parent())
-        if (!t->gameObject().activeSelf_) return false;
+    for (const Transform* t = _transform; t; t = t->parent())
+        if (!t->gameObject()._activeSelf) return false;
     return true;
 }
 
 void GameObject::SetActive(bool value) {
-    if (activeSelf_ == value) return;
+    if (_activeSelf == value) return;
     bool was = activeInHierarchy();
-    activeSelf_ = value;
+    _activeSelf = value;
     bool now = activeInHierarchy();
-    if (was != now) engine_.ActivationChanged(this, now);
+    if (was != now) _engine.ActivationChanged(this, now);
 }
 
 Component* GameObject::AttachComponent(std::unique_ptr<Component> c) {
@@ -39,49 +39,49 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> c) {
         return ReplaceTransform(std::move(t));
     }
     Component* raw = c.get();
-    raw->gameObject_ = this;
-    components_.push_back(std::move(c));
+    raw->_gameObject = this;
+    _components.push_back(std::move(c));
     raw->OnAttached();
-    engine_.OnComponentAdded(raw);
+    _engine.OnComponentAdded(raw);
     return raw;
 }
 
 Transform* GameObject::ReplaceTransform(std::unique_ptr<Transform> t) {
-    Transform* old = transform_;
+    Transform* old = _transform;
     Transform* raw = t.get();
-    raw->gameObject_ = this;
-    raw->localPosition_ = old->localPosition_;
-    raw->localRotation_ = old->localRotation_;
-    raw->localScale_ = old->localScale_;
-    raw->parent_ = old->parent_;
-    raw->children_ = std::move(old->children_);
-    for (Transform* c : raw->children_) c->parent_ = raw;
-    if (raw->parent_)
-        for (auto& slot : raw->parent_->children_)
+    raw->_gameObject = this;
+    raw->_localPosition = old->_localPosition;
+    raw->_localRotation = old->_localRotation;
+    raw->_localScale = old->_localScale;
+    raw->_parent = old->_parent;
+    raw->_children = std::move(old->_children);
+    for (Transform* c : raw->_children) c->_parent = raw;
+    if (raw->_parent)
+        for (auto& slot : raw->_parent->_children)
             if (slot == old) slot = raw;
-    old->children_.clear();
-    old->parent_ = nullptr;
-    for (auto& c : components_)
+    old->_children.clear();
+    old->_parent = nullptr;
+    for (auto& c : _components)
         if (c.get() == old) {
             c = std::move(t);
             break;
         }
-    transform_ = raw;
-    raw->SetLocalPosition(raw->localPosition_);  // parent links changed: drop cached placements
+    _transform = raw;
+    raw->SetLocalPosition(raw->_localPosition);  // parent links changed: drop cached placements
     return raw;
 }
 
 void GameObject::RemoveComponentNow(Component* c) {
-    for (auto it = components_.begin(); it != components_.end(); ++it)
+    for (auto it = _components.begin(); it != _components.end(); ++it)
         if (it->get() == c) {
-            components_.erase(it);
+            _components.erase(it);
             return;
         }
 }
 
 void GameObject::SetSceneRecursive(Scene* scene) {
-    scene_ = scene;
-    for (Transform* child : transform_->children()) child->gameObject().SetSceneRecursive(scene);
+    _scene = scene;
+    for (Transform* child : _transform->children()) child->gameObject().SetSceneRecursive(scene);
 }
 
 }  // namespace engine

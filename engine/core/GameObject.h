@@ -19,18 +19,18 @@ public:
     // A new object in the active scene (or under `parent`, in the parent's scene).
     static GameObject* Create(std::string name = "GameObject", Transform* parent = nullptr);
 
-    Transform& transform() { return *transform_; }
-    const Transform& transform() const { return *transform_; }
-    Scene* scene() const { return scene_; }
+    Transform& transform() { return *_transform; }
+    const Transform& transform() const { return *_transform; }
+    Scene* scene() const { return _scene; }
 
-    bool activeSelf() const { return activeSelf_; }
+    bool activeSelf() const { return _activeSelf; }
     bool activeInHierarchy() const;
     void SetActive(bool value);
 
-    int layer() const { return layer_; }
-    void SetLayer(int layer) { layer_ = layer; }
-    const std::string& tag() const { return tag_; }
-    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    int layer() const { return _layer; }
+    void SetLayer(int layer) { _layer = layer; }
+    const std::string& tag() const { return _tag; }
+    void SetTag(std::string tag) { _tag = std::move(tag); }
 
     template <class T, class... A>
     T* AddComponent(A&&... args) {
@@ -46,14 +46,14 @@ public:
 
     template <class T>
     T* GetComponent() const {
-        for (auto& c : components_)
+        for (auto& c : _components)
             if (auto* t = dynamic_cast<T*>(c.get()); t && !c->engineState().destroyQueued) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
-        for (auto& c : components_)
+        for (auto& c : _components)
             if (auto* t = dynamic_cast<T*>(c.get()); t && !c->engineState().destroyQueued) out.push_back(t);
         return out;
     }
@@ -69,11 +69,11 @@ public:
     template <class T>
     T* GetComponentInParent() const;
 
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    const std::vector<std::unique_ptr<Component>>& components() const { return _components; }
 
     // Engine internals.
     void SetSceneRecursive(Scene* scene);
-    bool destroyQueued() const { return destroyQueued_; }
+    bool destroyQueued() const { return _destroyQueued; }
 
 private:
     friend class Engine;
@@ -82,22 +82,22 @@ private:
     GameObject(std::string name, Engine& engine);
     void RemoveComponentNow(Component* c);
 
-    Engine& engine_;
-    Transform* transform_ = nullptr;
-    Scene* scene_ = nullptr;
-    bool activeSelf_ = true;
-    bool destroyQueued_ = false;
-    int layer_ = 0;
-    std::string tag_ = "Untagged";
-    std::vector<std::unique_ptr<Component>> components_;
-    size_t engineIndex_ = 0;
+    Engine& _engine;
+    Transform* _transform = nullptr;
+    Scene* _scene = nullptr;
+    bool _activeSelf = true;
+    bool _destroyQueued = false;
+    int _layer = 0;
+    std::string _tag = "Untagged";
+    std::vector<std::unique_ptr<Component>> _components;
+    size_t _engineIndex = 0;
 };
 
 template <class T>
 T* GameObject::GetComponentInChildren(bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy()) return nullptr;
     if (T* t = GetComponent<T>()) return t;
-    for (Transform* child : transform_->children())
+    for (Transform* child : _transform->children())
         if (T* t = child->gameObject().GetComponentInChildren<T>(includeInactive)) return t;
     return nullptr;
 }
@@ -107,7 +107,7 @@ std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const 
     std::vector<T*> out;
     if (!includeInactive && !activeInHierarchy()) return out;
     for (T* t : GetComponents<T>()) out.push_back(t);
-    for (Transform* child : transform_->children()) {
+    for (Transform* child : _transform->children()) {
         auto sub = child->gameObject().GetComponentsInChildren<T>(includeInactive);
         out.insert(out.end(), sub.begin(), sub.end());
     }
@@ -116,22 +116,22 @@ std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const 
 
 template <class T>
 T* GameObject::GetComponentInParent() const {
-    for (const Transform* t = transform_; t; t = t->parent())
+    for (const Transform* t = _transform; t; t = t->parent())
         if (T* c = t->gameObject().GetComponent<T>()) return c;
     return nullptr;
 }
 
 template <class T>
 T* Component::GetComponent() const {
-    return gameObject_->GetComponent<T>();
+    return _gameObject->GetComponent<T>();
 }
 template <class T>
 T* Component::GetComponentInChildren(bool includeInactive) const {
-    return gameObject_->GetComponentInChildren<T>(includeInactive);
+    return _gameObject->GetComponentInChildren<T>(includeInactive);
 }
 template <class T>
 T* Component::GetComponentInParent() const {
-    return gameObject_->GetComponentInParent<T>();
+    return _gameObject->GetComponentInParent<T>();
 }
 
 }  // namespace engine

@@ -46,33 +46,33 @@ void Log::RemoveSink(int id) {
 }
 
 LogCapture::LogCapture() {
-    sink_ = Log::AddSink([this](LogLevel l, std::string_view t) { lines_.push_back({l, std::string(t)}); });
+    _sink = Log::AddSink([this](LogLevel l, std::string_view t) { _lines.push_back({l, std::string(t)}); });
 }
-LogCapture::~LogCapture() { Log::RemoveSink(sink_); }
+LogCapture::~LogCapture() { Log::RemoveSink(_sink); }
 
 std::vector<std::string> LogCapture::Texts(LogLevel level) const {
     std::vector<std::string> out;
-    for (auto& l : lines_)
+    for (auto& l : _lines)
         if (l.level == level) out.push_back(l.text);
     return out;
 }
 std::vector<std::string> LogCapture::AllTexts() const {
     std::vector<std::string> out;
-    for (auto& l : lines_) out.push_back(l.text);
+    for (auto& l : _lines) out.push_back(l.text);
     return out;
 }
 bool LogCapture::Contains(std::string_view fragment) const {
-    return std::any_of(lines_.begin(), lines_.end(),
+    return std::any_of(_lines.begin(), _lines.end(),
                        [&](const Line& l) { return l.text.find(fragment) != std::string::npos; });
 }
 bool LogCapture::Contains(LogLevel level, std::string_view fragment) const {
-    return std::any_of(lines_.begin(), lines_.end(), [&](const Line& l) {
+    return std::any_of(_lines.begin(), _lines.end(), [&](const Line& l) {
         return l.level == level && l.text.find(fragment) != std::string::npos;
     });
 }
 int LogCapture::Count(LogLevel level) const {
     return static_cast<int>(
-        std::count_if(lines_.begin(), lines_.end(), [&](const Line& l) { return l.level == level; }));
+        std::count_if(_lines.begin(), _lines.end(), [&](const Line& l) { return l.level == level; }));
 }
 
 }  // namespace engine

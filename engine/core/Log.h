@@ -38,17 +38,17 @@ public:
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
 
-    const std::vector<Line>& lines() const { return lines_; }
+    const std::vector<Line>& lines() const { return _lines; }
     std::vector<std::string> Texts(LogLevel level) const;
     std::vector<std::string> AllTexts() const;
     bool Contains(std::string_view fragment) const;
     bool Contains(LogLevel level, std::string_view fragment) const;
     int Count(LogLevel level) const;
-    void Clear() { lines_.clear(); }
+    void Clear() { _lines.clear(); }
 
 private:
-    int sink_ = -1;
-    std::vector<Line> lines_;
+    int _sink = -1;
+    std::vector<Line> _lines;
 };
 
 }  // namespace engine

@@ -30,9 +30,9 @@ std::string Demangle(const char* mangled) {
 }
 }  // namespace
 
-Object::Object() : id_(NextInstanceId()), life_(std::make_shared<detail::Liveness>()) {}
+Object::Object() : _id(NextInstanceId()), _life(std::make_shared<detail::Liveness>()) {}
 
-Object::~Object() { life_->alive = false; }
+Object::~Object() { _life->alive = false; }
 
 void RegisterTypeName(const std::type_info& type, std::string name, std::string qualifiedName) {
     if (qualifiedName.empty()) qualifiedName = name;

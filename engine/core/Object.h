@@ -23,21 +23,21 @@ public:
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
 
-    InstanceId GetInstanceID() const { return id_; }
-    const std::string& name() const { return name_; }
-    virtual void SetName(std::string name) { name_ = std::move(name); }
+    InstanceId GetInstanceID() const { return _id; }
+    const std::string& name() const { return _name; }
+    virtual void SetName(std::string name) { _name = std::move(name); }
 
     // False from the moment the object is destroyed (not merely scheduled for destruction).
-    bool alive() const { return life_->alive; }
-    const std::shared_ptr<detail::Liveness>& liveness() const { return life_; }
+    bool alive() const { return _life->alive; }
+    const std::shared_ptr<detail::Liveness>& liveness() const { return _life; }
 
 protected:
-    void MarkDestroyed() { life_->alive = false; }
+    void MarkDestroyed() { _life->alive = false; }
 
 private:
-    InstanceId id_;
-    std::string name_;
-    std::shared_ptr<detail::Liveness> life_;
+    InstanceId _id;
+    std::string _name;
+    std::shared_ptr<detail::Liveness> _life;
 };
 
 template <class T>
@@ -45,15 +45,15 @@ class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
-    Ref(T* p) : ptr_(p) {
-        if (p) life_ = static_cast<const Object*>(p)->liveness();
+    Ref(T* p) : _ptr(p) {
+        if (p) _life = static_cast<const Object*>(p)->liveness();
     }
     Ref(T& p) : Ref(&p) {}
     template <class U>
         requires std::is_convertible_v<U*, T*>
     Ref(const Ref<U>& o) : Ref(o.get()) {}
 
-    T* get() const { return (life_ && life_->alive) ? ptr_ : nullptr; }
+    T* get() const { return (_life && _life->alive) ? _ptr : nullptr; }
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }
     explicit operator bool() const { return get() != nullptr; }
@@ -61,15 +61,15 @@ public:
     bool operator==(const T* p) const { return get() == p; }
     bool operator==(std::nullptr_t) const { return get() == nullptr; }
     // True when the handle once pointed at an object that is now gone.
-    bool destroyed() const { return life_ && !life_->alive; }
+    bool destroyed() const { return _life && !_life->alive; }
     void reset() {
-        ptr_ = nullptr;
-        life_.reset();
+        _ptr = nullptr;
+        _life.reset();
     }
 
 private:
-    T* ptr_ = nullptr;
-    std::shared_ptr<detail::Liveness> life_;
+    T* _ptr = nullptr;
+    std::shared_ptr<detail::Liveness> _life;
 };
 
 // Readable type name for logs: the registered name where one exists, else the demangled C++ name

@@ -53,35 +53,35 @@ public:
     using Handle = std::coroutine_handle<promise_type>;
 
     Routine() = default;
-    explicit Routine(Handle h) : h_(h) {}
-    Routine(Routine&& o) noexcept : h_(std::exchange(o.h_, {})) {}
+    explicit Routine(Handle h) : _h(h) {}
+    Routine(Routine&& o) noexcept : _h(std::exchange(o._h, {})) {}
     Routine& operator=(Routine&& o) noexcept {
         if (this != &o) {
-            if (h_) h_.destroy();
-            h_ = std::exchange(o.h_, {});
+            if (_h) _h.destroy();
+            _h = std::exchange(o._h, {});
         }
         return *this;
     }
     Routine(const Routine&) = delete;
     ~Routine() {
-        if (h_) h_.destroy();
+        if (_h) _h.destroy();
     }
 
-    Handle release() { return std::exchange(h_, {}); }
-    bool valid() const { return static_cast<bool>(h_); }
+    Handle release() { return std::exchange(_h, {}); }
+    bool valid() const { return static_cast<bool>(_h); }
 
     // Awaiting a routine runs it inside the awaiting one until it finishes.
-    bool await_ready() const noexcept { return !h_ || h_.done(); }
+    bool await_ready() const noexcept { return !_h || _h.done(); }
     std::coroutine_handle<> await_suspend(Handle parent) noexcept {
-        h_.promise().parent = parent;
-        parent.promise().child = h_;
+        _h.promise().parent = parent;
+        parent.promise().child = _h;
         parent.promise().wait = WaitKind::Child;
-        return h_;
+        return _h;
     }
     void await_resume() {
-        if (!h_) return;
-        auto err = h_.promise().error;
-        if (h_) h_.promise().parent = {};
+        if (!_h) return;
+        auto err = _h.promise().error;
+        if (_h) _h.promise().parent = {};
         if (err) std::rethrow_exception(err);
     }
 
@@ -94,7 +94,7 @@ public:
     }
 
 private:
-    Handle h_{};
+    Handle _h{};
 };
 
 struct NextFrame {

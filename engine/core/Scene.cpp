@@ -7,43 +7,43 @@ namespace engine {
 
 std::vector<GameObject*> Scene::GetRootGameObjects() const {
     std::vector<GameObject*> out;
-    for (GameObject* g : roots_)
+    for (GameObject* g : _roots)
         if (!g->destroyQueued()) out.push_back(g);
     return out;
 }
 
-SceneManager::SceneManager(Engine& engine) : engine_(engine) {
+SceneManager::SceneManager(Engine& engine) : _engine(engine) {
     auto kept = std::make_unique<Scene>();
-    kept->name_ = "DontDestroyOnLoad";
-    kept->loaded_ = true;
-    kept->handle_ = nextHandle_++;
-    kept_ = kept.get();
-    scenes_.push_back(std::move(kept));
+    kept->_name = "DontDestroyOnLoad";
+    kept->_loaded = true;
+    kept->_handle = _nextHandle++;
+    _kept = kept.get();
+    _scenes.push_back(std::move(kept));
 }
 
 SceneManager::~SceneManager() = default;
 
 int SceneManager::BuildIndexByName(const std::string& name) const {
-    for (size_t i = 0; i < buildList_.size(); ++i)
-        if (buildList_[i].name == name || buildList_[i].path == name) return static_cast<int>(i);
+    for (size_t i = 0; i < _buildList.size(); ++i)
+        if (_buildList[i].name == name || _buildList[i].path == name) return static_cast<int>(i);
     return -1;
 }
 
 std::vector<Scene*> SceneManager::loadedScenes() const {
     std::vector<Scene*> out;
-    for (auto& s : scenes_)
-        if (s.get() != kept_ && s->loaded_) out.push_back(s.get());
+    for (auto& s : _scenes)
+        if (s.get() != _kept && s->_loaded) out.push_back(s.get());
     return out;
 }
 
 Scene& SceneManager::CreateScene(const std::string& name) {
     auto s = std::make_unique<Scene>();
-    s->name_ = name;
-    s->loaded_ = true;
-    s->handle_ = nextHandle_++;
+    s->_name = name;
+    s->_loaded = true;
+    s->_handle = _nextHandle++;
     Scene* raw = s.get();
-    scenes_.push_back(std::move(s));
-    active_ = raw;
+    _scenes.push_back(std::move(s));
+    _active = raw;
     return *raw;
 }
 
@@ -73,9 +73,9 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
         return nullptr;
     }
     auto op = std::make_shared<AsyncOperation>();
-    op->targetIndex_ = buildIndex;
-    op->framesLeft_ = 2;
-    pending_.push_back(op);
+    op->_targetIndex = buildIndex;
+    op->_framesLeft = 2;
+    _pending.push_back(op);
     return op;
 }
 
@@ -89,45 +89,45 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
 }
 
 void SceneManager::Tick() {
-    if (pending_.empty()) return;
-    auto op = pending_.front();
-    if (--op->framesLeft_ > 0) {
-        op->progress_ = 0.5f;
+    if (_pending.empty()) return;
+    auto op = _pending.front();
+    if (--op->_framesLeft > 0) {
+        op->_progress = 0.5f;
         return;
     }
-    pending_.erase(pending_.begin());
-    DoLoad(op->targetIndex_);
-    op->progress_ = 1.0f;
-    op->done_ = true;
+    _pending.erase(_pending.begin());
+    DoLoad(op->_targetIndex);
+    op->_progress = 1.0f;
+    op->_done = true;
     op->completed.Invoke(*op);
 }
 
 void SceneManager::DoLoad(int buildIndex) {
     for (Scene* s : loadedScenes()) {
         sceneUnloaded.Invoke(*s);
-        engine_.DestroySceneObjects(s);
-        s->loaded_ = false;
+        _engine.DestroySceneObjects(s);
+        s->_loaded = false;
     }
-    std::erase_if(scenes_, [this](const std::unique_ptr<Scene>& s) { return s.get() != kept_ && !s->loaded_; });
-    const SceneInfo& info = buildList_[buildIndex];
+    std::erase_if(_scenes, [this](const std::unique_ptr<Scene>& s) { return s.get() != _kept && !s->_loaded; });
+    const SceneInfo& info = _buildList[buildIndex];
     auto scene = std::make_unique<Scene>();
-    scene->name_ = info.name;
-    scene->path_ = info.path;
-    scene->buildIndex_ = buildIndex;
-    scene->handle_ = nextHandle_++;
+    scene->_name = info.name;
+    scene->_path = info.path;
+    scene->_buildIndex = buildIndex;
+    scene->_handle = _nextHandle++;
     Scene* raw = scene.get();
-    scenes_.push_back(std::move(scene));
-    active_ = raw;
-    raw->loaded_ = true;
-    engine_.BeginBatch();
-    if (loader_) {
+    _scenes.push_back(std::move(scene));
+    _active = raw;
+    raw->_loaded = true;
+    _engine.BeginBatch();
+    if (_loader) {
         try {
-            loader_(*raw, info.path);
+            _loader(*raw, info.path);
         } catch (const std::exception& e) {
             Log::Error("Scene " + info.name + " failed to load: " + e.what());
         }
     }
-    engine_.EndBatch();
+    _engine.EndBatch();
     sceneLoaded.Invoke(*raw);
 }
 

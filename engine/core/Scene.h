@@ -12,26 +12,26 @@ class GameObject;
 
 class Scene {
 public:
-    const std::string& name() const { return name_; }
-    const std::string& path() const { return path_; }
-    int buildIndex() const { return buildIndex_; }
-    bool isLoaded() const { return loaded_; }
-    int handle() const { return handle_; }
+    const std::string& name() const { return _name; }
+    const std::string& path() const { return _path; }
+    int buildIndex() const { return _buildIndex; }
+    bool isLoaded() const { return _loaded; }
+    int handle() const { return _handle; }
     // Root objects in hierarchy order (destroyed ones excluded).
     std::vector<GameObject*> GetRootGameObjects() const;
 
     // Engine internals.
-    std::vector<GameObject*>& roots() { return roots_; }
+    std::vector<GameObject*>& roots() { return _roots; }
 
 private:
     friend class SceneManager;
     friend class Engine;
-    std::string name_;
-    std::string path_;
-    int buildIndex_ = -1;
-    bool loaded_ = false;
-    int handle_ = 0;
-    std::vector<GameObject*> roots_;
+    std::string _name;
+    std::string _path;
+    int _buildIndex = -1;
+    bool _loaded = false;
+    int _handle = 0;
+    std::vector<GameObject*> _roots;
 };
 
 struct SceneInfo {
@@ -42,16 +42,16 @@ struct SceneInfo {
 // A background scene load: done on a later frame.
 class AsyncOperation {
 public:
-    bool isDone() const { return done_; }
-    float progress() const { return progress_; }
+    bool isDone() const { return _done; }
+    float progress() const { return _progress; }
     Event<AsyncOperation&> completed;
 
 private:
     friend class SceneManager;
-    bool done_ = false;
-    float progress_ = 0;
-    int targetIndex_ = -1;
-    int framesLeft_ = 0;
+    bool _done = false;
+    float _progress = 0;
+    int _targetIndex = -1;
+    int _framesLeft = 0;
 };
 
 class Engine;
@@ -63,15 +63,15 @@ public:
 
     // Builds a scene's objects from its data; set by the assets layer.
     using Loader = std::function<void(Scene& scene, const std::string& path)>;
-    void SetLoader(Loader loader) { loader_ = std::move(loader); }
+    void SetLoader(Loader loader) { _loader = std::move(loader); }
 
-    void SetBuildList(std::vector<SceneInfo> scenes) { buildList_ = std::move(scenes); }
-    const std::vector<SceneInfo>& buildList() const { return buildList_; }
-    int sceneCountInBuildSettings() const { return static_cast<int>(buildList_.size()); }
+    void SetBuildList(std::vector<SceneInfo> scenes) { _buildList = std::move(scenes); }
+    const std::vector<SceneInfo>& buildList() const { return _buildList; }
+    int sceneCountInBuildSettings() const { return static_cast<int>(_buildList.size()); }
     int BuildIndexByName(const std::string& name) const;
 
-    Scene* GetActiveScene() const { return active_; }
-    Scene& keptScene() { return *kept_; }  // objects kept across loads
+    Scene* GetActiveScene() const { return _active; }
+    Scene& keptScene() { return *_kept; }  // objects kept across loads
     std::vector<Scene*> loadedScenes() const;
 
     // Replaces the open scenes now (after destroying their objects).
@@ -93,14 +93,14 @@ public:
 
 private:
     void DoLoad(int buildIndex);
-    Engine& engine_;
-    Loader loader_;
-    std::vector<SceneInfo> buildList_;
-    std::vector<std::unique_ptr<Scene>> scenes_;
-    Scene* active_ = nullptr;
-    Scene* kept_ = nullptr;
-    std::vector<std::shared_ptr<AsyncOperation>> pending_;
-    int nextHandle_ = 1;
+    Engine& _engine;
+    Loader _loader;
+    std::vector<SceneInfo> _buildList;
+    std::vector<std::unique_ptr<Scene>> _scenes;
+    Scene* _active = nullptr;
+    Scene* _kept = nullptr;
+    std::vector<std::shared_ptr<AsyncOperation>> _pending;
+    int _nextHandle = 1;
 };
 
 }  // namespace engine

@@ -27,26 +27,26 @@ class SnapshotKey {
   public:
     SnapshotKey() = default;
     SnapshotKey(std::string key, Snapshot::Contributor fn)
-        : id_(Snapshot::AddContributor(std::move(key), std::move(fn))) {}
+        : _id(Snapshot::AddContributor(std::move(key), std::move(fn))) {}
     ~SnapshotKey() { Reset(); }
-    SnapshotKey(SnapshotKey&& o) noexcept : id_(o.id_) { o.id_ = 0; }
+    SnapshotKey(SnapshotKey&& o) noexcept : _id(o._id) { o._id = 0; }
     SnapshotKey& operator=(SnapshotKey&& o) noexcept {
         if (this != &o) {
             Reset();
-            id_ = o.id_;
-            o.id_ = 0;
+            _id = o._id;
+            o._id = 0;
         }
         return *this;
     }
     SnapshotKey(const SnapshotKey&) = delete;
     SnapshotKey& operator=(const SnapshotKey&) = delete;
     void Reset() {
-        if (id_) Snapshot::RemoveContributor(id_);
-        id_ = 0;
+        if (_id) Snapshot::RemoveContributor(_id);
+        _id = 0;
     }
 
   private:
-    int id_ = 0;
+    int _id = 0;
 };
 
 }  // namespace engine

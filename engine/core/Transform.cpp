@@ -11,7 +11,7 @@ namespace engine {
 
 Transform* Transform::GetChild(int index) const {
     if (index < 0 || index >= childCount()) return nullptr;
-    return children_[index];
+    return _children[index];
 }
 
 Transform* Transform::Find(std::string_view path) const {
@@ -20,7 +20,7 @@ Transform* Transform::Find(std::string_view path) const {
         size_t slash = path.find('/');
         std::string_view part = path.substr(0, slash);
         const Transform* next = nullptr;
-        for (Transform* c : current->children_)
+        for (Transform* c : current->_children)
             if (c->gameObject().name() == part) {
                 next = c;
                 break;
@@ -35,19 +35,19 @@ Transform* Transform::Find(std::string_view path) const {
 
 Transform* Transform::root() {
     Transform* t = this;
-    while (t->parent_) t = t->parent_;
+    while (t->_parent) t = t->_parent;
     return t;
 }
 
 bool Transform::IsChildOf(const Transform* other) const {
-    for (const Transform* t = this; t; t = t->parent_)
+    for (const Transform* t = this; t; t = t->_parent)
         if (t == other) return true;
     return false;
 }
 
 void Transform::DetachFromParent() {
-    if (parent_) {
-        auto& v = parent_->children_;
+    if (_parent) {
+        auto& v = _parent->_children;
         v.erase(std::remove(v.begin(), v.end(), this), v.end());
     } else if (Scene* s = gameObject().scene()) {
         auto& v = s->roots();
@@ -56,7 +56,7 @@ void Transform::DetachFromParent() {
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
-    if (parent == parent_) return;
+    if (parent == _parent) return;
     if (parent && parent->IsChildOf(this)) {
         Log::Error("Cannot parent " + gameObject().name() + " under its own descendant " +
                    parent->gameObject().name());
@@ -68,10 +68,10 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     bool wasActive = gameObject().activeInHierarchy();
 
     DetachFromParent();
-    parent_ = parent;
+    _parent = parent;
     ++s_placementVersion;
     if (parent) {
-        parent->children_.push_back(this);
+        parent->_children.push_back(this);
         gameObject().SetSceneRecursive(parent->gameObject().scene());
     } else if (Scene* s = gameObject().scene()) {
         s->roots().push_back(&gameObject());
@@ -88,7 +88,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 }
 
 int Transform::GetSiblingIndex() const {
-    const std::vector<Transform*>* list = parent_ ? &parent_->children_ : nullptr;
+    const std::vector<Transform*>* list = _parent ? &_parent->_children : nullptr;
     if (list) {
         auto it = std::find(list->begin(), list->end(), this);
         return static_cast<int>(it - list->begin());
@@ -102,8 +102,8 @@ int Transform::GetSiblingIndex() const {
 }
 
 void Transform::SetSiblingIndex(int index) {
-    if (parent_) {
-        auto& v = parent_->children_;
+    if (_parent) {
+        auto& v = _parent->_children;
         v.erase(std::remove(v.begin(), v.end(), this), v.end());
         index = std::clamp(index, 0, static_cast<int>(v.size()));
         v.insert(v.begin() + index, this);
@@ -123,34 +123,34 @@ void Transform::SetAsFirstSibling() {
 }
 
 Matrix4 Transform::localToWorldMatrix() const {
-    if (worldCacheVersion_ == s_placementVersion) return worldCache_;
-    Matrix4 local = glm::translate(Matrix4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                    glm::scale(Matrix4(1.0f), localScale_);
-    worldCache_ = parent_ ? parent_->localToWorldMatrix() * local : local;
-    worldCacheVersion_ = s_placementVersion;
-    return worldCache_;
+    if (_worldCacheVersion == s_placementVersion) return _worldCache;
+    Matrix4 local = glm::translate(Matrix4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) *
+                    glm::scale(Matrix4(1.0f), _localScale);
+    _worldCache = _parent ? _parent->localToWorldMatrix() * local : local;
+    _worldCacheVersion = s_placementVersion;
+    return _worldCache;
 }
 
 Vector3 Transform::position() const {
-    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+    return _parent ? _parent->TransformPoint(_localPosition) : _localPosition;
 }
 
 void Transform::SetPosition(Vector3 world) {
-    localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+    _localPosition = _parent ? _parent->InverseTransformPoint(world) : world;
     ++s_placementVersion;
 }
 
 Quaternion Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    return _parent ? _parent->rotation() * _localRotation : _localRotation;
 }
 
 void Transform::SetRotation(Quaternion world) {
-    localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world) : world;
+    _localRotation = _parent ? glm::normalize(glm::inverse(_parent->rotation()) * world) : world;
     ++s_placementVersion;
 }
 
 Vector3 Transform::lossyScale() const {
-    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+    return _parent ? _parent->lossyScale() * _localScale : _localScale;
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {

@@ -10,11 +10,11 @@ namespace engine {
 
 class Transform : public Component {
   public:
-    Transform* parent() const { return parent_; }
+    Transform* parent() const { return _parent; }
     // Re-parent; with worldPositionStays the world placement is kept, else the local one.
     void SetParent(Transform* parent, bool worldPositionStays = true);
-    const std::vector<Transform*>& children() const { return children_; }
-    int childCount() const { return static_cast<int>(children_.size()); }
+    const std::vector<Transform*>& children() const { return _children; }
+    int childCount() const { return static_cast<int>(_children.size()); }
     Transform* GetChild(int index) const;
     // A descendant by name or by a path "A/B" of names.
     Transform* Find(std::string_view path) const;
@@ -25,22 +25,22 @@ class Transform : public Component {
     void SetAsLastSibling();
     void SetAsFirstSibling();
 
-    Vector3 localPosition() const { return localPosition_; }
+    Vector3 localPosition() const { return _localPosition; }
     void SetLocalPosition(Vector3 p) {
-        localPosition_ = p;
+        _localPosition = p;
         ++s_placementVersion;
     }
-    Quaternion localRotation() const { return localRotation_; }
+    Quaternion localRotation() const { return _localRotation; }
     void SetLocalRotation(Quaternion q) {
-        localRotation_ = q;
+        _localRotation = q;
         ++s_placementVersion;
     }
-    Vector3 localScale() const { return localScale_; }
+    Vector3 localScale() const { return _localScale; }
     void SetLocalScale(Vector3 s) {
-        localScale_ = s;
+        _localScale = s;
         ++s_placementVersion;
     }
-    Vector3 localEulerAngles() const { return math::EulerAngles(localRotation_); }
+    Vector3 localEulerAngles() const { return math::EulerAngles(_localRotation); }
     void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(math::Euler(e)); }
 
     Vector3 position() const;
@@ -63,7 +63,7 @@ class Transform : public Component {
     Vector3 InverseTransformDirection(Vector3 world) const { return glm::inverse(rotation()) * world; }
 
     void Translate(Vector3 delta) { SetPosition(position() + delta); }
-    void Rotate(Vector3 eulerDegrees) { SetLocalRotation(localRotation_ * math::Euler(eulerDegrees)); }
+    void Rotate(Vector3 eulerDegrees) { SetLocalRotation(_localRotation * math::Euler(eulerDegrees)); }
     void LookAt(Vector3 worldTarget, Vector3 up = math::kUp);
 
     // Grows with every change of any transform's placement or parent, so caches of world
@@ -75,16 +75,16 @@ class Transform : public Component {
     friend class Engine;
     void DetachFromParent();
 
-    Vector3 localPosition_{0, 0, 0};
-    Quaternion localRotation_ = math::Identity();
-    Vector3 localScale_{1, 1, 1};
-    Transform* parent_ = nullptr;
+    Vector3 _localPosition{0, 0, 0};
+    Quaternion _localRotation = math::Identity();
+    Vector3 _localScale{1, 1, 1};
+    Transform* _parent = nullptr;
     static inline uint64_t s_placementVersion = 0;
-    std::vector<Transform*> children_;
+    std::vector<Transform*> _children;
     // World matrix as of a placement version: reads between changes (the HUD's re-projection,
     // ray casts) reuse it instead of walking the parents again.
-    mutable Matrix4 worldCache_{1.0f};
-    mutable uint64_t worldCacheVersion_ = ~uint64_t{0};
+    mutable Matrix4 _worldCache{1.0f};
+    mutable uint64_t _worldCacheVersion = ~uint64_t{0};
 };
 
 }  // namespace engine

@@ -37,22 +37,22 @@ constexpr uint64_t kEvictEveryFrames = 600;
 }  // namespace
 
 GlBackend::GlBackend() {
-    glGenVertexArrays(1, &emptyVao_);
-    glGenFramebuffers(1, &maskFbo_);
-    glGenVertexArrays(1, &particleVao_);
-    glGenBuffers(1, &particleVbo_);
-    glBindVertexArray(particleVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+    glGenVertexArrays(1, &_emptyVao);
+    glGenFramebuffers(1, &_maskFbo);
+    glGenVertexArrays(1, &_particleVao);
+    glGenBuffers(1, &_particleVbo);
+    glBindVertexArray(_particleVao);
+    glBindBuffer(GL_ARRAY_BUFFER, _particleVbo);
     SetupVertexLayout();
     glBindVertexArray(0);
     // Systems without a renderer of their own draw soft dots.
     std::string why;
-    particleMaterial_ = Resources::TryLoad<Material>("Materials/Particle", &why);
-    if (!particleMaterial_) {
+    _particleMaterial = Resources::TryLoad<Material>("Materials/Particle", &why);
+    if (!_particleMaterial) {
         Log::Warning("Render: no particle material (" + why + "), particles draw as plain quads");
-        particleMaterial_ = std::make_shared<Material>(Shader::Find("Particles"));
+        _particleMaterial = std::make_shared<Material>(Shader::Find("Particles"));
     }
-    ui_ = std::make_unique<UiPainter>(*this);
+    _ui = std::make_unique<UiPainter>(*this);
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     // Software rasterisers have no instancing worth the name; the passes then draw the triangle mesh.
     SystemInfo::SetGraphicsCaps(45, true);
@@ -60,25 +60,25 @@ GlBackend::GlBackend() {
 }
 
 GlBackend::~GlBackend() {
-    ui_.reset();
-    programs_.Clear();
-    for (auto& [m, g] : meshes_) {
+    _ui.reset();
+    _programs.Clear();
+    for (auto& [m, g] : _meshes) {
         glDeleteVertexArrays(1, &g.vao);
         glDeleteBuffers(1, &g.vbo);
         glDeleteBuffers(1, &g.ebo);
     }
-    for (auto& [t, g] : textures_) glDeleteTextures(1, &g.id);
-    for (auto& [id, t] : temps_) glDeleteTextures(1, &t.tex);
-    for (auto& t : freeTemps_) glDeleteTextures(1, &t.tex);
-    for (Target* t : {&camera_, &screen_}) {
+    for (auto& [t, g] : _textures) glDeleteTextures(1, &g.id);
+    for (auto& [id, t] : _temps) glDeleteTextures(1, &t.tex);
+    for (auto& t : _freeTemps) glDeleteTextures(1, &t.tex);
+    for (Target* t : {&_camera, &_screen}) {
         glDeleteFramebuffers(1, &t->fbo);
         glDeleteTextures(1, &t->color);
         glDeleteTextures(1, &t->depth);
     }
-    glDeleteFramebuffers(1, &maskFbo_);
-    glDeleteVertexArrays(1, &emptyVao_);
-    glDeleteVertexArrays(1, &particleVao_);
-    glDeleteBuffers(1, &particleVbo_);
+    glDeleteFramebuffers(1, &_maskFbo);
+    glDeleteVertexArrays(1, &_emptyVao);
+    glDeleteVertexArrays(1, &_particleVao);
+    glDeleteBuffers(1, &_particleVbo);
 }
 
 void GlBackend::EnsureTarget(Target& t, int w, int h, bool withDepth) {
@@ -109,22 +109,22 @@ void GlBackend::EnsureTarget(Target& t, int w, int h, bool withDepth) {
 }
 
 void GlBackend::Forget() {
-    ++uniformSerial_;
-    boundProgram_ = 0;
-    stateKnown_ = false;
+    ++_uniformSerial;
+    _boundProgram = 0;
+    _stateKnown = false;
 }
 
 void GlBackend::BindScreenTarget() {
-    glBindFramebuffer(GL_FRAMEBUFFER, screen_.fbo);
-    glViewport(0, 0, screen_.width, screen_.height);
+    glBindFramebuffer(GL_FRAMEBUFFER, _screen.fbo);
+    glViewport(0, 0, _screen.width, _screen.height);
 }
 
 void GlBackend::BeginFrame(int w, int h) {
-    screenW_ = w;
-    screenH_ = h;
-    time_ = static_cast<float>(Time::time());
+    _screenW = w;
+    _screenH = h;
+    _time = static_cast<float>(Time::time());
     Forget();
-    EnsureTarget(screen_, w, h, false);
+    EnsureTarget(_screen, w, h, false);
     BindScreenTarget();
     glDisable(GL_SCISSOR_TEST);
     glClearColor(0.05f, 0.06f, 0.05f, 1);
@@ -132,22 +132,22 @@ void GlBackend::BeginFrame(int w, int h) {
 }
 
 void GlBackend::BeginCamera(const CameraFrame& frame) {
-    frame_ = &frame;
-    viewProj_ = frame.projection * frame.view;
+    _frame = &frame;
+    _viewProj = frame.projection * frame.view;
     Forget();
-    EnsureTarget(camera_, frame.width, frame.height, true);
-    targetW_ = camera_.width;
-    targetH_ = camera_.height;
+    EnsureTarget(_camera, frame.width, frame.height, true);
+    _targetW = _camera.width;
+    _targetH = _camera.height;
     Camera& cam = *frame.camera;
     if (cam.clearFlags == CameraClearFlags::Depth || cam.clearFlags == CameraClearFlags::Nothing) {
         // Draw over what the earlier cameras left.
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, screen_.fbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, camera_.fbo);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, _screen.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _camera.fbo);
         glBlitFramebuffer(frame.x, frame.y, frame.x + frame.width, frame.y + frame.height, 0, 0,
-                          camera_.width, camera_.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+                          _camera.width, _camera.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, camera_.fbo);
-    glViewport(0, 0, camera_.width, camera_.height);
+    glBindFramebuffer(GL_FRAMEBUFFER, _camera.fbo);
+    glViewport(0, 0, _camera.width, _camera.height);
     glDepthMask(GL_TRUE);
     GLbitfield mask = 0;
     if (cam.clearFlags == CameraClearFlags::Skybox || cam.clearFlags == CameraClearFlags::SolidColor) {
@@ -161,21 +161,21 @@ void GlBackend::BeginCamera(const CameraFrame& frame) {
 
 void GlBackend::EndCamera(const CameraFrame& frame) {
     Forget();
-    cacheOff_ = true;
-    ui_->DrawWorld(frame.projection * frame.view, frame.camera->cullingMask, camera_.fbo, camera_.width,
-                   camera_.height);
-    cacheOff_ = false;
+    _cacheOff = true;
+    _ui->DrawWorld(frame.projection * frame.view, frame.camera->cullingMask, _camera.fbo, _camera.width,
+                   _camera.height);
+    _cacheOff = false;
     Forget();
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, camera_.fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, screen_.fbo);
-    glBlitFramebuffer(0, 0, camera_.width, camera_.height, frame.x, frame.y, frame.x + frame.width,
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _camera.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _screen.fbo);
+    glBlitFramebuffer(0, 0, _camera.width, _camera.height, frame.x, frame.y, frame.x + frame.width,
                       frame.y + frame.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    frame_ = nullptr;
+    _frame = nullptr;
 }
 
 GlBackend::GpuMesh& GlBackend::Upload(const Mesh& mesh) {
-    GpuMesh& g = meshes_[&mesh];
-    g.lastUsed = frameIndex_;
+    GpuMesh& g = _meshes[&mesh];
+    g.lastUsed = _frameIndex;
     if (g.vao && g.version == mesh.version()) return g;
     if (!g.vao) {
         glGenVertexArrays(1, &g.vao);
@@ -213,8 +213,8 @@ GlBackend::GpuMesh& GlBackend::Upload(const Mesh& mesh) {
 
 GLuint GlBackend::TextureOf(const Texture2D* tex) {
     if (!tex) tex = Texture2D::white().get();
-    GpuTexture& g = textures_[tex];
-    g.lastUsed = frameIndex_;
+    GpuTexture& g = _textures[tex];
+    g.lastUsed = _frameIndex;
     if (g.id && g.version == tex->version()) return g.id;
     if (!g.id) glGenTextures(1, &g.id);
     glBindTexture(GL_TEXTURE_2D, g.id);
@@ -235,26 +235,26 @@ GLuint GlBackend::TextureOf(const Texture2D* tex) {
 }
 
 const GlBackend::TempTexture* GlBackend::FindTemp(int nameId) const {
-    for (const auto& [id, t] : temps_)
+    for (const auto& [id, t] : _temps)
         if (id == nameId) return &t;
     return nullptr;
 }
 
 GLuint GlBackend::TempTextureFor(int nameId) const {
-    for (const auto& [id, tex] : globalTargets_)
+    for (const auto& [id, tex] : _globalTargets)
         if (id == nameId) return tex;
     const TempTexture* t = FindTemp(nameId);
     return t ? t->tex : 0;
 }
 
 void GlBackend::ApplyState(const Program& prog) {
-    if (stateKnown_ && !cacheOff_ && boundBlend_ == prog.blend && boundDepthTest_ == prog.depthTest &&
-        boundZwrite_ == prog.zwrite)
+    if (_stateKnown && !_cacheOff && _boundBlend == prog.blend && _boundDepthTest == prog.depthTest &&
+        _boundZwrite == prog.zwrite)
         return;
-    stateKnown_ = true;
-    boundBlend_ = prog.blend;
-    boundDepthTest_ = prog.depthTest;
-    boundZwrite_ = prog.zwrite;
+    _stateKnown = true;
+    _boundBlend = prog.blend;
+    _boundDepthTest = prog.depthTest;
+    _boundZwrite = prog.zwrite;
     if (prog.blend == Blend::Off) {
         glDisable(GL_BLEND);
     } else {
@@ -336,27 +336,27 @@ void GlBackend::ApplyUniforms(const Program& prog, const Material* material, con
 
 const Program* GlBackend::Use(const Material* material, int pass) {
     if (!material || !material->shader()) return nullptr;
-    const Program* prog = programs_.Get(*material->shader(), pass);
+    const Program* prog = _programs.Get(*material->shader(), pass);
     if (!prog) return nullptr;
-    if (cacheOff_ || prog->id != boundProgram_) {
+    if (_cacheOff || prog->id != _boundProgram) {
         glUseProgram(prog->id);
-        boundProgram_ = prog->id;
+        _boundProgram = prog->id;
     }
     ApplyState(*prog);
-    if (!cacheOff_ && prog->frameUniformsSerial == uniformSerial_) return prog;
-    prog->frameUniformsSerial = uniformSerial_;
-    if (prog->uViewProj >= 0) glUniformMatrix4fv(prog->uViewProj, 1, GL_FALSE, &viewProj_[0][0]);
-    if (frame_) {
-        Vector3 d = glm::normalize(frame_->lightDirection);
+    if (!_cacheOff && prog->frameUniformsSerial == _uniformSerial) return prog;
+    prog->frameUniformsSerial = _uniformSerial;
+    if (prog->uViewProj >= 0) glUniformMatrix4fv(prog->uViewProj, 1, GL_FALSE, &_viewProj[0][0]);
+    if (_frame) {
+        Vector3 d = glm::normalize(_frame->lightDirection);
         if (prog->uLightDir >= 0) glUniform3f(prog->uLightDir, d.x, d.y, d.z);
         if (prog->uLightColor >= 0)
-            glUniform3f(prog->uLightColor, frame_->lightColor.r, frame_->lightColor.g, frame_->lightColor.b);
+            glUniform3f(prog->uLightColor, _frame->lightColor.r, _frame->lightColor.g, _frame->lightColor.b);
         if (prog->uAmbient >= 0)
-            glUniform3f(prog->uAmbient, frame_->ambient.r, frame_->ambient.g, frame_->ambient.b);
+            glUniform3f(prog->uAmbient, _frame->ambient.r, _frame->ambient.g, _frame->ambient.b);
     }
-    if (prog->uTime >= 0) glUniform1f(prog->uTime, time_);
+    if (prog->uTime >= 0) glUniform1f(prog->uTime, _time);
     if (prog->uTexelSize >= 0)
-        glUniform2f(prog->uTexelSize, 1.0f / std::max(1, targetW_), 1.0f / std::max(1, targetH_));
+        glUniform2f(prog->uTexelSize, 1.0f / std::max(1, _targetW), 1.0f / std::max(1, _targetH));
     return prog;
 }
 
@@ -387,9 +387,9 @@ void GlBackend::DrawItems(const std::vector<DrawItem>& items, const CameraFrame&
         if (!item.mesh) continue;
         const ShaderProperties* props = nullptr;
         if (item.mainTexture) {
-            itemProps_.Clear();
-            itemProps_.SetTexture(kMainTex, item.mainTexture);
-            props = &itemProps_;
+            _itemProps.Clear();
+            _itemProps.SetTexture(kMainTex, item.mainTexture);
+            props = &_itemProps;
         }
         DrawMesh(*item.mesh, item.subMesh, item.material, 0, item.model, props, item.tint);
     }
@@ -407,7 +407,7 @@ void GlBackend::DrawParticles(const CameraFrame& frame) {
         if (!(mask & (1 << ps->gameObject().layer()))) continue;
         bool local = ps->main.simulationSpace == ParticleSystemSimulationSpace::Local;
         Matrix4 m = ps->transform().localToWorldMatrix();
-        particleVerts_.clear();
+        _particleVerts.clear();
         for (const Particle& p : ps->particles()) {
             Vector3 c = local ? Vector3(m * Vector4(p.position, 1)) : p.position;
             float h = ps->CurrentSize(p) * 0.5f;
@@ -419,63 +419,63 @@ void GlBackend::DrawParticles(const CameraFrame& frame) {
             Vector3 q[4] = {c - ax - ay, c + ax - ay, c + ax + ay, c - ax + ay};
             Vector2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
             for (int idx : {0, 1, 2, 0, 2, 3})
-                particleVerts_.insert(particleVerts_.end(),
+                _particleVerts.insert(_particleVerts.end(),
                                       {q[idx].x, q[idx].y, q[idx].z, 0, 0, -1, uv[idx].x, uv[idx].y, col.r,
                                        col.g, col.b, col.a});
         }
-        if (particleVerts_.empty()) continue;
+        if (_particleVerts.empty()) continue;
         auto* r = ps->GetComponent<ParticleSystemRenderer>();
-        const Material* mat = r && r->sharedMaterial() ? r->sharedMaterial().get() : particleMaterial_.get();
+        const Material* mat = r && r->sharedMaterial() ? r->sharedMaterial().get() : _particleMaterial.get();
         const Program* prog = Use(mat, 0);
         if (!prog) continue;
         ApplyUniforms(*prog, mat, nullptr);
         Matrix4 identity(1);
         if (prog->uModel >= 0) glUniformMatrix4fv(prog->uModel, 1, GL_FALSE, &identity[0][0]);
-        glBindVertexArray(particleVao_);
-        glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleVerts_.size() * sizeof(float)),
-                     particleVerts_.data(), GL_STREAM_DRAW);
-        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(particleVerts_.size() / kFloatsPerVertex));
+        glBindVertexArray(_particleVao);
+        glBindBuffer(GL_ARRAY_BUFFER, _particleVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_particleVerts.size() * sizeof(float)),
+                     _particleVerts.data(), GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(_particleVerts.size() / kFloatsPerVertex));
         glBindVertexArray(0);
     }
 }
 
 void GlBackend::BindTarget(const Command& c) {
     if (c.color.kind == RenderTargetIdentifier::Kind::CameraColor) {
-        glBindFramebuffer(GL_FRAMEBUFFER, camera_.fbo);
-        targetW_ = camera_.width;
-        targetH_ = camera_.height;
+        glBindFramebuffer(GL_FRAMEBUFFER, _camera.fbo);
+        _targetW = _camera.width;
+        _targetH = _camera.height;
     } else if (c.color.kind == RenderTargetIdentifier::Kind::Temporary) {
         const TempTexture* t = FindTemp(c.color.nameId);
         if (!t) return;
-        glBindFramebuffer(GL_FRAMEBUFFER, maskFbo_);
+        glBindFramebuffer(GL_FRAMEBUFFER, _maskFbo);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t->tex, 0);
-        bool depth = c.depth.kind == RenderTargetIdentifier::Kind::CameraDepth && t->width == camera_.width &&
-                     t->height == camera_.height;
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depth ? camera_.depth : 0,
+        bool depth = c.depth.kind == RenderTargetIdentifier::Kind::CameraDepth && t->width == _camera.width &&
+                     t->height == _camera.height;
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depth ? _camera.depth : 0,
                                0);
-        targetW_ = t->width;
-        targetH_ = t->height;
+        _targetW = t->width;
+        _targetH = t->height;
     }
-    glViewport(0, 0, targetW_, targetH_);
-    ++uniformSerial_;  // the texel size follows the target
+    glViewport(0, 0, _targetW, _targetH);
+    ++_uniformSerial;  // the texel size follows the target
 }
 
 void GlBackend::Execute(const CommandBuffer& cmd) {
-    Matrix4 savedVp = viewProj_;
+    Matrix4 savedVp = _viewProj;
     for (const Command& c : cmd.commands()) {
         ApplyGlobalCommands(cmd, c);
         switch (c.type) {
             case CommandType::GetTemporaryRT: {
-                int w = c.descriptor.width > 0 ? c.descriptor.width : camera_.width;
-                int h = c.descriptor.height > 0 ? c.descriptor.height : camera_.height;
+                int w = c.descriptor.width > 0 ? c.descriptor.width : _camera.width;
+                int h = c.descriptor.height > 0 ? c.descriptor.height : _camera.height;
                 TempTexture t;
-                auto reuse = std::find_if(freeTemps_.begin(), freeTemps_.end(), [&](const TempTexture& f) {
+                auto reuse = std::find_if(_freeTemps.begin(), _freeTemps.end(), [&](const TempTexture& f) {
                     return f.width == w && f.height == h;
                 });
-                if (reuse != freeTemps_.end()) {
+                if (reuse != _freeTemps.end()) {
                     t = *reuse;
-                    freeTemps_.erase(reuse);
+                    _freeTemps.erase(reuse);
                 } else {
                     glGenTextures(1, &t.tex);
                     glBindTexture(GL_TEXTURE_2D, t.tex);
@@ -488,22 +488,22 @@ void GlBackend::Execute(const CommandBuffer& cmd) {
                     t.width = w;
                     t.height = h;
                 }
-                auto held = std::find_if(temps_.begin(), temps_.end(),
+                auto held = std::find_if(_temps.begin(), _temps.end(),
                                          [&](const auto& e) { return e.first == c.nameId; });
-                if (held == temps_.end()) {
-                    temps_.emplace_back(c.nameId, t);
+                if (held == _temps.end()) {
+                    _temps.emplace_back(c.nameId, t);
                 } else {
-                    freeTemps_.push_back(held->second);  // taken again without a release: keep it for reuse
+                    _freeTemps.push_back(held->second);  // taken again without a release: keep it for reuse
                     held->second = t;
                 }
                 break;
             }
             case CommandType::ReleaseTemporaryRT: {
-                auto it = std::find_if(temps_.begin(), temps_.end(),
+                auto it = std::find_if(_temps.begin(), _temps.end(),
                                        [&](const auto& e) { return e.first == c.nameId; });
-                if (it != temps_.end()) {
-                    freeTemps_.push_back(it->second);
-                    temps_.erase(it);
+                if (it != _temps.end()) {
+                    _freeTemps.push_back(it->second);
+                    _temps.erase(it);
                 }
                 break;
             }
@@ -518,22 +518,22 @@ void GlBackend::Execute(const CommandBuffer& cmd) {
                 }
                 if (c.clearDepth) {
                     glDepthMask(GL_TRUE);
-                    stateKnown_ = false;
+                    _stateKnown = false;
                     mask |= GL_DEPTH_BUFFER_BIT;
                 }
                 if (mask) glClear(mask);
                 break;
             }
             case CommandType::SetGlobalTextureFromTarget: {
-                GLuint tex = c.color.kind == RenderTargetIdentifier::Kind::CameraColor ? camera_.color
+                GLuint tex = c.color.kind == RenderTargetIdentifier::Kind::CameraColor ? _camera.color
                              : c.color.kind == RenderTargetIdentifier::Kind::Temporary
                                  ? TempTextureFor(c.color.nameId)
                                  : 0;
                 // A texture can't be sampled while it is the target; the camera image is read from a copy.
-                auto it = std::find_if(globalTargets_.begin(), globalTargets_.end(),
+                auto it = std::find_if(_globalTargets.begin(), _globalTargets.end(),
                                        [&](const auto& e) { return e.first == c.nameId; });
-                if (it == globalTargets_.end())
-                    globalTargets_.emplace_back(c.nameId, tex);
+                if (it == _globalTargets.end())
+                    _globalTargets.emplace_back(c.nameId, tex);
                 else
                     it->second = tex;
                 break;
@@ -565,7 +565,7 @@ void GlBackend::Execute(const CommandBuffer& cmd) {
                 if (!prog) break;
                 ApplyUniforms(*prog, c.material, cmd.PropsOf(c));
                 if (prog->uModel >= 0) glUniformMatrix4fv(prog->uModel, 1, GL_FALSE, &c.matrix[0][0]);
-                glBindVertexArray(emptyVao_);
+                glBindVertexArray(_emptyVao);
                 glDrawArrays(GL_TRIANGLES, 0, c.vertexCount);
                 glBindVertexArray(0);
                 break;
@@ -574,62 +574,62 @@ void GlBackend::Execute(const CommandBuffer& cmd) {
                 break;
         }
     }
-    globalTargets_.clear();
+    _globalTargets.clear();
     glDisable(GL_SCISSOR_TEST);
     // Passes leave the camera target bound for what follows.
-    glBindFramebuffer(GL_FRAMEBUFFER, camera_.fbo);
-    glViewport(0, 0, camera_.width, camera_.height);
-    targetW_ = camera_.width;
-    targetH_ = camera_.height;
-    ++uniformSerial_;
+    glBindFramebuffer(GL_FRAMEBUFFER, _camera.fbo);
+    glViewport(0, 0, _camera.width, _camera.height);
+    _targetW = _camera.width;
+    _targetH = _camera.height;
+    ++_uniformSerial;
 }
 
 void GlBackend::DrawOverlay(int w, int h) {
     BindScreenTarget();
     Forget();
-    cacheOff_ = true;
-    ui_->Draw(w, h);
-    cacheOff_ = false;
+    _cacheOff = true;
+    _ui->Draw(w, h);
+    _cacheOff = false;
     Forget();
 }
 
 void GlBackend::EndFrame() {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, screen_.fbo);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _screen.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glViewport(0, 0, screenW_, screenH_);
-    glBlitFramebuffer(0, 0, screen_.width, screen_.height, 0, 0, screenW_, screenH_, GL_COLOR_BUFFER_BIT,
+    glViewport(0, 0, _screenW, _screenH);
+    glBlitFramebuffer(0, 0, _screen.width, _screen.height, 0, 0, _screenW, _screenH, GL_COLOR_BUFFER_BIT,
                       GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (++frameIndex_ % kEvictEveryFrames == 0) EvictUnused();
+    if (++_frameIndex % kEvictEveryFrames == 0) EvictUnused();
 }
 
 void GlBackend::EvictUnused() {
-    for (auto it = meshes_.begin(); it != meshes_.end();) {
-        if (it->second.lastUsed + kEvictEveryFrames >= frameIndex_) {
+    for (auto it = _meshes.begin(); it != _meshes.end();) {
+        if (it->second.lastUsed + kEvictEveryFrames >= _frameIndex) {
             ++it;
             continue;
         }
         glDeleteVertexArrays(1, &it->second.vao);
         glDeleteBuffers(1, &it->second.vbo);
         glDeleteBuffers(1, &it->second.ebo);
-        it = meshes_.erase(it);
+        it = _meshes.erase(it);
     }
-    for (auto it = textures_.begin(); it != textures_.end();) {
-        if (it->second.lastUsed + kEvictEveryFrames >= frameIndex_) {
+    for (auto it = _textures.begin(); it != _textures.end();) {
+        if (it->second.lastUsed + kEvictEveryFrames >= _frameIndex) {
             ++it;
             continue;
         }
         glDeleteTextures(1, &it->second.id);
-        it = textures_.erase(it);
+        it = _textures.erase(it);
     }
 }
 
 bool GlBackend::ReadPixels(int& width, int& height, std::vector<uint8_t>& rgb) {
-    if (!screen_.fbo) return false;
-    width = screen_.width;
-    height = screen_.height;
+    if (!_screen.fbo) return false;
+    width = _screen.width;
+    height = _screen.height;
     rgb.resize(static_cast<size_t>(width) * height * 3);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, screen_.fbo);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _screen.fbo);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);

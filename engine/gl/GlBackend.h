@@ -36,17 +36,17 @@ class GlBackend : public IRenderBackend {
     void DrawOverlay(int screenWidth, int screenHeight) override;
     void EndFrame() override;
     bool ReadPixels(int& width, int& height, std::vector<uint8_t>& rgb) override;
-    int liveTemporaryTextures() const override { return static_cast<int>(temps_.size()); }
+    int liveTemporaryTextures() const override { return static_cast<int>(_temps.size()); }
     void Finish() override { glFinish(); }
 
     // Draws one mesh's sub-mesh with a material pass (used by the UI painter too).
     void DrawMesh(const Mesh& mesh, int subMesh, const Material* material, int pass, const Matrix4& model,
                   const ShaderProperties* props, Color tint);
     GLuint TextureOf(const Texture2D* tex);
-    ProgramCache& programs() { return programs_; }
+    ProgramCache& programs() { return _programs; }
     void SetViewProjection(const Matrix4& vp) {
-        viewProj_ = vp;
-        ++uniformSerial_;
+        _viewProj = vp;
+        ++_uniformSerial;
     }
     void BindScreenTarget();
 
@@ -79,39 +79,39 @@ class GlBackend : public IRenderBackend {
     const TempTexture* FindTemp(int nameId) const;
     void BindTarget(const Command& c);
 
-    ProgramCache programs_;
-    std::unordered_map<const Mesh*, GpuMesh> meshes_;
-    std::unordered_map<const Texture2D*, GpuTexture> textures_;
+    ProgramCache _programs;
+    std::unordered_map<const Mesh*, GpuMesh> _meshes;
+    std::unordered_map<const Texture2D*, GpuTexture> _textures;
     // Few at a time: flat lists keep their storage across frames (a map allocates a node per entry).
-    std::vector<std::pair<int, TempTexture>> temps_;  // property id -> texture
-    std::vector<TempTexture> freeTemps_;
+    std::vector<std::pair<int, TempTexture>> _temps;  // property id -> texture
+    std::vector<TempTexture> _freeTemps;
     std::vector<std::pair<int, GLuint>>
-        globalTargets_;  // property id -> texture from SetGlobalTexture(target)
-    Target camera_, screen_;
-    GLuint maskFbo_ = 0;
-    GLuint emptyVao_ = 0;
-    GLuint particleVao_ = 0, particleVbo_ = 0;
-    std::vector<float> particleVerts_;
-    MaterialPropertyBlock itemProps_;
-    int screenW_ = 0, screenH_ = 0;
-    const CameraFrame* frame_ = nullptr;
-    Matrix4 viewProj_{1};
-    int targetW_ = 0, targetH_ = 0;
-    std::shared_ptr<Material> particleMaterial_;
-    std::unique_ptr<UiPainter> ui_;
-    float time_ = 0;
+        _globalTargets;  // property id -> texture from SetGlobalTexture(target)
+    Target _camera, _screen;
+    GLuint _maskFbo = 0;
+    GLuint _emptyVao = 0;
+    GLuint _particleVao = 0, _particleVbo = 0;
+    std::vector<float> _particleVerts;
+    MaterialPropertyBlock _itemProps;
+    int _screenW = 0, _screenH = 0;
+    const CameraFrame* _frame = nullptr;
+    Matrix4 _viewProj{1};
+    int _targetW = 0, _targetH = 0;
+    std::shared_ptr<Material> _particleMaterial;
+    std::unique_ptr<UiPainter> _ui;
+    float _time = 0;
 
     // What is bound, so consecutive draws with one program skip re-binding it, re-setting its blend
     // and depth state and re-uploading the per-frame uniforms. Code that sets GL state behind the
     // backend's back (the UI painter) runs between Forget() calls with the cache off.
     void Forget();
-    uint64_t uniformSerial_ = 1;
-    uint64_t frameIndex_ = 0;
-    GLuint boundProgram_ = 0;
-    bool stateKnown_ = false;
-    bool cacheOff_ = false;
-    Blend boundBlend_ = Blend::Off;
-    bool boundDepthTest_ = false, boundZwrite_ = false;
+    uint64_t _uniformSerial = 1;
+    uint64_t _frameIndex = 0;
+    GLuint _boundProgram = 0;
+    bool _stateKnown = false;
+    bool _cacheOff = false;
+    Blend _boundBlend = Blend::Off;
+    bool _boundDepthTest = false, _boundZwrite = false;
 };
 
 }  // namespace engine::gl

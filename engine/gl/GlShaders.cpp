@@ -122,7 +122,7 @@ std::unique_ptr<Program> Link(const ParsedPass& pass, const std::string& where) 
 }  // namespace
 
 const Program* ProgramCache::Get(const Shader& shader, int pass) {
-    Entry& e = cache_[&shader];
+    Entry& e = _cache[&shader];
     if (e.version != shader.version() || (e.passes.empty() && !e.failed)) {
         for (auto& p : e.passes)
             if (p) glDeleteProgram(p->id);
@@ -145,10 +145,10 @@ const Program* ProgramCache::Get(const Shader& shader, int pass) {
 }
 
 void ProgramCache::Clear() {
-    for (auto& [s, e] : cache_)
+    for (auto& [s, e] : _cache)
         for (auto& p : e.passes)
             if (p) glDeleteProgram(p->id);
-    cache_.clear();
+    _cache.clear();
 }
 
 }  // namespace engine::gl

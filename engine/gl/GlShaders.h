@@ -57,7 +57,7 @@ class ProgramCache {
         std::vector<std::unique_ptr<Program>> passes;
         bool failed = false;
     };
-    std::unordered_map<const Shader*, Entry> cache_;
+    std::unordered_map<const Shader*, Entry> _cache;
 };
 
 }  // namespace engine::gl

@@ -19,12 +19,12 @@ namespace {
 constexpr int kFloatsPerVertex = 12;
 }  // namespace
 
-UiPainter::UiPainter(GlBackend& backend) : backend_(backend) {
-    material_ = std::make_shared<Material>(Shader::Find("UI"));
-    glGenVertexArrays(1, &vao_);
-    glGenBuffers(1, &vbo_);
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+UiPainter::UiPainter(GlBackend& backend) : _backend(backend) {
+    _material = std::make_shared<Material>(Shader::Find("UI"));
+    glGenVertexArrays(1, &_vao);
+    glGenBuffers(1, &_vbo);
+    glBindVertexArray(_vao);
+    glBindBuffer(GL_ARRAY_BUFFER, _vbo);
     const GLsizei stride = kFloatsPerVertex * sizeof(float);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
@@ -36,20 +36,20 @@ UiPainter::UiPainter(GlBackend& backend) : backend_(backend) {
 }
 
 UiPainter::~UiPainter() {
-    glDeleteVertexArrays(1, &vao_);
-    glDeleteBuffers(1, &vbo_);
+    glDeleteVertexArrays(1, &_vao);
+    glDeleteBuffers(1, &_vbo);
 }
 
 const std::shared_ptr<Texture2D>& UiPainter::TextureFor(const std::shared_ptr<Sprite>& sprite) {
     static const std::shared_ptr<Texture2D> none;
     if (!sprite || sprite->texture.empty()) return none;
-    SpriteTexture& entry = spriteTextures_[sprite.get()];
+    SpriteTexture& entry = _spriteTextures[sprite.get()];
     // The same address may be a new sprite once the old one is gone.
     if (entry.sprite.lock() != sprite) {
         entry.sprite = sprite;
         std::string error;
         entry.texture = Resources::TryLoad<Texture2D>(sprite->texture, &error);
-        if (!entry.texture && missingTextures_.insert(sprite->texture).second)
+        if (!entry.texture && _missingTextures.insert(sprite->texture).second)
             Log::Warning("UI: sprite '" + sprite->texture + "' has no texture" +
                          (error.empty() ? "" : ": " + error));
     }
@@ -57,33 +57,33 @@ const std::shared_ptr<Texture2D>& UiPainter::TextureFor(const std::shared_ptr<Sp
 }
 
 void UiPainter::Draw(int w, int h) {
-    if (!material_->shader()) return;
-    viewProj_ = glm::orthoRH_NO(0.0f, static_cast<float>(w), 0.0f, static_cast<float>(h), -1.0f, 1.0f);
-    world_ = false;
-    backend_.BindScreenTarget();
-    Canvas::SurfacesInDrawOrder(false, surfaces_);
-    for (Canvas* c : surfaces_) DrawSurface(*c);
+    if (!_material->shader()) return;
+    _viewProj = glm::orthoRH_NO(0.0f, static_cast<float>(w), 0.0f, static_cast<float>(h), -1.0f, 1.0f);
+    _world = false;
+    _backend.BindScreenTarget();
+    Canvas::SurfacesInDrawOrder(false, _surfaces);
+    for (Canvas* c : _surfaces) DrawSurface(*c);
     Flush();
 }
 
 void UiPainter::DrawWorld(const Matrix4& viewProjection, int cullingMask, GLuint framebuffer, int width,
                           int height) {
-    if (!material_->shader()) return;
-    Canvas::SurfacesInDrawOrder(true, surfaces_);
-    if (surfaces_.empty()) return;
-    viewProj_ = viewProjection;
-    world_ = true;
+    if (!_material->shader()) return;
+    Canvas::SurfacesInDrawOrder(true, _surfaces);
+    if (_surfaces.empty()) return;
+    _viewProj = viewProjection;
+    _world = true;
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, width, height);
-    for (Canvas* c : surfaces_)
+    for (Canvas* c : _surfaces)
         if (cullingMask & (1 << c->gameObject().layer())) DrawSurface(*c);
     Flush();
-    world_ = false;
+    _world = false;
 }
 
 void UiPainter::DrawSurface(Canvas& canvas) {
     auto* scaler = canvas.rootCanvas()->GetComponent<CanvasScaler>();
-    referencePpu_ = scaler && scaler->referencePixelsPerUnit > 0 ? scaler->referencePixelsPerUnit : 100;
+    _referencePpu = scaler && scaler->referencePixelsPerUnit > 0 ? scaler->referencePixelsPerUnit : 100;
     Walk(canvas.gameObject(), true);
 }
 
@@ -104,12 +104,12 @@ void UiPainter::Walk(GameObject& go, bool surfaceRoot) {
 
 void UiPainter::Use(const Texture2D* tex) {
     if (!tex) tex = Texture2D::white().get();
-    if (tex != texture_) Flush();
-    texture_ = tex;
+    if (tex != _texture) Flush();
+    _texture = tex;
 }
 
 void UiPainter::Vertex(Vector3 p, Vector2 uv, Color c) {
-    verts_.insert(verts_.end(), {p.x, p.y, world_ ? p.z : 0.0f, 0, 0, -1, uv.x, uv.y, c.r, c.g, c.b, c.a});
+    _verts.insert(_verts.end(), {p.x, p.y, _world ? p.z : 0.0f, 0, 0, -1, uv.x, uv.y, c.r, c.g, c.b, c.a});
 }
 
 void UiPainter::Emit(const Matrix4& m, const UiVertex* begin, const UiVertex* end, const Texture2D* tex) {
@@ -119,13 +119,13 @@ void UiPainter::Emit(const Matrix4& m, const UiVertex* begin, const UiVertex* en
 }
 
 void UiPainter::Flush() {
-    if (verts_.empty()) return;
-    const Program* prog = backend_.programs().Get(*material_->shader(), 0);
+    if (_verts.empty()) return;
+    const Program* prog = _backend.programs().Get(*_material->shader(), 0);
     if (prog) {
         glUseProgram(prog->id);
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        if (world_) {
+        if (_world) {
             glEnable(GL_DEPTH_TEST);
             glDepthFunc(GL_LEQUAL);
         } else {
@@ -133,21 +133,21 @@ void UiPainter::Flush() {
         }
         glDepthMask(GL_FALSE);
         glDisable(GL_CULL_FACE);
-        if (prog->uViewProj >= 0) glUniformMatrix4fv(prog->uViewProj, 1, GL_FALSE, &viewProj_[0][0]);
+        if (prog->uViewProj >= 0) glUniformMatrix4fv(prog->uViewProj, 1, GL_FALSE, &_viewProj[0][0]);
         for (const UniformInfo& u : prog->uniforms)
             if (u.type == GL_SAMPLER_2D) {
                 glActiveTexture(GL_TEXTURE0);
-                glBindTexture(GL_TEXTURE_2D, backend_.TextureOf(texture_));
+                glBindTexture(GL_TEXTURE_2D, _backend.TextureOf(_texture));
                 glUniform1i(u.location, 0);
             }
-        glBindVertexArray(vao_);
-        glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts_.size() * sizeof(float)), verts_.data(),
+        glBindVertexArray(_vao);
+        glBindBuffer(GL_ARRAY_BUFFER, _vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_verts.size() * sizeof(float)), _verts.data(),
                      GL_STREAM_DRAW);
-        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(verts_.size() / kFloatsPerVertex));
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(_verts.size() / kFloatsPerVertex));
         glBindVertexArray(0);
     }
-    verts_.clear();
+    _verts.clear();
 }
 
 void UiPainter::DrawImage(Image& image) {
@@ -160,12 +160,12 @@ void UiPainter::DrawImage(Image& image) {
     const std::shared_ptr<Texture2D>& tex = TextureFor(image.sprite);
     Vector2 texSize = tex ? Vector2(tex->width(), tex->height()) : Vector2(0, 0);
     Rect r = rt->rect();
-    scratch_.clear();
-    BuildImageMesh(image, r, texSize, referencePpu_, col, scratch_);
-    if (scratch_.empty()) return;
+    _scratch.clear();
+    BuildImageMesh(image, r, texSize, _referencePpu, col, _scratch);
+    if (_scratch.empty()) return;
     if (auto* g = image.GetComponent<UIGradient>(); g && g->enabled())
-        ApplyGradient(*g, r, scratch_.data(), scratch_.data() + scratch_.size());
-    Emit(rt->localToWorldMatrix(), scratch_.data(), scratch_.data() + scratch_.size(), tex.get());
+        ApplyGradient(*g, r, _scratch.data(), _scratch.data() + _scratch.size());
+    Emit(rt->localToWorldMatrix(), _scratch.data(), _scratch.data() + _scratch.size(), tex.get());
 }
 
 void UiPainter::DrawText(Text& text) {

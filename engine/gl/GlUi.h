@@ -47,22 +47,22 @@ class UiPainter {
     void Flush();
     const std::shared_ptr<Texture2D>& TextureFor(const std::shared_ptr<Sprite>& sprite);
 
-    GlBackend& backend_;
-    std::shared_ptr<Material> material_;
-    GLuint vao_ = 0, vbo_ = 0;
-    std::vector<float> verts_;
-    std::vector<UiVertex> scratch_;
-    std::vector<Canvas*> surfaces_;
-    const Texture2D* texture_ = nullptr;
-    Matrix4 viewProj_{1};
-    bool world_ = false;        // depth-tested, positions kept in 3D
-    float referencePpu_ = 100;  // of the surface being drawn
+    GlBackend& _backend;
+    std::shared_ptr<Material> _material;
+    GLuint _vao = 0, _vbo = 0;
+    std::vector<float> _verts;
+    std::vector<UiVertex> _scratch;
+    std::vector<Canvas*> _surfaces;
+    const Texture2D* _texture = nullptr;
+    Matrix4 _viewProj{1};
+    bool _world = false;        // depth-tested, positions kept in 3D
+    float _referencePpu = 100;  // of the surface being drawn
     struct SpriteTexture {
         std::weak_ptr<Sprite> sprite;
         std::shared_ptr<Texture2D> texture;
     };
-    std::unordered_map<const Sprite*, SpriteTexture> spriteTextures_;
-    std::unordered_set<std::string> missingTextures_;
+    std::unordered_map<const Sprite*, SpriteTexture> _spriteTextures;
+    std::unordered_set<std::string> _missingTextures;
 };
 
 }  // namespace engine::gl

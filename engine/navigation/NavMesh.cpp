@@ -82,22 +82,22 @@ void NavMeshAgent::OnDisable() {
 }
 
 void NavMeshAgent::SetSpeed(float value) {
-    speed_ = value;
+    _speed = value;
     if (crowd.system) crowd.system->ParamsChanged(this);
 }
 
 void NavMeshAgent::SetAcceleration(float value) {
-    acceleration_ = value;
+    _acceleration = value;
     if (crowd.system) crowd.system->ParamsChanged(this);
 }
 
 void NavMeshAgent::SetRadius(float value) {
-    radius_ = value;
+    _radius = value;
     if (crowd.system) crowd.system->ParamsChanged(this);
 }
 
 void NavMeshAgent::SetHeight(float value) {
-    height_ = value;
+    _height = value;
     if (crowd.system) crowd.system->ParamsChanged(this);
 }
 
@@ -131,7 +131,7 @@ Vector3 NavMeshAgent::velocity() const {
 }
 
 void NavMeshAgent::SetIsStopped(bool value) {
-    isStopped_ = value;
+    _isStopped = value;
     if (crowd.system) crowd.system->SetStopped(this, value);
 }
 

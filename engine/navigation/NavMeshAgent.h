@@ -20,20 +20,20 @@ class NavMeshAgent : public Component {
   public:
     ~NavMeshAgent() override;
 
-    float speed() const { return speed_; }
+    float speed() const { return _speed; }
     void SetSpeed(float value);
-    float acceleration() const { return acceleration_; }
+    float acceleration() const { return _acceleration; }
     void SetAcceleration(float value);
-    float angularSpeed() const { return angularSpeed_; }  // degrees per second
-    void SetAngularSpeed(float value) { angularSpeed_ = value; }
-    float stoppingDistance() const { return stoppingDistance_; }
-    void SetStoppingDistance(float value) { stoppingDistance_ = value < 0 ? 0 : value; }
-    float radius() const { return radius_; }
+    float angularSpeed() const { return _angularSpeed; }  // degrees per second
+    void SetAngularSpeed(float value) { _angularSpeed = value; }
+    float stoppingDistance() const { return _stoppingDistance; }
+    void SetStoppingDistance(float value) { _stoppingDistance = value < 0 ? 0 : value; }
+    float radius() const { return _radius; }
     void SetRadius(float value);
-    float height() const { return height_; }
+    float height() const { return _height; }
     void SetHeight(float value);
-    bool updateRotation() const { return updateRotation_; }
-    void SetUpdateRotation(bool value) { updateRotation_ = value; }
+    bool updateRotation() const { return _updateRotation; }
+    void SetUpdateRotation(bool value) { _updateRotation = value; }
 
     // Asks for a path to `target`; a target off the mesh goes to the closest point on it. False
     // (and an error in the log) when the agent is not on a mesh.
@@ -46,7 +46,7 @@ class NavMeshAgent : public Component {
     float remainingDistance() const;
     bool hasPath() const;
     Vector3 velocity() const;
-    bool isStopped() const { return isStopped_; }
+    bool isStopped() const { return _isStopped; }
     // Stopped, the agent keeps its path but brakes and stands; un-stopped it walks on.
     void SetIsStopped(bool value);
     // Moves the agent at once to the point of the mesh closest to `position`, dropping its path.
@@ -77,14 +77,14 @@ class NavMeshAgent : public Component {
     CrowdState crowd;
 
   private:
-    float speed_ = 3.5f;
-    float acceleration_ = 8.0f;
-    float angularSpeed_ = 120.0f;
-    float stoppingDistance_ = 0.0f;
-    float radius_ = 0.5f;
-    float height_ = 2.0f;
-    bool updateRotation_ = true;
-    bool isStopped_ = false;
+    float _speed = 3.5f;
+    float _acceleration = 8.0f;
+    float _angularSpeed = 120.0f;
+    float _stoppingDistance = 0.0f;
+    float _radius = 0.5f;
+    float _height = 2.0f;
+    bool _updateRotation = true;
+    bool _isStopped = false;
 };
 
 }  // namespace engine

@@ -9,14 +9,14 @@ namespace engine {
 
 class NavMeshObstacle : public Component {
   public:
-    Vector3 center() const { return center_; }
-    void SetCenter(Vector3 c) { center_ = c; }
-    Vector3 size() const { return size_; }
-    void SetSize(Vector3 s) { size_ = s; }
+    Vector3 center() const { return _center; }
+    void SetCenter(Vector3 c) { _center = c; }
+    Vector3 size() const { return _size; }
+    void SetSize(Vector3 s) { _size = s; }
 
   private:
-    Vector3 center_{0, 0, 0};
-    Vector3 size_{1, 1, 1};
+    Vector3 _center{0, 0, 0};
+    Vector3 _size{1, 1, 1};
 };
 
 // Present in a scene, it has the navigation mesh built when the scene has loaded, with these

@@ -71,29 +71,29 @@ std::string Describe(Vector3 v) {
 }  // namespace
 
 NavigationSystem::NavigationSystem(Engine& engine)
-    : engine_(engine), filter_(std::make_unique<dtQueryFilter>()) {
-    filter_->setIncludeFlags(kWalkableFlag);
-    filter_->setExcludeFlags(0);
+    : _engine(engine), _filter(std::make_unique<dtQueryFilter>()) {
+    _filter->setIncludeFlags(kWalkableFlag);
+    _filter->setExcludeFlags(0);
     // The scene manager dies before this service; its events never call back into a dead one.
     engine.scenes().sceneLoaded.Add([this](Scene& s) { OnSceneLoaded(s); });
     engine.scenes().sceneUnloaded.Add([this](Scene& s) { OnSceneUnloaded(s); });
 }
 
 NavigationSystem::~NavigationSystem() {
-    for (NavMeshAgent* a : agents_) {
+    for (NavMeshAgent* a : _agents) {
         a->crowd.system = nullptr;
         a->crowd.index = -1;
     }
-    dtFreeCrowd(crowd_);
-    dtFreeNavMeshQuery(query_);
-    dtFreeNavMesh(nav_);
+    dtFreeCrowd(_crowd);
+    dtFreeNavMeshQuery(_query);
+    dtFreeNavMesh(_nav);
 }
 
 // ---- the mesh ---------------------------------------------------------------------------------
 
 bool NavigationSystem::Build(const NavMeshBuildSettings& settings) {
     BuiltNavMesh built;
-    if (!BuildNavMeshData(engine_, settings, built)) return false;
+    if (!BuildNavMeshData(_engine, settings, built)) return false;
     dtNavMesh* nav = dtAllocNavMesh();
     dtNavMeshQuery* query = dtAllocNavMeshQuery();
     if (!nav || !query || dtStatusFailed(nav->init(built.data, built.size, DT_TILE_FREE_DATA))) {
@@ -111,73 +111,73 @@ bool NavigationSystem::Build(const NavMeshBuildSettings& settings) {
     }
     // Agents on the old mesh keep their places and destinations on the new one.
     std::vector<Vector3> positions;
-    for (NavMeshAgent* a : agents_) {
-        positions.push_back(a->crowd.index >= 0 && crowd_ ? V(crowd_->getAgent(a->crowd.index)->npos)
+    for (NavMeshAgent* a : _agents) {
+        positions.push_back(a->crowd.index >= 0 && _crowd ? V(_crowd->getAgent(a->crowd.index)->npos)
                                                           : a->transform().position());
         a->crowd.index = -1;
     }
-    dtFreeCrowd(crowd_);
-    crowd_ = nullptr;
-    dtFreeNavMeshQuery(query_);
-    dtFreeNavMesh(nav_);
-    nav_ = nav;
-    query_ = query;
-    settings_ = settings;
-    polygons_ = built.polygons;
-    builtForScene_ = 0;
-    for (size_t i = 0; i < agents_.size(); ++i) agents_[i]->transform().SetPosition(positions[i]);
-    ++step_;
-    return InitCrowd(std::max<int>(64, static_cast<int>(agents_.size()) * 2));
+    dtFreeCrowd(_crowd);
+    _crowd = nullptr;
+    dtFreeNavMeshQuery(_query);
+    dtFreeNavMesh(_nav);
+    _nav = nav;
+    _query = query;
+    _settings = settings;
+    _polygons = built.polygons;
+    _builtForScene = 0;
+    for (size_t i = 0; i < _agents.size(); ++i) _agents[i]->transform().SetPosition(positions[i]);
+    ++_step;
+    return InitCrowd(std::max<int>(64, static_cast<int>(_agents.size()) * 2));
 }
 
 void NavigationSystem::Clear() {
-    for (NavMeshAgent* a : agents_) {
+    for (NavMeshAgent* a : _agents) {
         a->crowd.index = -1;
         a->crowd.hasTarget = a->crowd.arrived = a->crowd.approach = false;
     }
-    dtFreeCrowd(crowd_);
-    dtFreeNavMeshQuery(query_);
-    dtFreeNavMesh(nav_);
-    crowd_ = nullptr;
-    query_ = nullptr;
-    nav_ = nullptr;
-    polygons_ = 0;
-    capacity_ = 0;
-    builtForScene_ = 0;
-    ++step_;
+    dtFreeCrowd(_crowd);
+    dtFreeNavMeshQuery(_query);
+    dtFreeNavMesh(_nav);
+    _crowd = nullptr;
+    _query = nullptr;
+    _nav = nullptr;
+    _polygons = 0;
+    _capacity = 0;
+    _builtForScene = 0;
+    ++_step;
 }
 
 bool NavigationSystem::InitCrowd(int capacity) {
     std::vector<Vector3> positions;
-    for (NavMeshAgent* a : agents_) {
-        positions.push_back(a->crowd.index >= 0 && crowd_ ? V(crowd_->getAgent(a->crowd.index)->npos)
+    for (NavMeshAgent* a : _agents) {
+        positions.push_back(a->crowd.index >= 0 && _crowd ? V(_crowd->getAgent(a->crowd.index)->npos)
                                                           : a->transform().position());
         a->crowd.index = -1;
     }
-    dtFreeCrowd(crowd_);
-    crowd_ = dtAllocCrowd();
-    float maxRadius = settings_.agentRadius;
-    for (NavMeshAgent* a : agents_) maxRadius = std::max(maxRadius, a->radius());
-    if (!crowd_ || !crowd_->init(capacity, maxRadius, nav_)) {
+    dtFreeCrowd(_crowd);
+    _crowd = dtAllocCrowd();
+    float maxRadius = _settings.agentRadius;
+    for (NavMeshAgent* a : _agents) maxRadius = std::max(maxRadius, a->radius());
+    if (!_crowd || !_crowd->init(capacity, maxRadius, _nav)) {
         Log::Error("NavMesh: could not create the crowd for " + std::to_string(capacity) + " agents");
-        dtFreeCrowd(crowd_);
-        crowd_ = nullptr;
+        dtFreeCrowd(_crowd);
+        _crowd = nullptr;
         return false;
     }
-    capacity_ = capacity;
-    crowd_->getEditableFilter(0)->setIncludeFlags(kWalkableFlag);
+    _capacity = capacity;
+    _crowd->getEditableFilter(0)->setIncludeFlags(kWalkableFlag);
     // Avoidance qualities from coarse to fine; agents use kAvoidanceType.
-    dtObstacleAvoidanceParams ap = *crowd_->getObstacleAvoidanceParams(0);
+    dtObstacleAvoidanceParams ap = *_crowd->getObstacleAvoidanceParams(0);
     const unsigned char divs[4] = {5, 5, 7, 7}, rings[4] = {2, 2, 2, 3}, depth[4] = {1, 2, 3, 3};
     for (int i = 0; i < 4; ++i) {
         ap.velBias = 0.5f;
         ap.adaptiveDivs = divs[i];
         ap.adaptiveRings = rings[i];
         ap.adaptiveDepth = depth[i];
-        crowd_->setObstacleAvoidanceParams(i, &ap);
+        _crowd->setObstacleAvoidanceParams(i, &ap);
     }
-    for (size_t i = 0; i < agents_.size(); ++i) {
-        NavMeshAgent* a = agents_[i];
+    for (size_t i = 0; i < _agents.size(); ++i) {
+        NavMeshAgent* a = _agents[i];
         if (a->crowd.index >= 0) continue;  // placed by a nested regrowth
         a->crowd.approach = false;
         Place(a, positions[i], true);
@@ -191,15 +191,15 @@ bool NavigationSystem::InitCrowd(int capacity) {
             }
         }
     }
-    ++step_;
+    ++_step;
     return true;
 }
 
 bool NavigationSystem::Nearest(Vector3 p, Vector3 halfExtents, Vector3& out, unsigned int& ref) const {
-    if (!query_) return false;
+    if (!_query) return false;
     dtPolyRef r = 0;
     float nearest[3];
-    if (dtStatusFailed(query_->findNearestPoly(&p.x, &halfExtents.x, filter_.get(), &r, nearest)) || r == 0)
+    if (dtStatusFailed(_query->findNearestPoly(&p.x, &halfExtents.x, _filter.get(), &r, nearest)) || r == 0)
         return false;
     out = V(nearest);
     ref = r;
@@ -208,11 +208,11 @@ bool NavigationSystem::Nearest(Vector3 p, Vector3 halfExtents, Vector3& out, uns
 
 bool NavigationSystem::NearestAnywhere(Vector3 p, Vector3& out, unsigned int& ref) const {
     for (float e : {2.0f, 8.0f, 32.0f, 128.0f}) {
-        if (!Nearest(p, {e, std::max(e, settings_.agentHeight * 2), e}, out, ref)) continue;
+        if (!Nearest(p, {e, std::max(e, _settings.agentHeight * 2), e}, out, ref)) continue;
         // Only polygons overlapping the box were looked at; one outside it may hold a closer point
         // than the one found, but none farther than that, so a box of that size settles it.
-        float d = glm::length(out - p) + settings_.cellSize;
-        if (d > e) Nearest(p, {d, std::max(d, settings_.agentHeight * 2), d}, out, ref);
+        float d = glm::length(out - p) + _settings.cellSize;
+        if (d > e) Nearest(p, {d, std::max(d, _settings.agentHeight * 2), d}, out, ref);
         return true;
     }
     return false;
@@ -223,11 +223,11 @@ void NavigationSystem::OnSceneLoaded(Scene& scene) {
     for (GameObject* root : scene.GetRootGameObjects())
         if ((surface = root->GetComponentInChildren<NavMeshSurface>())) break;
     if (!surface) return;
-    if (surface->BuildNavMesh()) builtForScene_ = scene.handle();
+    if (surface->BuildNavMesh()) _builtForScene = scene.handle();
 }
 
 void NavigationSystem::OnSceneUnloaded(Scene& scene) {
-    if (builtForScene_ != 0 && builtForScene_ == scene.handle()) Clear();
+    if (_builtForScene != 0 && _builtForScene == scene.handle()) Clear();
 }
 
 // ---- agents -----------------------------------------------------------------------------------
@@ -236,20 +236,20 @@ void NavigationSystem::Register(NavMeshAgent* agent) {
     if (agent->crowd.system == this) return;
     agent->crowd = {};
     agent->crowd.system = this;
-    agents_.push_back(agent);
-    if (crowd_) Place(agent, agent->transform().position(), true);
+    _agents.push_back(agent);
+    if (_crowd) Place(agent, agent->transform().position(), true);
 }
 
 void NavigationSystem::Unregister(NavMeshAgent* agent) {
     if (agent->crowd.system != this) return;
     RemoveFromCrowd(agent);
-    agents_.erase(std::remove(agents_.begin(), agents_.end(), agent), agents_.end());
+    _agents.erase(std::remove(_agents.begin(), _agents.end(), agent), _agents.end());
     agent->crowd = {};
-    ++step_;
+    ++_step;
 }
 
 bool NavigationSystem::Place(NavMeshAgent* agent, Vector3 position, bool warnOffMesh) {
-    if (!crowd_) return false;
+    if (!_crowd) return false;
     Vector3 q;
     unsigned int ref = 0;
     if (!NearestAnywhere(position, q, ref)) {
@@ -258,36 +258,36 @@ bool NavigationSystem::Place(NavMeshAgent* agent, Vector3 position, bool warnOff
         return false;
     }
     if (warnOffMesh && (Distance2D(q, position) > 0.05f ||
-                        std::fabs(q.y - position.y) > std::max(settings_.agentHeight, 0.5f)))
+                        std::fabs(q.y - position.y) > std::max(_settings.agentHeight, 0.5f)))
         Log::Warning("NavMeshAgent on '" + agent->name() + "' was not on the NavMesh at " +
                      Describe(position) + "; moved to the nearest point " + Describe(q));
     dtCrowdAgentParams params = ParamsOf(*agent);
-    int index = crowd_->addAgent(&q.x, &params);
+    int index = _crowd->addAgent(&q.x, &params);
     if (index < 0) {
         // Full: a crowd twice the size takes every agent again, this one included.
         agent->transform().SetPosition(q);
-        InitCrowd(capacity_ * 2);
+        InitCrowd(_capacity * 2);
         return agent->crowd.index >= 0;
     }
     agent->crowd.index = index;
     agent->transform().SetPosition(q);
     agent->crowd.lastWritten = agent->transform().position();
-    ++step_;
+    ++_step;
     return true;
 }
 
 void NavigationSystem::RemoveFromCrowd(NavMeshAgent* agent) {
-    if (crowd_ && agent->crowd.index >= 0) crowd_->removeAgent(agent->crowd.index);
+    if (_crowd && agent->crowd.index >= 0) _crowd->removeAgent(agent->crowd.index);
     agent->crowd.index = -1;
 }
 
 void NavigationSystem::RequestTarget(NavMeshAgent* agent) {
-    if (crowd_ && agent->crowd.index >= 0)
-        crowd_->requestMoveTarget(agent->crowd.index, agent->crowd.targetRef, &agent->crowd.target.x);
+    if (_crowd && agent->crowd.index >= 0)
+        _crowd->requestMoveTarget(agent->crowd.index, agent->crowd.targetRef, &agent->crowd.target.x);
 }
 
 bool NavigationSystem::SetDestination(NavMeshAgent* agent, Vector3 target) {
-    if (!crowd_ || agent->crowd.index < 0) {
+    if (!_crowd || agent->crowd.index < 0) {
         Log::Error(
             "\"SetDestination\" can only be called on an active agent that has been placed on a NavMesh.");
         return false;
@@ -307,7 +307,7 @@ bool NavigationSystem::SetDestination(NavMeshAgent* agent, Vector3 target) {
     s.targetRef = ref;
     if (wasApproaching) ParamsChanged(agent);
     RequestTarget(agent);
-    ++step_;
+    ++_step;
     return true;
 }
 
@@ -316,12 +316,12 @@ void NavigationSystem::ResetPath(NavMeshAgent* agent) {
     bool wasApproaching = s.approach;
     s.hasTarget = s.arrived = s.approach = s.failed = false;
     if (wasApproaching) ParamsChanged(agent);
-    if (crowd_ && s.index >= 0) crowd_->resetMoveTarget(s.index);
-    ++step_;
+    if (_crowd && s.index >= 0) _crowd->resetMoveTarget(s.index);
+    ++_step;
 }
 
 bool NavigationSystem::Warp(NavMeshAgent* agent, Vector3 position) {
-    if (!crowd_) {
+    if (!_crowd) {
         agent->transform().SetPosition(position);
         return false;
     }
@@ -340,24 +340,24 @@ void NavigationSystem::SetStopped(NavMeshAgent* agent, bool) {
 }
 
 void NavigationSystem::ParamsChanged(NavMeshAgent* agent) {
-    if (!crowd_ || agent->crowd.index < 0) return;
+    if (!_crowd || agent->crowd.index < 0) return;
     dtCrowdAgentParams params = ParamsOf(*agent);
-    crowd_->updateAgentParameters(agent->crowd.index, &params);
+    _crowd->updateAgentParameters(agent->crowd.index, &params);
 }
 
 bool NavigationSystem::PathPending(const NavMeshAgent* agent) const {
     const auto& s = agent->crowd;
-    if (!crowd_ || s.index < 0 || !s.hasTarget || s.arrived) return false;
-    return Pending(crowd_->getAgent(s.index)->targetState);
+    if (!_crowd || s.index < 0 || !s.hasTarget || s.arrived) return false;
+    return Pending(_crowd->getAgent(s.index)->targetState);
 }
 
 float NavigationSystem::RemainingDistance(const NavMeshAgent* agent) const {
     const auto& s = agent->crowd;
-    if (!crowd_ || s.index < 0 || !s.hasTarget) return 0;
+    if (!_crowd || s.index < 0 || !s.hasTarget) return 0;
     if (s.arrived) return s.remainingAtArrival;
     if (PathPending(agent)) return INFINITY;
-    if (s.remainingStamp == step_) return s.remainingCache;
-    const dtCrowdAgent* ag = crowd_->getAgent(s.index);
+    if (s.remainingStamp == _step) return s.remainingCache;
+    const dtCrowdAgent* ag = _crowd->getAgent(s.index);
     float total = 0;
     if (s.approach) {
         total = glm::length(V(ag->npos) - s.goal);
@@ -366,7 +366,7 @@ float NavigationSystem::RemainingDistance(const NavMeshAgent* agent) const {
         unsigned char flags[kMaxStraightPath];
         dtPolyRef refs[kMaxStraightPath];
         int n = 0;
-        query_->findStraightPath(ag->npos, ag->corridor.getTarget(), ag->corridor.getPath(),
+        _query->findStraightPath(ag->npos, ag->corridor.getTarget(), ag->corridor.getPath(),
                                  ag->corridor.getPathCount(), verts, flags, refs, &n, kMaxStraightPath);
         const float* prev = ag->npos;
         for (int i = 0; i < n; ++i) {
@@ -374,21 +374,21 @@ float NavigationSystem::RemainingDistance(const NavMeshAgent* agent) const {
             prev = &verts[i * 3];
         }
     }
-    s.remainingStamp = step_;
+    s.remainingStamp = _step;
     s.remainingCache = total;
     return total;
 }
 
 Vector3 NavigationSystem::Velocity(const NavMeshAgent* agent) const {
     const auto& s = agent->crowd;
-    if (!crowd_ || s.index < 0 || s.arrived) return {0, 0, 0};
-    return V(crowd_->getAgent(s.index)->vel);
+    if (!_crowd || s.index < 0 || s.arrived) return {0, 0, 0};
+    return V(_crowd->getAgent(s.index)->vel);
 }
 
 // ---- the step ---------------------------------------------------------------------------------
 
 float NavigationSystem::DistanceToGoal(const NavMeshAgent* agent, bool& goalVisible) const {
-    const dtCrowdAgent* ag = crowd_->getAgent(agent->crowd.index);
+    const dtCrowdAgent* ag = _crowd->getAgent(agent->crowd.index);
     Vector3 pos = V(ag->npos);
     goalVisible = false;
     // On the last stretch the crowd no longer keeps the path (its corridor ends underfoot).
@@ -414,7 +414,7 @@ float NavigationSystem::DistanceToGoal(const NavMeshAgent* agent, bool& goalVisi
 }
 
 void NavigationSystem::ApproachVelocity(NavMeshAgent* agent, float dt) {
-    const dtCrowdAgent* ag = crowd_->getAgent(agent->crowd.index);
+    const dtCrowdAgent* ag = _crowd->getAgent(agent->crowd.index);
     Vector3 delta = agent->crowd.goal - V(ag->npos);
     delta.y = 0;
     float d = glm::length(delta);
@@ -426,12 +426,12 @@ void NavigationSystem::ApproachVelocity(NavMeshAgent* agent, float dt) {
             std::min({ag->params.maxSpeed, std::sqrt(2 * ag->params.maxAcceleration * left), left / dt});
         v = delta / d * speed;
     }
-    crowd_->requestMoveVelocity(agent->crowd.index, &v.x);
+    _crowd->requestMoveVelocity(agent->crowd.index, &v.x);
 }
 
 void NavigationSystem::Arrive(NavMeshAgent* agent, bool snapToTarget, float remaining) {
     auto& s = agent->crowd;
-    dtCrowdAgent* ag = crowd_->getEditableAgent(s.index);
+    dtCrowdAgent* ag = _crowd->getEditableAgent(s.index);
     if (snapToTarget) {
         Vector3 goal = s.approach ? s.goal : V(ag->corridor.getTarget()), pos = V(ag->npos);
         Vector3 flat = goal - pos;
@@ -439,10 +439,10 @@ void NavigationSystem::Arrive(NavMeshAgent* agent, bool snapToTarget, float rema
         float d = glm::length(flat);
         float stop = agent->stoppingDistance();
         Vector3 to = d > stop && d > 0 ? goal - flat / d * stop : pos;
-        ag->corridor.movePosition(&to.x, query_, filter_.get());
+        ag->corridor.movePosition(&to.x, _query, _filter.get());
         dtVcopy(ag->npos, ag->corridor.getPos());
     }
-    crowd_->resetMoveTarget(s.index);
+    _crowd->resetMoveTarget(s.index);
     dtVset(ag->vel, 0, 0, 0);
     dtVset(ag->nvel, 0, 0, 0);
     dtVset(ag->dvel, 0, 0, 0);
@@ -453,11 +453,11 @@ void NavigationSystem::Arrive(NavMeshAgent* agent, bool snapToTarget, float rema
         s.approach = false;
         ParamsChanged(agent);
     }
-    ++step_;
+    ++_step;
 }
 
 void NavigationSystem::WriteTransform(NavMeshAgent* agent, float dt) {
-    const dtCrowdAgent* ag = crowd_->getAgent(agent->crowd.index);
+    const dtCrowdAgent* ag = _crowd->getAgent(agent->crowd.index);
     Transform& t = agent->transform();
     t.SetPosition(V(ag->npos));
     agent->crowd.lastWritten = t.position();
@@ -471,13 +471,13 @@ void NavigationSystem::WriteTransform(NavMeshAgent* agent, float dt) {
 }
 
 void NavigationSystem::Tick() {
-    if (!crowd_) return;
+    if (!_crowd) return;
     const float dt = Time::deltaTime();
     if (!(dt > 0)) return;  // paused game time freezes every agent
-    ++step_;
+    ++_step;
     // Agents whose transform was moved from outside start again from there.
-    for (size_t i = 0; i < agents_.size(); ++i) {
-        NavMeshAgent* a = agents_[i];
+    for (size_t i = 0; i < _agents.size(); ++i) {
+        NavMeshAgent* a = _agents[i];
         if (a->crowd.index < 0) continue;
         Vector3 p = a->transform().position();
         if (glm::length(p - a->crowd.lastWritten) > 1e-3f) {
@@ -487,11 +487,11 @@ void NavigationSystem::Tick() {
         }
         if (a->crowd.index >= 0 && a->crowd.approach && !a->isStopped()) ApproachVelocity(a, dt);
     }
-    crowd_->update(dt, nullptr);
-    for (NavMeshAgent* a : agents_) {
+    _crowd->update(dt, nullptr);
+    for (NavMeshAgent* a : _agents) {
         auto& s = a->crowd;
         if (s.index < 0) continue;
-        const dtCrowdAgent* ag = crowd_->getAgent(s.index);
+        const dtCrowdAgent* ag = _crowd->getAgent(s.index);
         if (s.hasTarget && !s.arrived && !a->isStopped()) {
             if (ag->targetState == DT_CROWDAGENT_TARGET_FAILED) {
                 Log::Warning("NavMeshAgent on '" + a->name() + "': no path to " + Describe(s.target));

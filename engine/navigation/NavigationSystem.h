@@ -35,9 +35,9 @@ class NavigationSystem {
 
     bool Build(const NavMeshBuildSettings& settings);
     void Clear();
-    bool built() const { return nav_ != nullptr; }
-    int polygonCount() const { return polygons_; }
-    const NavMeshBuildSettings& settings() const { return settings_; }
+    bool built() const { return _nav != nullptr; }
+    int polygonCount() const { return _polygons; }
+    const NavMeshBuildSettings& settings() const { return _settings; }
 
     // Closest point of the mesh to `p` searching a box of the given half extents.
     bool Nearest(Vector3 p, Vector3 halfExtents, Vector3& out, unsigned int& ref) const;
@@ -56,7 +56,7 @@ class NavigationSystem {
     float RemainingDistance(const NavMeshAgent* agent) const;
     Vector3 Velocity(const NavMeshAgent* agent) const;
 
-    size_t agentCount() const { return agents_.size(); }
+    size_t agentCount() const { return _agents.size(); }
 
   private:
     void OnSceneLoaded(Scene& scene);
@@ -71,17 +71,17 @@ class NavigationSystem {
     float DistanceToGoal(const NavMeshAgent* agent, bool& goalVisible) const;
     void WriteTransform(NavMeshAgent* agent, float dt);
 
-    Engine& engine_;
-    NavMeshBuildSettings settings_;
-    dtNavMesh* nav_ = nullptr;
-    dtNavMeshQuery* query_ = nullptr;
-    dtCrowd* crowd_ = nullptr;
-    std::unique_ptr<dtQueryFilter> filter_;
-    int capacity_ = 0;
-    int polygons_ = 0;
-    std::vector<NavMeshAgent*> agents_;  // enabled agents, in the order they were enabled
-    long long step_ = 0;                 // bumps whenever agent state may have changed
-    int builtForScene_ = 0;              // handle of the scene whose surface built the mesh
+    Engine& _engine;
+    NavMeshBuildSettings _settings;
+    dtNavMesh* _nav = nullptr;
+    dtNavMeshQuery* _query = nullptr;
+    dtCrowd* _crowd = nullptr;
+    std::unique_ptr<dtQueryFilter> _filter;
+    int _capacity = 0;
+    int _polygons = 0;
+    std::vector<NavMeshAgent*> _agents;  // enabled agents, in the order they were enabled
+    long long _step = 0;                 // bumps whenever agent state may have changed
+    int _builtForScene = 0;              // handle of the scene whose surface built the mesh
 };
 
 }  // namespace engine::navigation

@@ -175,84 +175,84 @@ std::vector<ParticleSystem*> ParticleSystem::Targets(bool withChildren) {
 
 void ParticleSystem::Play(bool withChildren) {
     for (ParticleSystem* p : Targets(withChildren)) {
-        if (p->paused_) {
-            p->paused_ = false;
+        if (p->_paused) {
+            p->_paused = false;
             continue;
         }
-        if (p->playing_ && p->emitting_) continue;
+        if (p->_playing && p->_emitting) continue;
         p->Restart();
     }
 }
 
 void ParticleSystem::Restart() {
-    if (!seeded_) {
-        rng_.seed(randomSeed ? randomSeed : static_cast<uint32_t>(GetInstanceID()) * 2654435761u);
-        seeded_ = true;
+    if (!_seeded) {
+        _rng.seed(randomSeed ? randomSeed : static_cast<uint32_t>(GetInstanceID()) * 2654435761u);
+        _seeded = true;
     }
-    playing_ = true;
-    emitting_ = true;
-    paused_ = false;
-    time_ = 0;
-    rateCarry_ = 0;
-    delayLeft_ = main.startDelay.Evaluate(Random01());
-    burstCycles_.assign(emission.bursts.size(), 0);
-    emitted_ = 0;
+    _playing = true;
+    _emitting = true;
+    _paused = false;
+    _time = 0;
+    _rateCarry = 0;
+    _delayLeft = main.startDelay.Evaluate(Random01());
+    _burstCycles.assign(emission.bursts.size(), 0);
+    _emitted = 0;
 }
 
 void ParticleSystem::Stop(bool withChildren, ParticleSystemStopBehavior behavior) {
     for (ParticleSystem* p : Targets(withChildren)) {
-        p->emitting_ = false;
-        p->paused_ = false;
-        if (behavior == ParticleSystemStopBehavior::StopEmittingAndClear) p->particles_.clear();
-        if (p->particles_.empty()) p->playing_ = false;
+        p->_emitting = false;
+        p->_paused = false;
+        if (behavior == ParticleSystemStopBehavior::StopEmittingAndClear) p->_particles.clear();
+        if (p->_particles.empty()) p->_playing = false;
     }
 }
 
 void ParticleSystem::Pause(bool withChildren) {
     for (ParticleSystem* p : Targets(withChildren))
-        if (p->playing_) p->paused_ = true;
+        if (p->_playing) p->_paused = true;
 }
 
 void ParticleSystem::Clear(bool withChildren) {
     for (ParticleSystem* p : Targets(withChildren)) {
-        p->particles_.clear();
-        if (!p->emitting_) p->playing_ = false;
+        p->_particles.clear();
+        if (!p->_emitting) p->_playing = false;
     }
 }
 
 void ParticleSystem::Emit(int count) {
-    if (!seeded_) {
-        rng_.seed(randomSeed ? randomSeed : static_cast<uint32_t>(GetInstanceID()) * 2654435761u);
-        seeded_ = true;
+    if (!_seeded) {
+        _rng.seed(randomSeed ? randomSeed : static_cast<uint32_t>(GetInstanceID()) * 2654435761u);
+        _seeded = true;
     }
     Spawn(count);
-    if (!particles_.empty()) playing_ = true;
+    if (!_particles.empty()) _playing = true;
 }
 
 void ParticleSystem::Simulate(float seconds, bool withChildren) {
     for (ParticleSystem* p : Targets(withChildren))
-        if (p->playing_ && !p->paused_) p->Step(seconds);
+        if (p->_playing && !p->_paused) p->Step(seconds);
 }
 
 void ParticleSystem::OnEnable() {
-    if (main.playOnAwake && !(playing_ && emitting_)) Play(false);
+    if (main.playOnAwake && !(_playing && _emitting)) Play(false);
 }
 
 void ParticleSystem::Update() {
-    if (!playing_ || paused_) return;
+    if (!_playing || _paused) return;
     double dt = main.useUnscaledTime ? Time::S().unscaledDeltaTime : Time::S().deltaTime;
     Step(dt * main.simulationSpeed);
 }
 
 float ParticleSystem::Random01() {
-    return std::uniform_real_distribution<float>(0.0f, 1.0f)(rng_);
+    return std::uniform_real_distribution<float>(0.0f, 1.0f)(_rng);
 }
 
 void ParticleSystem::Spawn(int count) {
     if (count <= 0) return;
     const bool world = main.simulationSpace == ParticleSystemSimulationSpace::World;
     const Transform& t = transform();
-    for (int i = 0; i < count && static_cast<int>(particles_.size()) < main.maxParticles; ++i) {
+    for (int i = 0; i < count && static_cast<int>(_particles.size()) < main.maxParticles; ++i) {
         Vector3 pos{0, 0, 0}, dir{0, 1, 0};
         if (shape.enabled) {
             switch (shape.shapeType) {
@@ -287,8 +287,8 @@ void ParticleSystem::Spawn(int count) {
         p.rotation = main.startRotation.Evaluate(Random01());
         if (rotationOverLifetime.enabled)
             p.angularVelocity = rotationOverLifetime.angularVelocity.Evaluate(Random01());
-        particles_.push_back(p);
-        ++emitted_;
+        _particles.push_back(p);
+        ++_emitted;
     }
 }
 
@@ -300,12 +300,12 @@ void ParticleSystem::Step(double dt) {
     const float keep = limitVelocityOverLifetime.enabled
                            ? std::exp(-std::max(0.0f, limitVelocityOverLifetime.drag) * fdt)
                            : 1.0f;
-    for (size_t i = 0; i < particles_.size();) {
-        Particle& p = particles_[i];
+    for (size_t i = 0; i < _particles.size();) {
+        Particle& p = _particles[i];
         p.remainingLifetime -= fdt;
         if (p.remainingLifetime <= 1e-5f) {
-            particles_[i] = particles_.back();
-            particles_.pop_back();
+            _particles[i] = _particles.back();
+            _particles.pop_back();
             continue;
         }
         p.velocity = (p.velocity + gravity * fdt) * keep;
@@ -313,51 +313,51 @@ void ParticleSystem::Step(double dt) {
         p.rotation += p.angularVelocity * fdt;
         ++i;
     }
-    if (emitting_) {
+    if (_emitting) {
         double left = dt;
-        if (delayLeft_ > 0) {
-            double d = std::min(delayLeft_, left);
-            delayLeft_ -= d;
+        if (_delayLeft > 0) {
+            double d = std::min(_delayLeft, left);
+            _delayLeft -= d;
             left -= d;
         }
-        while (left > 0 && emitting_) {
+        while (left > 0 && _emitting) {
             const double duration = std::max(static_cast<double>(main.duration), 0.05);
-            const double span = std::min(left, duration - time_);
-            const double from = time_, to = time_ + span;
-            if (burstCycles_.size() != emission.bursts.size()) burstCycles_.resize(emission.bursts.size(), 0);
+            const double span = std::min(left, duration - _time);
+            const double from = _time, to = _time + span;
+            if (_burstCycles.size() != emission.bursts.size()) _burstCycles.resize(emission.bursts.size(), 0);
             if (emission.enabled) {
-                rateCarry_ += emission.rateOverTime * span;
-                int n = static_cast<int>(std::floor(rateCarry_ + kEps));
+                _rateCarry += emission.rateOverTime * span;
+                int n = static_cast<int>(std::floor(_rateCarry + kEps));
                 if (n > 0) {
-                    rateCarry_ -= n;
+                    _rateCarry -= n;
                     Spawn(n);
                 }
-                for (size_t b = 0; b < emission.bursts.size() && b < burstCycles_.size(); ++b) {
+                for (size_t b = 0; b < emission.bursts.size() && b < _burstCycles.size(); ++b) {
                     const ParticleBurst& burst = emission.bursts[b];
                     for (;;) {
-                        int cycle = burstCycles_[b];
+                        int cycle = _burstCycles[b];
                         if (burst.cycleCount > 0 && cycle >= burst.cycleCount) break;
                         double at = burst.time + cycle * std::max(0.001f, burst.repeatInterval);
                         if (at >= duration || at > to + kEps) break;
                         if (at + kEps < from && cycle > 0) break;
-                        ++burstCycles_[b];
+                        ++_burstCycles[b];
                         if (burst.probability >= 1 || Random01() < burst.probability) Spawn(burst.count);
                     }
                 }
             }
-            time_ = to;
+            _time = to;
             left -= span;
-            if (time_ + kEps >= duration) {
+            if (_time + kEps >= duration) {
                 if (main.loop) {
-                    time_ = 0;
-                    std::fill(burstCycles_.begin(), burstCycles_.end(), 0);
+                    _time = 0;
+                    std::fill(_burstCycles.begin(), _burstCycles.end(), 0);
                 } else {
-                    emitting_ = false;
+                    _emitting = false;
                 }
             }
         }
     }
-    if (!emitting_ && particles_.empty()) playing_ = false;
+    if (!_emitting && _particles.empty()) _playing = false;
 }
 
 }  // namespace engine

@@ -152,15 +152,15 @@ class ParticleSystem : public Component {
     void Simulate(float seconds, bool withChildren = true);
 
     // Playing from Play until stopped and its last particle died (or stopped with clearing).
-    bool isPlaying() const { return playing_ && !paused_; }
-    bool isEmitting() const { return playing_ && emitting_ && !paused_; }
-    bool isPaused() const { return paused_; }
-    bool isStopped() const { return !playing_ && !paused_; }
-    int particleCount() const { return static_cast<int>(particles_.size()); }
-    const std::vector<Particle>& particles() const { return particles_; }
-    float time() const { return static_cast<float>(time_); }
+    bool isPlaying() const { return _playing && !_paused; }
+    bool isEmitting() const { return _playing && _emitting && !_paused; }
+    bool isPaused() const { return _paused; }
+    bool isStopped() const { return !_playing && !_paused; }
+    int particleCount() const { return static_cast<int>(_particles.size()); }
+    const std::vector<Particle>& particles() const { return _particles; }
+    float time() const { return static_cast<float>(_time); }
     // Total particles emitted since the last Play from stopped (for tests and stats).
-    int64_t emittedCount() const { return emitted_; }
+    int64_t emittedCount() const { return _emitted; }
     // What a particle looks like now, with the lifetime modules applied: its quad's edge length
     // and its colour.
     float CurrentSize(const Particle& p) const;
@@ -176,17 +176,17 @@ class ParticleSystem : public Component {
     void Spawn(int count);
     float Random01();
 
-    std::vector<Particle> particles_;
-    std::mt19937 rng_;
-    bool seeded_ = false;
-    bool playing_ = false;
-    bool emitting_ = false;
-    bool paused_ = false;
-    double time_ = 0;  // in the current loop of `duration`
-    double delayLeft_ = 0;
-    double rateCarry_ = 0;
-    std::vector<int> burstCycles_;  // cycles done per burst in the current loop
-    int64_t emitted_ = 0;
+    std::vector<Particle> _particles;
+    std::mt19937 _rng;
+    bool _seeded = false;
+    bool _playing = false;
+    bool _emitting = false;
+    bool _paused = false;
+    double _time = 0;  // in the current loop of `duration`
+    double _delayLeft = 0;
+    double _rateCarry = 0;
+    std::vector<int> _burstCycles;  // cycles done per burst in the current loop
+    int64_t _emitted = 0;
 };
 
 }  // namespace engine

@@ -21,7 +21,7 @@ Collider::~Collider() {
 }
 
 void Collider::SetIsTrigger(bool value) {
-    isTrigger_ = value;
+    _isTrigger = value;
     ShapeChanged();
 }
 
@@ -58,24 +58,24 @@ void Collider::ShapeChanged() {
 
 physics::WorldShape BoxCollider::ComputeWorldShape() const {
     const Transform& t = transform();
-    return physics::MakeBox(t.TransformPoint(center()), t.rotation(), size_ * t.lossyScale() * 0.5f);
+    return physics::MakeBox(t.TransformPoint(center()), t.rotation(), _size * t.lossyScale() * 0.5f);
 }
 
 physics::WorldShape SphereCollider::ComputeWorldShape() const {
     const Transform& t = transform();
     Vector3 s = t.lossyScale();
-    return physics::MakeSphere(t.TransformPoint(center()), radius_ * MaxAbs(MaxAbs(s.x, s.y), s.z));
+    return physics::MakeSphere(t.TransformPoint(center()), _radius * MaxAbs(MaxAbs(s.x, s.y), s.z));
 }
 
 physics::WorldShape CapsuleCollider::ComputeWorldShape() const {
     const Transform& t = transform();
     Vector3 s = t.lossyScale();
     Vector3 axis{0, 0, 0};
-    axis[direction_] = 1;
-    float along = std::fabs(s[direction_]);
-    float across = MaxAbs(s[(direction_ + 1) % 3], s[(direction_ + 2) % 3]);
-    float r = std::fabs(radius_) * across;
-    float h = std::max(height_ * along, 2 * r);
+    axis[_direction] = 1;
+    float along = std::fabs(s[_direction]);
+    float across = MaxAbs(s[(_direction + 1) % 3], s[(_direction + 2) % 3]);
+    float r = std::fabs(_radius) * across;
+    float h = std::max(_height * along, 2 * r);
     Vector3 c = t.TransformPoint(center());
     Vector3 w = t.rotation() * axis * (h * 0.5f - r);
     return physics::MakeCapsule(c - w, c + w, r);
@@ -86,8 +86,8 @@ physics::WorldShape PlaneCollider::ComputeWorldShape() const {
     Vector3 s = t.lossyScale();
     Quaternion r = t.rotation();
     if (s.y < 0) r = r * math::AngleAxis(180, math::kRight);  // a mirrored plane faces down
-    return physics::MakePlane(t.TransformPoint(center()), r, std::fabs(size_.x * s.x) * 0.5f,
-                              std::fabs(size_.y * s.z) * 0.5f);
+    return physics::MakePlane(t.TransformPoint(center()), r, std::fabs(_size.x * s.x) * 0.5f,
+                              std::fabs(_size.y * s.z) * 0.5f);
 }
 
 }  // namespace engine

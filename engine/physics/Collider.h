@@ -29,12 +29,12 @@ class Collider : public Component {
   public:
     ~Collider() override;
 
-    bool isTrigger() const { return isTrigger_; }
+    bool isTrigger() const { return _isTrigger; }
     void SetIsTrigger(bool value);
 
     // Offset of the shape in the object's local space.
-    Vector3 center() const { return center_; }
-    void SetCenter(Vector3 c) { SetShapeField(center_, c); }
+    Vector3 center() const { return _center; }
+    void SetCenter(Vector3 c) { SetShapeField(_center, c); }
 
     // World-space box around the shape.
     Bounds bounds() const;
@@ -62,28 +62,28 @@ class Collider : public Component {
     }
 
   private:
-    bool isTrigger_ = false;
-    Vector3 center_{0, 0, 0};
+    bool _isTrigger = false;
+    Vector3 _center{0, 0, 0};
 };
 
 class BoxCollider : public Collider {
   public:
-    Vector3 size() const { return size_; }
-    void SetSize(Vector3 s) { SetShapeField(size_, s); }
+    Vector3 size() const { return _size; }
+    void SetSize(Vector3 s) { SetShapeField(_size, s); }
     physics::WorldShape ComputeWorldShape() const override;
 
   private:
-    Vector3 size_{1, 1, 1};
+    Vector3 _size{1, 1, 1};
 };
 
 class SphereCollider : public Collider {
   public:
-    float radius() const { return radius_; }
-    void SetRadius(float r) { SetShapeField(radius_, r); }
+    float radius() const { return _radius; }
+    void SetRadius(float r) { SetShapeField(_radius, r); }
     physics::WorldShape ComputeWorldShape() const override;
 
   private:
-    float radius_ = 0.5f;
+    float _radius = 0.5f;
 };
 
 class CapsuleCollider : public Collider {
@@ -91,19 +91,19 @@ class CapsuleCollider : public Collider {
     // Axis of the capsule's height in the object's local space: 0 = x, 1 = y, 2 = z.
     enum Direction { XAxis = 0, YAxis = 1, ZAxis = 2 };
 
-    float radius() const { return radius_; }
-    void SetRadius(float r) { SetShapeField(radius_, r); }
+    float radius() const { return _radius; }
+    void SetRadius(float r) { SetShapeField(_radius, r); }
     // Full height including both caps; never less than the diameter in effect.
-    float height() const { return height_; }
-    void SetHeight(float h) { SetShapeField(height_, h); }
-    int direction() const { return direction_; }
-    void SetDirection(int axis) { SetShapeField(direction_, axis < 0 || axis > 2 ? int(YAxis) : axis); }
+    float height() const { return _height; }
+    void SetHeight(float h) { SetShapeField(_height, h); }
+    int direction() const { return _direction; }
+    void SetDirection(int axis) { SetShapeField(_direction, axis < 0 || axis > 2 ? int(YAxis) : axis); }
     physics::WorldShape ComputeWorldShape() const override;
 
   private:
-    float radius_ = 0.5f;
-    float height_ = 2.0f;
-    int direction_ = YAxis;
+    float _radius = 0.5f;
+    float _height = 2.0f;
+    int _direction = YAxis;
 };
 
 // A flat rectangle in the object's local x-z plane facing its local up: the ground. Hit by rays
@@ -111,12 +111,12 @@ class CapsuleCollider : public Collider {
 class PlaneCollider : public Collider {
   public:
     // Extent along local x and local z.
-    Vector2 size() const { return size_; }
-    void SetSize(Vector2 s) { SetShapeField(size_, s); }
+    Vector2 size() const { return _size; }
+    void SetSize(Vector2 s) { SetShapeField(_size, s); }
     physics::WorldShape ComputeWorldShape() const override;
 
   private:
-    Vector2 size_{10, 10};
+    Vector2 _size{10, 10};
 };
 
 }  // namespace engine

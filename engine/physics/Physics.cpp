@@ -24,10 +24,10 @@ Vector3 InverseDirection(Vector3 d) {
 }
 }  // namespace
 
-PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {}
+PhysicsWorld::PhysicsWorld(Engine& engine) : _engine(engine) {}
 
 PhysicsWorld::~PhysicsWorld() {
-    for (Collider* c : colliders_) {
+    for (Collider* c : _colliders) {
         c->world = nullptr;
         c->worldIndex = -1;
     }
@@ -36,29 +36,29 @@ PhysicsWorld::~PhysicsWorld() {
 void PhysicsWorld::Register(Collider* c) {
     if (c->world == this) return;
     c->world = this;
-    c->worldIndex = static_cast<int>(colliders_.size());
-    colliders_.push_back(c);
-    shapes_.push_back(c->ComputeWorldShape());
-    ++ownVersion_;
+    c->worldIndex = static_cast<int>(_colliders.size());
+    _colliders.push_back(c);
+    _shapes.push_back(c->ComputeWorldShape());
+    ++_ownVersion;
 }
 
 void PhysicsWorld::Unregister(Collider* c, bool notify) {
     if (c->world != this) return;
     size_t index = static_cast<size_t>(c->worldIndex);
-    colliders_.erase(colliders_.begin() + static_cast<std::ptrdiff_t>(index));
-    shapes_.erase(shapes_.begin() + static_cast<std::ptrdiff_t>(index));
-    for (size_t i = index; i < colliders_.size(); ++i) colliders_[i]->worldIndex = static_cast<int>(i);
+    _colliders.erase(_colliders.begin() + static_cast<std::ptrdiff_t>(index));
+    _shapes.erase(_shapes.begin() + static_cast<std::ptrdiff_t>(index));
+    for (size_t i = index; i < _colliders.size(); ++i) _colliders[i]->worldIndex = static_cast<int>(i);
     c->world = nullptr;
     c->worldIndex = -1;
-    ++ownVersion_;
+    ++_ownVersion;
 
     std::vector<Pair> ended;
-    auto keep = std::remove_if(pairs_.begin(), pairs_.end(), [&](const Pair& p) {
+    auto keep = std::remove_if(_pairs.begin(), _pairs.end(), [&](const Pair& p) {
         if (p.a != c && p.b != c) return false;
         ended.push_back(p);
         return true;
     });
-    pairs_.erase(keep, pairs_.end());
+    _pairs.erase(keep, _pairs.end());
     if (!notify || !exitOnDisable) return;
     Ref<Collider> self(c);
     for (const Pair& p : ended) {
@@ -71,19 +71,19 @@ void PhysicsWorld::Unregister(Collider* c, bool notify) {
 
 void PhysicsWorld::Refresh() {
     uint64_t placement = Transform::placementVersion();
-    if (placement == seenPlacement_ && ownVersion_ == seenOwn_) return;
-    for (size_t i = 0; i < colliders_.size(); ++i) shapes_[i] = colliders_[i]->ComputeWorldShape();
-    seenPlacement_ = placement;
-    seenOwn_ = ownVersion_;
+    if (placement == _seenPlacement && _ownVersion == _seenOwn) return;
+    for (size_t i = 0; i < _colliders.size(); ++i) _shapes[i] = _colliders[i]->ComputeWorldShape();
+    _seenPlacement = placement;
+    _seenOwn = _ownVersion;
 }
 
 const std::vector<WorldShape>& PhysicsWorld::shapes() {
     Refresh();
-    return shapes_;
+    return _shapes;
 }
 
 bool PhysicsWorld::LayerIn(size_t i, int mask) const {
-    int layer = colliders_[i]->gameObject().layer();
+    int layer = _colliders[i]->gameObject().layer();
     return layer >= 0 && layer < layers::kCount && ((static_cast<uint32_t>(mask) >> layer) & 1u) != 0;
 }
 
@@ -94,10 +94,10 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
     float best = maxDistance;
     int bestIndex = -1;
     RayResult bestResult;
-    for (size_t i = 0; i < colliders_.size(); ++i) {
-        if (!LayerIn(i, layerMask) || !RayHitsBounds(shapes_[i].bounds, origin, inv, best)) continue;
+    for (size_t i = 0; i < _colliders.size(); ++i) {
+        if (!LayerIn(i, layerMask) || !RayHitsBounds(_shapes[i].bounds, origin, inv, best)) continue;
         RayResult r;
-        if (IntersectRay(shapes_[i], origin, direction, best, r) && (bestIndex < 0 || r.distance < best)) {
+        if (IntersectRay(_shapes[i], origin, direction, best, r) && (bestIndex < 0 || r.distance < best)) {
             best = r.distance;
             bestIndex = static_cast<int>(i);
             bestResult = r;
@@ -105,7 +105,7 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
     }
     if (bestIndex < 0) return false;
     if (hit) {
-        Collider* c = colliders_[static_cast<size_t>(bestIndex)];
+        Collider* c = _colliders[static_cast<size_t>(bestIndex)];
         hit->collider = c;
         hit->transform = &c->transform();
         hit->distance = bestResult.distance;
@@ -119,13 +119,13 @@ void PhysicsWorld::RaycastAll(Vector3 origin, Vector3 direction, float maxDistan
                               std::vector<RaycastHit>& out) {
     Refresh();
     Vector3 inv = InverseDirection(direction);
-    for (size_t i = 0; i < colliders_.size(); ++i) {
-        if (!LayerIn(i, layerMask) || !RayHitsBounds(shapes_[i].bounds, origin, inv, maxDistance)) continue;
+    for (size_t i = 0; i < _colliders.size(); ++i) {
+        if (!LayerIn(i, layerMask) || !RayHitsBounds(_shapes[i].bounds, origin, inv, maxDistance)) continue;
         RayResult r;
-        if (!IntersectRay(shapes_[i], origin, direction, maxDistance, r)) continue;
+        if (!IntersectRay(_shapes[i], origin, direction, maxDistance, r)) continue;
         RaycastHit h;
-        h.collider = colliders_[i];
-        h.transform = &colliders_[i]->transform();
+        h.collider = _colliders[i];
+        h.transform = &_colliders[i]->transform();
         h.distance = r.distance;
         h.normal = r.normal;
         h.point = origin + direction * r.distance;
@@ -138,13 +138,13 @@ void PhysicsWorld::RaycastAll(Vector3 origin, Vector3 direction, float maxDistan
 void PhysicsWorld::OverlapSphere(Vector3 center, float radius, int layerMask, std::vector<Collider*>& out) {
     Refresh();
     WorldShape probe = MakeSphere(center, radius);
-    for (size_t i = 0; i < colliders_.size(); ++i)
-        if (LayerIn(i, layerMask) && Overlap(shapes_[i], probe)) out.push_back(colliders_[i]);
+    for (size_t i = 0; i < _colliders.size(); ++i)
+        if (LayerIn(i, layerMask) && Overlap(_shapes[i], probe)) out.push_back(_colliders[i]);
 }
 
 bool PhysicsWorld::HasPair(uint64_t key) const {
-    auto it = std::lower_bound(pairs_.begin(), pairs_.end(), Pair{key, nullptr, nullptr});
-    return it != pairs_.end() && it->key == key;
+    auto it = std::lower_bound(_pairs.begin(), _pairs.end(), Pair{key, nullptr, nullptr});
+    return it != _pairs.end() && it->key == key;
 }
 
 void PhysicsWorld::Notify(Collider* a, Collider* b, bool enter) {
@@ -159,9 +159,9 @@ void PhysicsWorld::Notify(Collider* a, Collider* b, bool enter) {
             if (!comp || !o) continue;
             auto* listener = dynamic_cast<ITriggerListener*>(comp);
             if (enter)
-                engine_.Guard(comp, "OnTriggerEnter", [&] { listener->OnTriggerEnter(*o); });
+                _engine.Guard(comp, "OnTriggerEnter", [&] { listener->OnTriggerEnter(*o); });
             else
-                engine_.Guard(comp, "OnTriggerExit", [&] { listener->OnTriggerExit(*o); });
+                _engine.Guard(comp, "OnTriggerExit", [&] { listener->OnTriggerExit(*o); });
         }
     };
     tell(a, rb);
@@ -170,43 +170,43 @@ void PhysicsWorld::Notify(Collider* a, Collider* b, bool enter) {
 
 void PhysicsWorld::Tick() {
     Refresh();
-    const size_t n = colliders_.size();
+    const size_t n = _colliders.size();
     // Sweep along x over the boxes sorted by their left edge; only pairs with a trigger count.
-    order_.resize(n);
-    for (size_t i = 0; i < n; ++i) order_[i] = static_cast<uint32_t>(i);
-    std::sort(order_.begin(), order_.end(), [&](uint32_t l, uint32_t r) {
-        float lx = shapes_[l].bounds.min().x, rx = shapes_[r].bounds.min().x;
+    _order.resize(n);
+    for (size_t i = 0; i < n; ++i) _order[i] = static_cast<uint32_t>(i);
+    std::sort(_order.begin(), _order.end(), [&](uint32_t l, uint32_t r) {
+        float lx = _shapes[l].bounds.min().x, rx = _shapes[r].bounds.min().x;
         return lx < rx || (lx == rx && l < r);
     });
-    found_.clear();
-    sweep_.clear();
-    for (uint32_t i : order_) {
-        float minX = shapes_[i].bounds.min().x;
+    _found.clear();
+    _sweep.clear();
+    for (uint32_t i : _order) {
+        float minX = _shapes[i].bounds.min().x;
         size_t w = 0;
-        for (uint32_t j : sweep_)
-            if (shapes_[j].bounds.max().x >= minX) sweep_[w++] = j;
-        sweep_.resize(w);
-        Collider* ci = colliders_[i];
+        for (uint32_t j : _sweep)
+            if (_shapes[j].bounds.max().x >= minX) _sweep[w++] = j;
+        _sweep.resize(w);
+        Collider* ci = _colliders[i];
         bool ti = ci->isTrigger();
-        for (uint32_t j : sweep_) {
-            Collider* cj = colliders_[j];
+        for (uint32_t j : _sweep) {
+            Collider* cj = _colliders[j];
             if (!ti && !cj->isTrigger()) continue;
             if (&ci->gameObject() == &cj->gameObject()) continue;
-            if (!Overlap(shapes_[i], shapes_[j])) continue;
+            if (!Overlap(_shapes[i], _shapes[j])) continue;
             Collider* a = ci->GetInstanceID() < cj->GetInstanceID() ? ci : cj;
             Collider* b = a == ci ? cj : ci;
-            found_.push_back({PairKey(a, b), a, b});
+            _found.push_back({PairKey(a, b), a, b});
         }
-        sweep_.push_back(i);
+        _sweep.push_back(i);
     }
-    std::sort(found_.begin(), found_.end());
+    std::sort(_found.begin(), _found.end());
 
     std::vector<Pair> exits, enters;
-    std::set_difference(pairs_.begin(), pairs_.end(), found_.begin(), found_.end(),
+    std::set_difference(_pairs.begin(), _pairs.end(), _found.begin(), _found.end(),
                         std::back_inserter(exits));
-    std::set_difference(found_.begin(), found_.end(), pairs_.begin(), pairs_.end(),
+    std::set_difference(_found.begin(), _found.end(), _pairs.begin(), _pairs.end(),
                         std::back_inserter(enters));
-    pairs_ = found_;
+    _pairs = _found;
 
     // Exits first, so moving from one volume into a neighbour in one step ends in the neighbour.
     for (const Pair& p : exits) {

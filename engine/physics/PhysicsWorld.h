@@ -34,10 +34,10 @@ class PhysicsWorld {
     void Register(Collider* c);
     // `notify`: send exits for its overlaps when exitOnDisable is on.
     void Unregister(Collider* c, bool notify);
-    void ShapeChanged() { ++ownVersion_; }
+    void ShapeChanged() { ++_ownVersion; }
 
     // Registered colliders in registration order and their shapes, brought up to date.
-    const std::vector<Collider*>& colliders() const { return colliders_; }
+    const std::vector<Collider*>& colliders() const { return _colliders; }
     const std::vector<WorldShape>& shapes();
 
     bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask, RaycastHit* hit);
@@ -46,7 +46,7 @@ class PhysicsWorld {
     void OverlapSphere(Vector3 center, float radius, int layerMask, std::vector<Collider*>& out);
 
     // Number of overlapping pairs after the last trigger step.
-    size_t overlapCount() const { return pairs_.size(); }
+    size_t overlapCount() const { return _pairs.size(); }
 
     bool exitOnDisable = false;
 
@@ -62,17 +62,17 @@ class PhysicsWorld {
     void Notify(Collider* a, Collider* b, bool enter);
     bool HasPair(uint64_t key) const;
 
-    Engine& engine_;
-    std::vector<Collider*> colliders_;
-    std::vector<WorldShape> shapes_;
-    uint64_t ownVersion_ = 0;
-    uint64_t seenOwn_ = ~0ull;
-    uint64_t seenPlacement_ = ~0ull;
-    std::vector<Pair> pairs_;  // sorted by key
+    Engine& _engine;
+    std::vector<Collider*> _colliders;
+    std::vector<WorldShape> _shapes;
+    uint64_t _ownVersion = 0;
+    uint64_t _seenOwn = ~0ull;
+    uint64_t _seenPlacement = ~0ull;
+    std::vector<Pair> _pairs;  // sorted by key
     // Scratch buffers kept between steps.
-    std::vector<uint32_t> order_;
-    std::vector<uint32_t> sweep_;
-    std::vector<Pair> found_;
+    std::vector<uint32_t> _order;
+    std::vector<uint32_t> _sweep;
+    std::vector<Pair> _found;
 };
 
 }  // namespace engine::physics

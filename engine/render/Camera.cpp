@@ -49,12 +49,12 @@ Camera* Camera::main() {
 
 Rect Camera::pixelRect() const {
     float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
-    return Rect{rect_.x * w, rect_.y * h, rect_.width * w, rect_.height * h};
+    return Rect{_rect.x * w, _rect.y * h, _rect.width * w, _rect.height * h};
 }
 
 void Camera::SetPixelRect(Rect pixels) {
     float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
-    rect_ = Rect{pixels.x / w, pixels.y / h, pixels.width / w, pixels.height / h};
+    _rect = Rect{pixels.x / w, pixels.y / h, pixels.width / w, pixels.height / h};
 }
 
 int Camera::pixelWidth() const {
@@ -65,7 +65,7 @@ int Camera::pixelHeight() const {
 }
 
 float Camera::aspect() const {
-    if (aspect_ > 0.0f) return aspect_;
+    if (_aspect > 0.0f) return _aspect;
     Rect r = pixelRect();
     return r.height > 0.0f ? r.width / r.height : 1.0f;
 }
@@ -81,7 +81,7 @@ Matrix4 Camera::worldToCameraMatrix() const {
 
 Matrix4 Camera::projectionMatrix() const {
     float a = aspect();
-    if (orthographic_) {
+    if (_orthographic) {
         float h = orthographicSize, w = orthographicSize * a;
         return glm::orthoLH_NO(-w, w, -h, h, nearClipPlane, farClipPlane);
     }
@@ -114,7 +114,7 @@ Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
 
 Vector3 Camera::ViewportToWorldPoint(Vector3 v) const {
     float halfH, halfW;
-    if (orthographic_) {
+    if (_orthographic) {
         halfH = orthographicSize;
     } else {
         halfH = std::tan(fieldOfView * 0.5f * math::kDeg2Rad) * v.z;
@@ -130,7 +130,7 @@ Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {
 
 Ray Camera::ViewportPointToRay(Vector3 viewport) const {
     Vector3 onNear = ViewportToWorldPoint({viewport.x, viewport.y, nearClipPlane});
-    Vector3 dir = orthographic_ ? transform().forward() : onNear - transform().position();
+    Vector3 dir = _orthographic ? transform().forward() : onNear - transform().position();
     float len = glm::length(dir);
     return Ray{onNear, len > 0 ? dir / len : transform().forward()};
 }

@@ -28,17 +28,17 @@ class Camera : public Component {
     CameraClearFlags clearFlags = CameraClearFlags::Skybox;
     Color backgroundColor{0.19f, 0.3f, 0.47f, 1.0f};
 
-    bool orthographic() const { return orthographic_; }
-    void SetOrthographic(bool value) { orthographic_ = value; }
+    bool orthographic() const { return _orthographic; }
+    void SetOrthographic(bool value) { _orthographic = value; }
 
     // Width over height: from the pixel rect unless set.
     float aspect() const;
-    void SetAspect(float aspect) { aspect_ = aspect; }
-    void ResetAspect() { aspect_ = 0.0f; }
+    void SetAspect(float aspect) { _aspect = aspect; }
+    void ResetAspect() { _aspect = 0.0f; }
 
     // Part of the screen drawn to, as fractions of the screen (default the whole screen).
-    Rect rect() const { return rect_; }
-    void SetRect(Rect normalized) { rect_ = normalized; }
+    Rect rect() const { return _rect; }
+    void SetRect(Rect normalized) { _rect = normalized; }
     // The same in pixels.
     Rect pixelRect() const;
     void SetPixelRect(Rect pixels);
@@ -71,9 +71,9 @@ class Camera : public Component {
     static constexpr const char* kMainCameraTag = "MainCamera";
 
   private:
-    bool orthographic_ = false;
-    float aspect_ = 0.0f;  // 0: follow the pixel rect
-    Rect rect_{0, 0, 1, 1};
+    bool _orthographic = false;
+    float _aspect = 0.0f;  // 0: follow the pixel rect
+    Rect _rect{0, 0, 1, 1};
 };
 
 }  // namespace engine

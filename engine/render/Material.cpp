@@ -98,21 +98,21 @@ void Shader::ClearGlobals() {
 }
 
 void ShaderProperties::SetFloatArray(int id, const std::vector<float>& v) {
-    for (auto& [k, val] : arrays_)
+    for (auto& [k, val] : _arrays)
         if (k == id) {
             val.assign(v.begin(), v.end());  // keeps the capacity: no allocation in a steady frame
             return;
         }
-    arrays_.emplace_back(id, v);
+    _arrays.emplace_back(id, v);
 }
 
 std::optional<float> ShaderProperties::Float(int id) const {
-    for (const auto& [k, v] : floats_)
+    for (const auto& [k, v] : _floats)
         if (k == id) return v;
     return std::nullopt;
 }
 std::optional<Vector4> ShaderProperties::Vector(int id) const {
-    for (const auto& [k, v] : vectors_)
+    for (const auto& [k, v] : _vectors)
         if (k == id) return v;
     return std::nullopt;
 }
@@ -121,38 +121,38 @@ std::optional<Color> ShaderProperties::ColorValue(int id) const {
     return std::nullopt;
 }
 std::shared_ptr<Texture2D> ShaderProperties::Texture(int id) const {
-    for (const auto& [k, v] : textures_)
+    for (const auto& [k, v] : _textures)
         if (k == id) return v;
     return nullptr;
 }
 const std::vector<float>* ShaderProperties::FloatArray(int id) const {
-    for (const auto& [k, v] : arrays_)
+    for (const auto& [k, v] : _arrays)
         if (k == id) return &v;
     return nullptr;
 }
 bool ShaderProperties::Has(int id) const {
-    for (const auto& [k, v] : floats_)
+    for (const auto& [k, v] : _floats)
         if (k == id) return true;
-    for (const auto& [k, v] : vectors_)
+    for (const auto& [k, v] : _vectors)
         if (k == id) return true;
-    for (const auto& [k, v] : textures_)
+    for (const auto& [k, v] : _textures)
         if (k == id) return true;
-    for (const auto& [k, v] : arrays_)
+    for (const auto& [k, v] : _arrays)
         if (k == id) return true;
     return false;
 }
 void ShaderProperties::Clear() {
-    floats_.clear();
-    vectors_.clear();
-    textures_.clear();
-    arrays_.clear();
+    _floats.clear();
+    _vectors.clear();
+    _textures.clear();
+    _arrays.clear();
 }
 
-Material::Material(std::shared_ptr<Shader> shader) : shader_(std::move(shader)) {}
+Material::Material(std::shared_ptr<Shader> shader) : _shader(std::move(shader)) {}
 
 int Material::renderQueue() const {
-    if (renderQueue_ >= 0) return renderQueue_;
-    return shader_ ? shader_->renderQueue() : render_queue::Geometry;
+    if (_renderQueue >= 0) return _renderQueue;
+    return _shader ? _shader->renderQueue() : render_queue::Geometry;
 }
 
 int Material::ColorId() {
@@ -164,16 +164,16 @@ int Material::MainTexId() {
     return id;
 }
 Color Material::color() const {
-    return props_.ColorValue(ColorId()).value_or(Color::White());
+    return _props.ColorValue(ColorId()).value_or(Color::White());
 }
 void Material::SetColorMain(Color c) {
-    props_.SetColor(ColorId(), c);
+    _props.SetColor(ColorId(), c);
 }
 std::shared_ptr<Texture2D> Material::mainTexture() const {
-    return props_.Texture(MainTexId());
+    return _props.Texture(MainTexId());
 }
 void Material::SetMainTexture(std::shared_ptr<Texture2D> t) {
-    props_.SetTexture(MainTexId(), std::move(t));
+    _props.SetTexture(MainTexId(), std::move(t));
 }
 
 namespace {

@@ -35,13 +35,13 @@ constexpr int Overlay = 4000;
 class Shader {
   public:
     explicit Shader(std::string name, int renderQueue = render_queue::Geometry)
-        : name_(std::move(name)), renderQueue_(renderQueue) {}
-    const std::string& name() const { return name_; }
-    int renderQueue() const { return renderQueue_; }
+        : _name(std::move(name)), _renderQueue(renderQueue) {}
+    const std::string& name() const { return _name; }
+    int renderQueue() const { return _renderQueue; }
     // The shader's source (empty for one known by name only); the GL backend compiles it.
-    const std::string& source() const { return source_; }
-    void SetSource(std::string s) { source_ = std::move(s); }
-    uint64_t version() const { return version_; }
+    const std::string& source() const { return _source; }
+    void SetSource(std::string s) { _source = std::move(s); }
+    uint64_t version() const { return _version; }
 
     // The shader asset "Shaders/<name>" (".shader"), cached; null with an error when missing.
     static std::shared_ptr<Shader> Find(const std::string& name);
@@ -63,19 +63,19 @@ class Shader {
     static void ClearGlobals();
 
   private:
-    std::string name_;
-    int renderQueue_;
-    std::string source_;
-    uint64_t version_ = 1;
+    std::string _name;
+    int _renderQueue;
+    std::string _source;
+    uint64_t _version = 1;
 };
 
 // A set of property values keyed by property id.
 class ShaderProperties {
   public:
-    void SetFloat(int id, float v) { Put(floats_, id, v); }
-    void SetColor(int id, Color c) { Put(vectors_, id, Vector4{c.r, c.g, c.b, c.a}); }
-    void SetVector(int id, Vector4 v) { Put(vectors_, id, v); }
-    void SetTexture(int id, std::shared_ptr<Texture2D> t) { Put(textures_, id, std::move(t)); }
+    void SetFloat(int id, float v) { Put(_floats, id, v); }
+    void SetColor(int id, Color c) { Put(_vectors, id, Vector4{c.r, c.g, c.b, c.a}); }
+    void SetVector(int id, Vector4 v) { Put(_vectors, id, v); }
+    void SetTexture(int id, std::shared_ptr<Texture2D> t) { Put(_textures, id, std::move(t)); }
     void SetFloatArray(int id, const std::vector<float>& v);
 
     std::optional<float> Float(int id) const;
@@ -85,12 +85,12 @@ class ShaderProperties {
     const std::vector<float>* FloatArray(int id) const;
     bool Has(int id) const;
     void Clear();
-    bool empty() const { return floats_.empty() && vectors_.empty() && textures_.empty() && arrays_.empty(); }
+    bool empty() const { return _floats.empty() && _vectors.empty() && _textures.empty() && _arrays.empty(); }
 
-    const std::vector<std::pair<int, float>>& floats() const { return floats_; }
-    const std::vector<std::pair<int, Vector4>>& vectors() const { return vectors_; }
-    const std::vector<std::pair<int, std::shared_ptr<Texture2D>>>& textures() const { return textures_; }
-    const std::vector<std::pair<int, std::vector<float>>>& floatArrays() const { return arrays_; }
+    const std::vector<std::pair<int, float>>& floats() const { return _floats; }
+    const std::vector<std::pair<int, Vector4>>& vectors() const { return _vectors; }
+    const std::vector<std::pair<int, std::shared_ptr<Texture2D>>>& textures() const { return _textures; }
+    const std::vector<std::pair<int, std::vector<float>>>& floatArrays() const { return _arrays; }
 
   private:
     template <class T, class V>
@@ -102,10 +102,10 @@ class ShaderProperties {
             }
         list.emplace_back(id, std::forward<V>(v));
     }
-    std::vector<std::pair<int, float>> floats_;
-    std::vector<std::pair<int, Vector4>> vectors_;
-    std::vector<std::pair<int, std::shared_ptr<Texture2D>>> textures_;
-    std::vector<std::pair<int, std::vector<float>>> arrays_;
+    std::vector<std::pair<int, float>> _floats;
+    std::vector<std::pair<int, Vector4>> _vectors;
+    std::vector<std::pair<int, std::shared_ptr<Texture2D>>> _textures;
+    std::vector<std::pair<int, std::vector<float>>> _arrays;
 };
 
 // Per-draw overrides of a material's values.
@@ -121,34 +121,34 @@ class Material {
     std::string name;
     HideFlags hideFlags = HideFlags::None;
 
-    const std::shared_ptr<Shader>& shader() const { return shader_; }
-    void SetShader(std::shared_ptr<Shader> s) { shader_ = std::move(s); }
+    const std::shared_ptr<Shader>& shader() const { return _shader; }
+    void SetShader(std::shared_ptr<Shader> s) { _shader = std::move(s); }
     // The material's queue, or the shader's when unset (-1).
     int renderQueue() const;
-    void SetRenderQueue(int q) { renderQueue_ = q; }
+    void SetRenderQueue(int q) { _renderQueue = q; }
 
     bool HasProperty(const std::string& name) const { return HasProperty(Shader::PropertyToID(name)); }
-    bool HasProperty(int id) const { return props_.Has(id); }
+    bool HasProperty(int id) const { return _props.Has(id); }
     void SetFloat(const std::string& name, float v) { SetFloat(Shader::PropertyToID(name), v); }
-    void SetFloat(int id, float v) { props_.SetFloat(id, v); }
+    void SetFloat(int id, float v) { _props.SetFloat(id, v); }
     float GetFloat(const std::string& name) const { return GetFloat(Shader::PropertyToID(name)); }
-    float GetFloat(int id) const { return props_.Float(id).value_or(0.0f); }
+    float GetFloat(int id) const { return _props.Float(id).value_or(0.0f); }
     void SetColor(const std::string& name, Color c) { SetColor(Shader::PropertyToID(name), c); }
-    void SetColor(int id, Color c) { props_.SetColor(id, c); }
+    void SetColor(int id, Color c) { _props.SetColor(id, c); }
     Color GetColor(const std::string& name) const { return GetColor(Shader::PropertyToID(name)); }
-    Color GetColor(int id) const { return props_.ColorValue(id).value_or(Color::Clear()); }
-    void SetVector(const std::string& name, Vector4 v) { props_.SetVector(Shader::PropertyToID(name), v); }
+    Color GetColor(int id) const { return _props.ColorValue(id).value_or(Color::Clear()); }
+    void SetVector(const std::string& name, Vector4 v) { _props.SetVector(Shader::PropertyToID(name), v); }
     Vector4 GetVector(const std::string& name) const {
-        return props_.Vector(Shader::PropertyToID(name)).value_or(Vector4{0, 0, 0, 0});
+        return _props.Vector(Shader::PropertyToID(name)).value_or(Vector4{0, 0, 0, 0});
     }
     void SetTexture(const std::string& name, std::shared_ptr<Texture2D> t) {
         SetTexture(Shader::PropertyToID(name), std::move(t));
     }
-    void SetTexture(int id, std::shared_ptr<Texture2D> t) { props_.SetTexture(id, std::move(t)); }
+    void SetTexture(int id, std::shared_ptr<Texture2D> t) { _props.SetTexture(id, std::move(t)); }
     std::shared_ptr<Texture2D> GetTexture(const std::string& name) const {
         return GetTexture(Shader::PropertyToID(name));
     }
-    std::shared_ptr<Texture2D> GetTexture(int id) const { return props_.Texture(id); }
+    std::shared_ptr<Texture2D> GetTexture(int id) const { return _props.Texture(id); }
 
     // "_Color" and "_MainTex".
     Color color() const;
@@ -156,16 +156,16 @@ class Material {
     std::shared_ptr<Texture2D> mainTexture() const;
     void SetMainTexture(std::shared_ptr<Texture2D> t);
 
-    const ShaderProperties& properties() const { return props_; }
-    ShaderProperties& properties() { return props_; }
+    const ShaderProperties& properties() const { return _props; }
+    ShaderProperties& properties() { return _props; }
 
     static int ColorId();
     static int MainTexId();
 
   private:
-    std::shared_ptr<Shader> shader_;
-    int renderQueue_ = -1;
-    ShaderProperties props_;
+    std::shared_ptr<Shader> _shader;
+    int _renderQueue = -1;
+    ShaderProperties _props;
 };
 
 }  // namespace engine

@@ -15,7 +15,7 @@ constexpr float kPi = 3.14159265f;
 
 void Mesh::RecalculateBounds() {
     if (vertices.empty()) {
-        bounds_ = {};
+        _bounds = {};
         return;
     }
     Vector3 lo = vertices[0], hi = vertices[0];
@@ -23,8 +23,8 @@ void Mesh::RecalculateBounds() {
         lo = glm::min(lo, v);
         hi = glm::max(hi, v);
     }
-    bounds_.center = (lo + hi) * 0.5f;
-    bounds_.extents = (hi - lo) * 0.5f;
+    _bounds.center = (lo + hi) * 0.5f;
+    _bounds.extents = (hi - lo) * 0.5f;
 }
 
 void Mesh::RecalculateNormals() {
@@ -42,8 +42,8 @@ void Mesh::RecalculateNormals() {
 
 void Mesh::UploadMeshData(bool markNoLongerReadable) {
     if (!markNoLongerReadable) return;
-    vertexCount_ = vertices.size();
-    readable_ = false;
+    _vertexCount = vertices.size();
+    _readable = false;
 }
 
 void Mesh::Append(const Mesh& other, const Matrix4& m, int subMesh, Color tint) {
@@ -70,15 +70,15 @@ void Mesh::Append(const Mesh& other, const Matrix4& m, int subMesh, Color tint) 
     if (base < vertices.size()) {
         Vector3 lo = vertices[base], hi = vertices[base];
         if (base > 0) {
-            lo = glm::min(lo, bounds_.min());
-            hi = glm::max(hi, bounds_.max());
+            lo = glm::min(lo, _bounds.min());
+            hi = glm::max(hi, _bounds.max());
         }
         for (size_t i = base; i < vertices.size(); ++i) {
             lo = glm::min(lo, vertices[i]);
             hi = glm::max(hi, vertices[i]);
         }
-        bounds_.center = (lo + hi) * 0.5f;
-        bounds_.extents = (hi - lo) * 0.5f;
+        _bounds.center = (lo + hi) * 0.5f;
+        _bounds.extents = (hi - lo) * 0.5f;
     }
     MarkChanged();
 }

@@ -23,27 +23,27 @@ class Mesh {
     std::vector<std::vector<uint32_t>> subMeshes;
 
     int subMeshCount() const { return static_cast<int>(subMeshes.size()); }
-    Bounds bounds() const { return bounds_; }
+    Bounds bounds() const { return _bounds; }
     void RecalculateBounds();
     // Flat normals from each triangle (vertices are not shared between faces in our shapes).
     void RecalculateNormals();
 
     // Backends keep their device copy keyed by this; bumped by every change through MarkChanged.
-    uint64_t version() const { return version_; }
-    void MarkChanged() { version_ = NextResourceVersion(); }
+    uint64_t version() const { return _version; }
+    void MarkChanged() { _version = NextResourceVersion(); }
     // After upload the CPU copy can be dropped; bounds and counts stay.
     void UploadMeshData(bool markNoLongerReadable);
-    bool isReadable() const { return readable_; }
-    size_t vertexCount() const { return vertexCount_ ? vertexCount_ : vertices.size(); }
+    bool isReadable() const { return _readable; }
+    size_t vertexCount() const { return _vertexCount ? _vertexCount : vertices.size(); }
 
     // Appends another mesh's triangles to sub-mesh `subMesh`, placed by `transform`, tinted.
     void Append(const Mesh& other, const Matrix4& transform, int subMesh = 0, Color tint = Color::White());
 
   private:
-    Bounds bounds_;
-    uint64_t version_ = NextResourceVersion();
-    bool readable_ = true;
-    size_t vertexCount_ = 0;
+    Bounds _bounds;
+    uint64_t _version = NextResourceVersion();
+    bool _readable = true;
+    size_t _vertexCount = 0;
 };
 
 // Low-poly shapes centred on the origin (y up), one sub-mesh each.

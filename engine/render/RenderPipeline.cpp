@@ -8,26 +8,26 @@ namespace engine {
 
 Command& CommandBuffer::Add(CommandType type) {
     // clear() keeps the capacity, so a steady frame reuses the storage.
-    Command& c = commands_.emplace_back();
+    Command& c = _commands.emplace_back();
     c.type = type;
     return c;
 }
 
 int CommandBuffer::Snapshot(const MaterialPropertyBlock* props) {
     if (!props) return -1;
-    if (snapshotsUsed_ == snapshots_.size()) snapshots_.emplace_back();
-    ShaderProperties& s = snapshots_[snapshotsUsed_];
+    if (_snapshotsUsed == _snapshots.size()) _snapshots.emplace_back();
+    ShaderProperties& s = _snapshots[_snapshotsUsed];
     s.Clear();
     for (const auto& [id, v] : props->floats()) s.SetFloat(id, v);
     for (const auto& [id, v] : props->vectors()) s.SetVector(id, v);
     for (const auto& [id, v] : props->textures()) s.SetTexture(id, v);
     for (const auto& [id, v] : props->floatArrays()) s.SetFloatArray(id, v);
-    return static_cast<int>(snapshotsUsed_++);
+    return static_cast<int>(_snapshotsUsed++);
 }
 
 void CommandBuffer::Clear() {
-    commands_.clear();
-    snapshotsUsed_ = 0;
+    _commands.clear();
+    _snapshotsUsed = 0;
 }
 
 void CommandBuffer::GetTemporaryRT(int nameId, const RenderTextureDescriptor& desc, FilterMode filter) {
@@ -174,12 +174,12 @@ int CommandBufferPool::createdCount() {
 }
 
 void ScriptableRenderContext::ExecuteCommandBuffer(CommandBuffer& cmd) {
-    if (backend_) backend_->Execute(cmd);
-    if (capture_) capture_->push_back(cmd);
+    if (_backend) _backend->Execute(cmd);
+    if (_capture) _capture->push_back(cmd);
 }
 
 void ScriptableRenderer::EnqueuePass(ScriptableRenderPass* pass) {
-    if (pass) passes_.push_back(pass);
+    if (pass) _passes.push_back(pass);
 }
 
 namespace {

@@ -140,18 +140,18 @@ class CommandBuffer {
     void EndSample(const std::string& name);
     void Clear();
 
-    const std::vector<Command>& commands() const { return commands_; }
+    const std::vector<Command>& commands() const { return _commands; }
     // The property values a command was recorded with.
     const ShaderProperties* PropsOf(const Command& c) const {
-        return c.props >= 0 && c.props < static_cast<int>(snapshots_.size()) ? &snapshots_[c.props] : nullptr;
+        return c.props >= 0 && c.props < static_cast<int>(_snapshots.size()) ? &_snapshots[c.props] : nullptr;
     }
 
   private:
     Command& Add(CommandType type);
     int Snapshot(const MaterialPropertyBlock* props);
-    std::vector<Command> commands_;
-    std::vector<ShaderProperties> snapshots_;
-    size_t snapshotsUsed_ = 0;
+    std::vector<Command> _commands;
+    std::vector<ShaderProperties> _snapshots;
+    size_t _snapshotsUsed = 0;
 };
 
 class CommandBufferPool {
@@ -176,14 +176,14 @@ class IRenderBackend;
 // Runs command lists on the backend.
 class ScriptableRenderContext {
   public:
-    explicit ScriptableRenderContext(IRenderBackend* backend) : backend_(backend) {}
+    explicit ScriptableRenderContext(IRenderBackend* backend) : _backend(backend) {}
     void ExecuteCommandBuffer(CommandBuffer& cmd);
-    void SetCapture(std::vector<CommandBuffer>* capture) { capture_ = capture; }
-    IRenderBackend* backend() const { return backend_; }
+    void SetCapture(std::vector<CommandBuffer>* capture) { _capture = capture; }
+    IRenderBackend* backend() const { return _backend; }
 
   private:
-    IRenderBackend* backend_;
-    std::vector<CommandBuffer>* capture_ = nullptr;
+    IRenderBackend* _backend;
+    std::vector<CommandBuffer>* _capture = nullptr;
 };
 
 // The per-camera renderer the passes run for.
@@ -192,11 +192,11 @@ class ScriptableRenderer {
     RenderTargetIdentifier cameraColorTarget() const { return RenderTargetIdentifier::CameraColor(); }
     RenderTargetIdentifier cameraDepthTarget() const { return RenderTargetIdentifier::CameraDepth(); }
     void EnqueuePass(ScriptableRenderPass* pass);
-    const std::vector<ScriptableRenderPass*>& passes() const { return passes_; }
-    void Reset() { passes_.clear(); }
+    const std::vector<ScriptableRenderPass*>& passes() const { return _passes; }
+    void Reset() { _passes.clear(); }
 
   private:
-    std::vector<ScriptableRenderPass*> passes_;
+    std::vector<ScriptableRenderPass*> _passes;
 };
 
 class ScriptableRenderPass {

@@ -46,11 +46,11 @@ void NullRenderBackend::Execute(const CommandBuffer& cmd) {
     for (const Command& c : cmd.commands()) {
         ApplyGlobalCommands(cmd, c);
         if (c.type == CommandType::GetTemporaryRT) {
-            if (std::find(temporaries_.begin(), temporaries_.end(), c.nameId) == temporaries_.end())
-                temporaries_.push_back(c.nameId);
+            if (std::find(_temporaries.begin(), _temporaries.end(), c.nameId) == _temporaries.end())
+                _temporaries.push_back(c.nameId);
         } else if (c.type == CommandType::ReleaseTemporaryRT) {
-            temporaries_.erase(std::remove(temporaries_.begin(), temporaries_.end(), c.nameId),
-                               temporaries_.end());
+            _temporaries.erase(std::remove(_temporaries.begin(), _temporaries.end(), c.nameId),
+                               _temporaries.end());
         }
     }
 }
@@ -70,8 +70,8 @@ RenderSystem& RenderSystem::Install(Engine& engine, void* sdlWindow) {
     Log::Info(std::string("Render: ") + backend->name() + " backend");
     Instance().reset(new RenderSystem(std::move(backend)));
     RenderSystem& rs = *Instance();
-    rs.engine_ = &engine;
-    rs.phaseHook_ = engine.AddPhase(FramePhase::Render, [&rs] {
+    rs._engine = &engine;
+    rs._phaseHook = engine.AddPhase(FramePhase::Render, [&rs] {
         if (rs.enabled) rs.Render();
     });
     return rs;
@@ -85,8 +85,8 @@ void RenderSystem::Uninstall() {
     auto& s = Instance();
     if (!s) return;
     // The engine may already be gone (tests make one per case); only unhook a live one.
-    if (s->engine_ && Engine::Current() == s->engine_ && s->phaseHook_ >= 0)
-        s->engine_->RemovePhase(s->phaseHook_);
+    if (s->_engine && Engine::Current() == s->_engine && s->_phaseHook >= 0)
+        s->_engine->RemovePhase(s->_phaseHook);
     s.reset();
 }
 
@@ -94,18 +94,18 @@ void RenderSystem::SetBackendFactory(BackendFactory factory) {
     Factory() = std::move(factory);
 }
 
-RenderSystem::RenderSystem(std::unique_ptr<IRenderBackend> backend) : backend_(std::move(backend)) {}
+RenderSystem::RenderSystem(std::unique_ptr<IRenderBackend> backend) : _backend(std::move(backend)) {}
 RenderSystem::~RenderSystem() = default;
 
 ScriptableRendererFeature& RenderSystem::AddFeature(std::shared_ptr<ScriptableRendererFeature> feature) {
-    features_.push_back(std::move(feature));
-    features_.back()->Create();
-    return *features_.back();
+    _features.push_back(std::move(feature));
+    _features.back()->Create();
+    return *_features.back();
 }
 
 void RenderSystem::SetCaptureCommands(bool on) {
-    capture_ = on;
-    captured_.clear();
+    _capture = on;
+    _captured.clear();
 }
 
 bool RenderSystem::IsVisibleTo(const Bounds& b, const Matrix4& vp) {
@@ -163,54 +163,54 @@ void InsertionSort(std::vector<T>& v, Less less) {
 
 void RenderSystem::Render() {
     using Clock = std::chrono::steady_clock;
-    if (finishForTiming) backend_->Finish();
+    if (finishForTiming) _backend->Finish();
     auto start = Clock::now();
     int w = Screen::width(), h = Screen::height();
-    if (capture_) captured_.clear();
-    stats_.submissionSeconds = 0;
-    stats_.cameras = stats_.itemsDrawn = stats_.renderersCulled = 0;
-    stats_.featureSeconds.resize(features_.size());
-    std::fill(stats_.featureSeconds.begin(), stats_.featureSeconds.end(), 0.0);
-    backend_->BeginFrame(w, h);
+    if (_capture) _captured.clear();
+    _stats.submissionSeconds = 0;
+    _stats.cameras = _stats.itemsDrawn = _stats.renderersCulled = 0;
+    _stats.featureSeconds.resize(_features.size());
+    std::fill(_stats.featureSeconds.begin(), _stats.featureSeconds.end(), 0.0);
+    _backend->BeginFrame(w, h);
     // One count for every render system, so a renderer never keeps a stamp from another one.
     static uint64_t renderedFrames = 0;
-    frame_ = ++renderedFrames;
+    _frame = ++renderedFrames;
     for (Renderer* r : Renderer::all()) r->SetVisibleInternal(false);
 
-    Camera::AllCameras(cameras_);
-    InsertionSort(cameras_, [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    Camera::AllCameras(_cameras);
+    InsertionSort(_cameras, [](Camera* a, Camera* b) { return a->depth < b->depth; });
     // Visibility first, so a pass of the first camera knows what any camera sees.
-    for (Camera* cam : cameras_) {
+    for (Camera* cam : _cameras) {
         Matrix4 vp = cam->projectionMatrix() * cam->worldToCameraMatrix();
         for (Renderer* r : Renderer::all()) {
             if (r->isVisible() || !Drawable(*r, *cam)) continue;
-            if (IsVisibleTo(r->FrameBoundsInternal(frame_), vp))
+            if (IsVisibleTo(r->FrameBoundsInternal(_frame), vp))
                 r->SetVisibleInternal(true);
             else
-                ++stats_.renderersCulled;
+                ++_stats.renderersCulled;
         }
     }
-    for (Camera* cam : cameras_) RenderCamera(*cam, w, h);
-    backend_->DrawOverlay(w, h);
-    backend_->EndFrame();
-    if (finishForTiming) backend_->Finish();
-    stats_.cameras = static_cast<int>(cameras_.size());
-    stats_.submissionSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+    for (Camera* cam : _cameras) RenderCamera(*cam, w, h);
+    _backend->DrawOverlay(w, h);
+    _backend->EndFrame();
+    if (finishForTiming) _backend->Finish();
+    _stats.cameras = static_cast<int>(_cameras.size());
+    _stats.submissionSeconds = std::chrono::duration<double>(Clock::now() - start).count();
 }
 
 void RenderSystem::RunPasses(RenderPassEvent from, RenderPassEvent to, ScriptableRenderContext& ctx,
                              RenderingData& data) {
     using Clock = std::chrono::steady_clock;
-    for (const QueuedPass& queued : sortedPasses_) {
+    for (const QueuedPass& queued : _sortedPasses) {
         ScriptableRenderPass* pass = queued.pass;
         if (pass->renderPassEvent <= from || pass->renderPassEvent > to) continue;
-        if (finishForTiming) backend_->Finish();
+        if (finishForTiming) _backend->Finish();
         auto start = Clock::now();
         pass->Execute(ctx, data);
-        if (finishForTiming) backend_->Finish();
+        if (finishForTiming) _backend->Finish();
         const int feature = queued.feature;
-        if (feature >= 0 && feature < static_cast<int>(stats_.featureSeconds.size()))
-            stats_.featureSeconds[feature] += std::chrono::duration<double>(Clock::now() - start).count();
+        if (feature >= 0 && feature < static_cast<int>(_stats.featureSeconds.size()))
+            _stats.featureSeconds[feature] += std::chrono::duration<double>(Clock::now() - start).count();
     }
 }
 
@@ -233,13 +233,13 @@ void RenderSystem::RenderCamera(Camera& cam, int, int) {
         }
 
     Vector3 eye = cam.transform().position();
-    opaque_.clear();
-    transparent_.clear();
+    _opaque.clear();
+    _transparent.clear();
     Matrix4 vp = frame.projection * frame.view;
     int order = 0;
     for (Renderer* r : Renderer::all()) {
         if (!r->isVisible() || !Drawable(*r, cam)) continue;
-        const Bounds& bounds = r->FrameBoundsInternal(frame_);
+        const Bounds& bounds = r->FrameBoundsInternal(_frame);
         if (!IsVisibleTo(bounds, vp)) continue;
         if (dynamic_cast<ParticleSystemRenderer*>(r)) continue;  // drawn with the particles
         DrawItem item;
@@ -256,7 +256,7 @@ void RenderSystem::RenderCamera(Camera& cam, int, int) {
             item.material = r->sharedMaterial() ? r->sharedMaterial().get() : DefaultMaterial(true);
             item.tint = sprite->color;
             item.mainTexture = sprite->texture();
-            transparent_.push_back(std::move(item));
+            _transparent.push_back(std::move(item));
             continue;
         }
         const Mesh* mesh = r->mesh();
@@ -268,7 +268,7 @@ void RenderSystem::RenderCamera(Camera& cam, int, int) {
             const auto& mats = r->sharedMaterials;
             const Material* m = mats.empty() ? nullptr : mats[std::min<size_t>(i, mats.size() - 1)].get();
             item.material = m ? m : DefaultMaterial(false);
-            (item.material->renderQueue() < render_queue::GeometryLast ? opaque_ : transparent_)
+            (item.material->renderQueue() < render_queue::GeometryLast ? _opaque : _transparent)
                 .push_back(item);
         }
     }
@@ -284,49 +284,49 @@ void RenderSystem::RenderCamera(Camera& cam, int, int) {
             return a.subMesh < b.subMesh;
         };
     };
-    std::sort(opaque_.begin(), opaque_.end(), drawOrder(false));
-    std::sort(transparent_.begin(), transparent_.end(), drawOrder(true));
+    std::sort(_opaque.begin(), _opaque.end(), drawOrder(false));
+    std::sort(_transparent.begin(), _transparent.end(), drawOrder(true));
 
     RenderingData data;
     data.cameraData.camera = &cam;
     data.cameraData.cameraTargetDescriptor.width = cam.pixelWidth();
     data.cameraData.cameraTargetDescriptor.height = cam.pixelHeight();
-    renderer_.Reset();
-    sortedPasses_.clear();
-    for (size_t i = 0; i < features_.size(); ++i) {
-        if (!features_[i]->isActive) continue;
-        features_[i]->AddRenderPasses(renderer_, data);
-        for (size_t p = sortedPasses_.size(); p < renderer_.passes().size(); ++p)
-            sortedPasses_.push_back({renderer_.passes()[p], static_cast<int>(i)});
+    _renderer.Reset();
+    _sortedPasses.clear();
+    for (size_t i = 0; i < _features.size(); ++i) {
+        if (!_features[i]->isActive) continue;
+        _features[i]->AddRenderPasses(_renderer, data);
+        for (size_t p = _sortedPasses.size(); p < _renderer.passes().size(); ++p)
+            _sortedPasses.push_back({_renderer.passes()[p], static_cast<int>(i)});
     }
     // By event, the features' order kept among equal events.
-    InsertionSort(sortedPasses_, [](const QueuedPass& a, const QueuedPass& b) {
+    InsertionSort(_sortedPasses, [](const QueuedPass& a, const QueuedPass& b) {
         return static_cast<int>(a.pass->renderPassEvent) < static_cast<int>(b.pass->renderPassEvent);
     });
 
-    ScriptableRenderContext ctx(backend_.get());
-    if (capture_) ctx.SetCapture(&captured_);
-    backend_->BeginCamera(frame);
+    ScriptableRenderContext ctx(_backend.get());
+    if (_capture) ctx.SetCapture(&_captured);
+    _backend->BeginCamera(frame);
     RunPasses(static_cast<RenderPassEvent>(-1), RenderPassEvent::BeforeRenderingOpaques, ctx, data);
-    backend_->DrawItems(opaque_, frame);
+    _backend->DrawItems(_opaque, frame);
     RunPasses(RenderPassEvent::BeforeRenderingOpaques, RenderPassEvent::AfterRenderingSkybox, ctx, data);
     RunPasses(RenderPassEvent::AfterRenderingSkybox, RenderPassEvent::BeforeRenderingTransparents, ctx, data);
-    backend_->DrawItems(transparent_, frame);
-    backend_->DrawParticles(frame);
+    _backend->DrawItems(_transparent, frame);
+    _backend->DrawParticles(frame);
     RunPasses(RenderPassEvent::BeforeRenderingTransparents, static_cast<RenderPassEvent>(1 << 30), ctx, data);
-    backend_->EndCamera(frame);
-    stats_.itemsDrawn += static_cast<int>(opaque_.size() + transparent_.size());
+    _backend->EndCamera(frame);
+    _stats.itemsDrawn += static_cast<int>(_opaque.size() + _transparent.size());
 }
 
 bool RenderSystem::ReadPixels(int& width, int& height, std::vector<uint8_t>& rgb) {
-    return backend_->ReadPixels(width, height, rgb);
+    return _backend->ReadPixels(width, height, rgb);
 }
 
 bool RenderSystem::SaveScreenshot(const std::string& file) {
     int w = 0, h = 0;
     std::vector<uint8_t> rgb;
     if (!ReadPixels(w, h, rgb)) {
-        Log::Error("Screenshot: the " + std::string(backend_->name()) +
+        Log::Error("Screenshot: the " + std::string(_backend->name()) +
                    " backend has no pixels to write to " + file);
         return false;
     }

@@ -74,7 +74,7 @@ class NullRenderBackend : public IRenderBackend {
     void BeginFrame(int, int) override {}
     void BeginCamera(const CameraFrame&) override {}
     void DrawItems(const std::vector<DrawItem>& items, const CameraFrame&) override {
-        drawn_ += items.size();
+        _drawn += items.size();
     }
     void DrawParticles(const CameraFrame&) override {}
     void Execute(const CommandBuffer& cmd) override;
@@ -82,12 +82,12 @@ class NullRenderBackend : public IRenderBackend {
     void DrawOverlay(int, int) override {}
     void EndFrame() override {}
     bool ReadPixels(int& width, int& height, std::vector<uint8_t>& rgb) override;
-    int liveTemporaryTextures() const override { return static_cast<int>(temporaries_.size()); }
-    size_t itemsDrawn() const { return drawn_; }
+    int liveTemporaryTextures() const override { return static_cast<int>(_temporaries.size()); }
+    size_t itemsDrawn() const { return _drawn; }
 
   private:
-    std::vector<int> temporaries_;
-    size_t drawn_ = 0;
+    std::vector<int> _temporaries;
+    size_t _drawn = 0;
 };
 
 // Applies the global-value commands of a list (every backend does this the same way).
@@ -118,7 +118,7 @@ class RenderSystem {
 
     // Takes the feature and calls its Create() once.
     ScriptableRendererFeature& AddFeature(std::shared_ptr<ScriptableRendererFeature> feature);
-    const std::vector<std::shared_ptr<ScriptableRendererFeature>>& features() const { return features_; }
+    const std::vector<std::shared_ptr<ScriptableRendererFeature>>& features() const { return _features; }
 
     // Renders one frame now (the render phase calls it while enabled).
     void Render();
@@ -126,15 +126,15 @@ class RenderSystem {
     // Waits for the GPU at the start and end of the frame and around each feature's pass, so the
     // frame's and the passes' times include their drawing (frame statistics; costs parallelism).
     bool finishForTiming = false;
-    IRenderBackend& backend() { return *backend_; }
-    const RenderStats& stats() const { return stats_; }
+    IRenderBackend& backend() { return *_backend; }
+    const RenderStats& stats() const { return _stats; }
     // The queues of the last camera rendered, in drawing order.
-    const std::vector<DrawItem>& opaqueItems() const { return opaque_; }
-    const std::vector<DrawItem>& transparentItems() const { return transparent_; }
+    const std::vector<DrawItem>& opaqueItems() const { return _opaque; }
+    const std::vector<DrawItem>& transparentItems() const { return _transparent; }
 
     // Keeps a copy of every command list run in the next frames (tests).
     void SetCaptureCommands(bool on);
-    const std::vector<CommandBuffer>& capturedCommands() const { return captured_; }
+    const std::vector<CommandBuffer>& capturedCommands() const { return _captured; }
 
     bool ReadPixels(int& width, int& height, std::vector<uint8_t>& rgb);
     // The last frame as an 8-bit RGB PNG; false (logged) without pixels or on a write failure.
@@ -149,22 +149,22 @@ class RenderSystem {
     void RunPasses(RenderPassEvent from, RenderPassEvent to, ScriptableRenderContext& ctx,
                    RenderingData& data);
 
-    std::unique_ptr<IRenderBackend> backend_;
-    std::vector<std::shared_ptr<ScriptableRendererFeature>> features_;
-    ScriptableRenderer renderer_;
+    std::unique_ptr<IRenderBackend> _backend;
+    std::vector<std::shared_ptr<ScriptableRendererFeature>> _features;
+    ScriptableRenderer _renderer;
     struct QueuedPass {
         ScriptableRenderPass* pass;
-        int feature;  // index in features_, for the per-feature timing
+        int feature;  // index in _features, for the per-feature timing
     };
-    std::vector<QueuedPass> sortedPasses_;
-    uint64_t frame_ = 0;  // rendered frames, stamps the renderers' per-frame bounds
-    std::vector<Camera*> cameras_;
-    std::vector<DrawItem> opaque_, transparent_;
-    std::vector<CommandBuffer> captured_;
-    bool capture_ = false;
-    RenderStats stats_;
-    Engine* engine_ = nullptr;
-    int phaseHook_ = -1;
+    std::vector<QueuedPass> _sortedPasses;
+    uint64_t _frame = 0;  // rendered frames, stamps the renderers' per-frame bounds
+    std::vector<Camera*> _cameras;
+    std::vector<DrawItem> _opaque, _transparent;
+    std::vector<CommandBuffer> _captured;
+    bool _capture = false;
+    RenderStats _stats;
+    Engine* _engine = nullptr;
+    int _phaseHook = -1;
 };
 
 }  // namespace engine

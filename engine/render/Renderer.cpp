@@ -42,18 +42,18 @@ void Renderer::SetSharedMaterial(std::shared_ptr<Material> m) {
         sharedMaterials.push_back(std::move(m));
     else
         sharedMaterials[0] = std::move(m);
-    instanced_ = false;
+    _instanced = false;
 }
 
 const std::vector<std::shared_ptr<Material>>& Renderer::materials() {
-    if (!instanced_) {
+    if (!_instanced) {
         for (auto& m : sharedMaterials) {
             if (!m) continue;
             auto copy = std::make_shared<Material>(*m);
             copy->name = m->name + " (Instance)";
             m = std::move(copy);
         }
-        instanced_ = true;
+        _instanced = true;
     }
     return sharedMaterials;
 }
@@ -65,7 +65,7 @@ std::shared_ptr<Material> Renderer::material() {
 
 void Renderer::SetMaterials(std::vector<std::shared_ptr<Material>> m) {
     sharedMaterials = std::move(m);
-    instanced_ = true;
+    _instanced = true;
 }
 
 Bounds Renderer::bounds() const {
@@ -83,7 +83,7 @@ void Renderer::OnEnable() {
 }
 void Renderer::OnDisable() {
     Remove(Renderers(), this);
-    visible_ = false;
+    _visible = false;
 }
 const std::vector<Renderer*>& Renderer::all() {
     return Renderers();
@@ -109,43 +109,43 @@ Bounds SpriteRenderer::localBounds() const {
 
 void SpriteRenderer::Resolve() const {
     if (!sprite) {
-        resolvedSprite_ = nullptr;
-        texture_.reset();
+        _resolvedSprite = nullptr;
+        _texture.reset();
         return;
     }
-    const bool samePath = resolvedSprite_ == sprite.get() && resolvedPath_ == sprite->texture;
+    const bool samePath = _resolvedSprite == sprite.get() && _resolvedPath == sprite->texture;
     if (!samePath) {
-        texture_.reset();
+        _texture.reset();
         if (!sprite->texture.empty()) {
             std::string error;
-            texture_ = Resources::TryLoad<Texture2D>(sprite->texture, &error);
+            _texture = Resources::TryLoad<Texture2D>(sprite->texture, &error);
         }
-        resolvedSprite_ = sprite.get();
-        resolvedPath_ = sprite->texture;
+        _resolvedSprite = sprite.get();
+        _resolvedPath = sprite->texture;
     }
     const Vector2 size =
-        texture_ ? Vector2{static_cast<float>(texture_->width()), static_cast<float>(texture_->height())}
+        _texture ? Vector2{static_cast<float>(_texture->width()), static_cast<float>(_texture->height())}
                  : Vector2{0, 0};
-    if (quad_ && samePath && resolvedSize_ == size && resolvedRect_ == sprite->rect) return;
-    resolvedSize_ = size;
-    resolvedRect_ = sprite->rect;
-    if (!quad_) quad_ = meshes::Quad({1, 1});
+    if (_quad && samePath && _resolvedSize == size && _resolvedRect == sprite->rect) return;
+    _resolvedSize = size;
+    _resolvedRect = sprite->rect;
+    if (!_quad) _quad = meshes::Quad({1, 1});
     static const std::shared_ptr<Mesh> unit = meshes::Quad({1, 1});
     const Rect uv = sprite->uvRect(size);
-    quad_->uv.resize(unit->uv.size());
+    _quad->uv.resize(unit->uv.size());
     for (size_t i = 0; i < unit->uv.size(); ++i)
-        quad_->uv[i] = {uv.x + unit->uv[i].x * uv.width, uv.y + unit->uv[i].y * uv.height};
-    quad_->MarkChanged();
+        _quad->uv[i] = {uv.x + unit->uv[i].x * uv.width, uv.y + unit->uv[i].y * uv.height};
+    _quad->MarkChanged();
 }
 
 const std::shared_ptr<Texture2D>& SpriteRenderer::texture() const {
     Resolve();
-    return texture_;
+    return _texture;
 }
 
 const Mesh* SpriteRenderer::quad() const {
     Resolve();
-    return sprite ? quad_.get() : nullptr;
+    return sprite ? _quad.get() : nullptr;
 }
 
 Bounds SpriteRenderer::bounds() const {
@@ -154,8 +154,8 @@ Bounds SpriteRenderer::bounds() const {
 }
 
 Bounds ParticleSystemRenderer::bounds() const {
-    ParticleSystem* ps = system_.get();
-    if (!ps) system_ = ps = GetComponent<ParticleSystem>();
+    ParticleSystem* ps = _system.get();
+    if (!ps) _system = ps = GetComponent<ParticleSystem>();
     if (!ps || ps->particles().empty()) return Renderer::bounds();
     bool local = ps->main.simulationSpace == ParticleSystemSimulationSpace::Local;
     Matrix4 m = transform().localToWorldMatrix();

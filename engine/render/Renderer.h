@@ -38,15 +38,15 @@ class Renderer : public Component {
     // The bounds worked out once per rendered frame: culling asks for them per camera and again
     // when it builds the draw lists, and nothing moves while a frame renders.
     const Bounds& FrameBoundsInternal(uint64_t frame) const {
-        if (boundsFrame_ != frame) {
-            frameBounds_ = bounds();
-            boundsFrame_ = frame;
+        if (_boundsFrame != frame) {
+            _frameBounds = bounds();
+            _boundsFrame = frame;
         }
-        return frameBounds_;
+        return _frameBounds;
     }
     // Seen by at least one camera in the last rendered frame (headless too: culling runs there).
-    bool isVisible() const { return visible_; }
-    void SetVisibleInternal(bool v) { visible_ = v; }
+    bool isVisible() const { return _visible; }
+    void SetVisibleInternal(bool v) { _visible = v; }
     int subMeshCount() const;
     virtual const Mesh* mesh() const { return nullptr; }
 
@@ -56,10 +56,10 @@ class Renderer : public Component {
     static const std::vector<Renderer*>& all();
 
   private:
-    bool visible_ = false;
-    bool instanced_ = false;
-    mutable Bounds frameBounds_;
-    mutable uint64_t boundsFrame_ = 0;
+    bool _visible = false;
+    bool _instanced = false;
+    mutable Bounds _frameBounds;
+    mutable uint64_t _boundsFrame = 0;
 };
 
 class MeshFilter : public Component {
@@ -91,12 +91,12 @@ class SpriteRenderer : public Renderer {
 
   private:
     void Resolve() const;
-    mutable const Sprite* resolvedSprite_ = nullptr;
-    mutable std::string resolvedPath_;
-    mutable Rect resolvedRect_;
-    mutable Vector2 resolvedSize_{0, 0};
-    mutable std::shared_ptr<Texture2D> texture_;
-    mutable std::shared_ptr<Mesh> quad_;
+    mutable const Sprite* _resolvedSprite = nullptr;
+    mutable std::string _resolvedPath;
+    mutable Rect _resolvedRect;
+    mutable Vector2 _resolvedSize{0, 0};
+    mutable std::shared_ptr<Texture2D> _texture;
+    mutable std::shared_ptr<Mesh> _quad;
 };
 
 // Drawn by the particle system's renderer; materials come from here, particles from the system.
@@ -108,7 +108,7 @@ class ParticleSystemRenderer : public Renderer {
 
   private:
     // The system beside it, found once: bounds are asked per camera every frame.
-    mutable Ref<ParticleSystem> system_;
+    mutable Ref<ParticleSystem> _system;
 };
 
 enum class LightType { Directional, Point };

@@ -30,28 +30,28 @@ Texture2D::Texture2D(int width, int height, Color fill) {
 }
 
 void Texture2D::Resize(int width, int height) {
-    width_ = std::max(0, width);
-    height_ = std::max(0, height);
-    pixels_.assign(static_cast<size_t>(width_) * height_ * 4, 255);
-    version_ = NextResourceVersion();
+    _width = std::max(0, width);
+    _height = std::max(0, height);
+    _pixels.assign(static_cast<size_t>(_width) * _height * 4, 255);
+    _version = NextResourceVersion();
 }
 
 void Texture2D::SetPixel(int x, int y, Color c) {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-    size_t i = (static_cast<size_t>(y) * width_ + x) * 4;
-    pixels_[i] = ToByte(c.r);
-    pixels_[i + 1] = ToByte(c.g);
-    pixels_[i + 2] = ToByte(c.b);
-    pixels_[i + 3] = ToByte(c.a);
-    version_ = NextResourceVersion();
+    if (x < 0 || y < 0 || x >= _width || y >= _height) return;
+    size_t i = (static_cast<size_t>(y) * _width + x) * 4;
+    _pixels[i] = ToByte(c.r);
+    _pixels[i + 1] = ToByte(c.g);
+    _pixels[i + 2] = ToByte(c.b);
+    _pixels[i + 3] = ToByte(c.a);
+    _version = NextResourceVersion();
 }
 
 Color Texture2D::GetPixel(int x, int y) const {
-    x = std::clamp(x, 0, std::max(0, width_ - 1));
-    y = std::clamp(y, 0, std::max(0, height_ - 1));
-    if (pixels_.empty()) return Color::Clear();
-    size_t i = (static_cast<size_t>(y) * width_ + x) * 4;
-    return {pixels_[i] / 255.0f, pixels_[i + 1] / 255.0f, pixels_[i + 2] / 255.0f, pixels_[i + 3] / 255.0f};
+    x = std::clamp(x, 0, std::max(0, _width - 1));
+    y = std::clamp(y, 0, std::max(0, _height - 1));
+    if (_pixels.empty()) return Color::Clear();
+    size_t i = (static_cast<size_t>(y) * _width + x) * 4;
+    return {_pixels[i] / 255.0f, _pixels[i + 1] / 255.0f, _pixels[i + 2] / 255.0f, _pixels[i + 3] / 255.0f};
 }
 
 std::shared_ptr<Texture2D> Texture2D::Decode(const std::vector<uint8_t>& bytes, std::string* error) {
@@ -64,7 +64,7 @@ std::shared_ptr<Texture2D> Texture2D::Decode(const std::vector<uint8_t>& bytes, 
     }
     auto tex = std::make_shared<Texture2D>();
     tex->Resize(w, h);
-    std::copy(data, data + static_cast<size_t>(w) * h * 4, tex->pixels_.begin());
+    std::copy(data, data + static_cast<size_t>(w) * h * 4, tex->_pixels.begin());
     stbi_image_free(data);
     return tex;
 }

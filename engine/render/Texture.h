@@ -23,19 +23,19 @@ class Texture2D {
     FilterMode filterMode = FilterMode::Bilinear;
     TextureWrapMode wrapMode = TextureWrapMode::Clamp;
 
-    int width() const { return width_; }
-    int height() const { return height_; }
+    int width() const { return _width; }
+    int height() const { return _height; }
     // RGBA, 4 bytes a pixel, bottom row first.
-    const std::vector<uint8_t>& pixels() const { return pixels_; }
+    const std::vector<uint8_t>& pixels() const { return _pixels; }
     std::vector<uint8_t>& mutablePixels() {
-        version_ = NextResourceVersion();
-        return pixels_;
+        _version = NextResourceVersion();
+        return _pixels;
     }
     void Resize(int width, int height);
     void SetPixel(int x, int y, Color c);
     Color GetPixel(int x, int y) const;
-    uint64_t version() const { return version_; }
-    void Apply() { version_ = NextResourceVersion(); }
+    uint64_t version() const { return _version; }
+    void Apply() { _version = NextResourceVersion(); }
 
     // Decodes PNG/JPEG bytes; null with `error` set when they are not an image.
     static std::shared_ptr<Texture2D> Decode(const std::vector<uint8_t>& bytes, std::string* error);
@@ -43,9 +43,9 @@ class Texture2D {
     static const std::shared_ptr<Texture2D>& white();
 
   private:
-    int width_ = 0, height_ = 0;
-    std::vector<uint8_t> pixels_;
-    uint64_t version_ = NextResourceVersion();
+    int _width = 0, _height = 0;
+    std::vector<uint8_t> _pixels;
+    uint64_t _version = NextResourceVersion();
 };
 
 // Writes RGB or RGBA pixels (bottom row first) as a PNG; false with a log line on failure.

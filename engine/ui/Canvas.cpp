@@ -77,7 +77,7 @@ RectTransform& Canvas::rectTransform() {
 }
 
 void Canvas::SetScaleFactor(float f) {
-    scaleFactor_ = f > 0 ? f : 1;
+    _scaleFactor = f > 0 ? f : 1;
     RefreshLayout();
 }
 
@@ -87,13 +87,13 @@ void Canvas::RefreshLayout() {
     float w = static_cast<float>(Screen::width());
     float h = static_cast<float>(Screen::height());
     if (auto* scaler = GetComponent<CanvasScaler>(); scaler && scaler->enabled())
-        scaleFactor_ = scaler->ComputeScale(w, h);
-    Vector2 size{w / scaleFactor_, h / scaleFactor_};
+        _scaleFactor = scaler->ComputeScale(w, h);
+    Vector2 size{w / _scaleFactor, h / _scaleFactor};
     if (rt.anchorMin() != Vector2(0, 0) || rt.anchorMax() != Vector2(0, 0)) rt.SetAnchors({0, 0}, {0, 0});
     if (rt.pivot() != Vector2(0.5f, 0.5f)) rt.SetPivot({0.5f, 0.5f});
     if (rt.sizeDelta() != size) rt.SetSizeDelta(size);
     // The surface covers the screen: pixels from the bottom-left are its world coordinates.
-    rt.SetLocalScale({scaleFactor_, scaleFactor_, scaleFactor_});
+    rt.SetLocalScale({_scaleFactor, _scaleFactor, _scaleFactor});
     rt.SetLocalRotation(math::Identity());
     if (!rt.parent()) {
         rt.SetLocalPosition({w * 0.5f, h * 0.5f, 0});

@@ -26,7 +26,7 @@ class Canvas : public Component {
     Canvas* rootCanvas();
     // Effective order: a nested canvas without override takes its root's.
     int effectiveSortingOrder();
-    float scaleFactor() const { return scaleFactor_; }
+    float scaleFactor() const { return _scaleFactor; }
     void SetScaleFactor(float f);
     RectTransform& rectTransform();
 
@@ -50,7 +50,7 @@ class Canvas : public Component {
     static const std::vector<Canvas*>& all();
 
   private:
-    float scaleFactor_ = 1;
+    float _scaleFactor = 1;
 };
 
 enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize, ConstantPhysicalSize };

@@ -169,7 +169,7 @@ void EventSystem::OnEnable() {
 void EventSystem::OnDisable() {
     auto& v = Systems();
     v.erase(std::remove(v.begin(), v.end(), this), v.end());
-    pointers_.clear();
+    _pointers.clear();
 }
 
 void EventSystem::RaycastAll(const PointerEventData& data, std::vector<RaycastResult>& out) const {
@@ -196,8 +196,8 @@ bool EventSystem::IsPointOverGameObject(Vector2 screen) const {
 
 bool EventSystem::IsPointerOverGameObject(int pointerId) const {
     if (pointerId >= 0) {
-        auto it = pointers_.find(pointerId);
-        if (it != pointers_.end()) return IsPointOverGameObject(it->second.position);
+        auto it = _pointers.find(pointerId);
+        if (it != _pointers.end()) return IsPointOverGameObject(it->second.position);
         for (auto& t : Input::touches())
             if (t.fingerId == pointerId) return IsPointOverGameObject(t.position);
         return false;
@@ -208,8 +208,8 @@ bool EventSystem::IsPointerOverGameObject(int pointerId) const {
 }
 
 const PointerEventData* EventSystem::pointer(int id) const {
-    auto it = pointers_.find(id);
-    return it == pointers_.end() ? nullptr : &it->second;
+    auto it = _pointers.find(id);
+    return it == _pointers.end() ? nullptr : &it->second;
 }
 
 void EventSystem::HandleEnterExit(PointerEventData& d, GameObject* newEnter) {
@@ -289,7 +289,7 @@ void EventSystem::ProcessRelease(PointerEventData& d) {
 void EventSystem::Process() {
     // Touches (on a desktop the left mouse button arrives as touch 0).
     for (const Touch& t : Input::touches()) {
-        PointerEventData& d = pointers_[t.fingerId];
+        PointerEventData& d = _pointers[t.fingerId];
         d.pointerId = t.fingerId;
         d.button = 0;
         d.delta = t.position - d.position;
@@ -306,7 +306,7 @@ void EventSystem::Process() {
             case TouchPhase::Ended:
             case TouchPhase::Canceled:
                 ProcessRelease(d);
-                if (self) pointers_.erase(t.fingerId);
+                if (self) _pointers.erase(t.fingerId);
                 break;
         }
         if (!self || !isActiveAndEnabled()) return;

@@ -164,8 +164,8 @@ class EventSystem : public Component {
     bool IsPointerOverGameObject(int pointerId = -1) const;
     // Ray-casts at a screen point now.
     bool IsPointOverGameObject(Vector2 screen) const;
-    GameObject* currentSelectedGameObject() const { return selected_.get(); }
-    void SetSelectedGameObject(GameObject* go) { selected_ = go; }
+    GameObject* currentSelectedGameObject() const { return _selected.get(); }
+    void SetSelectedGameObject(GameObject* go) { _selected = go; }
 
     void OnEnable() override;
     void OnDisable() override;
@@ -179,8 +179,8 @@ class EventSystem : public Component {
     void ProcessMove(PointerEventData& d);
     void ProcessRelease(PointerEventData& d);
     void HandleEnterExit(PointerEventData& d, GameObject* newEnter);
-    std::map<int, PointerEventData> pointers_;
-    Ref<GameObject> selected_;
+    std::map<int, PointerEventData> _pointers;
+    Ref<GameObject> _selected;
 };
 
 // Hooks the UI step (canvas layout, then the current event system) into FramePhase::EventSystem.

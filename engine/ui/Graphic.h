@@ -43,11 +43,11 @@ class Image : public Graphic {
     bool preserveAspect = false;
     bool fillCenter = true;             // sliced and tiled: draw the middle part
     float pixelsPerUnitMultiplier = 1;  // sliced and tiled: larger makes borders thinner
-    float fillAmount() const { return fillAmount_; }
-    void SetFillAmount(float v) { fillAmount_ = math::Clamp01(v); }
+    float fillAmount() const { return _fillAmount; }
+    void SetFillAmount(float v) { _fillAmount = math::Clamp01(v); }
 
   private:
-    float fillAmount_ = 1;
+    float _fillAmount = 1;
 };
 
 // A two-colour gradient over a graphic: color1 at the side the angle points to (degrees
@@ -79,20 +79,20 @@ class Text : public Graphic {
     bool richText = true;
     bool bestFit = false;
 
-    const std::string& text() const { return text_; }
+    const std::string& text() const { return _text; }
     void SetText(std::string t) {
-        if (t == text_) return;
-        text_ = std::move(t);
-        ++textVersion_;
+        if (t == _text) return;
+        _text = std::move(t);
+        ++_textVersion;
     }
     // Bumped by every change of the text, so a renderer can keep its layout until then.
-    uint64_t textVersion() const { return textVersion_; }
+    uint64_t textVersion() const { return _textVersion; }
     // The laid-out glyphs (engine/ui/TextLayout.h), rebuilt when an input changes.
     std::shared_ptr<TextLayout> layoutCache;
 
   private:
-    std::string text_;
-    uint64_t textVersion_ = 1;
+    std::string _text;
+    uint64_t _textVersion = 1;
 };
 
 }  // namespace engine

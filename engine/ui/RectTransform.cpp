@@ -11,15 +11,15 @@ Rect RectTransform::ParentRect() const {
 
 Rect RectTransform::rect() const {
     Rect pr = ParentRect();
-    float w = pr.width * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x;
-    float h = pr.height * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y;
-    return Rect{-pivot_.x * w, -pivot_.y * h, w, h};
+    float w = pr.width * (_anchorMax.x - _anchorMin.x) + _sizeDelta.x;
+    float h = pr.height * (_anchorMax.y - _anchorMin.y) + _sizeDelta.y;
+    return Rect{-_pivot.x * w, -_pivot.y * h, w, h};
 }
 
 Vector2 RectTransform::AnchorReference(const Rect& pr) const {
-    Vector2 amin{pr.x + pr.width * anchorMin_.x, pr.y + pr.height * anchorMin_.y};
-    Vector2 amax{pr.x + pr.width * anchorMax_.x, pr.y + pr.height * anchorMax_.y};
-    return amin + (amax - amin) * pivot_;
+    Vector2 amin{pr.x + pr.width * _anchorMin.x, pr.y + pr.height * _anchorMin.y};
+    Vector2 amax{pr.x + pr.width * _anchorMax.x, pr.y + pr.height * _anchorMax.y};
+    return amin + (amax - amin) * _pivot;
 }
 
 Vector2 RectTransform::anchoredPosition() const {
@@ -45,20 +45,20 @@ void RectTransform::RefreshChildren(const Rect& oldRect) {
         Vector2 ref = rc->AnchorReference(now);
         rc->SetLocalPosition({ref.x + anchored.x, ref.y + anchored.y, lp.z});
         // A child with stretched anchors changes size with us, and so do its own children.
-        Vector2 d = rc->anchorMax_ - rc->anchorMin_;
+        Vector2 d = rc->_anchorMax - rc->_anchorMin;
         if (d.x != 0 || d.y != 0) {
-            float ow = oldRect.width * d.x + rc->sizeDelta_.x;
-            float oh = oldRect.height * d.y + rc->sizeDelta_.y;
-            rc->RefreshChildren(Rect{-rc->pivot_.x * ow, -rc->pivot_.y * oh, ow, oh});
+            float ow = oldRect.width * d.x + rc->_sizeDelta.x;
+            float oh = oldRect.height * d.y + rc->_sizeDelta.y;
+            rc->RefreshChildren(Rect{-rc->_pivot.x * ow, -rc->_pivot.y * oh, ow, oh});
         }
     }
 }
 
 void RectTransform::SetAnchorMin(Vector2 v) {
-    SetAnchors(v, anchorMax_);
+    SetAnchors(v, _anchorMax);
 }
 void RectTransform::SetAnchorMax(Vector2 v) {
-    SetAnchors(anchorMin_, v);
+    SetAnchors(_anchorMin, v);
 }
 
 template <class F>
@@ -73,26 +73,26 @@ void RectTransform::ChangeLayout(F&& change) {
 
 void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
     ChangeLayout([&] {
-        anchorMin_ = min;
-        anchorMax_ = max;
+        _anchorMin = min;
+        _anchorMax = max;
     });
 }
 
 void RectTransform::SetPivot(Vector2 v) {
-    ChangeLayout([&] { pivot_ = v; });
+    ChangeLayout([&] { _pivot = v; });
 }
 
 void RectTransform::SetSizeDelta(Vector2 v) {
-    ChangeLayout([&] { sizeDelta_ = v; });
+    ChangeLayout([&] { _sizeDelta = v; });
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(bool horizontal, float size) {
     Rect pr = ParentRect();
-    Vector2 sd = sizeDelta_;
+    Vector2 sd = _sizeDelta;
     if (horizontal)
-        sd.x = size - pr.width * (anchorMax_.x - anchorMin_.x);
+        sd.x = size - pr.width * (_anchorMax.x - _anchorMin.x);
     else
-        sd.y = size - pr.height * (anchorMax_.y - anchorMin_.y);
+        sd.y = size - pr.height * (_anchorMax.y - _anchorMin.y);
     SetSizeDelta(sd);
 }
 

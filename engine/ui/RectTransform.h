@@ -11,10 +11,10 @@ namespace engine {
 
 class RectTransform : public Transform {
   public:
-    Vector2 anchorMin() const { return anchorMin_; }
-    Vector2 anchorMax() const { return anchorMax_; }
-    Vector2 pivot() const { return pivot_; }
-    Vector2 sizeDelta() const { return sizeDelta_; }
+    Vector2 anchorMin() const { return _anchorMin; }
+    Vector2 anchorMax() const { return _anchorMax; }
+    Vector2 pivot() const { return _pivot; }
+    Vector2 sizeDelta() const { return _sizeDelta; }
     void SetAnchorMin(Vector2 v);
     void SetAnchorMax(Vector2 v);
     void SetAnchors(Vector2 min, Vector2 max);
@@ -46,10 +46,10 @@ class RectTransform : public Transform {
     void ChangeLayout(F&& change);
     Vector2 AnchorReference(const Rect& parentRect) const;
     Rect ParentRect() const;
-    Vector2 anchorMin_{0.5f, 0.5f};
-    Vector2 anchorMax_{0.5f, 0.5f};
-    Vector2 pivot_{0.5f, 0.5f};
-    Vector2 sizeDelta_{100, 100};
+    Vector2 _anchorMin{0.5f, 0.5f};
+    Vector2 _anchorMax{0.5f, 0.5f};
+    Vector2 _pivot{0.5f, 0.5f};
+    Vector2 _sizeDelta{100, 100};
 };
 
 }  // namespace engine

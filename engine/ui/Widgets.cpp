@@ -11,7 +11,7 @@
 namespace engine {
 
 bool Selectable::IsInteractable() const {
-    return interactable_ && isActiveAndEnabled() && GroupStateOf(gameObject()).interactable;
+    return _interactable && isActiveAndEnabled() && GroupStateOf(gameObject()).interactable;
 }
 
 void Button::OnPointerClick(PointerEventData& e) {
@@ -30,8 +30,8 @@ void Slider::Set(float v, bool notify) {
     float lo = std::min(minValue, maxValue), hi = std::max(minValue, maxValue);
     v = math::Clamp(v, lo, hi);
     if (wholeNumbers) v = std::round(v);
-    if (v == value_) return;
-    value_ = v;
+    if (v == _value) return;
+    _value = v;
     if (auto* fill = fillRect.get()) {
         float n = normalizedValue();
         bool vertical =
@@ -49,7 +49,7 @@ void Slider::Set(float v, bool notify) {
         }
         fill->SetAnchors(amin, amax);
     }
-    if (notify) onValueChanged.Invoke(value_);
+    if (notify) onValueChanged.Invoke(_value);
 }
 
 void Slider::SetValue(float v) {
@@ -61,7 +61,7 @@ void Slider::SetValueWithoutNotify(float v) {
 
 float Slider::normalizedValue() const {
     if (maxValue == minValue) return 0;
-    return math::InverseLerp(minValue, maxValue, value_);
+    return math::InverseLerp(minValue, maxValue, _value);
 }
 
 void Slider::SetNormalizedValue(float v) {
@@ -89,12 +89,12 @@ void Slider::OnDrag(PointerEventData& e) {
 // ---- toggle ----------------------------------------------------------------------------------
 
 void Toggle::SetIsOnWithoutNotify(bool v) {
-    isOn_ = v;
+    _isOn = v;
     if (auto* g = graphic.get()) g->color.a = v ? 1.0f : 0.0f;
 }
 
 void Toggle::SetIsOn(bool v) {
-    if (v == isOn_) return;
+    if (v == _isOn) return;
     if (v && group) {
         for (Toggle* other : Engine::Get().FindObjectsOfType<Toggle>())
             if (other != this && other->group == group && other->isOn()) other->SetIsOn(false);
@@ -111,7 +111,7 @@ void Toggle::SetIsOn(bool v) {
 
 void Toggle::OnPointerClick(PointerEventData& e) {
     if (e.button != 0 || !IsInteractable()) return;
-    SetIsOn(!isOn_);
+    SetIsOn(!_isOn);
 }
 
 // ---- input field -----------------------------------------------------------------------------
@@ -147,12 +147,12 @@ std::string InputField::Validate(ContentType type, const std::string& current, c
 }
 
 void InputField::Apply(const std::string& t, bool notify) {
-    if (t == text_) return;
-    text_ = t;
+    if (t == _text) return;
+    _text = t;
     if (auto* tc = textComponent.get())
         tc->SetText(contentType == ContentType::Password ? std::string(t.size(), '*') : t);
     if (auto* ph = placeholder.get()) ph->SetEnabled(t.empty());
-    if (notify) onValueChanged.Invoke(text_);
+    if (notify) onValueChanged.Invoke(_text);
 }
 
 void InputField::SetText(const std::string& t) {
@@ -162,14 +162,14 @@ void InputField::SetTextWithoutNotify(const std::string& t) {
     Apply(Validate(contentType, "", t, characterLimit), false);
 }
 void InputField::Append(const std::string& typed) {
-    Apply(Validate(contentType, text_, typed, characterLimit), true);
+    Apply(Validate(contentType, _text, typed, characterLimit), true);
 }
 void InputField::EndEdit() {
-    focused_ = false;
-    onEndEdit.Invoke(text_);
+    _focused = false;
+    onEndEdit.Invoke(_text);
 }
 void InputField::OnPointerClick(PointerEventData&) {
-    if (IsInteractable()) focused_ = true;
+    if (IsInteractable()) _focused = true;
 }
 
 // ---- layout ----------------------------------------------------------------------------------

@@ -14,13 +14,13 @@ class RectTransform;
 class Selectable : public Component {
   public:
     Ref<Graphic> targetGraphic;
-    bool interactable() const { return interactable_; }
-    void SetInteractable(bool v) { interactable_ = v; }
+    bool interactable() const { return _interactable; }
+    void SetInteractable(bool v) { _interactable = v; }
     // Interactable, active and not inside a non-interactable canvas group.
     bool IsInteractable() const;
 
   private:
-    bool interactable_ = true;
+    bool _interactable = true;
 };
 
 class Button : public Selectable, public IPointerClickHandler {
@@ -43,7 +43,7 @@ class Slider : public Selectable, public IPointerDownHandler, public IDragHandle
     Ref<RectTransform> handleRect;
     SceneEventOf<float> onValueChanged;
 
-    float value() const { return value_; }
+    float value() const { return _value; }
     void SetValue(float v);
     void SetValueWithoutNotify(float v);
     float normalizedValue() const;
@@ -55,7 +55,7 @@ class Slider : public Selectable, public IPointerDownHandler, public IDragHandle
   private:
     void Set(float v, bool notify);
     void UpdateFromPointer(const PointerEventData& e);
-    float value_ = 0;
+    float _value = 0;
 };
 
 class ToggleGroup;
@@ -65,13 +65,13 @@ class Toggle : public Selectable, public IPointerClickHandler {
     Ref<Graphic> graphic;  // shown while on
     Ref<ToggleGroup> group;
     SceneEventOf<bool> onValueChanged;
-    bool isOn() const { return isOn_; }
+    bool isOn() const { return _isOn; }
     void SetIsOn(bool v);
     void SetIsOnWithoutNotify(bool v);
     void OnPointerClick(PointerEventData& e) override;
 
   private:
-    bool isOn_ = false;
+    bool _isOn = false;
 };
 
 class ToggleGroup : public Component {
@@ -90,14 +90,14 @@ class InputField : public Selectable, public IPointerClickHandler {
     SceneEventOf<std::string> onValueChanged;
     SceneEventOf<std::string> onEndEdit;
 
-    const std::string& text() const { return text_; }
+    const std::string& text() const { return _text; }
     // Sets the text as typed: characters the content type refuses are dropped.
     void SetText(const std::string& t);
     void SetTextWithoutNotify(const std::string& t);
     // Types characters at the end, as a keyboard would.
     void Append(const std::string& typed);
     void EndEdit();
-    bool isFocused() const { return focused_; }
+    bool isFocused() const { return _focused; }
     void OnPointerClick(PointerEventData& e) override;
 
     // Keeps what the content type accepts.
@@ -106,8 +106,8 @@ class InputField : public Selectable, public IPointerClickHandler {
 
   private:
     void Apply(const std::string& t, bool notify);
-    std::string text_;
-    bool focused_ = false;
+    std::string _text;
+    bool _focused = false;
 };
 
 // Stacks active children top to bottom.

@@ -32,23 +32,23 @@ class WebService {
     // A worker still waiting for a slow server is let go rather than waited for: it owns its
     // state, and an aborted request never calls back.
     ~WebService() {
-        for (auto& r : pending_) {
+        for (auto& r : _pending) {
             r->aborted = true;
             if (r->worker.joinable()) r->worker.detach();
         }
     }
-    void Add(std::shared_ptr<WebRequest::Shared> r) { pending_.push_back(std::move(r)); }
-    size_t count() const { return pending_.size(); }
+    void Add(std::shared_ptr<WebRequest::Shared> r) { _pending.push_back(std::move(r)); }
+    size_t count() const { return _pending.size(); }
 
     void Tick() {
-        if (pending_.empty()) return;
+        if (_pending.empty()) return;
         std::vector<std::shared_ptr<WebRequest::Shared>> ready;
-        for (auto it = pending_.begin(); it != pending_.end();) {
+        for (auto it = _pending.begin(); it != _pending.end();) {
             auto& r = *it;
             if (r->finished && Time::frameCount() > r->startFrame) {
                 if (r->worker.joinable()) r->worker.join();
                 ready.push_back(r);
-                it = pending_.erase(it);
+                it = _pending.erase(it);
             } else {
                 ++it;
             }
@@ -67,7 +67,7 @@ class WebService {
     }
 
   private:
-    std::vector<std::shared_ptr<WebRequest::Shared>> pending_;
+    std::vector<std::shared_ptr<WebRequest::Shared>> _pending;
 };
 
 using Service = EngineService<WebService, FramePhase::Routines>;
@@ -174,11 +174,11 @@ std::shared_ptr<WebRequest> WebRequest::Get(const std::string& baseUrl, const st
 }
 
 bool WebRequest::isDone() const {
-    return shared_->finished && !shared_->worker.joinable();
+    return _shared->finished && !_shared->worker.joinable();
 }
 
 void WebRequest::Abort() {
-    shared_->aborted = true;
+    _shared->aborted = true;
 }
 
 size_t WebRequest::pendingCount() {

@@ -43,10 +43,10 @@ class WebRequest {
     static size_t pendingCount();
 
     struct Shared;
-    explicit WebRequest(std::shared_ptr<Shared> shared) : shared_(std::move(shared)) {}
+    explicit WebRequest(std::shared_ptr<Shared> shared) : _shared(std::move(shared)) {}
 
   private:
-    std::shared_ptr<Shared> shared_;
+    std::shared_ptr<Shared> _shared;
 };
 
 // Splits "http://host:port/prefix" into "http://host:port" and "/prefix" (empty when none).

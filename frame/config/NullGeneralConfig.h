@@ -4,16 +4,16 @@
 
 class NullGeneralConfig : public IGeneralConfig {
   public:
-    const std::string& FirebaseProjectId() const override { return empty_; }
-    const std::string& PrivacyPolicyURL() const override { return empty_; }
-    const std::string& RemoteConfigURI() const override { return empty_; }
-    const std::string& RemoteConfigJSON() const override { return empty_; }
-    const std::string& AppsFlyerDevKey() const override { return empty_; }
-    const std::string& AppStoreAppID() const override { return empty_; }
-    const std::string& GooglePlayAppID() const override { return empty_; }
-    const std::string& TikTokId() const override { return empty_; }
-    const std::string& StorePageURI() const override { return empty_; }
+    const std::string& FirebaseProjectId() const override { return _empty; }
+    const std::string& PrivacyPolicyURL() const override { return _empty; }
+    const std::string& RemoteConfigURI() const override { return _empty; }
+    const std::string& RemoteConfigJSON() const override { return _empty; }
+    const std::string& AppsFlyerDevKey() const override { return _empty; }
+    const std::string& AppStoreAppID() const override { return _empty; }
+    const std::string& GooglePlayAppID() const override { return _empty; }
+    const std::string& TikTokId() const override { return _empty; }
+    const std::string& StorePageURI() const override { return _empty; }
 
   private:
-    std::string empty_;
+    std::string _empty;
 };

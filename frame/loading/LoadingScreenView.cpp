@@ -96,7 +96,7 @@ engine::Routine LoadingScreenView::Glide(float target) {
 }
 
 void LoadingScreenView::HideLoadingScreen() {
-    hiding_ = true;
+    _hiding = true;
     if (_loadingProgress) _loadingProgress->SetValue(_loadingProgress->maxValue);
     StopGlide();
     if (_animateProgress) {

@@ -36,7 +36,7 @@ class LoadingScreenView : public ioc::View {
     void DestroyLoadingScreen();
     void UpdateCurrentCommandText(const std::string& commandName);
 
-    bool hiding() const { return hiding_; }
+    bool hiding() const { return _hiding; }
     // The group's transparency (1 without a group).
     float alpha() const;
     // The snapshot's "loading": {visible, loadingProgress, animateProgress, alpha}.
@@ -48,5 +48,5 @@ class LoadingScreenView : public ioc::View {
     void StartGlide(float target);
     void StopGlide();
     engine::Routine Glide(float target);
-    bool hiding_ = false;
+    bool _hiding = false;
 };

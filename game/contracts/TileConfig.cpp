@@ -20,22 +20,22 @@ bool IsFileNamePart(const std::string& name) {
 std::shared_ptr<TileConfig> TileConfig::Create(::TileType type, std::string nameBuild,
                                                std::string description, std::vector<UpgradeConfig> upgrades) {
     auto config = engine::ConfigAsset::Create<TileConfig>(nameBuild);
-    config->tileType = type;
-    config->nameBuild = std::move(nameBuild);
-    config->description = std::move(description);
-    config->upgradeConfigs = std::move(upgrades);
+    config->_tileType = type;
+    config->_nameBuild = std::move(nameBuild);
+    config->_description = std::move(description);
+    config->_upgradeConfigs = std::move(upgrades);
     return config;
 }
 
 std::string TileConfig::Problem() const {
-    auto type = static_cast<int32_t>(tileType);
+    auto type = static_cast<int32_t>(_tileType);
     if (type < 0 || type >= kTileTypeCount) return "tileType " + std::to_string(type) + " is not a tile type";
-    if (!IsFileNamePart(nameBuild))
-        return "nameBuild \"" + nameBuild + "\" cannot be used as a save file name";
+    if (!IsFileNamePart(_nameBuild))
+        return "nameBuild \"" + _nameBuild + "\" cannot be used as a save file name";
     std::set<std::string> ids;
-    for (const auto& upgrade : upgradeConfigs) {
+    for (const auto& upgrade : _upgradeConfigs) {
         const std::string& id = upgrade.ID();
-        if (!IsFileNamePart(nameBuild + "_" + id) || id.empty())
+        if (!IsFileNamePart(_nameBuild + "_" + id) || id.empty())
             return "upgrade id \"" + id + "\" cannot be used in a save file name";
         if (!ids.insert(id).second) return "upgrade id \"" + id + "\" appears twice";
         if (!(upgrade.Cost() >= 0) || !std::isfinite(upgrade.Cost()))
@@ -47,10 +47,10 @@ std::string TileConfig::Problem() const {
 }
 
 void TileConfig::Describe(engine::FieldSet<TileConfig>& f) {
-    f.Field("tileType", &TileConfig::tileType)
-        .Field("nameBuild", &TileConfig::nameBuild)
-        .Field("description", &TileConfig::description)
-        .Field("upgradeConfigs", &TileConfig::upgradeConfigs);
+    f.Field("tileType", &TileConfig::_tileType)
+        .Field("nameBuild", &TileConfig::_nameBuild)
+        .Field("description", &TileConfig::_description)
+        .Field("upgradeConfigs", &TileConfig::_upgradeConfigs);
 }
 
 namespace {

@@ -11,11 +11,11 @@
 
 class TileConfig : public engine::ConfigAsset {
   public:
-    ::TileType TileType() const { return tileType; }
+    ::TileType TileType() const { return _tileType; }
     // The tile's save key and the prefix of its upgrades' keys.
-    const std::string& NameBuild() const { return nameBuild; }
-    const std::string& Description() const { return description; }
-    const std::vector<UpgradeConfig>& UpgradeConfigs() const { return upgradeConfigs; }
+    const std::string& NameBuild() const { return _nameBuild; }
+    const std::string& Description() const { return _description; }
+    const std::vector<UpgradeConfig>& UpgradeConfigs() const { return _upgradeConfigs; }
 
     // A configuration made in code (tools and tests).
     static std::shared_ptr<TileConfig> Create(::TileType type, std::string nameBuild, std::string description,
@@ -28,8 +28,8 @@ class TileConfig : public engine::ConfigAsset {
     static void Describe(engine::FieldSet<TileConfig>& f);
 
   private:
-    ::TileType tileType = ::TileType::FerrisWheel;
-    std::string nameBuild;
-    std::string description;
-    std::vector<UpgradeConfig> upgradeConfigs;
+    ::TileType _tileType = ::TileType::FerrisWheel;
+    std::string _nameBuild;
+    std::string _description;
+    std::vector<UpgradeConfig> _upgradeConfigs;
 };

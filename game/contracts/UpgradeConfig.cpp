@@ -1,22 +1,22 @@
 #include "game/contracts/UpgradeConfig.h"
 
-void UpgradeConfig::SetData(std::string id, std::string nameUpgrade_, std::string descr, std::string icon_) {
-    iD = std::move(id);
-    nameUpgrade = std::move(nameUpgrade_);
-    description = std::move(descr);
-    icon = std::move(icon_);
-    cost = 500;
-    maxLevel = 10;
+void UpgradeConfig::SetData(std::string id, std::string nameUpgrade, std::string descr, std::string icon) {
+    _iD = std::move(id);
+    _nameUpgrade = std::move(nameUpgrade);
+    _description = std::move(descr);
+    _icon = std::move(icon);
+    _cost = 500;
+    _maxLevel = 10;
 }
 
 void UpgradeConfig::Describe(engine::FieldSet<UpgradeConfig>& f) {
-    f.Field("iD", &UpgradeConfig::iD)
-        .Field("nameUpgrade", &UpgradeConfig::nameUpgrade)
-        .Field("cost", &UpgradeConfig::cost)
-        .Field("description", &UpgradeConfig::description)
-        .Field("icon", &UpgradeConfig::icon)
-        .Field("maxLevel", &UpgradeConfig::maxLevel)
-        .Field("isOpen", &UpgradeConfig::isOpen);
+    f.Field("iD", &UpgradeConfig::_iD)
+        .Field("nameUpgrade", &UpgradeConfig::_nameUpgrade)
+        .Field("cost", &UpgradeConfig::_cost)
+        .Field("description", &UpgradeConfig::_description)
+        .Field("icon", &UpgradeConfig::_icon)
+        .Field("maxLevel", &UpgradeConfig::_maxLevel)
+        .Field("isOpen", &UpgradeConfig::_isOpen);
 }
 
 namespace {

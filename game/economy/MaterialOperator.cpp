@@ -10,8 +10,8 @@ std::shared_ptr<engine::Material> CopyOf(const std::shared_ptr<engine::Material>
 
 void MaterialOperator::SetMaterial(const std::shared_ptr<engine::Material>& green_mat,
                                    const std::shared_ptr<engine::Material>& main_mat) {
-    _green_mat = CopyOf(green_mat);
-    _main_mat = CopyOf(main_mat);
+    _greenMat = CopyOf(green_mat);
+    _mainMat = CopyOf(main_mat);
 }
 
 VisualUpgradeTeaserMaterialOperator::VisualUpgradeTeaserMaterialOperator()

@@ -9,8 +9,8 @@ class MaterialOperator {
   public:
     virtual ~MaterialOperator() = default;
 
-    const std::shared_ptr<engine::Material>& green_mat() const { return _green_mat; }
-    const std::shared_ptr<engine::Material>& main_mat() const { return _main_mat; }
+    const std::shared_ptr<engine::Material>& green_mat() const { return _greenMat; }
+    const std::shared_ptr<engine::Material>& main_mat() const { return _mainMat; }
 
     void SetMaterial(const std::shared_ptr<engine::Material>& green_mat,
                      const std::shared_ptr<engine::Material>& main_mat);
@@ -19,8 +19,8 @@ class MaterialOperator {
     MaterialOperator() = default;
 
   private:
-    std::shared_ptr<engine::Material> _green_mat;
-    std::shared_ptr<engine::Material> _main_mat;
+    std::shared_ptr<engine::Material> _greenMat;
+    std::shared_ptr<engine::Material> _mainMat;
 };
 
 // Pulses "_OverlayAmount" of the green material copy between 0 and 1.

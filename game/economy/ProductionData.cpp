@@ -3,18 +3,18 @@
 ProductionData::ProductionData() : _snapshotKey("tiles", [this] { return ToSnapshot(); }) {}
 
 void ProductionData::AddTile(std::shared_ptr<TileModel> tileModel) {
-    allTiles.push_back(std::move(tileModel));
+    _allTiles.push_back(std::move(tileModel));
 }
 
 std::shared_ptr<TileModel> ProductionData::GetTile(TileType type) const {
-    for (const auto& tile : allTiles)
+    for (const auto& tile : _allTiles)
         if (tile && tile->TileType() == type) return tile;
     return nullptr;
 }
 
 nlohmann::json ProductionData::ToSnapshot() const {
     nlohmann::json tiles = nlohmann::json::array();
-    for (const auto& tile : allTiles) {
+    for (const auto& tile : _allTiles) {
         if (!tile) continue;
         nlohmann::json upgrades = nlohmann::json::array();
         for (const auto& upgrade : tile->UpgradeModels) {

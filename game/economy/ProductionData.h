@@ -12,7 +12,7 @@ class ProductionData {
     ProductionData(const ProductionData&) = delete;
     ProductionData& operator=(const ProductionData&) = delete;
 
-    const std::vector<std::shared_ptr<TileModel>>& AllTiles() const { return allTiles; }
+    const std::vector<std::shared_ptr<TileModel>>& AllTiles() const { return _allTiles; }
     // Appends; duplicates are kept.
     void AddTile(std::shared_ptr<TileModel> tileModel);
     // The first tile of that type, or null.
@@ -22,6 +22,6 @@ class ProductionData {
     nlohmann::json ToSnapshot() const;
 
   private:
-    std::vector<std::shared_ptr<TileModel>> allTiles;
+    std::vector<std::shared_ptr<TileModel>> _allTiles;
     engine::SnapshotKey _snapshotKey;
 };

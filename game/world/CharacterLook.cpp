@@ -112,7 +112,7 @@ CharacterPoseKind CharacterPose::CurrentPose() const {
 
 void CharacterPose::LateUpdate() {
     const float dt = engine::Time::deltaTime();
-    clock_ += dt;
+    _clock += dt;
     const CharacterPoseKind pose = CurrentPose();
     float speed = 0;
     if (engine::Animator* a = animator.get()) speed = std::max(0.0f, a->GetFloat(kSpeedHash));
@@ -120,17 +120,17 @@ void CharacterPose::LateUpdate() {
     Angles t;
     t.armL = {0, -6};
     t.armR = {0, 6};
-    t.rigHeight = 0.008f * std::sin(clock_ * 2.2f);  // breathing
+    t.rigHeight = 0.008f * std::sin(_clock * 2.2f);  // breathing
     switch (pose) {
         case CharacterPoseKind::Walk: {
-            phase_ = std::fmod(phase_ + speed * dt / std::max(0.1f, stride) * kTwoPi, kTwoPi);
+            _phase = std::fmod(_phase + speed * dt / std::max(0.1f, stride) * kTwoPi, kTwoPi);
             float k = std::min(1.0f, speed / std::max(0.01f, referenceSpeed));
-            float s = std::sin(phase_) * swing * k;
+            float s = std::sin(_phase) * swing * k;
             t.legL = {s, 0};
             t.legR = {-s, 0};
             t.armL = {-0.8f * s, -6};
             t.armR = {0.8f * s, 6};
-            t.rigHeight = 0.05f * k * std::abs(std::cos(phase_));
+            t.rigHeight = 0.05f * k * std::abs(std::cos(_phase));
             break;
         }
         case CharacterPoseKind::Sit:
@@ -140,7 +140,7 @@ void CharacterPose::LateUpdate() {
             t.rigHeight = -0.4f;
             break;
         case CharacterPoseKind::Work: {
-            float pump = 8 * std::sin(clock_ * 8);
+            float pump = 8 * std::sin(_clock * 8);
             t.armL = {-70 + pump, 12};
             t.armR = {-80 - pump, -8};
             t.legL = {-8, -4};
@@ -148,7 +148,7 @@ void CharacterPose::LateUpdate() {
             break;
         }
         case CharacterPoseKind::Drag: {
-            float sway = 14 * std::sin(clock_ * 5);
+            float sway = 14 * std::sin(_clock * 5);
             t.armL = {-165, -18};
             t.armR = {-165, 18};
             t.legL = {sway, -6};
@@ -156,10 +156,10 @@ void CharacterPose::LateUpdate() {
             break;
         }
         case CharacterPoseKind::Wave:
-            t.armR = {-155, 20 + 22 * std::sin(clock_ * 10)};
+            t.armR = {-155, 20 + 22 * std::sin(_clock * 10)};
             break;
         case CharacterPoseKind::Cheer: {
-            float hop = std::abs(std::sin(clock_ * 6));
+            float hop = std::abs(std::sin(_clock * 6));
             t.armL = {-160, -25 - 10 * hop};
             t.armR = {-160, 25 + 10 * hop};
             t.rigHeight = 0.12f * hop;
@@ -172,14 +172,14 @@ void CharacterPose::LateUpdate() {
         case CharacterPoseKind::Stand:
             break;
     }
-    target_ = t;
+    _target = t;
     // Walking follows the stride directly; other poses ease in.
     const float rate = pose == CharacterPoseKind::Walk ? 20.0f : 10.0f;
-    current_.armL = Ease(current_.armL, t.armL, rate, dt);
-    current_.armR = Ease(current_.armR, t.armR, rate, dt);
-    current_.legL = Ease(current_.legL, t.legL, rate, dt);
-    current_.legR = Ease(current_.legR, t.legR, rate, dt);
-    current_.rigHeight = Ease(current_.rigHeight, t.rigHeight, rate, dt);
+    _current.armL = Ease(_current.armL, t.armL, rate, dt);
+    _current.armR = Ease(_current.armR, t.armR, rate, dt);
+    _current.legL = Ease(_current.legL, t.legL, rate, dt);
+    _current.legR = Ease(_current.legR, t.legR, rate, dt);
+    _current.rigHeight = Ease(_current.rigHeight, t.rigHeight, rate, dt);
     Apply();
 }
 
@@ -187,11 +187,11 @@ void CharacterPose::Apply() {
     auto turn = [](engine::Transform* joint, engine::Vector2 a) {
         if (joint) joint->SetLocalEulerAngles({a.x, 0, a.y});
     };
-    turn(armL.get(), current_.armL);
-    turn(armR.get(), current_.armR);
-    turn(legL.get(), current_.legL);
-    turn(legR.get(), current_.legR);
-    if (engine::Transform* r = rig.get()) r->SetLocalPosition({0, current_.rigHeight, 0});
+    turn(armL.get(), _current.armL);
+    turn(armR.get(), _current.armR);
+    turn(legL.get(), _current.legL);
+    turn(legR.get(), _current.legR);
+    if (engine::Transform* r = rig.get()) r->SetLocalPosition({0, _current.rigHeight, 0});
 }
 
 // ---- CharacterColors ------------------------------------------------------------------------
@@ -210,18 +210,18 @@ void CharacterColors::Apply(uint32_t s) {
         if (palette.empty()) return fallback;
         return palette[std::uniform_int_distribution<size_t>(0, palette.size() - 1)(rng)];
     };
-    shirt_ = pick(shirts, kShirtKey);
-    trouser_ = pick(trousers, kTrousersKey);
-    hair_ = pick(hair, kHairKey);
+    _shirt = pick(shirts, kShirtKey);
+    _trouser = pick(trousers, kTrousersKey);
+    _hair = pick(hair, kHairKey);
 
-    if (originals_.size() != meshes.size()) {
-        originals_.clear();
-        for (auto& f : meshes) originals_.push_back(f ? f->sharedMesh : nullptr);
+    if (_originals.size() != meshes.size()) {
+        _originals.clear();
+        for (auto& f : meshes) _originals.push_back(f ? f->sharedMesh : nullptr);
     }
     for (size_t i = 0; i < meshes.size(); ++i) {
         engine::MeshFilter* f = meshes[i].get();
-        if (f && originals_[i] && originals_[i]->isReadable())
-            f->SetMesh(Recoloured(originals_[i], shirt_, trouser_, hair_));
+        if (f && _originals[i] && _originals[i]->isReadable())
+            f->SetMesh(Recoloured(_originals[i], _shirt, _trouser, _hair));
     }
 }
 
@@ -265,14 +265,14 @@ std::shared_ptr<engine::Mesh> CharacterColors::Recoloured(const std::shared_ptr<
 
 void SpiderPose::LateUpdate() {
     const float dt = engine::Time::deltaTime();
-    clock_ += dt;
-    engine::Vector3 pos{0, 0.02f * std::sin(clock_ * 3), 0}, euler{0, 4 * std::sin(clock_ * 1.3f), 0};
+    _clock += dt;
+    engine::Vector3 pos{0, 0.02f * std::sin(_clock * 3), 0}, euler{0, 4 * std::sin(_clock * 1.3f), 0};
     float rate = 8;
     if (engine::Animator* a = animator.get(); a && a->isInitialized()) {
         engine::AnimatorStateInfo info = LayerState(*a, 0);
         if (Is(info, kAttackHash)) {
             // Rear up and strike forward, twice a second.
-            float strike = std::max(0.0f, std::sin(clock_ * 7));
+            float strike = std::max(0.0f, std::sin(_clock * 7));
             pos = {0, 0.05f + 0.1f * strike, 0.3f * strike};
             euler = {-12 - 10 * strike, 0, 0};
             rate = 14;
@@ -283,11 +283,11 @@ void SpiderPose::LateUpdate() {
             rate = 6;
         }
     }
-    position_ = Ease(position_, pos, rate, dt);
-    euler_ = Ease(euler_, euler, rate, dt);
+    _position = Ease(_position, pos, rate, dt);
+    _euler = Ease(_euler, euler, rate, dt);
     if (engine::Transform* b = body.get()) {
-        b->SetLocalPosition(position_);
-        b->SetLocalEulerAngles(euler_);
+        b->SetLocalPosition(_position);
+        b->SetLocalEulerAngles(_euler);
     }
 }
 

@@ -34,16 +34,16 @@ class CharacterPose : public engine::Component {
         engine::Vector2 armL{0, 0}, armR{0, 0}, legL{0, 0}, legR{0, 0};
         float rigHeight = 0;
     };
-    const Angles& target() const { return target_; }
-    const Angles& current() const { return current_; }
+    const Angles& target() const { return _target; }
+    const Angles& current() const { return _current; }
 
     void LateUpdate() override;
 
   private:
     void Apply();
-    Angles target_, current_;
-    float phase_ = 0;  // radians through the step cycle
-    float clock_ = 0;  // seconds, for gestures
+    Angles _target, _current;
+    float _phase = 0;  // radians through the step cycle
+    float _clock = 0;  // seconds, for gestures
 };
 
 // On a visitor: its own shirt, trousers and hair colours, drawn from the palettes with a seeded
@@ -60,16 +60,16 @@ class CharacterColors : public engine::Component {
     void Awake() override;
     // Picks the colours for `seed` and recolours the meshes (from their original colours).
     void Apply(uint32_t seed);
-    engine::Color shirt() const { return shirt_; }
-    engine::Color trouser() const { return trouser_; }
-    engine::Color hairColor() const { return hair_; }
+    engine::Color shirt() const { return _shirt; }
+    engine::Color trouser() const { return _trouser; }
+    engine::Color hairColor() const { return _hair; }
 
   private:
     static std::shared_ptr<engine::Mesh> Recoloured(const std::shared_ptr<engine::Mesh>& original,
                                                     engine::Color shirt, engine::Color trousers,
                                                     engine::Color hair);
-    std::vector<std::shared_ptr<engine::Mesh>> originals_;
-    engine::Color shirt_, trouser_, hair_;
+    std::vector<std::shared_ptr<engine::Mesh>> _originals;
+    engine::Color _shirt, _trouser, _hair;
 };
 
 // On the spider's model: idles with a breathing bob, lunges while attacking and falls on its
@@ -82,8 +82,8 @@ class SpiderPose : public engine::Component {
     void LateUpdate() override;
 
   private:
-    engine::Vector3 position_{0, 0, 0}, euler_{0, 0, 0};
-    float clock_ = 0;
+    engine::Vector3 _position{0, 0, 0}, _euler{0, 0, 0};
+    float _clock = 0;
 };
 
 // On the crack: the fissure decal grows out of the ground while "Burst" plays, then stays open

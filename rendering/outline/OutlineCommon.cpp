@@ -18,18 +18,18 @@ float Gauss(float x, float sigma) {
 }
 
 bool GaussSamplesCache::Has(int clampedWidth) const {
-    return clampedWidth >= 1 && clampedWidth <= kOutlineMaxWidth && cache_[clampedWidth] != nullptr;
+    return clampedWidth >= 1 && clampedWidth <= kOutlineMaxWidth && _cache[clampedWidth] != nullptr;
 }
 
 const std::vector<float>& GaussSamplesCache::Get(int width) {
     int c = std::clamp(width, 1, kOutlineMaxWidth);
-    if (!cache_[c]) {
+    if (!_cache[c]) {
         auto samples = std::make_unique<std::vector<float>>(kOutlineMaxWidth, 0.0f);
         float sigma = static_cast<float>(c) / 2.0f;
         for (int i = 0; i < c; ++i) (*samples)[i] = Gauss(static_cast<float>(i), sigma);
-        cache_[c] = std::move(samples);
+        _cache[c] = std::move(samples);
     }
-    return *cache_[c];
+    return *_cache[c];
 }
 
 engine::Rect FilterRect(const engine::Camera& camera, const std::vector<engine::Renderer*>& renderers,

@@ -28,7 +28,7 @@ class GaussSamplesCache {
     bool Has(int clampedWidth) const;
 
   private:
-    std::array<std::unique_ptr<std::vector<float>>, kOutlineMaxWidth + 1> cache_{};
+    std::array<std::unique_ptr<std::vector<float>>, kOutlineMaxWidth + 1> _cache{};
 };
 
 // G(x, sigma) in single precision with the constants the shaders were tuned with.

@@ -69,9 +69,9 @@ void PlaceInFront(Transform& t, const Camera& cam, Vector3 offset) {
 }  // namespace
 
 void ScaleRelativeToCamera::UpdateRect() {
-    if (!m_renderer) m_renderer = GetComponent<SpriteRenderer>();
-    if (!m_renderer || !m_renderer->sprite) return;
-    const Sprite& sprite = *m_renderer->sprite;
+    if (!_renderer) _renderer = GetComponent<SpriteRenderer>();
+    if (!_renderer || !_renderer->sprite) return;
+    const Sprite& sprite = *_renderer->sprite;
     Vector2 size = sprite.worldSize();
     // The sprite's pivot is already a fraction of its rect.
     Vector2 p = sprite.pivot - Vector2{0.5f, 0.5f};
@@ -87,9 +87,9 @@ void ScaleRelativeToCamera::UpdateRect() {
 }
 
 void ScaleQuadRelativeToCamera::UpdateRect() {
-    if (!m_renderer) m_renderer = GetComponent<Renderer>();
-    if (!m_renderer || !m_renderer->sharedMaterial()) return;
-    auto tex = m_renderer->sharedMaterial()->mainTexture();
+    if (!_renderer) _renderer = GetComponent<Renderer>();
+    if (!_renderer || !_renderer->sharedMaterial()) return;
+    auto tex = _renderer->sharedMaterial()->mainTexture();
     if (!tex || tex->height() <= 0) return;
     Vector2 size{static_cast<float>(tex->width()) / static_cast<float>(tex->height()), 1};
     PlaceInFront(transform(), *cam, offset);

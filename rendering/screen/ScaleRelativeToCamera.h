@@ -50,7 +50,7 @@ class ScaleRelativeToCamera : public ScaleRelativeToCameraBase {
     void UpdateRect() override;
 
   private:
-    engine::SpriteRenderer* m_renderer = nullptr;
+    engine::SpriteRenderer* _renderer = nullptr;
 };
 
 class ScaleQuadRelativeToCamera : public ScaleRelativeToCameraBase {
@@ -58,7 +58,7 @@ class ScaleQuadRelativeToCamera : public ScaleRelativeToCameraBase {
     void UpdateRect() override;
 
   private:
-    engine::Renderer* m_renderer = nullptr;
+    engine::Renderer* _renderer = nullptr;
 };
 
 class CameraAspectRatioFitter : public ScaleRelativeToCameraBase {

@@ -14,8 +14,8 @@ namespace rendering {
 using namespace engine;
 
 RectTransform* ScaleAspectRatioFitter::Rect() {
-    if (!m_Rect) m_Rect = dynamic_cast<RectTransform*>(&transform());
-    return m_Rect;
+    if (!_rect) _rect = dynamic_cast<RectTransform*>(&transform());
+    return _rect;
 }
 
 void ScaleAspectRatioFitter::SetAspectMode(AspectMode mode) {
@@ -34,7 +34,7 @@ void ScaleAspectRatioFitter::UpdateRect() {
     if (!isActiveAndEnabled()) return;
     RectTransform* rt = Rect();
     if (!rt) return;
-    driving_ = true;
+    _driving = true;
     rt->SetSizeWithCurrentAnchors(true, _referenceSize.x);
     rt->SetSizeWithCurrentAnchors(false, _referenceSize.y);
     float a = std::clamp(_referenceSize.x / _referenceSize.y, 0.001f, 1000.0f);
@@ -58,9 +58,9 @@ void ScaleAspectRatioFitter::UpdateRect() {
             break;
     }
     auto* parent = dynamic_cast<RectTransform*>(rt->parent());
-    lastParent_ = rt->parent();
-    lastParentSize_ = parent ? Vector2{parent->rect().width, parent->rect().height} : Vector2{0, 0};
-    lastSize_ = {rt->rect().width, rt->rect().height};
+    _lastParent = rt->parent();
+    _lastParentSize = parent ? Vector2{parent->rect().width, parent->rect().height} : Vector2{0, 0};
+    _lastSize = {rt->rect().width, rt->rect().height};
 }
 
 void ScaleAspectRatioFitter::Start() {
@@ -70,7 +70,7 @@ void ScaleAspectRatioFitter::OnEnable() {
     UpdateRect();
 }
 void ScaleAspectRatioFitter::OnDisable() {
-    driving_ = false;
+    _driving = false;
 }
 
 void ScaleAspectRatioFitter::Update() {
@@ -85,12 +85,12 @@ void ScaleAspectRatioFitter::Update() {
     auto* parent = dynamic_cast<RectTransform*>(rt->parent());
     Vector2 ps = parent ? Vector2{parent->rect().width, parent->rect().height} : Vector2{0, 0};
     Vector2 size{rt->rect().width, rt->rect().height};
-    if (rt->parent() != lastParent_ || ps != lastParentSize_ || size != lastSize_) UpdateRect();
+    if (rt->parent() != _lastParent || ps != _lastParentSize || size != _lastSize) UpdateRect();
 }
 
 void PanelrectNotifier::OnEnable() {
-    if (!m_Rect) m_Rect = dynamic_cast<RectTransform*>(&transform());
-    if (m_Rect) lastSize_ = {m_Rect->rect().width, m_Rect->rect().height};
+    if (!_rect) _rect = dynamic_cast<RectTransform*>(&transform());
+    if (_rect) _lastSize = {_rect->rect().width, _rect->rect().height};
     if (!OnEnableCall.empty()) OnEnableCall.Invoke();
 }
 
@@ -103,11 +103,11 @@ void PanelrectNotifier::LateUpdate() {
 }
 
 void PanelrectNotifier::OnRectTransformDimensionsChange() {
-    if (!m_Rect) m_Rect = dynamic_cast<RectTransform*>(&transform());
-    if (!m_Rect || !isActiveAndEnabled()) return;
-    Vector2 size{m_Rect->rect().width, m_Rect->rect().height};
-    if (size == lastSize_) return;
-    lastSize_ = size;
+    if (!_rect) _rect = dynamic_cast<RectTransform*>(&transform());
+    if (!_rect || !isActiveAndEnabled()) return;
+    Vector2 size{_rect->rect().width, _rect->rect().height};
+    if (size == _lastSize) return;
+    _lastSize = size;
     OnRectWidthChange.Invoke(size.x);
     OnRectHeightChange.Invoke(size.y);
 }

@@ -28,7 +28,7 @@ class ScaleAspectRatioFitter : public engine::Component {
     void SetDirty() { UpdateRect(); }
     void UpdateRect();
     // Whether the fitter is driving its rectangle's size and scale.
-    bool driving() const { return driving_; }
+    bool driving() const { return _driving; }
 
     void Start() override;
     void OnEnable() override;
@@ -37,11 +37,11 @@ class ScaleAspectRatioFitter : public engine::Component {
 
   private:
     engine::RectTransform* Rect();
-    engine::RectTransform* m_Rect = nullptr;
-    engine::Vector2 lastParentSize_{-1, -1};
-    engine::Vector2 lastSize_{-1, -1};
-    engine::Transform* lastParent_ = nullptr;
-    bool driving_ = false;
+    engine::RectTransform* _rect = nullptr;
+    engine::Vector2 _lastParentSize{-1, -1};
+    engine::Vector2 _lastSize{-1, -1};
+    engine::Transform* _lastParent = nullptr;
+    bool _driving = false;
 };
 
 class PanelrectNotifier : public engine::Component {
@@ -58,8 +58,8 @@ class PanelrectNotifier : public engine::Component {
     void OnRectTransformDimensionsChange();
 
   private:
-    engine::RectTransform* m_Rect = nullptr;
-    engine::Vector2 lastSize_{-1, -1};
+    engine::RectTransform* _rect = nullptr;
+    engine::Vector2 _lastSize{-1, -1};
 };
 
 // Runs fades for objects that have no script component of their own.

@@ -31,29 +31,29 @@ engine::Routine Wait(std::shared_ptr<DelayRequester::State> state) {
 }  // namespace
 
 DelayRequester::DelayRequester(engine::Component* host, AdFormat adFormat)
-    : state_(std::make_shared<State>()) {
-    state_->mono = host;
-    state_->format = adFormat;
+    : _state(std::make_shared<State>()) {
+    _state->mono = host;
+    _state->format = adFormat;
 }
 
 double DelayRequester::CalculateWaitTime() const {
-    return WaitFor(state_->powerOfTwo);
+    return WaitFor(_state->powerOfTwo);
 }
 
 void DelayRequester::Ask(std::function<void()> newRequest) {
-    state_->request = std::move(newRequest);
-    engine::Component* host = state_->mono.get();
+    _state->request = std::move(newRequest);
+    engine::Component* host = _state->mono.get();
     if (!host) {
-        OrvLog::Log(std::string("No host to wait on before requesting ") + ToString(state_->format),
+        OrvLog::Log(std::string("No host to wait on before requesting ") + ToString(_state->format),
                     OrvLogLevel::WARNING);
         return;
     }
-    host->StartCoroutine(Wait(state_));
+    host->StartCoroutine(Wait(_state));
 }
 
 void DelayRequester::Reset() {
-    OrvLog::Log(std::string("Ad request delayer reset for ") + ToString(state_->format), OrvLogLevel::DEBUG);
-    state_->powerOfTwo = -2;
+    OrvLog::Log(std::string("Ad request delayer reset for ") + ToString(_state->format), OrvLogLevel::DEBUG);
+    _state->powerOfTwo = -2;
 }
 
 }  // namespace OrvikSDK

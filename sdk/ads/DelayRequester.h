@@ -13,10 +13,10 @@ class DelayRequester {
   public:
     DelayRequester(engine::Component* host, AdFormat adFormat);
 
-    std::function<void()> request() const { return state_->request; }
-    engine::Component* mono() const { return state_->mono.get(); }
-    int32_t powerOfTwo() const { return state_->powerOfTwo; }
-    AdFormat format() const { return state_->format; }
+    std::function<void()> request() const { return _state->request; }
+    engine::Component* mono() const { return _state->mono.get(); }
+    int32_t powerOfTwo() const { return _state->powerOfTwo; }
+    AdFormat format() const { return _state->format; }
 
     double CalculateWaitTime() const;
     void Ask(std::function<void()> newRequest);
@@ -30,7 +30,7 @@ class DelayRequester {
     };
 
   private:
-    std::shared_ptr<State> state_;
+    std::shared_ptr<State> _state;
 };
 
 }  // namespace OrvikSDK

@@ -12,25 +12,25 @@ void ConsentsMap::Set(const std::string& key, bool value) {
         *v = value;
         return;
     }
-    entries_.emplace_back(key, value);
+    _entries.emplace_back(key, value);
 }
 
 const bool* ConsentsMap::Find(const std::string& key) const {
-    for (const auto& e : entries_)
+    for (const auto& e : _entries)
         if (e.first == key) return &e.second;
     return nullptr;
 }
 
 bool* ConsentsMap::Find(const std::string& key) {
-    for (auto& e : entries_)
+    for (auto& e : _entries)
         if (e.first == key) return &e.second;
     return nullptr;
 }
 
 bool ConsentsMap::Erase(const std::string& key) {
-    auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.first == key; });
-    if (it == entries_.end()) return false;
-    entries_.erase(it);
+    auto it = std::find_if(_entries.begin(), _entries.end(), [&](const Entry& e) { return e.first == key; });
+    if (it == _entries.end()) return false;
+    _entries.erase(it);
     return true;
 }
 

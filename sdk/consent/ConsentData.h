@@ -31,16 +31,16 @@ class ConsentsMap {
     bool* Find(const std::string& key);
     bool Contains(const std::string& key) const { return Find(key) != nullptr; }
     bool Erase(const std::string& key);
-    size_t size() const { return entries_.size(); }
-    bool empty() const { return entries_.empty(); }
-    auto begin() { return entries_.begin(); }
-    auto end() { return entries_.end(); }
-    auto begin() const { return entries_.begin(); }
-    auto end() const { return entries_.end(); }
+    size_t size() const { return _entries.size(); }
+    bool empty() const { return _entries.empty(); }
+    auto begin() { return _entries.begin(); }
+    auto end() { return _entries.end(); }
+    auto begin() const { return _entries.begin(); }
+    auto end() const { return _entries.end(); }
     bool operator==(const ConsentsMap&) const = default;
 
   private:
-    std::vector<Entry> entries_;
+    std::vector<Entry> _entries;
 };
 
 class ConsentData {

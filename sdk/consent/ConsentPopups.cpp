@@ -58,7 +58,7 @@ void ConsentLawPopup::AdaptScaling(engine::RectTransform* popupTransform, engine
 void GDPRConsentPopup::Start() {
     if (auto* button = validateBtn.get()) {
         engine::Ref<GDPRConsentPopup> self(this);
-        validateListener_ = button->onClick.AddListener([self] {
+        _validateListener = button->onClick.AddListener([self] {
             if (auto* p = self.get()) p->Validate();
         });
     }

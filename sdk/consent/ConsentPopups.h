@@ -60,7 +60,7 @@ class GDPRConsentPopup : public ConsentLawPopup {
     bool CanValidate() const;
 
   private:
-    int validateListener_ = 0;
+    int _validateListener = 0;
 };
 
 class ConsentSliderController : public engine::Component {

@@ -37,7 +37,7 @@ void IPGeolocationRequest::GeolocateUser(RequestCompletion completion, RequestFa
         settings->geolocationTimeoutSeconds > 0 ? settings->geolocationTimeoutSeconds : 10;
     options.maxBodyBytes = static_cast<size_t>(std::max(1, settings->geolocationMaxAnswerBytes));
     engine::Ref<IPGeolocationRequest> self(this);
-    request_ = engine::web::WebRequest::Get(
+    _request = engine::web::WebRequest::Get(
         SDKSettings::GeolocationUrl(), kPath,
         [self, completion = std::move(completion),
          failure = std::move(failure)](const engine::web::WebResponse& r) {
@@ -45,7 +45,7 @@ void IPGeolocationRequest::GeolocateUser(RequestCompletion completion, RequestFa
             IPLocApplicableLaw answer;
             if (error.empty()) ParseAnswer(r.body, answer, error);
             if (auto* request = self.get()) {
-                request->request_.reset();
+                request->_request.reset();
                 engine::Engine::Get().Destroy(request);
             }
             if (!error.empty()) {
@@ -60,7 +60,7 @@ void IPGeolocationRequest::GeolocateUser(RequestCompletion completion, RequestFa
 }
 
 void IPGeolocationRequest::OnDestroy() {
-    if (request_) request_->Abort();
+    if (_request) _request->Abort();
 }
 
 namespace {

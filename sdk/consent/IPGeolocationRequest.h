@@ -25,13 +25,13 @@ class IPGeolocationRequest : public engine::Component {
     static constexpr const char* kPath = "/iploc/";
     void GeolocateUser(RequestCompletion completion, RequestFailure failure);
     void OnDestroy() override;
-    bool pending() const { return static_cast<bool>(request_); }
+    bool pending() const { return static_cast<bool>(_request); }
 
     // The law of an answer body; false with the reason when it has none.
     static bool ParseAnswer(const std::string& body, IPLocApplicableLaw& out, std::string& why);
 
   private:
-    std::shared_ptr<engine::web::WebRequest> request_;
+    std::shared_ptr<engine::web::WebRequest> _request;
 };
 
 }  // namespace OrvikSDK

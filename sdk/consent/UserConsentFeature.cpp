@@ -12,14 +12,14 @@ namespace OrvikSDK {
 void UserConsentFeature::Awake() {
     managedLaw = ConsentLawRegistry::ConcreteSubclasses();
     engine::Ref<UserConsentFeature> self(this);
-    snapshot_ = engine::SnapshotKey("consent", [self]() -> nlohmann::json {
+    _snapshot = engine::SnapshotKey("consent", [self]() -> nlohmann::json {
         if (auto* feature = self.get()) return feature->SnapshotValue();
         return nullptr;
     });
 }
 
 void UserConsentFeature::OnDestroy() {
-    snapshot_.Reset();
+    _snapshot.Reset();
     if (IDFATrackerFramework::handler == this) IDFATrackerFramework::handler = nullptr;
 }
 
@@ -84,8 +84,8 @@ void UserConsentFeature::Start() {
 // The saved record is read once, before the first processing whichever comes first, so a
 // protocol that arrives before this component's first frame still sees the saved decision.
 void UserConsentFeature::EnsureLoaded() {
-    if (loaded_) return;
-    loaded_ = true;
+    if (_loaded) return;
+    _loaded = true;
     ConsentFileManager::LoadConsent(*userData);
 }
 

@@ -58,8 +58,8 @@ class UserConsentFeature : public engine::Component, public IIDFAInternal {
     std::shared_ptr<ConsentsMap> ModuleStatusRef() const;
     ConsentsUpdatedCallback UpdateCallback();
 
-    bool loaded_ = false;
-    engine::SnapshotKey snapshot_;
+    bool _loaded = false;
+    engine::SnapshotKey _snapshot;
 };
 
 }  // namespace OrvikSDK

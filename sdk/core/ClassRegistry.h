@@ -81,13 +81,13 @@ template <class Base, class T, class... Args>
 class ScopedClass {
   public:
     ScopedClass(int order, std::string fullName)
-        : id_(ClassRegistry<Base, Args...>::template Register<T>(order, std::move(fullName))) {}
-    ~ScopedClass() { ClassRegistry<Base, Args...>::Unregister(id_); }
+        : _id(ClassRegistry<Base, Args...>::template Register<T>(order, std::move(fullName))) {}
+    ~ScopedClass() { ClassRegistry<Base, Args...>::Unregister(_id); }
     ScopedClass(const ScopedClass&) = delete;
     ScopedClass& operator=(const ScopedClass&) = delete;
 
   private:
-    int id_;
+    int _id;
 };
 
 // Leaves T out of Base's subclasses while it lives.

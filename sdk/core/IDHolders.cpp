@@ -44,8 +44,8 @@ void IDHolderManager::Awake() {
 }
 
 void IDHolderManager::Load() {
-    if (loaded_) return;
-    loaded_ = true;
+    if (_loaded) return;
+    _loaded = true;
     asset = engine::Resources::Load<OrvIDHolder>(OrvIDHolder::kResourcePath);
     if (!asset) OrvLog::Log("OrvIDHolder asset not found: SDK identifiers are empty", OrvLogLevel::WARNING);
     for (const auto& entry : IDHolderRegistry::ConcreteSubclasses()) {

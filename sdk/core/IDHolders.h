@@ -100,7 +100,7 @@ class IDHolderManager : public InternalIDHolder {
 
   private:
     void Load();
-    bool loaded_ = false;
+    bool _loaded = false;
 };
 
 }  // namespace OrvikSDK

@@ -87,7 +87,7 @@ TestOptions* g_options = nullptr;
 class TestContext : public InstallerContext {
   public:
     TestContext(ioc::ContextView* root, ioc::ContextStartupFlags flags) : InstallerContext(root, flags) {
-        if (g_options->post) postInstallCommand_ = CommandType::Of<Post>();
+        if (g_options->post) _postInstallCommand = CommandType::Of<Post>();
     }
 
   protected:

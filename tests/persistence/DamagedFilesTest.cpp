@@ -76,14 +76,14 @@ TEST_P(DamagedFileTest, IsReportedAndTouchesNothing) {
         EXPECT_EQ(loaded->coinsAmount, c.coins);
     }
     if (c.parseError) {
-        auto errors = log_.Texts(LogLevel::Error);
+        auto errors = _log.Texts(LogLevel::Error);
         ASSERT_EQ(errors.size(), 1u);
         EXPECT_EQ(errors[0].rfind("Can't parse save data: " + PathOf("PlayerModel.data") + ". Error ", 0), 0u)
             << errors[0];
     } else {
-        EXPECT_EQ(log_.Count(LogLevel::Error), 0);
+        EXPECT_EQ(_log.Count(LogLevel::Error), 0);
     }
-    EXPECT_EQ(log_.Contains(LogLevel::Warning, "is not a save wrapper"), c.shapeWarning);
+    EXPECT_EQ(_log.Contains(LogLevel::Warning, "is not a save wrapper"), c.shapeWarning);
     // Only a well-formed wrapper with a build record reaches the version callback.
     EXPECT_EQ(called, c.loads && !c.shapeWarning);
 

@@ -15,16 +15,16 @@ TEST_F(SaveServiceTest, FirstRunFindsNothingAndWritesTheWrapperByteForByte) {
     std::optional<CoinsRecord> loaded;
     EXPECT_FALSE(saves->TryToLoad("PlayerModel", loaded));
     EXPECT_FALSE(loaded);
-    EXPECT_TRUE(log_.Contains(LogLevel::Info, "File doesn't exists: " + PathOf("PlayerModel.data")));
+    EXPECT_TRUE(_log.Contains(LogLevel::Info, "File doesn't exists: " + PathOf("PlayerModel.data")));
 
     saves->Save(CoinsRecord{}, "PlayerModel");
     EXPECT_EQ(Read("PlayerModel.data"),
               "{\"BuildVersionData\":{\"Version\":\"1.4\",\"BuildNumber\":7},\"SaveVersion\":0,"
               "\"Save\":{\"coinsAmount\":10000.0,\"isFirstLaunch\":false}}");
-    EXPECT_TRUE(log_.Contains(LogLevel::Info, "Saved: PlayerModel"));
+    EXPECT_TRUE(_log.Contains(LogLevel::Info, "Saved: PlayerModel"));
     // The write goes through a temporary file; nothing of it is left next to the record.
     std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(root_))
+    for (const auto& e : std::filesystem::directory_iterator(_root))
         names.push_back(e.path().filename().string());
     EXPECT_EQ(names, std::vector<std::string>{"PlayerModel.data"});
 }
@@ -56,7 +56,7 @@ TEST_F(SaveServiceTest, SaveCounterIsOneMoreThanTheNumberReadForTheWholeRun) {
         std::optional<CoinsRecord> loaded;
         ASSERT_TRUE(saves->TryToLoad("PlayerModel", loaded));
         EXPECT_EQ(loaded->coinsAmount, 12.5);
-        EXPECT_TRUE(log_.Contains(LogLevel::Info, "Local save loaded: PlayerModel"));
+        EXPECT_TRUE(_log.Contains(LogLevel::Info, "Local save loaded: PlayerModel"));
         saves->Save(*loaded, "PlayerModel");
         EXPECT_NE(Read("PlayerModel.data").find("\"SaveVersion\":5,"), std::string::npos);
         saves->Save(*loaded, "PlayerModel");
@@ -90,8 +90,8 @@ TEST_F(SaveServiceTest, BareRecordLoadsThroughTheFallbackAndCountsAsSavedOnce) {
     EXPECT_EQ(loaded->coinsAmount, 250.5);
     EXPECT_TRUE(loaded->isFirstLaunch);
     EXPECT_FALSE(called) << "a bare record has no build record to compare";
-    EXPECT_EQ(log_.Count(LogLevel::Error), 0);
-    EXPECT_EQ(log_.Count(LogLevel::Warning), 0);
+    EXPECT_EQ(_log.Count(LogLevel::Error), 0);
+    EXPECT_EQ(_log.Count(LogLevel::Warning), 0);
     saves->Save(*loaded, "PlayerModel");
     EXPECT_EQ(Read("PlayerModel.data"),
               "{\"BuildVersionData\":{\"Version\":\"1.4\",\"BuildNumber\":7},\"SaveVersion\":2,"
@@ -103,7 +103,7 @@ TEST_F(SaveServiceTest, KeyWithAFolderWritesIntoThatFolder) {
     saves->Save(CoinsRecord{42, false}, "Profiles/Main", false, ".data");
     ASSERT_TRUE(std::filesystem::is_directory(PathOf("Profiles")));
     EXPECT_TRUE(Exists("Profiles/Main.data"));
-    EXPECT_TRUE(log_.Contains(LogLevel::Info, "Saved: Profiles/Main"));
+    EXPECT_TRUE(_log.Contains(LogLevel::Info, "Saved: Profiles/Main"));
     std::optional<CoinsRecord> back;
     ASSERT_TRUE(saves->TryToLoad("Profiles/Main", back));
     EXPECT_EQ(back->coinsAmount, 42);
@@ -182,15 +182,15 @@ TEST_F(SaveServiceTest, LoadAllYieldsRecordsAndAnEmptyItemForACorruptFile) {
     auto saves = NewRun();
     auto sequence = saves->LoadAll<CoinsRecord>("Records");
     ASSERT_TRUE(sequence);
-    EXPECT_FALSE(log_.Contains("Couldn't load and parse")) << "nothing is read before iterating";
+    EXPECT_FALSE(_log.Contains("Couldn't load and parse")) << "nothing is read before iterating";
     std::vector<std::optional<CoinsRecord>> items(sequence->begin(), sequence->end());
     ASSERT_EQ(items.size(), 2u);
     auto good = std::find_if(items.begin(), items.end(), [](const auto& i) { return i.has_value(); });
     ASSERT_NE(good, items.end());
     EXPECT_EQ((*good)->coinsAmount, 5.0);
     EXPECT_EQ(std::count(items.begin(), items.end(), std::nullopt), 1);
-    EXPECT_TRUE(log_.Contains(LogLevel::Error, "Couldn't load and parse: " + PathOf("Records/corrupt.data")));
-    EXPECT_EQ(log_.Count(LogLevel::Error), 1);
+    EXPECT_TRUE(_log.Contains(LogLevel::Error, "Couldn't load and parse: " + PathOf("Records/corrupt.data")));
+    EXPECT_EQ(_log.Count(LogLevel::Error), 1);
 
     auto missing = saves->LoadAll<CoinsRecord>("NoSuchFolder");
     ASSERT_TRUE(missing);
@@ -202,8 +202,8 @@ TEST_F(SaveServiceTest, LoadAllSkipsARecordOfTheWrongTypeWithTheFormatterWarning
     auto sequence = NewRun()->LoadAll<CoinsRecord>("Records");
     ASSERT_TRUE(sequence);
     EXPECT_EQ(sequence->begin(), sequence->end());
-    EXPECT_TRUE(log_.Contains(LogLevel::Warning, "[Type Formatter] "));
-    EXPECT_TRUE(log_.Contains(LogLevel::Warning, "Unsupported type of reflection CoinsRecord"));
+    EXPECT_TRUE(_log.Contains(LogLevel::Warning, "[Type Formatter] "));
+    EXPECT_TRUE(_log.Contains(LogLevel::Warning, "Unsupported type of reflection CoinsRecord"));
 }
 
 TEST_F(SaveServiceTest, BlockedSavingRefusesUntilForcedOnceAndStaysBlocked) {
@@ -222,7 +222,7 @@ TEST_F(SaveServiceTest, BlockedSavingRefusesUntilForcedOnceAndStaysBlocked) {
     saves->SaveAll(false);
     EXPECT_EQ(fired, 0);
     EXPECT_FALSE(Exists("PlayerModel.data"));
-    EXPECT_EQ(log_.Texts(LogLevel::Warning),
+    EXPECT_EQ(_log.Texts(LogLevel::Warning),
               (std::vector<std::string>{"Save isn't allowed", "Save isn't allowed"}));
 
     saves->SaveAll(true);
@@ -231,9 +231,9 @@ TEST_F(SaveServiceTest, BlockedSavingRefusesUntilForcedOnceAndStaysBlocked) {
     EXPECT_TRUE(Exists("Tiles/Hotel.data"));
     EXPECT_FALSE(saves->IsSaveAllowed());
 
-    log_.Clear();
+    _log.Clear();
     saves->Save(CoinsRecord{77, false}, "PlayerModel");
-    EXPECT_TRUE(log_.Contains(LogLevel::Warning, "Save isn't allowed"));
+    EXPECT_TRUE(_log.Contains(LogLevel::Warning, "Save isn't allowed"));
     EXPECT_NE(Read("PlayerModel.data").find("\"coinsAmount\":1.0"), std::string::npos);
 
     saves->SetSaveState(true);
@@ -243,7 +243,7 @@ TEST_F(SaveServiceTest, BlockedSavingRefusesUntilForcedOnceAndStaysBlocked) {
 
 TEST_F(SaveServiceTest, LosingFocusSavesEverything) {
     auto events = std::make_shared<NullEventsProvider>();
-    auto saves = std::make_unique<LocalStorageSaveService>(root_);
+    auto saves = std::make_unique<LocalStorageSaveService>(_root);
     saves->EventsProvider = events;
     saves->Initialize(BuildVersionData({1, 4}, 7));
     int fired = 0;
@@ -262,22 +262,22 @@ TEST_F(SaveServiceTest, DeleteSaveAndDeleteAllSaves) {
     saves->Save(CoinsRecord{}, "PlayerModel");
     saves->Save(CoinsRecord{}, "Hotel");
     saves->Save(CoinsRecord{}, "Folder/Inner");
-    log_.Clear();
+    _log.Clear();
 
     saves->DeleteSave("Nothing");
-    EXPECT_TRUE(log_.lines().empty());
+    EXPECT_TRUE(_log.lines().empty());
     saves->DeleteSave("Hotel");
     EXPECT_FALSE(Exists("Hotel.data"));
-    EXPECT_EQ(log_.AllTexts(), std::vector<std::string>{"Save file " + PathOf("Hotel.data") + " deleted"});
+    EXPECT_EQ(_log.AllTexts(), std::vector<std::string>{"Save file " + PathOf("Hotel.data") + " deleted"});
 
-    log_.Clear();
+    _log.Clear();
     saves->DeleteAllSaves();
-    EXPECT_EQ(log_.AllTexts(),
+    EXPECT_EQ(_log.AllTexts(),
               (std::vector<std::string>{"Save file " + PathOf("PlayerModel.data") + " deleted",
                                         "Save directory " + PathOf("Folder") + " deleted with files.",
                                         "All Saves deleted"}));
-    EXPECT_TRUE(std::filesystem::is_directory(root_));
-    EXPECT_TRUE(std::filesystem::is_empty(root_));
+    EXPECT_TRUE(std::filesystem::is_directory(_root));
+    EXPECT_TRUE(std::filesystem::is_empty(_root));
 }
 
 TEST_F(SaveServiceTest, AFailedWriteIsReportedAndNotCountedAsSaved) {
@@ -285,8 +285,8 @@ TEST_F(SaveServiceTest, AFailedWriteIsReportedAndNotCountedAsSaved) {
     Write("Blocker", "a file where a folder should be");
     saves->Save(CoinsRecord{}, "Blocker/PlayerModel");
     EXPECT_TRUE(
-        log_.Contains(LogLevel::Error, "Can't write save data: " + PathOf("Blocker/PlayerModel.data")));
-    EXPECT_FALSE(log_.Contains("Saved: Blocker/PlayerModel"));
+        _log.Contains(LogLevel::Error, "Can't write save data: " + PathOf("Blocker/PlayerModel.data")));
+    EXPECT_FALSE(_log.Contains("Saved: Blocker/PlayerModel"));
     EXPECT_EQ(Read("Blocker"), "a file where a folder should be");
 }
 

@@ -29,28 +29,28 @@ inline void from_json(const nlohmann::json& j, CoinsRecord& r) {
 class SaveFolderTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        scratch_ = std::make_unique<test::ScratchDir>("saves", false);
-        root_ = scratch_->path();
+        _scratch = std::make_unique<test::ScratchDir>("saves", false);
+        _root = _scratch->path();
     }
-    void TearDown() override { scratch_.reset(); }
+    void TearDown() override { _scratch.reset(); }
 
     // A service as a new run of the application makes it.
     std::unique_ptr<LocalStorageSaveService> NewRun(BuildVersionData build = {VersionNumber(1, 4), 7}) {
-        auto service = std::make_unique<LocalStorageSaveService>(root_);
+        auto service = std::make_unique<LocalStorageSaveService>(_root);
         service->Initialize(build);
         return service;
     }
 
-    std::string PathOf(const std::string& relative) const { return scratch_->File(relative); }
-    std::string Read(const std::string& relative) const { return scratch_->Read(relative); }
+    std::string PathOf(const std::string& relative) const { return _scratch->File(relative); }
+    std::string Read(const std::string& relative) const { return _scratch->Read(relative); }
     void Write(const std::string& relative, const std::string& text) const {
-        scratch_->Write(relative, text);
+        _scratch->Write(relative, text);
     }
-    bool Exists(const std::string& relative) const { return scratch_->Exists(relative); }
+    bool Exists(const std::string& relative) const { return _scratch->Exists(relative); }
 
-    std::unique_ptr<test::ScratchDir> scratch_;
-    std::string root_;
-    engine::LogCapture log_;
+    std::unique_ptr<test::ScratchDir> _scratch;
+    std::string _root;
+    engine::LogCapture _log;
 };
 
 inline std::string Wrapped(const std::string& save, int saveVersion = 0, const std::string& version = "1.4",

@@ -29,7 +29,7 @@ const std::vector<std::string>& OddTexts();
 
 class Mutator {
   public:
-    explicit Mutator(uint32_t seed) : rng_(seed) {}
+    explicit Mutator(uint32_t seed) : _rng(seed) {}
 
     // One to four byte-level edits: flip, insert, delete, truncate, splice in a token.
     std::string MutateBytes(std::string text);
@@ -38,13 +38,13 @@ class Mutator {
     // Either of the two, on the text of `doc`.
     std::string Mutate(const nlohmann::json& doc);
 
-    size_t Below(size_t n) { return n == 0 ? 0 : std::uniform_int_distribution<size_t>(0, n - 1)(rng_); }
-    bool Chance(double p) { return std::bernoulli_distribution(p)(rng_); }
-    std::mt19937& rng() { return rng_; }
+    size_t Below(size_t n) { return n == 0 ? 0 : std::uniform_int_distribution<size_t>(0, n - 1)(_rng); }
+    bool Chance(double p) { return std::bernoulli_distribution(p)(_rng); }
+    std::mt19937& rng() { return _rng; }
 
   private:
     nlohmann::json* RandomNode(nlohmann::json& doc);
-    std::mt19937 rng_;
+    std::mt19937 _rng;
 };
 
 // `depth` levels of `open` ... `close` around `inner`: "[[[1]]]".

@@ -36,11 +36,11 @@ class InputFuzz : public ::testing::Test {
     }
     template <class F>
     void Run(F target, const std::string& input) {
-        log_.Clear();
+        _log.Clear();
         target(input);
         if (HasFailure()) ADD_FAILURE() << "input: " << input.substr(0, 400);
     }
-    engine::LogCapture log_;
+    engine::LogCapture _log;
 };
 
 }  // namespace robust

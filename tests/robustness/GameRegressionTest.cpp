@@ -12,7 +12,7 @@ class GameRegression : public robust::InputFuzz {
   protected:
     std::string Errors() const {
         std::string out;
-        for (const auto& t : log_.Texts(engine::LogLevel::Error)) out += t + "\n";
+        for (const auto& t : _log.Texts(engine::LogLevel::Error)) out += t + "\n";
         return out;
     }
 };
@@ -20,24 +20,24 @@ class GameRegression : public robust::InputFuzz {
 TEST_F(GameRegression, TheShippedFilesReadWithoutAnError) {
     for (robust::GameConfig kind : robust::AllGameConfigs()) {
         if (kind == robust::GameConfig::TileConfig) continue;  // its input is a file of its own
-        log_.Clear();
+        _log.Clear();
         robust::GameConfigText(kind, robust::ShippedFile(robust::GameConfigFile(kind)));
-        EXPECT_EQ(log_.Count(engine::LogLevel::Error), 0) << robust::GameConfigFile(kind) << "\n" << Errors();
+        EXPECT_EQ(_log.Count(engine::LogLevel::Error), 0) << robust::GameConfigFile(kind) << "\n" << Errors();
     }
     for (const std::string& controller : robust::ShippedFiles("Animation/Characters")) {
-        log_.Clear();
+        _log.Clear();
         robust::AnimatorControllerText(controller);
-        EXPECT_EQ(log_.Count(engine::LogLevel::Error), 0) << controller.substr(0, 200) << "\n" << Errors();
+        EXPECT_EQ(_log.Count(engine::LogLevel::Error), 0) << controller.substr(0, 200) << "\n" << Errors();
     }
-    log_.Clear();
+    _log.Clear();
     robust::BuildNumberText(robust::ShippedFile("BuildPipeline/buildNumber.txt"));
-    EXPECT_EQ(log_.Count(engine::LogLevel::Error), 0) << Errors();
+    EXPECT_EQ(_log.Count(engine::LogLevel::Error), 0) << Errors();
 }
 
 TEST_F(GameRegression, AnOverrideControllerThatIsItsOwnBaseIsAnError) {
     // Found by the controller suite: the file loaded its base, itself, again until the stack ran out.
     robust::AnimatorControllerText(R"({"controller": "Animation/Fuzz", "overrides": {}})");
-    EXPECT_TRUE(log_.Contains("leads back to itself")) << log_.AllTexts().size();
+    EXPECT_TRUE(_log.Contains("leads back to itself")) << _log.AllTexts().size();
 }
 
 }  // namespace
@@ -63,14 +63,14 @@ TEST_F(GameRegression, DeeplyNestedInputsAreRefusedNotACrash) {
          "HTTP/1.1 200 OK\r\nContent-Length: 400000\r\n\r\n" + deep},
     };
     for (const auto& c : cases) {
-        log_.Clear();
+        _log.Clear();
         c.target(c.text);
         EXPECT_FALSE(HasFailure()) << c.what;
     }
     for (robust::GameConfig kind : robust::AllGameConfigs()) {
-        log_.Clear();
+        _log.Clear();
         robust::GameConfigText(kind, deep);
-        EXPECT_TRUE(log_.Contains(engine::LogLevel::Error, "nested deeper")) << robust::GameConfigFile(kind);
+        EXPECT_TRUE(_log.Contains(engine::LogLevel::Error, "nested deeper")) << robust::GameConfigFile(kind);
     }
 }
 

@@ -73,10 +73,10 @@ const fs::path& ShippedRoot() {
 class Overlay {
   public:
     explicit Overlay(const std::string& file)
-        : root_(ScratchRoot() / ("overlay-" + Slug(file))), file_(file) {
-        fs::remove_all(root_);
+        : _root(ScratchRoot() / ("overlay-" + Slug(file))), _file(file) {
+        fs::remove_all(_root);
         fs::path shipped = ShippedRoot();
-        fs::path here = root_;
+        fs::path here = _root;
         fs::create_directories(here);
         const fs::path rel(file);
         std::vector<std::string> parts;
@@ -98,8 +98,8 @@ class Overlay {
     // Writes this input in place of the shipped file and points the resources at the overlay
     // (which also empties their cache).
     void Use(std::string_view text) const {
-        WriteFile(root_ / file_, text);
-        engine::Resources::SetRoot(root_);
+        WriteFile(_root / _file, text);
+        engine::Resources::SetRoot(_root);
     }
 
   private:
@@ -108,8 +108,8 @@ class Overlay {
             if (c == '/' || c == '.') c = '_';
         return s;
     }
-    fs::path root_;
-    std::string file_;
+    fs::path _root;
+    std::string _file;
 };
 
 const Overlay& OverlayFor(const std::string& file) {
@@ -140,32 +140,32 @@ bool SameConsent(const OrvikSDK::ConsentData& a, const OrvikSDK::ConsentData& b)
 // Listens on 127.0.0.1 and answers one connection with fixed bytes, then closes it.
 class OneShotServer {
   public:
-    explicit OneShotServer(std::string answer) : answer_(std::move(answer)) {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    explicit OneShotServer(std::string answer) : _answer(std::move(answer)) {
+        _fd = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in addr{};
         addr.sin_family = AF_INET;
         addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         socklen_t len = sizeof(addr);
-        if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0 ||
-            ::listen(fd_, 4) != 0 || ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
+        if (_fd < 0 || ::bind(_fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0 ||
+            ::listen(_fd, 4) != 0 || ::getsockname(_fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
             Fail("the local answer socket could not be opened");
             return;
         }
-        port_ = ntohs(addr.sin_port);
-        thread_ = std::thread([this] { Serve(); });
+        _port = ntohs(addr.sin_port);
+        _thread = std::thread([this] { Serve(); });
     }
     ~OneShotServer() {
-        if (fd_ >= 0) ::shutdown(fd_, SHUT_RDWR);
-        if (thread_.joinable()) thread_.join();
-        if (fd_ >= 0) ::close(fd_);
+        if (_fd >= 0) ::shutdown(_fd, SHUT_RDWR);
+        if (_thread.joinable()) _thread.join();
+        if (_fd >= 0) ::close(_fd);
     }
     OneShotServer(const OneShotServer&) = delete;
     OneShotServer& operator=(const OneShotServer&) = delete;
-    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(_port); }
 
   private:
     void Serve() {
-        int client = ::accept(fd_, nullptr, nullptr);
+        int client = ::accept(_fd, nullptr, nullptr);
         if (client < 0) return;
         timeval tv{2, 0};
         ::setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof(tv));
@@ -178,18 +178,18 @@ class OneShotServer {
             if (n <= 0) break;
             request.append(buffer, static_cast<size_t>(n));
         }
-        for (size_t sent = 0; sent < answer_.size();) {
-            ssize_t n = ::send(client, answer_.data() + sent, answer_.size() - sent, MSG_NOSIGNAL);
+        for (size_t sent = 0; sent < _answer.size();) {
+            ssize_t n = ::send(client, _answer.data() + sent, _answer.size() - sent, MSG_NOSIGNAL);
             if (n <= 0) break;
             sent += static_cast<size_t>(n);
         }
         ::shutdown(client, SHUT_WR);
         ::close(client);
     }
-    std::string answer_;
-    int fd_ = -1;
-    int port_ = 0;
-    std::thread thread_;
+    std::string _answer;
+    int _fd = -1;
+    int _port = 0;
+    std::thread _thread;
 };
 
 // ---- helpers for the configuration targets ---------------------------------------------------

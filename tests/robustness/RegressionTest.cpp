@@ -23,14 +23,14 @@ class Regression : public ::testing::Test {
     }
     void TearDown() override { robust::SetFailureHandler(nullptr); }
     bool Logged(engine::LogLevel level, const std::string& fragment) const {
-        return log_.Contains(level, fragment);
+        return _log.Contains(level, fragment);
     }
     std::string AllLog() const {
         std::string out;
-        for (auto& t : log_.AllTexts()) out += t + "\n";
+        for (auto& t : _log.AllTexts()) out += t + "\n";
         return out.substr(0, 4000);
     }
-    engine::LogCapture log_;
+    engine::LogCapture _log;
 };
 
 TEST_F(Regression, PrefabsThatContainThemselvesAreCutAtTheFirstRepeat) {
@@ -53,7 +53,7 @@ TEST_F(Regression, DeeplyNestedSceneDataIsAnErrorNotACrash) {
         {"document", robust::Nested("[", "]", 200000)},
     };
     for (const auto& c : cases) {
-        log_.Clear();
+        _log.Clear();
         robust::SceneText(c.text);
         EXPECT_TRUE(Logged(engine::LogLevel::Error, "Scenes/Fuzz.json")) << c.what << "\n" << AllLog();
     }
@@ -63,7 +63,7 @@ TEST_F(Regression, DeeplyNestedSaveFileIsUnreadableNotACrash) {
     robust::SaveFileText(R"({"BuildVersionData":{"Version":"1.4","BuildNumber":7},"SaveVersion":1,"Save":)" +
                          robust::Nested("[", "]", 200000) + "}");
     EXPECT_TRUE(Logged(engine::LogLevel::Error, "Can't parse save data:")) << AllLog();
-    log_.Clear();
+    _log.Clear();
     robust::SaveFileText(robust::Nested("{\"a\":", "}", 200000, "1"));
     EXPECT_TRUE(Logged(engine::LogLevel::Error, "Can't parse save data:")) << AllLog();
 }
@@ -76,7 +76,7 @@ TEST_F(Regression, ResourcePathsWithNulBytesStayInsideTheRoot) {
 TEST_F(Regression, SaveKeysThatLeaveTheSaveFolderAreRefused) {
     for (const std::string& key : std::vector<std::string>{"../escape", "../../escape", "Folder/../../escape",
                                                            "../Saves/Elsewhere", std::string("../\0x", 4)}) {
-        log_.Clear();
+        _log.Clear();
         robust::SaveKey(key);
         EXPECT_TRUE(Logged(engine::LogLevel::Error, key)) << key << "\n" << AllLog();
     }

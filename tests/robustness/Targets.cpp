@@ -199,47 +199,47 @@ void from_json(const nlohmann::json& j, Record& r) {
 // A save folder with one intact record, "Other", and checks that it stays intact.
 class SaveBench {
   public:
-    SaveBench() : base_(ScratchRoot() / "saves"), root_(base_ / "Saves") {
-        fs::remove_all(base_);
-        service_ = std::make_unique<LocalStorageSaveService>(root_.string());
-        service_->Initialize(BuildVersionData(VersionNumber(1, 4), 7));
+    SaveBench() : _base(ScratchRoot() / "saves"), _root(_base / "Saves") {
+        fs::remove_all(_base);
+        _service = std::make_unique<LocalStorageSaveService>(_root.string());
+        _service->Initialize(BuildVersionData(VersionNumber(1, 4), 7));
         Record other;
         other.coinsAmount = 123.5;
         other.note = "intact";
-        service_->Save(other, "Other");
-        service_->Save(other, "Folder/Other");
-        otherBytes_ = ReadFile(root_ / "Other.data");
-        before_ = Contents(base_);
+        _service->Save(other, "Other");
+        _service->Save(other, "Folder/Other");
+        _otherBytes = ReadFile(_root / "Other.data");
+        _before = Contents(_base);
     }
-    ~SaveBench() { fs::remove_all(base_); }
+    ~SaveBench() { fs::remove_all(_base); }
     SaveBench(const SaveBench&) = delete;
     SaveBench& operator=(const SaveBench&) = delete;
 
-    LocalStorageSaveService& service() { return *service_; }
-    const fs::path& root() const { return root_; }
+    LocalStorageSaveService& service() { return *_service; }
+    const fs::path& root() const { return _root; }
 
     // Every file but the fuzzed key's own is as it was, and the intact record still loads.
     void CheckOthersIntact(const std::string& what, const std::string& ownFile) {
-        auto now = Contents(base_);
-        for (const auto& [name, bytes] : before_)
+        auto now = Contents(_base);
+        for (const auto& [name, bytes] : _before)
             if (name != ownFile) {
                 auto it = now.find(name);
                 Check(it != now.end() && it->second == bytes, what + ": " + name + " was changed");
             }
         for (const auto& [name, bytes] : now)
-            Check(name == ownFile || before_.count(name) || name.rfind("Saves/", 0) == 0,
+            Check(name == ownFile || _before.count(name) || name.rfind("Saves/", 0) == 0,
                   what + ": wrote " + name + " outside the save folder");
         std::optional<Record> other;
-        Check(service_->TryToLoad("Other", other) && other && other->note == "intact",
+        Check(_service->TryToLoad("Other", other) && other && other->note == "intact",
               what + ": the intact record no longer loads");
     }
 
   private:
-    fs::path base_;
-    fs::path root_;
-    std::unique_ptr<LocalStorageSaveService> service_;
-    std::string otherBytes_;
-    std::map<std::string, std::string> before_;
+    fs::path _base;
+    fs::path _root;
+    std::unique_ptr<LocalStorageSaveService> _service;
+    std::string _otherBytes;
+    std::map<std::string, std::string> _before;
 };
 
 // ---- scripts ---------------------------------------------------------------------------------

@@ -15,23 +15,23 @@ using engine::LogLevel;
 class SettingsOverride {
   public:
     SettingsOverride()
-        : settings_(SDKSettings::Get()),
-          saved_{settings_->geolocationTimeoutSeconds, settings_->geolocationMaxAnswerBytes,
-                 settings_->privacyPolicyUrl} {}
+        : _settings(SDKSettings::Get()),
+          _saved{_settings->geolocationTimeoutSeconds, _settings->geolocationMaxAnswerBytes,
+                 _settings->privacyPolicyUrl} {}
     ~SettingsOverride() {
-        settings_->geolocationTimeoutSeconds = saved_.geolocationTimeoutSeconds;
-        settings_->geolocationMaxAnswerBytes = saved_.geolocationMaxAnswerBytes;
-        settings_->privacyPolicyUrl = saved_.privacyPolicyUrl;
+        _settings->geolocationTimeoutSeconds = _saved.geolocationTimeoutSeconds;
+        _settings->geolocationMaxAnswerBytes = _saved.geolocationMaxAnswerBytes;
+        _settings->privacyPolicyUrl = _saved.privacyPolicyUrl;
     }
-    SDKSettings* operator->() { return settings_.get(); }
+    SDKSettings* operator->() { return _settings.get(); }
 
   private:
-    std::shared_ptr<SDKSettings> settings_;
+    std::shared_ptr<SDKSettings> _settings;
     struct Saved {
         float geolocationTimeoutSeconds;
         int geolocationMaxAnswerBytes;
         std::string privacyPolicyUrl;
-    } saved_;
+    } _saved;
 };
 
 class ConsentFlow : public SdkTest {

@@ -15,12 +15,12 @@ namespace test {
 class DataDir : public ScratchDir {
   public:
     DataDir() : ScratchDir("data") {
-        previous_ = engine::Storage::persistentDataPath();
+        _previous = engine::Storage::persistentDataPath();
         engine::Storage::SetPersistentDataPath(path());
         engine::PlayerPrefs::Reload();
     }
     ~DataDir() {
-        engine::Storage::SetPersistentDataPath(previous_);
+        engine::Storage::SetPersistentDataPath(_previous);
         engine::PlayerPrefs::Reload();
     }
 
@@ -34,7 +34,7 @@ class DataDir : public ScratchDir {
     }
 
   private:
-    std::string previous_;
+    std::string _previous;
 };
 
 }  // namespace test

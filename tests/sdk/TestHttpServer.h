@@ -20,25 +20,25 @@ namespace test {
 class TestHttpServer {
   public:
     TestHttpServer() {
-        server_.set_read_timeout(std::chrono::seconds(2));
-        server_.set_write_timeout(std::chrono::seconds(2));
-        port_ = server_.bind_to_any_port("127.0.0.1");
+        _server.set_read_timeout(std::chrono::seconds(2));
+        _server.set_write_timeout(std::chrono::seconds(2));
+        _port = _server.bind_to_any_port("127.0.0.1");
     }
     ~TestHttpServer() { Stop(); }
     TestHttpServer(const TestHttpServer&) = delete;
     TestHttpServer& operator=(const TestHttpServer&) = delete;
 
-    httplib::Server& server() { return server_; }
-    int port() const { return port_; }
-    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
-    bool stopping() const { return stopping_; }
-    int hits() const { return hits_; }
-    void CountHit() { ++hits_; }
+    httplib::Server& server() { return _server; }
+    int port() const { return _port; }
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(_port); }
+    bool stopping() const { return _stopping; }
+    int hits() const { return _hits; }
+    void CountHit() { ++_hits; }
 
     // Routes GET `path` to a fixed answer.
     void Answer(const std::string& path, int status, std::string body,
                 std::string type = "application/json") {
-        server_.Get(path, [this, status, body, type](const httplib::Request&, httplib::Response& res) {
+        _server.Get(path, [this, status, body, type](const httplib::Request&, httplib::Response& res) {
             CountHit();
             res.status = status;
             res.set_content(body, type);
@@ -47,11 +47,11 @@ class TestHttpServer {
     // Routes GET `path` to a body of `size` bytes sent one byte every `stepMs` (declared length,
     // no chunked transfer).
     void AnswerSlowly(const std::string& path, size_t size, int stepMs) {
-        server_.Get(path, [this, size, stepMs](const httplib::Request&, httplib::Response& res) {
+        _server.Get(path, [this, size, stepMs](const httplib::Request&, httplib::Response& res) {
             CountHit();
             res.set_content_provider(size, "application/json",
                                      [this, stepMs](size_t, size_t, httplib::DataSink& sink) {
-                                         if (stopping_) return false;
+                                         if (_stopping) return false;
                                          std::this_thread::sleep_for(std::chrono::milliseconds(stepMs));
                                          return sink.write(" ", 1);
                                      });
@@ -59,14 +59,14 @@ class TestHttpServer {
     }
 
     void Start() {
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        for (int i = 0; i < 2000 && !server_.is_running(); ++i)
+        _thread = std::thread([this] { _server.listen_after_bind(); });
+        for (int i = 0; i < 2000 && !_server.is_running(); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     void Stop() {
-        stopping_ = true;
-        server_.stop();
-        if (thread_.joinable()) thread_.join();
+        _stopping = true;
+        _server.stop();
+        if (_thread.joinable()) _thread.join();
     }
 
     // A port nothing listens on (bound, then released).
@@ -86,11 +86,11 @@ class TestHttpServer {
     }
 
   private:
-    httplib::Server server_;
-    std::thread thread_;
-    int port_ = -1;
-    std::atomic<bool> stopping_{false};
-    std::atomic<int> hits_{0};
+    httplib::Server _server;
+    std::thread _thread;
+    int _port = -1;
+    std::atomic<bool> _stopping{false};
+    std::atomic<int> _hits{0};
 };
 
 }  // namespace test

@@ -180,13 +180,13 @@ void CheckSquads(engine::Engine& engine, std::vector<std::string>& out) {
 std::vector<std::string> Invariants::Check(engine::Engine& engine) {
     std::vector<std::string> out;
     if (!InGame(engine)) {
-        unregisteredShown_.clear();
+        _unregisteredShown.clear();
         return out;
     }
     CheckVisitors(engine, out);
     CheckActionPoints(engine, out);
     CheckCoins(out);
-    CheckWindows(engine, unregisteredShown_, out);
+    CheckWindows(engine, _unregisteredShown, out);
     CheckSquads(engine, out);
     return out;
 }

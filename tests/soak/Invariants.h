@@ -21,7 +21,7 @@ class Invariants {
     std::vector<std::string> Check(engine::Engine& engine);
 
   private:
-    std::set<int> unregisteredShown_;
+    std::set<int> _unregisteredShown;
 };
 
 // The single checks, for tests and for reading the rules.

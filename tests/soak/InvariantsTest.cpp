@@ -45,17 +45,17 @@ std::string Joined(const std::vector<std::string>& lines) {
 class SoakChecks : public ::testing::Test {
   protected:
     void SetUp() override {
-        data_ = fs::temp_directory_path() / ("vorsk-soak-checks-" + std::to_string(::getpid()));
-        game_ = std::make_unique<soak::BootedGame>(Assets(), data_.string(), 7);
+        _data = fs::temp_directory_path() / ("vorsk-soak-checks-" + std::to_string(::getpid()));
+        _game = std::make_unique<soak::BootedGame>(Assets(), _data.string(), 7);
         std::string problem;
-        ASSERT_TRUE(game_->Boot(problem)) << problem;
+        ASSERT_TRUE(_game->Boot(problem)) << problem;
     }
     void TearDown() override {
-        game_.reset();
+        _game.reset();
         std::error_code ignored;
-        fs::remove_all(data_, ignored);
+        fs::remove_all(_data, ignored);
     }
-    engine::Engine& engine() { return game_->engine(); }
+    engine::Engine& engine() { return _game->engine(); }
 
     // Plays script lines ("TIME COMMAND ...", times from now) through the script player, as the
     // soak's player does, then runs `after` more seconds.
@@ -79,8 +79,8 @@ class SoakChecks : public ::testing::Test {
         engine().RunFor(after);
     }
 
-    fs::path data_;
-    std::unique_ptr<soak::BootedGame> game_;
+    fs::path _data;
+    std::unique_ptr<soak::BootedGame> _game;
 };
 
 TEST_F(SoakChecks, TheBootedGameKeepsEveryRule) {

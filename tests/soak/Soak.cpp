@@ -67,26 +67,26 @@ std::string Grouped(std::string_view text) {
 class LogWatch {
   public:
     explicit LogWatch(bool echo)
-        : id_(engine::Log::AddSink([this, echo](engine::LogLevel level, std::string_view text) {
+        : _id(engine::Log::AddSink([this, echo](engine::LogLevel level, std::string_view text) {
               if (echo)
                   std::fprintf(stderr, "[%c] %8.3f %.*s\n", "IWE"[static_cast<int>(level)],
                                engine::Time::time(), static_cast<int>(text.size()), text.data());
               if (level == engine::LogLevel::Error)
-                  errors_.emplace_back(text);
+                  _errors.emplace_back(text);
               else if (level == engine::LogLevel::Warning)
-                  ++warnings_[Grouped(text)];
+                  ++_warnings[Grouped(text)];
           })) {}
-    ~LogWatch() { engine::Log::RemoveSink(id_); }
+    ~LogWatch() { engine::Log::RemoveSink(_id); }
     LogWatch(const LogWatch&) = delete;
     LogWatch& operator=(const LogWatch&) = delete;
 
-    std::vector<std::string> TakeErrors() { return std::exchange(errors_, {}); }
-    const std::map<std::string, int>& warnings() const { return warnings_; }
+    std::vector<std::string> TakeErrors() { return std::exchange(_errors, {}); }
+    const std::map<std::string, int>& warnings() const { return _warnings; }
 
   private:
-    int id_;
-    std::vector<std::string> errors_;
-    std::map<std::string, int> warnings_;
+    int _id;
+    std::vector<std::string> _errors;
+    std::map<std::string, int> _warnings;
 };
 
 // The seeded player: picks what to do next from what the scene offers and turns it into script
@@ -95,26 +95,26 @@ class LogWatch {
 class Player {
   public:
     Player(uint32_t seed, engine::Engine& engine)
-        : rng_(seed ^ 0x5eed5eedu), engine_(engine), target_(engine) {}
+        : _rng(seed ^ 0x5eed5eedu), _engine(engine), _target(engine) {}
 
     // Plays what is due; picks the next action when the last has ended and its pause is over.
     void Tick(double now, SoakReport& report) {
-        if (script_ && !script_->finished()) {
-            script_->Tick(now);
+        if (_script && !_script->finished()) {
+            _script->Tick(now);
             return;
         }
-        if (now < nextAt_) return;
-        nextAt_ = now + Uniform(0.2, 3.0);  // a wait sets a longer pause
+        if (now < _nextAt) return;
+        _nextAt = now + Uniform(0.2, 3.0);  // a wait sets a longer pause
         Choose(now, report);
-        if (script_) script_->Tick(now);
+        if (_script) _script->Tick(now);
     }
 
     // Set when the last action asked for the game scene to be loaded again.
-    bool TakeReload() { return std::exchange(reload_, false); }
+    bool TakeReload() { return std::exchange(_reload, false); }
 
   private:
-    double Uniform(double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng_); }
-    int Index(size_t n) { return static_cast<int>(std::uniform_int_distribution<size_t>(0, n - 1)(rng_)); }
+    double Uniform(double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(_rng); }
+    int Index(size_t n) { return static_cast<int>(std::uniform_int_distribution<size_t>(0, n - 1)(_rng)); }
     bool Chance(double p) { return Uniform(0, 1) < p; }
     template <class T>
     const T& Pick(const std::vector<T>& list) {
@@ -125,7 +125,7 @@ class Player {
         app::ScriptCommand c;
         c.kind = kind;
         c.time = time;
-        c.line = ++line_;
+        c.line = ++_line;
         return c;
     }
     engine::Vector2 RandomScreenPoint() {
@@ -135,25 +135,25 @@ class Player {
 
     std::vector<std::string> Buildings() const {
         std::vector<std::string> names;
-        for (auto* t : engine_.FindObjectsOfType<TileView>()) names.push_back(t->gameObject().name());
+        for (auto* t : _engine.FindObjectsOfType<TileView>()) names.push_back(t->gameObject().name());
         return names;
     }
     std::vector<std::string> SquadCharacters() const {
         std::vector<std::string> names;
-        for (auto* s : engine_.FindObjectsOfType<SquadManager>())
+        for (auto* s : _engine.FindObjectsOfType<SquadManager>())
             for (CharacterContext* c : s->Characters())
                 if (c && c->gameObject().activeInHierarchy()) names.push_back(c->gameObject().name());
         return names;
     }
     std::vector<std::string> DropAreas() const {
         std::vector<std::string> names;
-        for (auto* a : engine_.FindObjectsOfType<ActionArea>())
+        for (auto* a : _engine.FindObjectsOfType<ActionArea>())
             if (a->areaTrigger) names.push_back(a->gameObject().name());
         return names;
     }
 
     bool PopupOpen() const {
-        for (auto* w : engine_.FindObjectsOfType<BaseWindow>())
+        for (auto* w : _engine.FindObjectsOfType<BaseWindow>())
             if (w->WindowLayer() == WindowLayers::Popup) return true;
         return false;
     }
@@ -211,7 +211,7 @@ class Player {
                 cmds.push_back(c);
             } else {
                 std::string problem;
-                auto start = target_.ObjectScreenPoint(from, problem);
+                auto start = _target.ObjectScreenPoint(from, problem);
                 if (!start) return;
                 auto c = Command(K::Drag, now);
                 c.from = *start;
@@ -277,10 +277,10 @@ class Player {
             cmds.push_back(off);
             cmds.push_back(on);
         } else if (kind == "reload") {
-            reload_ = true;
+            _reload = true;
             what = "reload the game scene";
         } else {
-            nextAt_ = now + Uniform(1, 10);
+            _nextAt = now + Uniform(1, 10);
             what = "wait";
         }
         ++report.actions[kind];
@@ -288,49 +288,49 @@ class Player {
         if (report.recentActions.size() > kRecentActions)
             report.recentActions.erase(report.recentActions.begin());
         if (cmds.empty()) {
-            script_.reset();
+            _script.reset();
             return;
         }
-        script_.emplace(std::move(script), target_);
+        _script.emplace(std::move(script), _target);
     }
 
-    std::mt19937 rng_;
-    engine::Engine& engine_;
-    app::EngineScriptTarget target_;
-    std::optional<app::ScriptPlayer> script_;
-    double nextAt_ = 0;
-    int line_ = 0;
-    bool reload_ = false;
+    std::mt19937 _rng;
+    engine::Engine& _engine;
+    app::EngineScriptTarget _target;
+    std::optional<app::ScriptPlayer> _script;
+    double _nextAt = 0;
+    int _line = 0;
+    bool _reload = false;
 };
 
 class Run {
   public:
     Run(const SoakOptions& options, SoakReport& report)
-        : options_(options),
-          report_(report),
-          log_(options.echoLog),
-          game_(options.assetsDir, options.dataDir, options.seed, options.dt) {}
+        : _options(options),
+          _report(report),
+          _log(options.echoLog),
+          _game(options.assetsDir, options.dataDir, options.seed, options.dt) {}
 
     void Play() {
         std::string problem;
-        if (!game_.Boot(problem)) return Fail({problem});
+        if (!_game.Boot(problem)) return Fail({problem});
         if (!Check()) return;
-        engine::Engine& engine = game_.engine();
-        Player player(options_.seed, engine);
-        const double span = options_.minutes * 60.0;
+        engine::Engine& engine = _game.engine();
+        Player player(_options.seed, engine);
+        const double span = _options.minutes * 60.0;
         // Game time may stand still (a pause); the run still ends, as a failure, if it stalls.
         const double unscaledLimit = span * 4 + 120;
         int lastSecond = static_cast<int>(std::floor(engine::Time::time()));
         int reloadFrames = -1;  // frames since a reload, while the game scene is not back
         while (engine::Time::time() < span) {
-            const double now = engine::Time::unscaledTime() + options_.dt;
-            player.Tick(now, report_);
+            const double now = engine::Time::unscaledTime() + _options.dt;
+            player.Tick(now, _report);
             if (player.TakeReload() && InGame(engine)) {
-                ++report_.reloads;
+                ++_report.reloads;
                 engine.scenes().LoadScene("Game");
                 reloadFrames = 0;
             }
-            engine.Step(options_.dt);
+            engine.Step(_options.dt);
             if (reloadFrames >= 0) {
                 if (InGame(engine))
                     reloadFrames = -1;
@@ -349,22 +349,22 @@ class Run {
     }
 
     void Finish() {
-        report_.gameTime = engine::Time::time();
-        report_.unscaledTime = engine::Time::unscaledTime();
-        report_.frames = engine::Time::frameCount();
-        report_.warnings = log_.warnings();
-        if (auto holder = CurrencyHolder()) report_.coins = holder->coinsAmount();
+        _report.gameTime = engine::Time::time();
+        _report.unscaledTime = engine::Time::unscaledTime();
+        _report.frames = engine::Time::frameCount();
+        _report.warnings = _log.warnings();
+        if (auto holder = CurrencyHolder()) _report.coins = holder->coinsAmount();
     }
 
   private:
     bool Check() {
-        ++report_.checks;
-        std::vector<std::string> broken = invariants_.Check(game_.engine());
-        for (std::string& e : log_.TakeErrors())
+        ++_report.checks;
+        std::vector<std::string> broken = _invariants.Check(_game.engine());
+        for (std::string& e : _log.TakeErrors())
             if (!ExpectedError(e)) broken.push_back("error logged: " + e);
         if (auto* controller = engine::FindFirstObjectOfType<VorskCharactersController>())
-            report_.maxVisitors =
-                std::max(report_.maxVisitors, static_cast<int>(controller->charactersInScene().size()));
+            _report.maxVisitors =
+                std::max(_report.maxVisitors, static_cast<int>(controller->charactersInScene().size()));
         if (!broken.empty()) {
             Fail(broken);
             return false;
@@ -375,48 +375,48 @@ class Run {
     void Fail(const std::vector<std::string>& what) {
         const std::string at = "game time " + Fixed(engine::Time::time()) + " s (frame " +
                                std::to_string(engine::Time::frameCount()) + "): ";
-        for (const std::string& w : what) report_.failures.push_back(at + w);
+        for (const std::string& w : what) _report.failures.push_back(at + w);
     }
 
-    const SoakOptions& options_;
-    SoakReport& report_;
-    LogWatch log_;  // before the game, so the boot's lines are seen too
-    BootedGame game_;
-    Invariants invariants_;
+    const SoakOptions& _options;
+    SoakReport& _report;
+    LogWatch _log;  // before the game, so the boot's lines are seen too
+    BootedGame _game;
+    Invariants _invariants;
 };
 
 }  // namespace
 
 BootedGame::BootedGame(const std::string& assetsDir, const std::string& dataDir, uint32_t seed, double dt)
-    : assetsDir_(assetsDir), dataDir_(dataDir), dt_(dt) {
+    : _assetsDir(assetsDir), _dataDir(dataDir), _dt(dt) {
     std::error_code ec;
-    fs::remove_all(dataDir_, ec);
+    fs::remove_all(_dataDir, ec);
     ioc::Context::ResetFirstContext();
     engine::EngineOptions engineOptions;
     engineOptions.headless = true;
     engineOptions.seed = seed;
-    engine_ = std::make_unique<engine::Engine>(engineOptions);
+    _engine = std::make_unique<engine::Engine>(engineOptions);
 }
 
 BootedGame::~BootedGame() {
     engine::RenderSystem::Uninstall();
-    engine_.reset();
+    _engine.reset();
 }
 
 bool BootedGame::Boot(std::string& problem) {
     std::error_code ec;
-    fs::create_directories(dataDir_, ec);
+    fs::create_directories(_dataDir, ec);
     if (ec) {
-        problem = "cannot create the data folder " + dataDir_ + ": " + ec.message();
+        problem = "cannot create the data folder " + _dataDir + ": " + ec.message();
         return false;
     }
     app::AppOptions appOptions;
-    app::InstallModules(*engine_, appOptions, assetsDir_, dataDir_, false);
+    app::InstallModules(*_engine, appOptions, _assetsDir, _dataDir, false);
     // The renderer runs its passes without drawing, with the game's features as the app adds them.
-    rendering::AddOutlineFeatures(engine::RenderSystem::Install(*engine_, nullptr));
-    engine_->scenes().LoadScene(0);
-    for (int i = 0; i < kBootFrames && !InGame(*engine_); ++i) engine_->Step(dt_);
-    if (!InGame(*engine_)) {
+    rendering::AddOutlineFeatures(engine::RenderSystem::Install(*_engine, nullptr));
+    _engine->scenes().LoadScene(0);
+    for (int i = 0; i < kBootFrames && !InGame(*_engine); ++i) _engine->Step(_dt);
+    if (!InGame(*_engine)) {
         problem = "the game scene never became active during the boot";
         return false;
     }

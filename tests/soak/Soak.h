@@ -27,13 +27,13 @@ class BootedGame {
 
     // False, with `problem` set, when the game scene does not become active.
     bool Boot(std::string& problem);
-    engine::Engine& engine() { return *engine_; }
+    engine::Engine& engine() { return *_engine; }
 
   private:
-    std::string assetsDir_;
-    std::string dataDir_;
-    double dt_;
-    std::unique_ptr<engine::Engine> engine_;
+    std::string _assetsDir;
+    std::string _dataDir;
+    double _dt;
+    std::unique_ptr<engine::Engine> _engine;
 };
 
 struct SoakOptions {

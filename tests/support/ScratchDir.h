@@ -16,21 +16,21 @@ class ScratchDir {
     // `create` false leaves the folder absent, for code that must make it itself.
     explicit ScratchDir(const std::string& label, bool create = true) {
         static std::atomic<int> counter{0};
-        path_ = (std::filesystem::temp_directory_path() /
+        _path = (std::filesystem::temp_directory_path() /
                  ("vorsk-" + label + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++)))
                     .string();
-        std::filesystem::remove_all(path_);
-        if (create) std::filesystem::create_directories(path_);
+        std::filesystem::remove_all(_path);
+        if (create) std::filesystem::create_directories(_path);
     }
     ~ScratchDir() {
         std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
+        std::filesystem::remove_all(_path, ec);
     }
     ScratchDir(const ScratchDir&) = delete;
     ScratchDir& operator=(const ScratchDir&) = delete;
 
-    const std::string& path() const { return path_; }
-    std::string File(const std::string& relative) const { return path_ + "/" + relative; }
+    const std::string& path() const { return _path; }
+    std::string File(const std::string& relative) const { return _path + "/" + relative; }
     std::string Read(const std::string& relative) const {
         std::ifstream in(File(relative), std::ios::binary);
         std::ostringstream s;
@@ -45,7 +45,7 @@ class ScratchDir {
     bool Exists(const std::string& relative) const { return std::filesystem::exists(File(relative)); }
 
   private:
-    std::string path_;
+    std::string _path;
 };
 
 }  // namespace test

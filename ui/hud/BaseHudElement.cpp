@@ -17,8 +17,8 @@ int32_t BaseHudElement::Id() {
 }
 
 engine::RectTransform* BaseHudElement::Rect() {
-    if (!rect) rect = dynamic_cast<engine::RectTransform*>(&transform());
-    return rect;
+    if (!_rect) _rect = dynamic_cast<engine::RectTransform*>(&transform());
+    return _rect;
 }
 
 engine::Vector3 BaseHudElement::DefaultSize() {

@@ -55,7 +55,7 @@ class BaseHudElement : public engine::Component {
     virtual engine::Routine Lifetime();
 
   private:
-    engine::RectTransform* rect = nullptr;
+    engine::RectTransform* _rect = nullptr;
     engine::Vector3 _worldPosition{0, 0, 0};
     engine::Ref<engine::Transform> _targetTransform;
     float _height = 0;

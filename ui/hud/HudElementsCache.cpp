@@ -46,7 +46,7 @@ bool HudElementsCache::AddTemplate(std::shared_ptr<engine::Prefab> prefab) {
         engine::Log::Warning(prefab->fileName() + ": no HUD element on the root object");
         return false;
     }
-    cache[*type] = std::move(prefab);
+    _cache[*type] = std::move(prefab);
     _cacheSetup.try_emplace(*type);
     return true;
 }
@@ -62,8 +62,8 @@ BaseHudElement* HudElementsCache::TryGetHud(std::type_index type, engine::Transf
             if (element) return element;
         }
     }
-    auto templ = cache.find(type);
-    if (templ != cache.end()) {
+    auto templ = _cache.find(type);
+    if (templ != _cache.end()) {
         engine::GameObject* go = engine::Instantiate(templ->second, parent);
         if (BaseHudElement* element = go ? go->GetComponent<BaseHudElement>() : nullptr) return element;
     }

@@ -33,10 +33,10 @@ class HudElementsCache {
     // Adds (or replaces) the template of its element class; false when it has no element.
     bool AddTemplate(std::shared_ptr<engine::Prefab> prefab);
 
-    bool HasTemplate(std::type_index type) const { return cache.count(type) != 0; }
+    bool HasTemplate(std::type_index type) const { return _cache.count(type) != 0; }
     size_t PooledCount(std::type_index type) const;
 
   private:
-    std::unordered_map<std::type_index, std::shared_ptr<engine::Prefab>> cache;
+    std::unordered_map<std::type_index, std::shared_ptr<engine::Prefab>> _cache;
     std::unordered_map<std::type_index, std::vector<engine::Ref<BaseHudElement>>> _cacheSetup;
 };

@@ -99,7 +99,7 @@ BaseHudElement* HudSystem::Take(std::type_index type) {
 
 void HudSystem::Begin(BaseHudElement* element, const std::shared_ptr<HudBaseOptions>& options) {
     if (auto* withOptions = dynamic_cast<IHudOptionsElement*>(element)) withOptions->SetOptions(options);
-    hudsData[std::to_string(element->Id())] = element;
+    _hudsData[std::to_string(element->Id())] = element;
 }
 
 int32_t HudSystem::SetupHud(const HudSetupRequest& request) {
@@ -131,15 +131,15 @@ int32_t HudSystem::SetupDynamicHud(const HudDinamicSetupRequest& request) {
 }
 
 BaseHudElement* HudSystem::Find(const std::string& id) const {
-    auto it = hudsData.find(id);
-    return it == hudsData.end() ? nullptr : it->second.get();
+    auto it = _hudsData.find(id);
+    return it == _hudsData.end() ? nullptr : it->second.get();
 }
 
 void HudSystem::RemoveHud(const std::string& id) {
-    auto it = hudsData.find(id);
-    if (it == hudsData.end()) return;
+    auto it = _hudsData.find(id);
+    if (it == _hudsData.end()) return;
     BaseHudElement* element = it->second.get();
-    hudsData.erase(it);
+    _hudsData.erase(it);
     if (!element) return;  // destroyed from outside: nothing to pool
     element->gameObject().SetActive(false);
     element->SetHide(true);
@@ -148,7 +148,7 @@ void HudSystem::RemoveHud(const std::string& id) {
 
 void HudSystem::RemoveHud(BaseHudElement* hud) {
     if (!hud) return;
-    for (const auto& [id, element] : hudsData)
+    for (const auto& [id, element] : _hudsData)
         if (element.get() == hud) {
             std::string key = id;  // RemoveHud erases the entry
             RemoveHud(key);
@@ -196,11 +196,11 @@ float HudSystem::ZoomFactor(const BaseHudElement& element) const {
 }
 
 void HudSystem::LateUpdate() {
-    if (hudsData.empty()) return;
+    if (_hudsData.empty()) return;
     const Projection projection = TakeProjection();
     const Vector2 half = projection.size * 0.5f;
     bool sawDestroyed = false;
-    for (auto& [id, ref] : hudsData) {
+    for (auto& [id, ref] : _hudsData) {
         BaseHudElement* element = ref.get();
         if (!element) {
             sawDestroyed = true;
@@ -215,12 +215,12 @@ void HudSystem::LateUpdate() {
             factor *= kPinnedScale;
         element->transform().SetLocalScale(element->DefaultSize() * factor);
     }
-    if (sawDestroyed) std::erase_if(hudsData, [](const auto& e) { return !e.second; });
+    if (sawDestroyed) std::erase_if(_hudsData, [](const auto& e) { return !e.second; });
 }
 
 nlohmann::json HudSystem::SnapshotValue() const {
     std::vector<std::pair<int32_t, BaseHudElement*>> live;
-    for (const auto& [id, ref] : hudsData)
+    for (const auto& [id, ref] : _hudsData)
         if (BaseHudElement* e = ref.get()) live.emplace_back(e->id, e);
     std::sort(live.begin(), live.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     nlohmann::json out = nlohmann::json::array();

@@ -59,7 +59,7 @@ class HudSystem : public ioc::View, public IHudSystem {
     HudElementsCache* ElementsCache() const { return _hudElementsCache.get(); }
     // The live element with that id, null when none.
     BaseHudElement* Find(const std::string& id) const;
-    size_t LiveCount() const { return hudsData.size(); }
+    size_t LiveCount() const { return _hudsData.size(); }
     // [{id, type, screen: [x, y], active}] by id.
     nlohmann::json SnapshotValue() const;
 
@@ -85,6 +85,6 @@ class HudSystem : public ioc::View, public IHudSystem {
     std::unique_ptr<HudElementsCache> _hudElementsCache;
     engine::Ref<engine::Canvas> _hudCanvas;
     engine::RectTransform* _hudRect = nullptr;
-    std::unordered_map<std::string, engine::Ref<BaseHudElement>> hudsData;
+    std::unordered_map<std::string, engine::Ref<BaseHudElement>> _hudsData;
     engine::SnapshotKey _snapshot;
 };

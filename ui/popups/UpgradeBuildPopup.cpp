@@ -13,7 +13,7 @@ UpgradeBuildPopup::~UpgradeBuildPopup() {
 
 void UpgradeBuildPopup::OnViewStart() {
     _tileModel = TypedOptions() ? TypedOptions()->TileModel : nullptr;
-    isFirstOpenWindow = true;
+    _isFirstOpenWindow = true;
     _upgrades.clear();
     if (upgradeItem) upgradeItem->gameObject().SetActive(false);
     if (engine::Button* b = upgradeButton.get(); b && !_buyListener)
@@ -27,7 +27,7 @@ void UpgradeBuildPopup::OnViewStart() {
 
 void UpgradeBuildPopup::OnEnable() {
     BaseOptionsWindow::OnEnable();
-    if (!isFirstOpenWindow) return;
+    if (!_isFirstOpenWindow) return;
     _tileModel = TypedOptions() ? TypedOptions()->TileModel : nullptr;
     ClearEntries();
     Subscribe();

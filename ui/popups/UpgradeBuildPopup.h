@@ -64,7 +64,7 @@ class UpgradeBuildPopup : public BaseOptionsWindow<UpgradeBuildPopupOptions> {
     std::shared_ptr<TileModel> _tileModel;
     std::vector<engine::Ref<UpgradeItem>> _upgrades;
     engine::Ref<UpgradeItem> _currentItem;
-    bool isFirstOpenWindow = false;
+    bool _isFirstOpenWindow = false;
     std::shared_ptr<ICurrencyHolder> _listening;
     int _moneyListener = 0;
     int _buyListener = 0;

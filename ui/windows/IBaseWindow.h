@@ -67,6 +67,6 @@ class WindowRef {
     bool operator==(const WindowRef& o) const { return get() == o.get(); }
 
   private:
-    IBaseWindow* window_ = nullptr;
-    std::shared_ptr<engine::detail::Liveness> life_;  // set when the window is an engine object
+    IBaseWindow* _window = nullptr;
+    std::shared_ptr<engine::detail::Liveness> _life;  // set when the window is an engine object
 };

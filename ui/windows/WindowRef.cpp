@@ -1,11 +1,11 @@
 #include "engine/core/Component.h"
 #include "ui/windows/IBaseWindow.h"
 
-WindowRef::WindowRef(IBaseWindow* window) : window_(window) {
-    if (auto* c = dynamic_cast<engine::Component*>(window)) life_ = c->liveness();
+WindowRef::WindowRef(IBaseWindow* window) : _window(window) {
+    if (auto* c = dynamic_cast<engine::Component*>(window)) _life = c->liveness();
 }
 
 IBaseWindow* WindowRef::get() const {
-    if (life_ && !life_->alive) return nullptr;
-    return window_;
+    if (_life && !_life->alive) return nullptr;
+    return _window;
 }

@@ -14,29 +14,29 @@ class TempAssets {
   public:
     TempAssets() {
         static std::atomic<int> counter{0};
-        root_ = std::filesystem::temp_directory_path() /
+        _root = std::filesystem::temp_directory_path() /
                 ("vorsk-assets-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::remove_all(root_);
-        std::filesystem::create_directories(root_);
-        engine::Resources::SetRoot(root_);
+        std::filesystem::remove_all(_root);
+        std::filesystem::create_directories(_root);
+        engine::Resources::SetRoot(_root);
     }
     ~TempAssets() {
         engine::Resources::SetRoot({});
         std::error_code ec;
-        std::filesystem::remove_all(root_, ec);
+        std::filesystem::remove_all(_root, ec);
     }
     TempAssets(const TempAssets&) = delete;
     TempAssets& operator=(const TempAssets&) = delete;
 
     void Write(const std::string& relative, const std::string& text) const {
-        auto file = root_ / relative;
+        auto file = _root / relative;
         std::filesystem::create_directories(file.parent_path());
         std::ofstream(file, std::ios::binary) << text;
     }
-    const std::filesystem::path& root() const { return root_; }
+    const std::filesystem::path& root() const { return _root; }
 
   private:
-    std::filesystem::path root_;
+    std::filesystem::path _root;
 };
 
 }  // namespace test

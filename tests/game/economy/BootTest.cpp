@@ -39,10 +39,10 @@ const char* kGameScene = R"({ "objects": [
 class BootTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        base_ = fs::temp_directory_path() / "vorsk-economy-boot" /
+        _base = fs::temp_directory_path() / "vorsk-economy-boot" /
                 ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        fs::remove_all(base_);
-        fs::path assets = base_ / "assets";
+        fs::remove_all(_base);
+        fs::path assets = _base / "assets";
         fs::create_directories(assets / "Scenes");
         fs::create_directories(assets / "BuildPipeline");
         fs::create_directories(assets / "Configs");
@@ -58,31 +58,31 @@ class BootTest : public ::testing::Test {
         // The game context hands the upgrade teaser its default materials at launch.
         for (const char* folder : {"Settings", "Materials", "Shaders"})
             fs::copy(fs::path(shipped) / folder, assets / folder, fs::copy_options::recursive);
-        engine::Storage::SetPersistentDataPath((base_ / "data").string());
+        engine::Storage::SetPersistentDataPath((_base / "data").string());
     }
-    void TearDown() override { fs::remove_all(base_); }
+    void TearDown() override { fs::remove_all(_base); }
 
     size_t SaveCount() const {
         size_t n = 0;
         std::error_code ec;
-        for (const auto& e : fs::directory_iterator(base_ / "data" / "Saves", ec))
+        for (const auto& e : fs::directory_iterator(_base / "data" / "Saves", ec))
             n += e.is_regular_file() ? 1 : 0;
         return n;
     }
     std::string Read(const std::string& name) const {
-        std::ifstream in(base_ / "data" / "Saves" / name);
+        std::ifstream in(_base / "data" / "Saves" / name);
         std::stringstream s;
         s << in.rdbuf();
         return s.str();
     }
 
-    fs::path base_;
-    engine::LogCapture log_;
+    fs::path _base;
+    engine::LogCapture _log;
 };
 
 TEST_F(BootTest, FirstRunBootsIntoTheGameWithTenThousandCoinsAndEveryRecord) {
     engine::Engine engine;
-    ASSERT_TRUE(engine::assets::Install(engine, (base_ / "assets").string()));
+    ASSERT_TRUE(engine::assets::Install(engine, (_base / "assets").string()));
     engine.scenes().LoadScene(0);
     engine.RunFor(1.0);
     ASSERT_EQ(engine.scenes().GetActiveScene()->name(), "Game");
@@ -90,26 +90,26 @@ TEST_F(BootTest, FirstRunBootsIntoTheGameWithTenThousandCoinsAndEveryRecord) {
     EXPECT_EQ(snapshot["coins"], 10000);
     EXPECT_EQ(snapshot["coinsText"], "10K");
     EXPECT_EQ(snapshot["isFirstLaunch"], true);
-    auto shipped = CountTileConfigs(base_ / "assets" / "Configs" / "Tiles");
+    auto shipped = CountTileConfigs(_base / "assets" / "Configs" / "Tiles");
     ASSERT_GT(shipped.tiles, 0u);
     EXPECT_EQ(snapshot["tiles"].size(), shipped.tiles);
     EXPECT_EQ(SaveCount(), 1 + shipped.tiles + shipped.upgrades);
     EXPECT_EQ(Read("PlayerModel.data"),
               "{\"BuildVersionData\":{\"Version\":\"0.1.0\",\"BuildNumber\":7},\"SaveVersion\":0,"
               "\"Save\":{\"coinsAmount\":10000.0,\"isFirstLaunch\":false}}");
-    EXPECT_EQ(log_.Count(LogLevel::Error), 0) << log_.Texts(LogLevel::Error).front();
+    EXPECT_EQ(_log.Count(LogLevel::Error), 0) << _log.Texts(LogLevel::Error).front();
 }
 
 TEST_F(BootTest, TheGameSceneOpenedFirstComesBackThroughTheApplicationScene) {
     engine::Engine engine;
-    ASSERT_TRUE(engine::assets::Install(engine, (base_ / "assets").string()));
+    ASSERT_TRUE(engine::assets::Install(engine, (_base / "assets").string()));
     engine.scenes().LoadScene(1);
     engine.RunFor(1.0);
     EXPECT_TRUE(
-        log_.Contains(LogLevel::Warning, "App Context scene must be initialized first! Switching scene..."));
-    EXPECT_FALSE(log_.Contains(LogLevel::Error, "AppContext must be initialized as first!"));
+        _log.Contains(LogLevel::Warning, "App Context scene must be initialized first! Switching scene..."));
+    EXPECT_FALSE(_log.Contains(LogLevel::Error, "AppContext must be initialized as first!"));
     ASSERT_EQ(engine.scenes().GetActiveScene()->name(), "Game");
-    EXPECT_TRUE(log_.Contains(LogLevel::Info, "[CONTEXT::Execute] LoadTileConfigsCommand"));
+    EXPECT_TRUE(_log.Contains(LogLevel::Info, "[CONTEXT::Execute] LoadTileConfigsCommand"));
     EXPECT_EQ(engine::Snapshot::Collect()["coinsText"], "10K");
     EXPECT_EQ(SaveCount(), 43u);
 }

@@ -17,38 +17,38 @@
 class SaveFolderFixture : public ::testing::Test {
   protected:
     void SetUp() override {
-        scratch_ = std::make_unique<test::ScratchDir>("economy", false);
-        root_ = scratch_->path();
+        _scratch = std::make_unique<test::ScratchDir>("economy", false);
+        _root = _scratch->path();
         NewRun();
     }
     void TearDown() override {
-        saves_.reset();
-        scratch_.reset();
+        _saves.reset();
+        _scratch.reset();
     }
 
     // The next launch: a new service over the same folder.
     std::shared_ptr<LocalStorageSaveService> NewRun() {
-        saves_ = std::make_shared<LocalStorageSaveService>(root_);
-        saves_->EventsProvider = events_;
-        saves_->Initialize(BuildVersionData(VersionNumber(0, 1, 0), 3));
-        return saves_;
+        _saves = std::make_shared<LocalStorageSaveService>(_root);
+        _saves->EventsProvider = _events;
+        _saves->Initialize(BuildVersionData(VersionNumber(0, 1, 0), 3));
+        return _saves;
     }
 
-    std::string Read(const std::string& relative) const { return scratch_->Read(relative); }
+    std::string Read(const std::string& relative) const { return _scratch->Read(relative); }
     void Write(const std::string& relative, const std::string& text) const {
-        scratch_->Write(relative, text);
+        _scratch->Write(relative, text);
     }
-    bool Exists(const std::string& relative) const { return scratch_->Exists(relative); }
+    bool Exists(const std::string& relative) const { return _scratch->Exists(relative); }
     static std::string Wrapped(const std::string& save, int saveVersion = 0) {
         return "{\"BuildVersionData\":{\"Version\":\"0.1.0\",\"BuildNumber\":3},\"SaveVersion\":" +
                std::to_string(saveVersion) + ",\"Save\":" + save + "}";
     }
 
-    std::unique_ptr<test::ScratchDir> scratch_;
-    std::string root_;
-    std::shared_ptr<NullEventsProvider> events_ = std::make_shared<NullEventsProvider>();
-    std::shared_ptr<LocalStorageSaveService> saves_;
-    engine::LogCapture log_;
+    std::unique_ptr<test::ScratchDir> _scratch;
+    std::string _root;
+    std::shared_ptr<NullEventsProvider> _events = std::make_shared<NullEventsProvider>();
+    std::shared_ptr<LocalStorageSaveService> _saves;
+    engine::LogCapture _log;
 };
 
 // What a folder of tile configurations holds, read from the files themselves: one building per

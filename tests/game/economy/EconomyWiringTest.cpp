@@ -32,26 +32,26 @@ class WiringTest : public ::testing::Test {
   protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        base_ = fs::temp_directory_path() / "vorsk-economy-wiring" / info->name();
-        fs::remove_all(base_);
-        fs::create_directories(base_ / "assets" / "BuildPipeline");
-        std::ofstream(base_ / "assets" / "BuildPipeline" / "buildNumber.txt") << "42\n";
+        _base = fs::temp_directory_path() / "vorsk-economy-wiring" / info->name();
+        fs::remove_all(_base);
+        fs::create_directories(_base / "assets" / "BuildPipeline");
+        std::ofstream(_base / "assets" / "BuildPipeline" / "buildNumber.txt") << "42\n";
         const char* assets = std::getenv("VORSK_ASSETS");
         ASSERT_NE(assets, nullptr);
-        fs::create_directories(base_ / "assets" / "Configs");
-        fs::copy(fs::path(assets) / "Configs" / "Tiles", base_ / "assets" / "Configs" / "Tiles",
+        fs::create_directories(_base / "assets" / "Configs");
+        fs::copy(fs::path(assets) / "Configs" / "Tiles", _base / "assets" / "Configs" / "Tiles",
                  fs::copy_options::recursive);
-        shipped_ = CountTileConfigs(base_ / "assets" / "Configs" / "Tiles");
-        ASSERT_GT(shipped_.tiles, 0u);
-        engine::Resources::SetRoot(base_ / "assets");
-        engine::Storage::SetPersistentDataPath((base_ / "data").string());
+        _shipped = CountTileConfigs(_base / "assets" / "Configs" / "Tiles");
+        ASSERT_GT(_shipped.tiles, 0u);
+        engine::Resources::SetRoot(_base / "assets");
+        engine::Storage::SetPersistentDataPath((_base / "data").string());
     }
     void TearDown() override {
         engine::Resources::SetRoot({});
-        fs::remove_all(base_);
+        fs::remove_all(_base);
     }
 
-    std::string Saves() const { return (base_ / "data" / "Saves").string(); }
+    std::string Saves() const { return (_base / "data" / "Saves").string(); }
     std::string Read(const std::string& name) const {
         std::ifstream in(Saves() + "/" + name);
         std::stringstream s;
@@ -89,9 +89,9 @@ class WiringTest : public ::testing::Test {
         std::vector<CommandType> bootCommands;
     };
 
-    fs::path base_;
-    TileConfigCounts shipped_;
-    engine::LogCapture log_;
+    fs::path _base;
+    TileConfigCounts _shipped;
+    engine::LogCapture _log;
 };
 
 TEST_F(WiringTest, PackagesBindForEveryContextAndTheBootBuildsAndSavesEveryRecord) {
@@ -120,11 +120,11 @@ TEST_F(WiringTest, PackagesBindForEveryContextAndTheBootBuildsAndSavesEveryRecor
 
         run.RunBoot();
         auto production = binder.GetInstance<ProductionData>();
-        ASSERT_EQ(production->AllTiles().size(), shipped_.tiles);
+        ASSERT_EQ(production->AllTiles().size(), _shipped.tiles);
         size_t upgrades = 0;
         for (const auto& t : production->AllTiles()) upgrades += t->UpgradeModels.size();
-        EXPECT_EQ(upgrades, shipped_.upgrades);
-        EXPECT_EQ(SaveFiles().size(), shipped_.tiles + upgrades)
+        EXPECT_EQ(upgrades, _shipped.upgrades);
+        EXPECT_EQ(SaveFiles().size(), _shipped.tiles + upgrades)
             << "no player record before someone asks for the player";
 
         // The three keys share one player, made on the first request.
@@ -143,12 +143,12 @@ TEST_F(WiringTest, PackagesBindForEveryContextAndTheBootBuildsAndSavesEveryRecor
         auto snapshot = engine::Snapshot::Collect();
         EXPECT_EQ(snapshot["coins"], 10000);
         EXPECT_EQ(snapshot["isFirstLaunch"], true);
-        ASSERT_EQ(snapshot["tiles"].size(), shipped_.tiles);
+        ASSERT_EQ(snapshot["tiles"].size(), _shipped.tiles);
         for (const auto& tile : snapshot["tiles"]) {
             EXPECT_EQ(tile["state"], "Radiation");
             EXPECT_GE(tile["upgrades"].size(), 3u);
         }
-        EXPECT_EQ(log_.Count(LogLevel::Error), 0) << log_.Texts(LogLevel::Error)[0];
+        EXPECT_EQ(_log.Count(LogLevel::Error), 0) << _log.Texts(LogLevel::Error)[0];
 
         // Losing focus saves every record; keys not read in this run stay at 0.
         holder->SetCoinsAmount(777);
@@ -169,25 +169,25 @@ TEST_F(WiringTest, PackagesBindForEveryContextAndTheBootBuildsAndSavesEveryRecor
 
 TEST_F(WiringTest, ABadTileConfigurationFileIsReportedAndSkipped) {
     engine::Engine engine;
-    fs::path tiles = base_ / "assets" / "Configs" / "Tiles";
+    fs::path tiles = _base / "assets" / "Configs" / "Tiles";
     std::ofstream(tiles / "Broken.json") << "{\"type\": \"TileConfig\", \"nameBuild\": ";
     // Listed after the real hotel, so the real one keeps the name.
     std::ofstream(tiles / "ZClone.json")
         << R"({"type": "TileConfig", "tileType": "Hotel", "nameBuild": "Hotel"})";
     std::ofstream(tiles / "Sneaky.json")
         << R"({"type": "TileConfig", "tileType": "Hotel", "nameBuild": "../Hotel"})";
-    engine::Resources::SetRoot(base_ / "assets");
+    engine::Resources::SetRoot(_base / "assets");
     Launch run(std::make_shared<NullEventsProvider>());
     run.RunBoot();
     auto production = run.context->injectionBinder().GetInstance<ProductionData>();
-    EXPECT_EQ(production->AllTiles().size(), shipped_.tiles);
-    auto errors = log_.Texts(LogLevel::Error);
+    EXPECT_EQ(production->AllTiles().size(), _shipped.tiles);
+    auto errors = _log.Texts(LogLevel::Error);
     ASSERT_EQ(errors.size(), 3u);
     EXPECT_NE(errors[0].find("Broken"), std::string::npos) << errors[0];
     EXPECT_NE(errors[1].find("Configs/Tiles/Sneaky is skipped"), std::string::npos) << errors[1];
     EXPECT_NE(errors[2].find("Configs/Tiles/ZClone is skipped"), std::string::npos) << errors[2];
     EXPECT_EQ(production->GetTile(TileType::Hotel)->Description().empty(), false);
-    EXPECT_FALSE(fs::exists(base_ / "data" / "Hotel.data"));
+    EXPECT_FALSE(fs::exists(_base / "data" / "Hotel.data"));
 }
 
 TEST_F(WiringTest, AMissingOrNonNumericBuildNumberIsOneClearError) {
@@ -198,12 +198,12 @@ TEST_F(WiringTest, AMissingOrNonNumericBuildNumberIsOneClearError) {
     const Case cases[] = {
         {nullptr, "is missing"}, {"0.1.0", "holds \"0.1.0\", not an integer"}, {"", "holds \"\""}};
     for (const auto& c : cases) {
-        fs::remove(base_ / "assets" / "BuildPipeline" / "buildNumber.txt");
-        if (c.content) std::ofstream(base_ / "assets" / "BuildPipeline" / "buildNumber.txt") << c.content;
-        engine::Resources::SetRoot(base_ / "assets");
-        log_.Clear();
+        fs::remove(_base / "assets" / "BuildPipeline" / "buildNumber.txt");
+        if (c.content) std::ofstream(_base / "assets" / "BuildPipeline" / "buildNumber.txt") << c.content;
+        engine::Resources::SetRoot(_base / "assets");
+        _log.Clear();
         EXPECT_EQ(LocalStorageSaveService::ReadRunningBuild().BuildNumber(), 0);
-        auto errors = log_.Texts(LogLevel::Error);
+        auto errors = _log.Texts(LogLevel::Error);
         ASSERT_EQ(errors.size(), 1u);
         EXPECT_NE(errors[0].find("BuildPipeline/buildNumber"), std::string::npos);
         EXPECT_NE(errors[0].find(c.error), std::string::npos) << errors[0];
@@ -237,7 +237,7 @@ TEST_F(WiringTest, TheGameSceneFirstSendsThePlayerBackToTheApplicationScene) {
     auto* root = engine::GameObject::Create("GameRoot")->AddComponent<GameRoot>();
     ASSERT_TRUE(root->gameContext());
     EXPECT_TRUE(
-        log_.Contains(LogLevel::Warning, "App Context scene must be initialized first! Switching scene..."));
+        _log.Contains(LogLevel::Warning, "App Context scene must be initialized first! Switching scene..."));
     EXPECT_EQ(ioc::Context::firstContext(), nullptr);
     EXPECT_EQ(engine.application().targetFrameRate(), 60);
     for (int i = 0; i < 10 && loads.empty(); ++i) engine.Step();
@@ -250,7 +250,7 @@ TEST_F(WiringTest, AfterTheApplicationContextTheGameContextServesTheSceneViews) 
     auto* root = engine::GameObject::Create("GameRoot")->AddComponent<GameRoot>();
     auto* panelObject = engine::GameObject::Create("Coins", &root->gameObject().transform());
     auto* panel = panelObject->AddComponent<SoftProfitView>();
-    EXPECT_FALSE(log_.Contains("App Context scene must be initialized first!"));
+    EXPECT_FALSE(_log.Contains("App Context scene must be initialized first!"));
     engine.Step();
     EXPECT_EQ(panel->context(), root->gameContext());
     EXPECT_EQ(panel->text(), "10K");

@@ -13,8 +13,8 @@ class PlayerModelTest : public SaveFolderFixture {
     // The model as the container makes it: injected, then PostConstruct.
     std::unique_ptr<PlayerModel> Launch() {
         auto model = std::make_unique<PlayerModel>();
-        model->savesService = saves_;
-        model->EventsProvider = events_;
+        model->savesService = _saves;
+        model->EventsProvider = _events;
         model->PostConstruct();
         return model;
     }
@@ -32,7 +32,7 @@ TEST_F(PlayerModelTest, NewInstallWritesTheRecordAtOnceAndIsAFirstLaunch) {
     EXPECT_EQ(snapshot["isFirstLaunch"], true);
 
     // Quitting ends the first launch in memory; the file is not written for it.
-    events_->OnApplicationQuitEvent().Invoke();
+    _events->OnApplicationQuitEvent().Invoke();
     EXPECT_FALSE(player->IsFirstLaunch());
     EXPECT_NE(Read("PlayerModel.data").find("\"isFirstLaunch\":false"), std::string::npos);
 }
@@ -41,7 +41,7 @@ TEST_F(PlayerModelTest, WhatASaveAllWroteIsWhatTheNextLaunchReads) {
     {
         auto first = Launch();
         first->SetCoinsAmount(2500.25);
-        saves_->SaveAll(false);  // during the first launch: the flag is still true in memory
+        _saves->SaveAll(false);  // during the first launch: the flag is still true in memory
     }
     EXPECT_NE(Read("PlayerModel.data").find("\"coinsAmount\":2500.25,\"isFirstLaunch\":true"),
               std::string::npos);
@@ -51,12 +51,12 @@ TEST_F(PlayerModelTest, WhatASaveAllWroteIsWhatTheNextLaunchReads) {
     EXPECT_EQ(second->coinsAmount(), 2500.25);
     EXPECT_TRUE(second->IsFirstLaunch());
     // A loaded record does not listen to quitting.
-    events_->OnApplicationQuitEvent().Invoke();
+    _events->OnApplicationQuitEvent().Invoke();
     EXPECT_TRUE(second->IsFirstLaunch());
-    EXPECT_TRUE(events_->OnApplicationQuitEvent().empty());
+    EXPECT_TRUE(_events->OnApplicationQuitEvent().empty());
 
     second->SetIsFirstLaunch(false);
-    saves_->SaveAll(false);
+    _saves->SaveAll(false);
     NewRun();
     auto third = Launch();
     EXPECT_FALSE(third->IsFirstLaunch());
@@ -90,7 +90,7 @@ TEST_F(PlayerModelTest, ADamagedOrNegativeRecordStartsSafely) {
     Write("PlayerModel.data", Wrapped("{\"coinsAmount\":\"many\",\"isFirstLaunch\":false}", 6));
     Write("Hotel.data", Wrapped("{\"IndexState\":2}", 1));
     auto damaged = Launch();
-    EXPECT_TRUE(log_.Contains(LogLevel::Error, "Can't parse save data: " + root_ + "/PlayerModel.data"));
+    EXPECT_TRUE(_log.Contains(LogLevel::Error, "Can't parse save data: " + _root + "/PlayerModel.data"));
     EXPECT_EQ(damaged->coinsAmount(), 10000);
     EXPECT_TRUE(damaged->IsFirstLaunch());
     EXPECT_NE(Read("PlayerModel.data").find("\"coinsAmount\":10000.0"), std::string::npos);
@@ -104,8 +104,8 @@ TEST_F(PlayerModelTest, ADamagedOrNegativeRecordStartsSafely) {
 
 TEST_F(PlayerModelTest, WithoutASaveServiceItKeepsDefaultsAndSaysSo) {
     PlayerModel player;
-    player.EventsProvider = events_;
+    player.EventsProvider = _events;
     player.PostConstruct();
     EXPECT_EQ(player.coinsAmount(), 10000);
-    EXPECT_TRUE(log_.Contains(LogLevel::Error, "PlayerModel has no save service"));
+    EXPECT_TRUE(_log.Contains(LogLevel::Error, "PlayerModel has no save service"));
 }

@@ -30,16 +30,16 @@ class TilesTest : public SaveFolderFixture {
   protected:
     // The two boot commands over the given configurations, with the save service injected.
     void Boot(const std::vector<std::shared_ptr<TileConfig>>& configs) {
-        injected_ = 0;
-        LoadTileConfigsCommand::Build(*production_, configs, [this](ioc::Injectable& model) {
-            ++injected_;
-            if (auto* tile = dynamic_cast<TileModel*>(&model)) tile->savesService = saves_;
-            if (auto* upgrade = dynamic_cast<UpgradeModel*>(&model)) upgrade->savesService = saves_;
+        _injected = 0;
+        LoadTileConfigsCommand::Build(*_production, configs, [this](ioc::Injectable& model) {
+            ++_injected;
+            if (auto* tile = dynamic_cast<TileModel*>(&model)) tile->savesService = _saves;
+            if (auto* upgrade = dynamic_cast<UpgradeModel*>(&model)) upgrade->savesService = _saves;
         });
-        LoadSavesCommand::Load(*production_);
+        LoadSavesCommand::Load(*_production);
     }
-    std::unique_ptr<ProductionData> production_ = std::make_unique<ProductionData>();
-    int injected_ = 0;
+    std::unique_ptr<ProductionData> _production = std::make_unique<ProductionData>();
+    int _injected = 0;
 };
 
 TEST_F(TilesTest, ModelsFollowTheConfigurationsInOrderAndNothingIsReadBeforeLoading) {
@@ -47,10 +47,10 @@ TEST_F(TilesTest, ModelsFollowTheConfigurationsInOrderAndNothingIsReadBeforeLoad
         Tile(TileType::Hotel, "Hotel", {Upgrade("pool", 250, 4), Upgrade("lobby")}),
         Tile(TileType::Reactor, "Reactor"),
     };
-    LoadTileConfigsCommand::Build(*production_, configs, [this](ioc::Injectable&) { ++injected_; });
-    ASSERT_EQ(production_->AllTiles().size(), 2u);
-    EXPECT_EQ(injected_, 4);
-    const auto& hotel = *production_->AllTiles()[0];
+    LoadTileConfigsCommand::Build(*_production, configs, [this](ioc::Injectable&) { ++_injected; });
+    ASSERT_EQ(_production->AllTiles().size(), 2u);
+    EXPECT_EQ(_injected, 4);
+    const auto& hotel = *_production->AllTiles()[0];
     EXPECT_EQ(hotel.TileType(), TileType::Hotel);
     EXPECT_EQ(hotel.NameBuild(), "Hotel");
     EXPECT_EQ(hotel.Description(), "About Hotel");
@@ -68,14 +68,14 @@ TEST_F(TilesTest, ModelsFollowTheConfigurationsInOrderAndNothingIsReadBeforeLoad
     EXPECT_EQ(hotel.GetUpgrade("lobby"), hotel.UpgradeModels[1]);
     EXPECT_EQ(hotel.GetUpgrade("Lobby"), nullptr);
     EXPECT_EQ(hotel.GetUpgrade("sauna"), nullptr);
-    EXPECT_TRUE(production_->AllTiles()[1]->UpgradeModels.empty());
-    EXPECT_FALSE(std::filesystem::exists(root_ + "/Hotel.data"));
+    EXPECT_TRUE(_production->AllTiles()[1]->UpgradeModels.empty());
+    EXPECT_FALSE(std::filesystem::exists(_root + "/Hotel.data"));
 }
 
 TEST_F(TilesTest, NoConfigurationsMeansNoTilesAndNothingToLoad) {
     Boot({});
-    EXPECT_TRUE(production_->AllTiles().empty());
-    EXPECT_TRUE(std::filesystem::is_empty(root_));
+    EXPECT_TRUE(_production->AllTiles().empty());
+    EXPECT_TRUE(std::filesystem::is_empty(_root));
     EXPECT_EQ(engine::Snapshot::Collect()["tiles"], nlohmann::json::array());
 }
 
@@ -93,15 +93,15 @@ TEST_F(TilesTest, BadConfigurationsAreReportedAndSkipped) {
         nullptr,
     });
     std::vector<std::string> names;
-    for (const auto& t : production_->AllTiles()) names.push_back(t->NameBuild());
+    for (const auto& t : _production->AllTiles()) names.push_back(t->NameBuild());
     EXPECT_EQ(names, (std::vector<std::string>{"Hotel", "Hotel2"}));
-    EXPECT_EQ(production_->GetTile(TileType::Hotel)->NameBuild(), "Hotel");
-    EXPECT_EQ(production_->GetTile(TileType::Reactor), nullptr);
-    EXPECT_EQ(log_.Count(LogLevel::Error), 7);
-    EXPECT_TRUE(log_.Contains(LogLevel::Error,
+    EXPECT_EQ(_production->GetTile(TileType::Hotel)->NameBuild(), "Hotel");
+    EXPECT_EQ(_production->GetTile(TileType::Reactor), nullptr);
+    EXPECT_EQ(_log.Count(LogLevel::Error), 7);
+    EXPECT_TRUE(_log.Contains(LogLevel::Error,
                               "Tile configuration Hotel is skipped: nameBuild \"Hotel\" is already used"));
-    EXPECT_TRUE(log_.Contains(LogLevel::Error, "upgrade id \"a\" appears twice"));
-    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(root_).parent_path() / "Escape.data"));
+    EXPECT_TRUE(_log.Contains(LogLevel::Error, "upgrade id \"a\" appears twice"));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(_root).parent_path() / "Escape.data"));
 }
 
 TEST_F(TilesTest, FirstRunWritesOneRecordPerTileAndUpgradeThenSavesFollowTheModels) {
@@ -118,7 +118,7 @@ TEST_F(TilesTest, FirstRunWritesOneRecordPerTileAndUpgradeThenSavesFollowTheMode
     // The same id on two tiles: two records.
     EXPECT_EQ(Read("Reactor_pool.data"), Wrapped("{\"LevelUpgrade\":0}"));
 
-    auto hotel = production_->GetTile(TileType::Hotel);
+    auto hotel = _production->GetTile(TileType::Hotel);
     EXPECT_EQ(hotel->CurrentState(), TileState::Radiation);
     std::vector<std::string> updates;
     hotel->Update().Add([&](const std::string& p) { updates.push_back(p); });
@@ -127,7 +127,7 @@ TEST_F(TilesTest, FirstRunWritesOneRecordPerTileAndUpgradeThenSavesFollowTheMode
     hotel->UpgradeModels[0]->SetCurrentLevel(2);
     EXPECT_EQ(updates, (std::vector<std::string>{"CurrentState", "CurrentLevel"}));
     EXPECT_EQ(Read("Hotel.data"), zero) << "only a save-all writes";
-    saves_->SaveAll(false);
+    _saves->SaveAll(false);
     EXPECT_EQ(Read("Hotel.data"), Wrapped("{\"IndexState\":2}"));
     EXPECT_EQ(Read("Hotel_pool.data"), Wrapped("{\"LevelUpgrade\":2}"));
     EXPECT_EQ(Read("Reactor_pool.data"), Wrapped("{\"LevelUpgrade\":0}"));
@@ -140,11 +140,11 @@ TEST_F(TilesTest, FirstRunWritesOneRecordPerTileAndUpgradeThenSavesFollowTheMode
 
     // Next launch: the stored state and levels come back, and every key read saves as 1.
     NewRun();
-    production_ = std::make_unique<ProductionData>();
+    _production = std::make_unique<ProductionData>();
     Boot(configs);
-    EXPECT_EQ(production_->GetTile(TileType::Hotel)->CurrentState(), TileState::Renovation);
-    EXPECT_EQ(production_->GetTile(TileType::Hotel)->GetUpgrade("pool")->CurrentLevel(), 2);
-    saves_->SaveAll(false);
+    EXPECT_EQ(_production->GetTile(TileType::Hotel)->CurrentState(), TileState::Renovation);
+    EXPECT_EQ(_production->GetTile(TileType::Hotel)->GetUpgrade("pool")->CurrentLevel(), 2);
+    _saves->SaveAll(false);
     for (const char* file :
          {"Hotel.data", "Reactor.data", "Hotel_pool.data", "Hotel_lobby.data", "Reactor_pool.data"})
         EXPECT_NE(Read(file).find("\"SaveVersion\":1,"), std::string::npos) << file;
@@ -154,11 +154,11 @@ TEST_F(TilesTest, AStoredStateOutsideTheEnumerationIsDamage) {
     Write("Hotel.data", Wrapped("{\"IndexState\":9}"));
     Write("Hotel_pool.data", Wrapped("{\"LevelUpgrade\":\"two\"}"));
     Boot({Tile(TileType::Hotel, "Hotel", {Upgrade("pool")})});
-    auto hotel = production_->GetTile(TileType::Hotel);
+    auto hotel = _production->GetTile(TileType::Hotel);
     EXPECT_EQ(hotel->CurrentState(), TileState::Radiation);
     EXPECT_EQ(hotel->GetUpgrade("pool")->CurrentLevel(), 0);
-    EXPECT_EQ(log_.Count(LogLevel::Error), 2);
-    EXPECT_TRUE(log_.Contains(LogLevel::Error, "IndexState 9 is not a tile state"));
+    EXPECT_EQ(_log.Count(LogLevel::Error), 2);
+    EXPECT_TRUE(_log.Contains(LogLevel::Error, "IndexState 9 is not a tile state"));
 }
 
 TEST(UpgradeConfigTest, SetDataGivesTheDefaultPriceAndCap) {
@@ -195,15 +195,15 @@ TEST_F(PurchaseTest, TheRuleAtItsEdges) {
         {"free", 0, 0, 2, 0, true, 0},
     };
     for (const auto& c : cases) {
-        production_ = std::make_unique<ProductionData>();
-        std::filesystem::remove_all(root_);
+        _production = std::make_unique<ProductionData>();
+        std::filesystem::remove_all(_root);
         NewRun();
         Boot({Tile(TileType::Hotel, "Hotel", {Upgrade("pool", c.cost, c.maxLevel)})});
-        auto upgrade = production_->GetTile(TileType::Hotel)->GetUpgrade("pool");
+        auto upgrade = _production->GetTile(TileType::Hotel)->GetUpgrade("pool");
         upgrade->SetCurrentLevel(c.level);
         PlayerModel player;
-        player.savesService = saves_;
-        player.EventsProvider = events_;
+        player.savesService = _saves;
+        player.EventsProvider = _events;
         player.PostConstruct();
         player.SetCoinsAmount(c.coins);
 
@@ -222,9 +222,9 @@ TEST_F(PurchaseTest, TheRuleAtItsEdges) {
 
 TEST_F(PurchaseTest, ThePriceIsFlatUntilTheCap) {
     Boot({Tile(TileType::Hotel, "Hotel", {Upgrade("pool", 300, 3)})});
-    auto upgrade = production_->GetTile(TileType::Hotel)->GetUpgrade("pool");
+    auto upgrade = _production->GetTile(TileType::Hotel)->GetUpgrade("pool");
     PlayerModel player;
-    player.savesService = saves_;
+    player.savesService = _saves;
     player.PostConstruct();
     int bought = 0;
     while (BuyUpgrade(*upgrade, player)) ++bought;

@@ -65,8 +65,8 @@ class NewBuildingTest : public SaveFolderFixture {
         auto production = std::make_shared<ProductionData>();
         auto configs = engine::Resources::LoadAll<TileConfig>(LoadTileConfigsCommand::kFolder);
         LoadTileConfigsCommand::Build(*production, configs, [this](ioc::Injectable& model) {
-            if (auto* tile = dynamic_cast<TileModel*>(&model)) tile->savesService = saves_;
-            if (auto* upgrade = dynamic_cast<UpgradeModel*>(&model)) upgrade->savesService = saves_;
+            if (auto* tile = dynamic_cast<TileModel*>(&model)) tile->savesService = _saves;
+            if (auto* upgrade = dynamic_cast<UpgradeModel*>(&model)) upgrade->savesService = _saves;
         });
         for (const auto& tile : production->AllTiles()) {
             tile->LoadSaveData();
@@ -78,7 +78,7 @@ class NewBuildingTest : public SaveFolderFixture {
 
 TEST_F(NewBuildingTest, ItsConfigurationLoadsAndItsRecordsSaveAndComeBack) {
     auto production = Boot();
-    EXPECT_EQ(log_.Count(LogLevel::Error), 0) << log_.Texts(LogLevel::Error).front();
+    EXPECT_EQ(_log.Count(LogLevel::Error), 0) << _log.Texts(LogLevel::Error).front();
     ASSERT_EQ(production->AllTiles().size(), 1u);
     auto stadium = production->GetTile(TileType::Stadium);
     ASSERT_TRUE(stadium);
@@ -90,7 +90,7 @@ TEST_F(NewBuildingTest, ItsConfigurationLoadsAndItsRecordsSaveAndComeBack) {
 
     stadium->SetCurrentState(TileState::Renovation);
     stadium->UpgradeModels[0]->SetCurrentLevel(3);
-    saves_->SaveAll(false);
+    _saves->SaveAll(false);
     EXPECT_EQ(Read("Stadium.data"), Wrapped("{\"IndexState\":2}"));
 
     NewRun();
@@ -106,7 +106,7 @@ TEST_F(NewBuildingTest, ATileViewInSceneDataFindsItAndEntersItsSavedState) {
     {
         auto production = Boot();
         production->GetTile(TileType::Stadium)->SetCurrentState(TileState::Renovation);
-        saves_->SaveAll(false);
+        _saves->SaveAll(false);
     }
     NewRun();
     auto production = Boot();
@@ -136,7 +136,7 @@ TEST_F(NewBuildingTest, ATileViewInSceneDataFindsItAndEntersItsSavedState) {
     EXPECT_EQ(view->CurrentState()->TileState(), TileState::Renovation);
     EXPECT_TRUE(building->transform().Find("Renovation/Receiver")->gameObject().activeSelf())
         << "the renovation's receiver shows";
-    EXPECT_EQ(log_.Count(LogLevel::Error), 0) << log_.Texts(LogLevel::Error).front();
+    EXPECT_EQ(_log.Count(LogLevel::Error), 0) << _log.Texts(LogLevel::Error).front();
 }
 
 }  // namespace

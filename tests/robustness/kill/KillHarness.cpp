@@ -23,7 +23,7 @@ void Channel::Send(const std::string& line) {
     const char* p = text.data();
     size_t left = text.size();
     while (left > 0) {
-        ssize_t n = ::write(fd_, p, left);
+        ssize_t n = ::write(_fd, p, left);
         if (n < 0) {
             if (errno == EINTR) continue;
             ::_exit(4);  // the parent is gone
@@ -158,15 +158,15 @@ Report RunAndKill(const std::function<void(Channel&)>& writer, int64_t delayMicr
 // ---- the ledger ------------------------------------------------------------------------------
 
 void Ledger::Apply(const Report& report) {
-    for (const auto& [key, gen] : report.done) committed_[key] = gen;
-    inFlight_ = report.inFlight;
+    for (const auto& [key, gen] : report.done) _committed[key] = gen;
+    _inFlight = report.inFlight;
 }
 
 std::string Ledger::Check(const std::string& key, std::optional<int64_t> found) const {
-    auto was = committed_.find(key);
-    auto flying = inFlight_.find(key);
-    std::optional<int64_t> previous = was == committed_.end() ? std::nullopt : std::optional(was->second);
-    std::optional<int64_t> next = flying == inFlight_.end() ? std::nullopt : std::optional(flying->second);
+    auto was = _committed.find(key);
+    auto flying = _inFlight.find(key);
+    std::optional<int64_t> previous = was == _committed.end() ? std::nullopt : std::optional(was->second);
+    std::optional<int64_t> next = flying == _inFlight.end() ? std::nullopt : std::optional(flying->second);
     auto text = [](std::optional<int64_t> g) { return g ? std::to_string(*g) : std::string("none"); };
     std::string expected = "previous " + text(previous) + ", interrupted " + text(next);
     if (!found) {
@@ -178,8 +178,8 @@ std::string Ledger::Check(const std::string& key, std::optional<int64_t> found) 
 }
 
 void Ledger::Settle(const std::string& key, std::optional<int64_t> found) {
-    if (found) committed_[key] = *found;
-    inFlight_.erase(key);
+    if (found) _committed[key] = *found;
+    _inFlight.erase(key);
 }
 
 // ---- content ---------------------------------------------------------------------------------

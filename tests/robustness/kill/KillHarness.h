@@ -18,7 +18,7 @@ namespace killtest {
 // The child's end of the pipe.
 class Channel {
   public:
-    explicit Channel(int fd) : fd_(fd) {}
+    explicit Channel(int fd) : _fd(fd) {}
     void Ready();
     void Begin(const std::string& key, int64_t gen);
     void Done(const std::string& key, int64_t gen);
@@ -26,7 +26,7 @@ class Channel {
 
   private:
     void Send(const std::string& line);
-    int fd_;
+    int _fd;
 };
 
 // What one child said before it died.
@@ -55,8 +55,8 @@ class Ledger {
     void Settle(const std::string& key, std::optional<int64_t> found);
 
   private:
-    std::map<std::string, int64_t> committed_;
-    std::map<std::string, int64_t> inFlight_;
+    std::map<std::string, int64_t> _committed;
+    std::map<std::string, int64_t> _inFlight;
 };
 
 // The same value for the same inputs in every process: the parent rebuilds what the child wrote.

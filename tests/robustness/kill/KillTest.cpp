@@ -95,13 +95,13 @@ void RunKind(const Kind& kind) {
 // Keeps the data folder and the preference store as they were.
 class KillTest : public ::testing::Test {
   protected:
-    void SetUp() override { previousData_ = engine::Storage::persistentDataPath(); }
+    void SetUp() override { _previousData = engine::Storage::persistentDataPath(); }
     void TearDown() override {
-        engine::Storage::SetPersistentDataPath(previousData_);
+        engine::Storage::SetPersistentDataPath(_previousData);
         engine::PlayerPrefs::Reload();
     }
-    test::ScratchDir scratch_{"kill"};
-    std::string previousData_;
+    test::ScratchDir _scratch{"kill"};
+    std::string _previousData;
 };
 
 // ---- the save service ------------------------------------------------------------------------
@@ -135,7 +135,7 @@ const std::vector<std::string> kSaveKeys = {"Player",        "Coins",       "Til
 const BuildVersionData kBuild{VersionNumber(1, 4), 7};
 
 TEST_F(KillTest, SaveServiceRecordsSurvive) {
-    const std::string root = scratch_.File("Saves");
+    const std::string root = _scratch.File("Saves");
     Kind kind;
     kind.name = "saves";
     kind.tempFolder = root;
@@ -228,7 +228,7 @@ ConsentData ConsentFor(int64_t gen) {
 }
 
 TEST_F(KillTest, ConsentFileSurvives) {
-    const std::string data = scratch_.File("data");
+    const std::string data = _scratch.File("data");
     Kind kind;
     kind.name = "consent";
     kind.tempFolder = data + "/.OrvikSDK";
@@ -315,7 +315,7 @@ std::string PrefKey(size_t i) {
 }
 
 TEST_F(KillTest, PreferencesSurvive) {
-    const std::string data = scratch_.File("data");
+    const std::string data = _scratch.File("data");
     Kind kind;
     kind.name = "prefs";
     kind.tempFolder = data;

@@ -44,18 +44,18 @@ void PrintTo(const WriteCase& c, std::ostream* os) {
 class AtomicWrite : public ::testing::TestWithParam<WriteCase> {
   protected:
     void TearDown() override { filecalls::Stop(); }
-    test::ScratchDir scratch_{"write-order"};
+    test::ScratchDir _scratch{"write-order"};
 };
 
 TEST_P(AtomicWrite, SyncsBeforeTheRenameAndKeepsTheOldFileOnFailure) {
     const WriteCase& c = GetParam();
-    const std::string target = scratch_.File("record.json");
+    const std::string target = _scratch.File("record.json");
     const std::string before(3000, 'o');
     std::string after;
     for (int i = 0; i < 2000; ++i) after += std::to_string(i) + ",";
     ASSERT_TRUE(engine::Storage::WriteFileAtomic(target, before));
 
-    filecalls::Watch(scratch_.path());
+    filecalls::Watch(_scratch.path());
     c.arrange();
     std::string error;
     bool ok = engine::Storage::WriteFileAtomic(target, after, &error);
@@ -64,8 +64,8 @@ TEST_P(AtomicWrite, SyncsBeforeTheRenameAndKeepsTheOldFileOnFailure) {
     SCOPED_TRACE(filecalls::Describe(events));
 
     EXPECT_EQ(ok, c.succeeds) << error;
-    EXPECT_EQ(scratch_.Read("record.json"), c.succeeds ? after : before);
-    EXPECT_EQ(FilesIn(scratch_.path()), std::vector<std::string>{"record.json"}) << "a temporary file stayed";
+    EXPECT_EQ(_scratch.Read("record.json"), c.succeeds ? after : before);
+    EXPECT_EQ(FilesIn(_scratch.path()), std::vector<std::string>{"record.json"}) << "a temporary file stayed";
     if (!c.succeeds) {
         EXPECT_THAT(error, HasSubstr(c.error));
     }
@@ -73,7 +73,7 @@ TEST_P(AtomicWrite, SyncsBeforeTheRenameAndKeepsTheOldFileOnFailure) {
     // The order every outcome keeps: writes, then the file's sync, then the rename, then the
     // folder's sync; each step only after the one before it went through.
     const std::string canonicalTarget = fs::weakly_canonical(target).string();
-    const std::string folder = fs::weakly_canonical(scratch_.path()).string();
+    const std::string folder = fs::weakly_canonical(_scratch.path()).string();
     std::string temp;
     size_t i = 0;
     for (; i < events.size() && events[i].call == Call::Write; ++i) {
@@ -169,15 +169,15 @@ TEST(NewFolders, AreSyncedIntoTheirParents) {
 
 class WritersUnderFaults : public ::testing::Test {
   protected:
-    void SetUp() override { previous_ = engine::Storage::persistentDataPath(); }
+    void SetUp() override { _previous = engine::Storage::persistentDataPath(); }
     void TearDown() override {
         filecalls::Stop();
-        engine::Storage::SetPersistentDataPath(previous_);
+        engine::Storage::SetPersistentDataPath(_previous);
         engine::PlayerPrefs::Reload();
     }
-    test::ScratchDir scratch_{"writers"};
-    std::string previous_;
-    engine::LogCapture log_;
+    test::ScratchDir _scratch{"writers"};
+    std::string _previous;
+    engine::LogCapture _log;
 };
 
 struct Coins {
@@ -191,45 +191,45 @@ void from_json(const nlohmann::json& j, Coins& c) {
 }
 
 TEST_F(WritersUnderFaults, AFailedSaveKeepsTheRecordAndSaysSo) {
-    LocalStorageSaveService service(scratch_.File("Saves"));
+    LocalStorageSaveService service(_scratch.File("Saves"));
     service.Initialize(BuildVersionData(VersionNumber(1, 0), 1));
     service.Save(Coins{250}, "Player");
     for (Call call : {Call::Write, Call::Fsync, Call::Rename}) {
-        log_.Clear();
-        filecalls::Watch(scratch_.path());
+        _log.Clear();
+        filecalls::Watch(_scratch.path());
         filecalls::Inject({call, 1, EIO});
         service.Save(Coins{4000}, "Player");
         filecalls::Stop();
-        EXPECT_TRUE(log_.Contains(engine::LogLevel::Error, "Can't write save data"))
+        EXPECT_TRUE(_log.Contains(engine::LogLevel::Error, "Can't write save data"))
             << static_cast<int>(call);
-        EXPECT_FALSE(log_.Contains("Saved: Player")) << static_cast<int>(call);
+        EXPECT_FALSE(_log.Contains("Saved: Player")) << static_cast<int>(call);
         std::optional<Coins> loaded;
         ASSERT_TRUE(service.TryToLoad("Player", loaded));
         EXPECT_EQ(loaded->coins, 250);
-        EXPECT_EQ(FilesIn(scratch_.File("Saves")), std::vector<std::string>{"Player.data"});
+        EXPECT_EQ(FilesIn(_scratch.File("Saves")), std::vector<std::string>{"Player.data"});
     }
 }
 
 TEST_F(WritersUnderFaults, AFailedPreferenceSaveKeepsTheFileAndSaysSo) {
-    engine::Storage::SetPersistentDataPath(scratch_.path());
+    engine::Storage::SetPersistentDataPath(_scratch.path());
     engine::PlayerPrefs::Reload();
     engine::PlayerPrefs::SetInt("volume", 3);
     ASSERT_TRUE(engine::PlayerPrefs::Save());
     engine::PlayerPrefs::SetInt("volume", 9);
-    filecalls::Watch(scratch_.path());
+    filecalls::Watch(_scratch.path());
     filecalls::Inject({Call::Fsync, 1, EIO});
     EXPECT_FALSE(engine::PlayerPrefs::Save());
     filecalls::Stop();
-    EXPECT_TRUE(log_.Contains(engine::LogLevel::Error, "PlayerPrefs: cannot save"));
+    EXPECT_TRUE(_log.Contains(engine::LogLevel::Error, "PlayerPrefs: cannot save"));
     engine::PlayerPrefs::Reload();
     EXPECT_EQ(engine::PlayerPrefs::GetInt("volume"), 3);
-    EXPECT_EQ(FilesIn(scratch_.path()), std::vector<std::string>{"prefs.json"});
+    EXPECT_EQ(FilesIn(_scratch.path()), std::vector<std::string>{"prefs.json"});
 }
 
 TEST_F(WritersUnderFaults, AFailedConsentSaveKeepsTheFileAndSaysSo) {
     using OrvikSDK::ConsentData;
     using OrvikSDK::ConsentFileManager;
-    engine::Storage::SetPersistentDataPath(scratch_.path());
+    engine::Storage::SetPersistentDataPath(_scratch.path());
     ConsentData given;
     given.ApplicableLaw = "GDPR";
     given.ConsentStatus = ConsentData::Status::OPTIN;
@@ -237,15 +237,15 @@ TEST_F(WritersUnderFaults, AFailedConsentSaveKeepsTheFileAndSaysSo) {
     ASSERT_TRUE(ConsentFileManager::SaveConsent(given));
     ConsentData changed = given;
     changed.ConsentStatus = ConsentData::Status::OPTOUT;
-    filecalls::Watch(scratch_.path());
+    filecalls::Watch(_scratch.path());
     filecalls::Inject({Call::Rename, 1, EACCES});
     EXPECT_FALSE(ConsentFileManager::SaveConsent(changed));
     filecalls::Stop();
-    EXPECT_TRUE(log_.Contains(engine::LogLevel::Error, "Can't save the consent"));
+    EXPECT_TRUE(_log.Contains(engine::LogLevel::Error, "Can't save the consent"));
     ConsentData loaded;
     ConsentFileManager::LoadConsent(loaded);
     EXPECT_EQ(loaded.ConsentStatus, ConsentData::Status::OPTIN);
-    EXPECT_EQ(FilesIn(scratch_.File(".OrvikSDK")), std::vector<std::string>{"user_consent.save"});
+    EXPECT_EQ(FilesIn(_scratch.File(".OrvikSDK")), std::vector<std::string>{"user_consent.save"});
 }
 
 }  // namespace
