@@ -2,6 +2,8 @@
 #include "app/lib/CheatHooks.h"
 #include "cheats/package/CheatsDeveloperMode.h"
 
+using namespace vorsk;
+
 int main(int argc, char** argv) {
     app::Cheats().enable = [] { CheatsDeveloperMode::Request(); };
     app::Cheats().invoke = [](const std::string& id, const std::vector<std::string>& args,

@@ -1,5 +1,7 @@
 #include "kit/BootSequenceManifest.h"
 
+namespace vorsk {
+
 BootSequenceManifest& BootSequenceManifest::Add(const CommandType& command) {
     ++_count;
     _current.Add(command);
@@ -21,3 +23,5 @@ bool BootSequenceManifest::TryGetCommandType(int32_t index, CommandType& type) c
     type = CommandList[index];
     return true;
 }
+
+}  // namespace vorsk

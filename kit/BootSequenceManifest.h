@@ -8,6 +8,8 @@
 #include "kit/CommandType.h"
 #include "kit/PackageManifest.h"
 
+namespace vorsk {
+
 class BootSequenceManifest {
   public:
     std::vector<CommandType> CommandList;
@@ -31,3 +33,5 @@ class BootSequenceManifest {
     int32_t _cursor = 0;
     int32_t _count = 0;
 };
+
+}  // namespace vorsk

@@ -4,6 +4,8 @@
 
 #include "ioc/Signal.h"
 
+namespace vorsk {
+
 // Once, before the sequence starts, with the manifest's Count.
 class PreInstallersSignal : public ioc::Signal<int32_t> {};
 // Once, right after PreInstallersSignal; the boot sequence is bound to it.
@@ -12,3 +14,5 @@ class StartContextSignal : public ioc::Signal<> {};
 class NextInstallerCommandSignal : public ioc::Signal<int32_t> {};
 // Once, by the last logging step.
 class PostInstallersSignal : public ioc::Signal<> {};
+
+}  // namespace vorsk

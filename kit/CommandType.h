@@ -6,6 +6,8 @@
 #include "engine/core/Object.h"
 #include "ioc/CommandBinder.h"
 
+namespace vorsk {
+
 struct CommandType {
     const std::type_info* type = nullptr;
     void (*append)(ioc::CommandBinding&) = nullptr;
@@ -22,3 +24,5 @@ struct CommandType {
         return type == o.type || (type && o.type && *type == *o.type);
     }
 };
+
+}  // namespace vorsk

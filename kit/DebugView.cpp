@@ -2,6 +2,10 @@
 
 #include "engine/core/Engine.h"
 
+namespace vorsk {
+
 void DebugView::OnViewAwake() {
     engine::Destroy(&gameObject());
 }
+
+}  // namespace vorsk

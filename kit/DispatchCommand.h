@@ -3,6 +3,8 @@
 #include "ioc/Command.h"
 #include "ioc/Inject.h"
 
+namespace vorsk {
+
 template <class T>
 class DispatchCommand : public ioc::Command {
   public:
@@ -11,3 +13,5 @@ class DispatchCommand : public ioc::Command {
         if (Signal) Signal->Dispatch();
     }
 };
+
+}  // namespace vorsk

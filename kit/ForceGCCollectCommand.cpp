@@ -4,9 +4,13 @@
 
 #include "engine/assets/Resources.h"
 
+namespace vorsk {
+
 void ForceGCCollectCommand::Execute() {
     for (int pass = 0; pass < 2; ++pass) {
         engine::Resources::UnloadUnusedAssets();
         malloc_trim(0);
     }
 }
+
+}  // namespace vorsk

@@ -10,6 +10,8 @@
 #include "ioc/InjectionBinder.h"
 #include "ioc/MediationBinder.h"
 
+namespace vorsk {
+
 class IInstaller {
   public:
     virtual ~IInstaller() = default;
@@ -28,3 +30,5 @@ class IInstaller {
     // Readable identification for the "[CONTEXT::Binding]" line.
     virtual std::string ToString() const { return engine::QualifiedTypeNameOf(typeid(*this)); }
 };
+
+}  // namespace vorsk

@@ -3,9 +3,13 @@
 #include "ioc/Command.h"
 #include "ioc/Inject.h"
 
+namespace vorsk {
+
 template <class T>
 class InjectCommand : public ioc::Command {
   public:
     ioc::Inject<T> Module{"Module"};
     void Execute() override {}
 };
+
+}  // namespace vorsk

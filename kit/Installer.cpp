@@ -1,5 +1,7 @@
 #include "kit/Installer.h"
 
+namespace vorsk {
+
 void Installer::MapDependencies(ioc::InjectionBinder& injectionBinder, ioc::MediationBinder& mediationBinder,
                                 ioc::CommandBinder& commandBinder) {
     InjectionBinder = &injectionBinder;
@@ -13,3 +15,5 @@ void Installer::MapDependencies(ioc::InjectionBinder& injectionBinder, ioc::Medi
 std::string Installer::ToString() const {
     return name() + " (" + engine::QualifiedTypeNameOf(typeid(*this)) + ")";
 }
+
+}  // namespace vorsk

@@ -19,6 +19,8 @@
 #include "engine/core/Component.h"
 #include "kit/IInstaller.h"
 
+namespace vorsk {
+
 class Installer : public engine::Component, public IInstaller {
   public:
     // Serialised: authored in scene data.
@@ -50,3 +52,5 @@ class Installer : public engine::Component, public IInstaller {
     // Filled by the subclass's constructor; unset means none.
     std::optional<std::vector<CommandType>> bootSequenceCommands;
 };
+
+}  // namespace vorsk

@@ -7,6 +7,8 @@
 #include "kit/InstallerContextView.h"
 #include "kit/LogBootSequenceCommand.h"
 
+namespace vorsk {
+
 InstallerContext::InstallerContext() : InstallerContext(nullptr, ioc::ContextStartupFlags::Automatic) {}
 
 InstallerContext::InstallerContext(ioc::ContextView* root)
@@ -84,3 +86,5 @@ void InstallerContext::Launch() {
     if (auto pre = injectionBinder().GetInstance<PreInstallersSignal>()) pre->Dispatch(_manifest->Count());
     if (auto start = injectionBinder().GetInstance<StartContextSignal>()) start->Dispatch();
 }
+
+}  // namespace vorsk

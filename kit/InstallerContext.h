@@ -15,6 +15,8 @@
 #include "kit/InstallMapper.h"
 #include "ioc/Context.h"
 
+namespace vorsk {
+
 class InstallerContext : public ioc::Context {
   public:
     InstallerContext();
@@ -68,3 +70,5 @@ void InstallerContext::Add(int32_t priority) {
     }
     Add(installer, priority);
 }
+
+}  // namespace vorsk

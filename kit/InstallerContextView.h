@@ -6,8 +6,12 @@
 #include "kit/Installer.h"
 #include "ioc/ContextView.h"
 
+namespace vorsk {
+
 class InstallerContextView : public ioc::ContextView {
   public:
     // Entries may be missing (null).
     std::vector<engine::Ref<Installer>> Installers;
 };
+
+}  // namespace vorsk

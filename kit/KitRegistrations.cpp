@@ -5,6 +5,8 @@
 #include "kit/InstallerContextView.h"
 #include "kit/LazyInjectEngine.h"
 
+namespace vorsk {
+
 namespace {
 
 const auto regInstaller = engine::RegisterComponent<Installer>("Installer", [](auto& f) {
@@ -20,3 +22,5 @@ const auto regDebugView = engine::RegisterComponent<DebugView>("DebugView");
 const auto regLazyInject = engine::RegisterComponent<LazyInjectEngine>("LazyInjectEngine");
 
 }  // namespace
+
+}  // namespace vorsk

@@ -11,6 +11,8 @@
 #include "ioc/InjectionBinder.h"
 #include "ioc/View.h"
 
+namespace vorsk {
+
 class LazyInjectEngine : public ioc::View {
   public:
     // Stores the binder unless it is null.
@@ -52,3 +54,5 @@ class LazyInjectEngine : public ioc::View {
     static inline std::vector<std::pair<std::type_index, std::shared_ptr<void>>> _injectsList;
     static inline ioc::InjectionBinder* _injectionBinder = nullptr;
 };
+
+}  // namespace vorsk

@@ -5,6 +5,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
+namespace vorsk {
+
 std::string LogBootSequenceCommand::Timing(float seconds) {
     auto ms = static_cast<long long>(std::trunc(seconds * 1000.0f));
     return " - " + std::to_string(ms) + "ms";
@@ -36,3 +38,5 @@ void LogBootSequenceCommand::Execute() {
     manifest.SetCursor(k + 1);
     manifest.LastTime = now;
 }
+
+}  // namespace vorsk

@@ -7,6 +7,8 @@
 #include "ioc/Command.h"
 #include "ioc/Inject.h"
 
+namespace vorsk {
+
 class LogBootSequenceCommand : public ioc::Command {
   public:
     ioc::Inject<BootSequenceManifest> Manifest{"Manifest"};
@@ -18,3 +20,5 @@ class LogBootSequenceCommand : public ioc::Command {
     // " - <whole milliseconds>ms".
     static std::string Timing(float seconds);
 };
+
+}  // namespace vorsk

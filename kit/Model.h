@@ -5,6 +5,8 @@
 
 #include "engine/core/Event.h"
 
+namespace vorsk {
+
 class IModel {
   public:
     virtual ~IModel() = default;
@@ -20,3 +22,5 @@ class Model : public IModel {
   protected:
     engine::Event<std::string> _update;
 };
+
+}  // namespace vorsk

@@ -6,6 +6,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 
+namespace vorsk {
+
 class NullDebug {
   public:
     static constexpr std::string_view kSuffix = " is null class";
@@ -33,3 +35,5 @@ class NullDebug {
         LogError(engine::TypeName<T>());
     }
 };
+
+}  // namespace vorsk

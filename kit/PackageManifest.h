@@ -3,6 +3,8 @@
 
 #include "kit/CommandType.h"
 
+namespace vorsk {
+
 class IInstaller;
 
 // The boot commands one package contributed.
@@ -11,3 +13,5 @@ struct PackageManifest {
     std::vector<CommandType> CommandList;
     void Add(const CommandType& command) { CommandList.push_back(command); }
 };
+
+}  // namespace vorsk

@@ -4,6 +4,8 @@
 
 #include "engine/core/Component.h"
 
+namespace vorsk {
+
 class IInstaller;
 
 class IWizardObserver {
@@ -40,3 +42,5 @@ class PackageWizard : public engine::Component, public IPackageWizard, public IW
     void InstallerAddedHandler(const std::type_info&) override {}
     void InstallerRemovedHandler(const std::type_info&) override {}
 };
+
+}  // namespace vorsk

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <vector>
 
+namespace vorsk {
+
 std::optional<VersionNumber> VersionNumber::Parse(std::string_view text) {
     std::vector<int32_t> parts;
     size_t start = 0;
@@ -39,3 +41,5 @@ std::string VersionNumber::ToString() const {
     }
     return s;
 }
+
+}  // namespace vorsk

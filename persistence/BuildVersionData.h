@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace vorsk {
+
 // A version of two to four numeric components (major.minor[.build[.revision]]). An absent
 // component is -1 and differs from 0, so 1.4 and 1.4.0 are different versions.
 class VersionNumber {
@@ -73,3 +75,5 @@ class LocalSaveVersionData {
     bool _isVersionsEquals;
     bool _isBuildNumbersEquals;
 };
+
+}  // namespace vorsk

@@ -18,6 +18,8 @@
 #include "persistence/RecordJson.h"
 #include "utilities/ObjectFormatter.h"
 
+namespace vorsk {
+
 // One step of LoadAll: the next file's record, or an empty item for a file that could not be read.
 class ISaveCursor {
   public:
@@ -149,3 +151,5 @@ class ISaveService {
         return ok && save.has_value();
     }
 };
+
+}  // namespace vorsk

@@ -2,7 +2,9 @@
 
 #include "persistence/RecordJson.h"
 
-std::string LocalSaveData::Serialize(const ::BuildVersionData& build, int32_t saveVersion,
+namespace vorsk {
+
+std::string LocalSaveData::Serialize(const vorsk::BuildVersionData& build, int32_t saveVersion,
                                      const nlohmann::ordered_json& save) {
     nlohmann::ordered_json version;
     version["Version"] = build.Version().ToString();
@@ -31,7 +33,7 @@ bool LocalSaveData::FromJson(const nlohmann::json& doc, LocalSaveData& out, std:
             auto parsed = VersionNumber::Parse(versionText);
             if (!parsed) throw RecordFormatError("\"" + versionText + "\" is not a version");
             record_json::Read(*build, "BuildNumber", buildNumber);
-            out.buildVersionData = ::BuildVersionData(*parsed, buildNumber);
+            out.buildVersionData = vorsk::BuildVersionData(*parsed, buildNumber);
         }
         record_json::Read(doc, "SaveVersion", out.saveVersion);
         auto save = doc.find("Save");
@@ -42,3 +44,5 @@ bool LocalSaveData::FromJson(const nlohmann::json& doc, LocalSaveData& out, std:
         return false;
     }
 }
+
+}  // namespace vorsk

@@ -9,14 +9,16 @@
 
 #include "persistence/BuildVersionData.h"
 
+namespace vorsk {
+
 struct LocalSaveData {
     // None when the file holds no build record (a bare record written before the wrapper existed).
-    std::optional<::BuildVersionData> buildVersionData;
+    std::optional<vorsk::BuildVersionData> buildVersionData;
     int32_t saveVersion = 1;  // a file without a counter counts as saved once
     nlohmann::json save;
 
     // One JSON line, members in the order "BuildVersionData", "SaveVersion", "Save".
-    static std::string Serialize(const ::BuildVersionData& build, int32_t saveVersion,
+    static std::string Serialize(const vorsk::BuildVersionData& build, int32_t saveVersion,
                                  const nlohmann::ordered_json& save);
 
     // Reads a parsed document as a wrapper. Members it does not know are ignored (so a bare record
@@ -24,3 +26,5 @@ struct LocalSaveData {
     // of the wrong kind, or the JSON is not an object at all.
     static bool FromJson(const nlohmann::json& doc, LocalSaveData& out, std::string& error);
 };
+
+}  // namespace vorsk

@@ -18,6 +18,8 @@
 #include "persistence/LocalSaveData.h"
 #include "persistence/SavePath.h"
 
+namespace vorsk {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -321,3 +323,5 @@ void LocalStorageSaveService::DeleteAllSaves() {
     }
     engine::Log::Info("All Saves deleted");
 }
+
+}  // namespace vorsk

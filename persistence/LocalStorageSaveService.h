@@ -9,6 +9,8 @@
 #include "persistence/ISaveService.h"
 #include "utilities/ILumenEventsProvider.h"
 
+namespace vorsk {
+
 class LocalStorageSaveService : public ISaveService {
   public:
     // The save root is taken from SavePath.
@@ -63,3 +65,5 @@ class LocalStorageSaveService : public ISaveService {
     std::shared_ptr<ILumenEventsProvider> _focusSource;
     int _focusListener = 0;
 };
+
+}  // namespace vorsk

@@ -3,6 +3,8 @@
 #include "kit/NullDebug.h"
 #include "persistence/ISaveService.h"
 
+namespace vorsk {
+
 class NullSaveService : public ISaveService {
   public:
     bool IsSaveAllowed() const override { return false; }
@@ -30,3 +32,5 @@ class NullSaveService : public ISaveService {
     static void Warn() { NullDebug::LogWarning("NullSaveService"); }
     engine::Event<> _onSaveAll;
 };
+
+}  // namespace vorsk

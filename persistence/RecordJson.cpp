@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+namespace vorsk {
+
 namespace record_json {
 
 std::string KindName(const nlohmann::json& j) {
@@ -76,3 +78,5 @@ void ReadValue(const nlohmann::json& j, const char* name, std::string& out) {
 }
 
 }  // namespace record_json
+
+}  // namespace vorsk

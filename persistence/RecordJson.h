@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+namespace vorsk {
+
 class RecordFormatError : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
@@ -35,3 +37,5 @@ void Read(const nlohmann::json& j, const char* name, T& out) {
 }
 
 }  // namespace record_json
+
+}  // namespace vorsk

@@ -4,6 +4,8 @@
 #include "persistence/ISaveService.h"
 #include "persistence/LocalStorageSaveService.h"
 
+namespace vorsk {
+
 void SavePackageInstaller::MapInjections() {
     InjectionBinder->Rebind<ISaveService>().To<LocalStorageSaveService>().ToSingleton().CrossContext();
     // A second, separate instance under its own type.
@@ -17,3 +19,5 @@ namespace {
 // Its priority fields come from the registered Installer base.
 const auto kRegistration = engine::RegisterComponent<SavePackageInstaller, Installer>("SavePackageInstaller");
 }  // namespace
+
+}  // namespace vorsk

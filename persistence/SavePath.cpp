@@ -2,6 +2,10 @@
 
 #include "engine/storage/DataPaths.h"
 
+namespace vorsk {
+
 const std::string& SavePath::SavePathString() {
     return engine::DataPaths::SavesFolder();
 }
+
+}  // namespace vorsk

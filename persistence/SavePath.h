@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+namespace vorsk {
+
 // The save root: the persistent data directory followed by "/Saves".
 class SavePath {
   public:
@@ -8,3 +10,5 @@ class SavePath {
     // before anything saves).
     static const std::string& SavePathString();
 };
+
+}  // namespace vorsk

@@ -9,6 +9,8 @@
 #include "frame/loading/LoadingScreenView.h"
 #include "utilities/UtilitiesPackageInstaller.h"
 
+namespace vorsk {
+
 AppContext::AppContext(ioc::ContextView* root) : AppContext(root, ioc::ContextStartupFlags::Automatic) {}
 
 AppContext::AppContext(ioc::ContextView* root, ioc::ContextStartupFlags flags)
@@ -37,3 +39,5 @@ void AppContext::mapInstallers() {
     if (isFirstContext()) BindFallbacks(injectionBinder());
     Add<UtilitiesPackageInstaller>(10000);
 }
+
+}  // namespace vorsk

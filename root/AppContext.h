@@ -4,6 +4,8 @@
 // the next scene after the boot commands, and keeps its root alive across scene loads.
 #include "kit/InstallerContext.h"
 
+namespace vorsk {
+
 class AppContext : public InstallerContext {
   public:
     explicit AppContext(ioc::ContextView* root);
@@ -13,3 +15,5 @@ class AppContext : public InstallerContext {
     void mapBindings() override;
     void mapInstallers() override;
 };
+
+}  // namespace vorsk

@@ -3,6 +3,8 @@
 #include "engine/core/Engine.h"
 #include "root/AppContext.h"
 
+namespace vorsk {
+
 void AppRoot::Awake() {
     auto& app = engine::Engine::Get().application();
     app.SetSleepTimeout(engine::Application::kNeverSleep);
@@ -17,3 +19,5 @@ void AppRoot::Start() {
 AppContext* AppRoot::appContext() const {
     return dynamic_cast<AppContext*>(context());
 }
+
+}  // namespace vorsk

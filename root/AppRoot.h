@@ -3,6 +3,8 @@
 // binds when the root is created and launches the boot sequence when it starts.
 #include "kit/InstallerContextView.h"
 
+namespace vorsk {
+
 class AppContext;
 
 class AppRoot : public InstallerContextView {
@@ -11,3 +13,5 @@ class AppRoot : public InstallerContextView {
     void Start() override;
     AppContext* appContext() const;
 };
+
+}  // namespace vorsk

@@ -74,6 +74,8 @@
 #include "ui/windows/IWindowsTutorialModel.h"
 #include "ui/windows/NullWindowsTutorialModel.h"
 
+namespace vorsk {
+
 namespace {
 
 template <class Interface, class Fallback>
@@ -128,3 +130,5 @@ void BindFallbacks(ioc::InjectionBinder& binder) {
 }
 
 int FallbackRowCount() { return static_cast<int>(std::size(kRows)); }
+
+}  // namespace vorsk

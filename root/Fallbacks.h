@@ -3,6 +3,10 @@
 // every context; packages replace them by rebinding.
 #include "ioc/InjectionBinder.h"
 
+namespace vorsk {
+
 void BindFallbacks(ioc::InjectionBinder& binder);
 // The table's rows: one per framework service.
 int FallbackRowCount();
+
+}  // namespace vorsk

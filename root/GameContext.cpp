@@ -9,6 +9,8 @@
 #include "game/contracts/HudService.h"
 #include "game/contracts/HudSignals.h"
 
+namespace vorsk {
+
 void GameContext::mapBindings() {
     if (isFirstContext()) {
         ioc::Context::ResetFirstContext();
@@ -39,3 +41,5 @@ void GameContext::Launch() {
     auto materials = MaterialSettings::def();
     if (teaser && materials) teaser->SetMaterial(materials->green_mat, materials->main_mat);
 }
+
+}  // namespace vorsk

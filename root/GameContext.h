@@ -3,6 +3,8 @@
 // application context exists sends the player back to the first scene.
 #include "ioc/Context.h"
 
+namespace vorsk {
+
 class GameContext : public ioc::Context {
   public:
     GameContext(ioc::ContextView* root, ioc::ContextStartupFlags flags) : ioc::Context(root, flags) {}
@@ -11,3 +13,5 @@ class GameContext : public ioc::Context {
   protected:
     void mapBindings() override;
 };
+
+}  // namespace vorsk

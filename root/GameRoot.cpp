@@ -4,6 +4,8 @@
 #include "engine/core/Engine.h"
 #include "root/GameContext.h"
 
+namespace vorsk {
+
 void GameRoot::Awake() {
     engine::Engine::Get().application().SetTargetFrameRate(60);
     ioc::Context::Create<GameContext>(*this, ioc::ContextStartupFlags::ManualLaunch);
@@ -20,3 +22,5 @@ GameContext* GameRoot::gameContext() const {
 namespace {
 const auto kRegistration = engine::RegisterComponent<GameRoot>("GameRoot");
 }
+
+}  // namespace vorsk

@@ -3,6 +3,8 @@
 // when it starts. Every view of the game scene lies under it.
 #include "ioc/ContextView.h"
 
+namespace vorsk {
+
 class GameContext;
 
 class GameRoot : public ioc::ContextView {
@@ -11,3 +13,5 @@ class GameRoot : public ioc::ContextView {
     void Start() override;
     GameContext* gameContext() const;
 };
+
+}  // namespace vorsk

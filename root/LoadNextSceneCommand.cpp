@@ -3,6 +3,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
+namespace vorsk {
+
 void LoadNextSceneCommand::Execute() {
     Retain();
     auto& scenes = engine::Engine::Get().scenes();
@@ -18,3 +20,5 @@ void LoadNextSceneCommand::Execute() {
     engine::Log::Info("[App Context] Next scene doesn't exist");
     Release();
 }
+
+}  // namespace vorsk

@@ -3,8 +3,12 @@
 #include "root/AppRoot.h"
 #include "kit/InstallerContextView.h"
 
+namespace vorsk {
+
 namespace {
 
 const auto regAppRoot = engine::RegisterComponent<AppRoot, InstallerContextView>("AppRoot");
 
 }  // namespace
+
+}  // namespace vorsk

@@ -5,6 +5,8 @@
 
 #include "engine/core/Event.h"
 
+namespace vorsk {
+
 class ILanguageService {
   public:
     virtual ~ILanguageService() = default;
@@ -21,3 +23,5 @@ class ILanguageService {
     virtual std::string GetCurrentLanguageCulture() = 0;
     virtual std::string GetCurrentOSLanguage() = 0;
 };
+
+}  // namespace vorsk

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+namespace vorsk {
+
 struct LocalizationParam {
     std::string Name;
     std::string Value;
@@ -19,3 +21,5 @@ class ILocalizeView {
     virtual void SetTermWithParams(const std::string& main, const std::string& secondary,
                                    const std::vector<LocalizationParam>& parameters) = 0;
 };
+
+}  // namespace vorsk

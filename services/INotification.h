@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+namespace vorsk {
+
 class INotification {
   public:
     using DateTime = std::chrono::system_clock::time_point;
@@ -36,3 +38,5 @@ class INotification {
     virtual void SetLargeIcon(std::string value) = 0;
 };
 using INotificationPtr = std::shared_ptr<INotification>;
+
+}  // namespace vorsk

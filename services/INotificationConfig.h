@@ -6,6 +6,8 @@
 #include "services/NotificationTypes.h"
 #include "utilities/TimeSpan.h"
 
+namespace vorsk {
+
 class INotificationConfig {
   public:
     virtual ~INotificationConfig() = default;
@@ -22,3 +24,5 @@ class INotificationConfig {
     virtual TimeSpan EndTimeParser() const = 0;
     virtual void SetEndTimeParser(TimeSpan value) = 0;
 };
+
+}  // namespace vorsk

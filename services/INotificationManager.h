@@ -5,6 +5,8 @@
 #include "engine/core/Event.h"
 #include "services/INotification.h"
 
+namespace vorsk {
+
 class INotificationManager {
   public:
     virtual ~INotificationManager() = default;
@@ -20,3 +22,5 @@ class INotificationManager {
     virtual void DismissAllNotifications() = 0;
     virtual INotificationPtr GetLastNotification() = 0;
 };
+
+}  // namespace vorsk

@@ -5,6 +5,8 @@
 
 #include "engine/core/Event.h"
 
+namespace vorsk {
+
 enum class OfflineType : int32_t { Quit = 0, Hide = 1 };
 
 struct OfflineRewardData {
@@ -26,3 +28,5 @@ class IOfflineRewardService {
     virtual void CollectReward() = 0;
     virtual void ResetReward() = 0;
 };
+
+}  // namespace vorsk

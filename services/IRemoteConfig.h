@@ -1,8 +1,12 @@
 #pragma once
 #include <cstdint>
 
+namespace vorsk {
+
 class IRemoteConfig {
   public:
     virtual ~IRemoteConfig() = default;
     virtual int32_t DelayTime() const = 0;
 };
+
+}  // namespace vorsk

@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+namespace vorsk {
+
 class IRemoteConfigService {
   public:
     virtual ~IRemoteConfigService() = default;
@@ -41,3 +43,5 @@ class IRemoteConfigService {
         }
     }
 };
+
+}  // namespace vorsk

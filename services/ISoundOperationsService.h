@@ -10,6 +10,8 @@ namespace engine {
 class Transform;
 }
 
+namespace vorsk {
+
 class ISoundOperationsService {
   public:
     virtual ~ISoundOperationsService() = default;
@@ -57,3 +59,5 @@ class ISoundOperationsService {
     virtual void ApplySoundVolume() = 0;
     virtual void ApplyMusicVolume() = 0;
 };
+
+}  // namespace vorsk

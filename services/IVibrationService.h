@@ -1,4 +1,6 @@
 #pragma once
+namespace vorsk {
+
 // Haptic feedback.
 class IVibrationService {
   public:
@@ -18,3 +20,5 @@ class IVibrationService {
     virtual void StopAllHaptics() = 0;
     virtual void StopContinuousHaptic() = 0;
 };
+
+}  // namespace vorsk

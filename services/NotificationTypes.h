@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+namespace vorsk {
+
 enum class NotificationStyle : int32_t { None = 0, NoSound = 2, Default = 3, Popup = 4 };
 enum class PrivacyMode : int32_t { Secret = -1, Private = 0, Public = 1 };
 
@@ -20,3 +22,5 @@ struct NotificationChannel {
     PrivacyMode Privacy = PrivacyMode::Public;
     std::optional<std::vector<int32_t>> VibrationPattern;
 };
+
+}  // namespace vorsk

@@ -6,6 +6,8 @@
 #include "kit/NullDebug.h"
 #include "services/ILanguageService.h"
 
+namespace vorsk {
+
 class NullLanguageService : public ILanguageService {
   public:
     engine::Event<std::string>& OnLanguageChanged() override { return _changed; }
@@ -27,3 +29,5 @@ class NullLanguageService : public ILanguageService {
     static void Warn() { NullDebug::LogWarning<NullLanguageService>(); }
     engine::Event<std::string> _changed;
 };
+
+}  // namespace vorsk

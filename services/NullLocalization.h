@@ -2,6 +2,8 @@
 #include "kit/NullDebug.h"
 #include "services/ILocalization.h"
 
+namespace vorsk {
+
 class NullLocalization : public ILocalization {
   public:
     bool TryGetTranslation(const std::string&, std::string& translation) override {
@@ -17,3 +19,5 @@ class NullLocalization : public ILocalization {
   private:
     static void Warn() { NullDebug::LogWarning<NullLocalization>(); }
 };
+
+}  // namespace vorsk

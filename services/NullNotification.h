@@ -2,6 +2,8 @@
 // Stores what is set, without warnings; delivery time is the moment of construction.
 #include "services/INotification.h"
 
+namespace vorsk {
+
 class NullNotification : public INotification {
   public:
     NullNotification() : _deliveryTime(std::chrono::system_clock::now()) {}
@@ -38,3 +40,5 @@ class NullNotification : public INotification {
     std::optional<DateTime> _deliveryTime;
     std::string _smallIcon, _largeIcon;
 };
+
+}  // namespace vorsk

@@ -2,6 +2,8 @@
 // No channels, zero times, parser off; stores what is set; no warnings.
 #include "services/INotificationConfig.h"
 
+namespace vorsk {
+
 class NullNotificationConfig : public INotificationConfig {
   public:
     std::vector<NotificationChannel> AndroidNotificationChannels() const override { return _channels; }
@@ -27,3 +29,5 @@ class NullNotificationConfig : public INotificationConfig {
     TimeSpan _start{0};
     TimeSpan _end{0};
 };
+
+}  // namespace vorsk

@@ -7,6 +7,8 @@
 #include "services/INotificationManager.h"
 #include "services/NullNotification.h"
 
+namespace vorsk {
+
 class NullNotificationManager : public INotificationManager {
   public:
     engine::Event<INotificationPtr>& NotificationDelivered() override { return _delivered; }
@@ -33,3 +35,5 @@ class NullNotificationManager : public INotificationManager {
     engine::Event<INotificationPtr> _expired;
     engine::Event<> _lostFocus;
 };
+
+}  // namespace vorsk

@@ -4,6 +4,8 @@
 #include "kit/NullDebug.h"
 #include "services/IOfflineRewardService.h"
 
+namespace vorsk {
+
 class NullOfflineRewardService : public IOfflineRewardService {
   public:
     engine::Event<>& OnBackFromOfflineEvent() override { return _back; }
@@ -28,3 +30,5 @@ class NullOfflineRewardService : public IOfflineRewardService {
     engine::Event<> _back;
     engine::Event<> _collected;
 };
+
+}  // namespace vorsk

@@ -3,6 +3,8 @@
 #include "kit/NullDebug.h"
 #include "services/IRemoteConfigService.h"
 
+namespace vorsk {
+
 class NullRemoteConfigService : public IRemoteConfigService {
   public:
     void SetDefault(const std::string&, const nlohmann::json&, bool) override { Warn(); }
@@ -24,3 +26,5 @@ class NullRemoteConfigService : public IRemoteConfigService {
   private:
     static void Warn() { NullDebug::LogWarning<NullRemoteConfigService>(); }
 };
+
+}  // namespace vorsk

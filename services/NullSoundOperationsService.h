@@ -6,6 +6,8 @@
 #include "kit/NullDebug.h"
 #include "services/ISoundOperationsService.h"
 
+namespace vorsk {
+
 class NullSoundOperationsService : public ISoundOperationsService {
   public:
     void PlayMusic(const std::string&, bool) override { Warn(); }
@@ -53,3 +55,5 @@ class NullSoundOperationsService : public ISoundOperationsService {
         return std::make_shared<engine::AudioSource>();
     }
 };
+
+}  // namespace vorsk

@@ -3,6 +3,8 @@
 #include "kit/NullDebug.h"
 #include "services/IVibrationService.h"
 
+namespace vorsk {
+
 class NullVibrationService : public IVibrationService {
   public:
     bool IsOn() const override { return _isOn; }
@@ -24,3 +26,5 @@ class NullVibrationService : public IVibrationService {
     static void Warn() { NullDebug::LogWarning<NullVibrationService>(); }
     bool _isOn = false;
 };
+
+}  // namespace vorsk

@@ -5,6 +5,8 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 
+namespace vorsk {
+
 AudioClipPtr SoundFileObject::GetFirstAvailableFile() const {
     if (!UseLibrary) return File;
     for (const auto& clip : Files)
@@ -41,3 +43,5 @@ int SoundFileObject::Compare(const SoundFileObject* x, const SoundFileObject* y)
     if (!x || !y) return 0;
     return x->SafeName.compare(y->SafeName);
 }
+
+}  // namespace vorsk

@@ -7,6 +7,8 @@
 #include "engine/assets/ConfigAsset.h"
 #include "services/SoundTypes.h"
 
+namespace vorsk {
+
 class SoundFileObject : public engine::ConfigAsset {
   public:
     AudioClipPtr File;
@@ -17,13 +19,13 @@ class SoundFileObject : public engine::ConfigAsset {
 
     std::string Category;
     float RelativeVolume = 1;
-    ::Priority Priority = ::Priority::Default;
+    vorsk::Priority Priority = vorsk::Priority::Default;
     float StartingPitch = 1;
     float PitchShift = 0.05f;
     float Delay = 0;  // seconds
     bool IgnoreTimeScale = false;
 
-    ::FadeMode FadeMode = ::FadeMode::None;
+    vorsk::FadeMode FadeMode = vorsk::FadeMode::None;
     float FadeInDuration = 0, FadeOutDuration = 0, ClipStartPosition = 0, ClipEndPosition = 0;
 
     bool BypassEffects = false, BypassListenerEffects = false, BypassReverbZones = false;
@@ -56,9 +58,11 @@ class SoundFileObject : public engine::ConfigAsset {
 class SoundFileMusicObject : public SoundFileObject {
   public:
     bool ClampToLoopPoints = false;
-    ::LoopMode LoopMode = ::LoopMode::Looping;
+    vorsk::LoopMode LoopMode = vorsk::LoopMode::Looping;
     float LoopStart = 0, LoopEnd = 0;
     int32_t Bpm = 120;
     AudioClipPtr CachedFile;
     std::string FileExtension;
 };
+
+}  // namespace vorsk

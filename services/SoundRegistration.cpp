@@ -2,6 +2,8 @@
 #include "engine/assets/Registry.h"
 #include "services/SoundFileObject.h"
 
+namespace vorsk {
+
 namespace {
 
 const bool kFadeMode = engine::RegisterEnum<FadeMode>("FadeMode", {{"None", FadeMode::None},
@@ -117,3 +119,5 @@ const auto kSoundMusic =
     });
 
 }  // namespace
+
+}  // namespace vorsk

@@ -6,6 +6,8 @@
 
 #include "engine/audio/Audio.h"
 
+namespace vorsk {
+
 enum class FadeMode : int32_t { None = 0, FadeIn = 1, FadeOut = 2, FadeInAndOut = 3 };
 enum class LoopMode : int32_t { NoLooping = 0, Looping = 1, LoopWithLoopPoints = 2 };
 enum class Priority : int32_t { Music = 0, High = 64, Default = 128, Low = 192, Spam = 256 };
@@ -43,3 +45,5 @@ struct SoundReverb {
           ReflectionsLevel = 0, ReflectionsDelay = 0, ReverbLevel = 0, ReverbDelay = 0, HFReference = 0,
           LFReference = 0, Diffusion = 0, Density = 0;
 };
+
+}  // namespace vorsk

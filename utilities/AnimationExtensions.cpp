@@ -1,5 +1,7 @@
 #include "utilities/AnimationExtensions.h"
 
+namespace vorsk {
+
 engine::Routine AnimationExtensions::WhilePlaying(engine::Ref<engine::AudioSource> audio,
                                                   std::function<void()> audioComplete, std::string clipName) {
     if (clipName.empty() && audio && audio->clip) clipName = audio->clip->name;
@@ -18,3 +20,5 @@ engine::Routine AnimationExtensions::WhilePlaying(engine::Ref<engine::Animation>
     while (playing()) co_await engine::EndOfFrame();
     if (animationComplete) animationComplete();
 }
+
+}  // namespace vorsk

@@ -7,6 +7,8 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Routine.h"
 
+namespace vorsk {
+
 class AnimationExtensions {
   public:
     // Waits at the end of each frame until the animation no longer plays clipName (or anything,
@@ -18,3 +20,5 @@ class AnimationExtensions {
     static engine::Routine WhilePlaying(engine::Ref<engine::AudioSource> audio,
                                         std::function<void()> audioComplete, std::string clipName = {});
 };
+
+}  // namespace vorsk

@@ -4,6 +4,8 @@
 #include "engine/core/Log.h"
 #include "ioc/Context.h"
 
+namespace vorsk {
+
 CoroutineProvider::~CoroutineProvider() {
     TearDown();
 }
@@ -37,3 +39,5 @@ void CoroutineProvider::TearDown() {
         if (engine::Engine* e = engine::Engine::Current()) e->Destroy(p);
     _provider.reset();
 }
+
+}  // namespace vorsk

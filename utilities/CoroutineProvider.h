@@ -8,6 +8,8 @@ namespace engine {
 class GameObject;
 }
 
+namespace vorsk {
+
 // Only hosts routines.
 class CoroutineProviderBehaviour : public engine::Component {};
 
@@ -31,3 +33,5 @@ class CoroutineProvider : public ICoroutineProvider {
   private:
     engine::Ref<CoroutineProviderBehaviour> _provider;
 };
+
+}  // namespace vorsk

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <system_error>
 
+namespace vorsk {
+
 namespace fs = std::filesystem;
 
 void DirectoryUtils::DirectoryCopy(const std::string& sourceDirName, const std::string& destDirName,
@@ -30,3 +32,5 @@ void DirectoryUtils::DirectoryCopy(const std::string& sourceDirName, const std::
         for (const auto& sub : subDirs)
             DirectoryCopy(sub.string(), (dest / sub.filename()).string(), true, overwrite);
 }
+
+}  // namespace vorsk

@@ -3,14 +3,20 @@
 // (without overwrite) are errors thrown as std::filesystem::filesystem_error.
 #include <string>
 
+namespace vorsk {
+
 class DirectoryUtils {
   public:
     static void DirectoryCopy(const std::string& sourceDirName, const std::string& destDirName,
                               bool copySubDirs, bool overwrite = false);
 };
 
+}  // namespace vorsk
+
 // Authoring data: read only by authoring tools.
 #include <vector>
+
+namespace vorsk {
 
 struct DirectiveData {
     std::string Path;             // a project folder
@@ -27,3 +33,5 @@ struct DirectivesConfiglet {
 
 // Marks configuration fields that hold a duration as a vector (see TimeFormatter).
 struct VectorTimeSpanAttribute {};
+
+}  // namespace vorsk

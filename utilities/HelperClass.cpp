@@ -6,6 +6,8 @@
 
 #include "engine/core/Transform.h"
 
+namespace vorsk {
+
 engine::Color HelperClass::MakeGrayscale(const engine::Color& c) {
     float g = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
     return engine::Color{g, g, g, c.a};
@@ -29,3 +31,5 @@ bool HelperClass::IsDateValid(const std::string& text) {
     static const std::regex pattern(R"(^(3[01]|[1-2][0-9]|0?[1-9])\.(1[0-2]|0?[1-9])\.((?:19|20)\d{2})$)");
     return std::regex_match(text, pattern);
 }
+
+}  // namespace vorsk

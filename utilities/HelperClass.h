@@ -11,6 +11,8 @@
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
 
+namespace vorsk {
+
 class HelperClass {
   public:
     template <class T>
@@ -129,3 +131,5 @@ class CleanCodeExtensions {
         return sequence;
     }
 };
+
+}  // namespace vorsk

@@ -2,6 +2,8 @@
 // Runs routines across frames for objects that are not components.
 #include "engine/core/Routine.h"
 
+namespace vorsk {
+
 class ICoroutineProvider {
   public:
     virtual ~ICoroutineProvider() = default;
@@ -9,3 +11,5 @@ class ICoroutineProvider {
     virtual void StopCoroutine(engine::RoutineHandle handle) = 0;
     virtual void StopAllCoroutines() = 0;
 };
+
+}  // namespace vorsk

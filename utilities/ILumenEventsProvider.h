@@ -2,6 +2,8 @@
 // Application focus, pause and quit notifications for objects that are not components.
 #include "engine/core/Event.h"
 
+namespace vorsk {
+
 class ILumenEventsProvider {
   public:
     virtual ~ILumenEventsProvider() = default;
@@ -11,3 +13,5 @@ class ILumenEventsProvider {
     virtual engine::Event<bool>& OnApplicationPauseEvent() = 0;
     virtual engine::Event<>& OnApplicationQuitEvent() = 0;
 };
+
+}  // namespace vorsk

@@ -3,6 +3,8 @@
 #include "engine/core/Engine.h"
 #include "ioc/Context.h"
 
+namespace vorsk {
+
 void LumenEventBehavior::Awake() {
     auto& app = engine::Engine::Get().application();
     _focusId = app.focusChanged.Add([this](bool v) { OnApplicationFocus(v); });
@@ -52,3 +54,5 @@ void LumenEventsProvider::TearDown() {
     }
     _provider.reset();
 }
+
+}  // namespace vorsk

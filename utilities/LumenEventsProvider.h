@@ -9,6 +9,8 @@ namespace engine {
 class GameObject;
 }
 
+namespace vorsk {
+
 // Receives the engine's application callbacks and raises the matching event.
 class LumenEventBehavior : public engine::Component {
   public:
@@ -60,3 +62,5 @@ class LumenEventsProvider : public ILumenEventsProvider {
     engine::Event<bool> _pause;
     engine::Event<> _quit;
 };
+
+}  // namespace vorsk

@@ -3,6 +3,8 @@
 #include "kit/NullDebug.h"
 #include "utilities/ICoroutineProvider.h"
 
+namespace vorsk {
+
 class NullCoroutineProvider : public ICoroutineProvider {
   public:
     engine::RoutineHandle StartCoroutine(engine::Routine) override {
@@ -12,3 +14,5 @@ class NullCoroutineProvider : public ICoroutineProvider {
     void StopCoroutine(engine::RoutineHandle) override { NullDebug::LogWarning<NullCoroutineProvider>(); }
     void StopAllCoroutines() override { NullDebug::LogWarning<NullCoroutineProvider>(); }
 };
+
+}  // namespace vorsk

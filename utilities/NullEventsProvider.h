@@ -2,6 +2,8 @@
 // Keeps listeners but never raises; no warnings.
 #include "utilities/ILumenEventsProvider.h"
 
+namespace vorsk {
+
 class NullEventsProvider : public ILumenEventsProvider {
   public:
     engine::Event<bool>& OnApplicationFocusEvent() override { return _focus; }
@@ -13,3 +15,5 @@ class NullEventsProvider : public ILumenEventsProvider {
     engine::Event<bool> _pause;
     engine::Event<> _quit;
 };
+
+}  // namespace vorsk

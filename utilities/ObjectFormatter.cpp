@@ -4,6 +4,8 @@
 #include <cctype>
 #include <charconv>
 
+namespace vorsk {
+
 namespace {
 
 std::string Trim(const std::string& s) {
@@ -140,3 +142,5 @@ int64_t ObjectFormatter::ToInteger(const nlohmann::json& value, int64_t min, int
         }
     }
 }
+
+}  // namespace vorsk

@@ -19,6 +19,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 
+namespace vorsk {
+
 class ObjectFormatter {
   public:
     struct CastError : std::runtime_error {
@@ -58,3 +60,5 @@ class ObjectFormatter {
     // Rounds a fractional value half to even, as the culture's integer conversion does.
     static int64_t ToInteger(const nlohmann::json& value, int64_t min, int64_t max);
 };
+
+}  // namespace vorsk

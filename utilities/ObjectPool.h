@@ -15,6 +15,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 
+namespace vorsk {
+
 namespace Brimvale::Utils {
 
 class IPool {
@@ -217,3 +219,5 @@ class ObjectPool : public AObjectPool<T> {
 };
 
 }  // namespace Brimvale::Utils
+
+}  // namespace vorsk

@@ -4,6 +4,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 
+namespace vorsk {
+
 namespace Brimvale::Utils {
 
 namespace {
@@ -61,3 +63,5 @@ void PropnodePool::Purge() {
 }
 
 }  // namespace Brimvale::Utils
+
+}  // namespace vorsk

@@ -12,6 +12,8 @@
 #include "engine/core/GameObject.h"
 #include "utilities/ObjectPool.h"
 
+namespace vorsk {
+
 namespace Brimvale::Utils {
 
 // One template: a prefab, or a live object that is copied.
@@ -90,3 +92,5 @@ class PropnodePool : public AObjectPool<engine::Ref<engine::GameObject>> {
 };
 
 }  // namespace Brimvale::Utils
+
+}  // namespace vorsk

@@ -11,6 +11,8 @@
 
 #include "engine/core/Random.h"
 
+namespace vorsk {
+
 class RandomExtensions {
   public:
     static std::mt19937& Generator() { return engine::Random::Gen(); }
@@ -80,3 +82,5 @@ class RandomExtensions {
         return out;
     }
 };
+
+}  // namespace vorsk

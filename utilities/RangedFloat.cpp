@@ -2,6 +2,8 @@
 
 #include "engine/assets/Registry.h"
 
+namespace vorsk {
+
 namespace {
 // Scene data sets ranges as { "minValue": 1, "maxValue": 2 }.
 const auto kRangedFloatType = engine::RegisterStruct<RangedFloat>("RangedFloat", [](auto& f) {
@@ -9,3 +11,5 @@ const auto kRangedFloatType = engine::RegisterStruct<RangedFloat>("RangedFloat",
     f.Field("maxValue", &RangedFloat::maxValue);
 });
 }  // namespace
+
+}  // namespace vorsk

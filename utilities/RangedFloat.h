@@ -4,6 +4,8 @@
 
 #include "engine/core/Random.h"
 
+namespace vorsk {
+
 struct RangedFloat {
     float minValue = 0;
     float maxValue = 0;
@@ -27,3 +29,5 @@ struct MinMaxRangeAttribute {
 };
 struct SceneSelectorAttribute {};
 struct TagSelectorAttribute {};
+
+}  // namespace vorsk

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 
+namespace vorsk {
+
 namespace {
 
 // GCC 12 reports a false -Wrestrict inside std::string assignment when optimising (its bug 105329).
@@ -248,3 +250,5 @@ std::string StringFormatter::ToHumanTimeFormat(double seconds) {
 std::string StringFormatter::ToHumanTimeFormat(float seconds) {
     return ToHumanTimeFormat(static_cast<double>(seconds));
 }
+
+}  // namespace vorsk

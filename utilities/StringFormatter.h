@@ -8,6 +8,8 @@
 
 #include "utilities/TimeSpan.h"
 
+namespace vorsk {
+
 class StringFormatter {
   public:
     static constexpr int kPrefixCount = 109;
@@ -57,3 +59,5 @@ class StringFormatter {
     // Fixed format ("F<decimals>") with the same rounding.
     static std::string FixedFormat(double value, int decimals, int significant = 15);
 };
+
+}  // namespace vorsk

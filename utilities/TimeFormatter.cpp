@@ -1,5 +1,7 @@
 #include "utilities/TimeFormatter.h"
 
+namespace vorsk {
+
 namespace {
 long long Whole(float v) {
     return static_cast<long long>(v);
@@ -27,3 +29,5 @@ TimeSpan TimeFormatter::ToTimeSpan(const glm::ivec3& v) {
 TimeSpan TimeFormatter::ToTimeSpan(const engine::Vector4& v) {
     return FromParts(Whole(v.x), Whole(v.y), Whole(v.z), Whole(v.w));
 }
+
+}  // namespace vorsk

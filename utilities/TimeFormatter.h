@@ -6,6 +6,8 @@
 #include "engine/core/Math.h"
 #include "utilities/TimeSpan.h"
 
+namespace vorsk {
+
 class TimeFormatter {
   public:
     static TimeSpan ToTimeSpan(const engine::Vector2& hoursMinutes);
@@ -16,3 +18,5 @@ class TimeFormatter {
 
     static TimeSpan FromParts(long long days, long long hours, long long minutes, long long seconds);
 };
+
+}  // namespace vorsk

@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+namespace vorsk {
+
 template <class T>
 class UpdateProperty {
   public:
@@ -48,3 +50,5 @@ class UpdateProperty {
     std::vector<std::pair<int, Callback>> _listeners;
     int _next = 1;
 };
+
+}  // namespace vorsk

@@ -3,9 +3,13 @@
 #include "kit/Installer.h"
 #include "utilities/UtilitiesPackageInstaller.h"
 
+namespace vorsk {
+
 namespace {
 
 const auto regUtilities =
     engine::RegisterComponent<UtilitiesPackageInstaller, Installer>("UtilitiesPackageInstaller");
 
 }  // namespace
+
+}  // namespace vorsk

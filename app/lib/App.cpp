@@ -31,6 +31,8 @@
 #include "rendering/outline/OutlinePipeline.h"
 #include "sdk/api/SDKLaunchOptions.h"
 
+using namespace vorsk;
+
 namespace app {
 
 namespace {

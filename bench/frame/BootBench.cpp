@@ -25,6 +25,8 @@
 #include "cheats/package/CheatPackage.h"
 #include "game/economy/GeneralInstaller.h"
 
+using namespace vorsk;
+
 namespace {
 
 template <class T>

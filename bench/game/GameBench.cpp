@@ -34,6 +34,8 @@
 #include "ui/windows/IWindowsModel.h"
 #include "ui/windows/WindowSignals.h"
 
+using namespace vorsk;
+
 extern char** environ;
 
 // GCC pairs the replaced operators with the library's and warns; they match here.

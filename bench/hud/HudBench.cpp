@@ -15,6 +15,8 @@
 #include "frame/camera/NullCameraManager.h"
 #include "ui/hud/HudSystem.h"
 
+using namespace vorsk;
+
 namespace {
 
 class BenchHud : public HudElement<HudBaseOptions> {};

@@ -17,6 +17,8 @@
 #include "persistence/LocalSaveData.h"
 #include "persistence/LocalStorageSaveService.h"
 
+using namespace vorsk;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -7,6 +7,8 @@
 
 #include "utilities/StringFormatter.h"
 
+using namespace vorsk;
+
 namespace {
 
 std::vector<double> Amounts(size_t n) {

@@ -17,6 +17,8 @@
 #include "ui/windows/WindowsInitializeCommand.h"
 #include "ui/windows/WindowsPackageInstaller.h"
 
+using namespace vorsk;
+
 namespace {
 
 class BenchPopupA : public BaseWindow {

@@ -20,6 +20,8 @@
 #include "game/world/CharacterContext.h"
 #include "ioc/Context.h"
 
+using namespace vorsk;
+
 namespace {
 
 using engine::Vector3;

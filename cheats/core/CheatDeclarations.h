@@ -9,6 +9,8 @@
 
 #include "engine/core/Math.h"
 
+namespace vorsk {
+
 enum class CheatMethodTypes : int32_t {
     None = 0,
     Operation = 1,
@@ -144,3 +146,5 @@ struct CheatParams {
 
 // Parses "#RGB", "#RRGGBB", "#RRGGBBAA" or a colour name; false leaves `out` as it was.
 bool TryParseHtmlColor(const std::string& text, engine::Color& out);
+
+}  // namespace vorsk

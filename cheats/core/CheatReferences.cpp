@@ -12,6 +12,8 @@
 
 // --- values -------------------------------------------------------------------------------------
 
+namespace vorsk {
+
 namespace cheats_detail {
 
 std::string FloatText(double v) {
@@ -204,3 +206,5 @@ std::string FormatCheatText(const std::string& format, const std::vector<std::st
     }
     return out;
 }
+
+}  // namespace vorsk

@@ -10,6 +10,8 @@
 #include "cheats/core/CheatTypes.h"
 #include "cheats/core/CheatValue.h"
 
+namespace vorsk {
+
 template <class T>
 class CheatInstanceReference {
   public:
@@ -101,10 +103,12 @@ class CheatGroupReference {
     explicit CheatGroupReference(CheatGroup group) : data(std::move(group)) {}
     CheatGroup data;
     std::vector<CheatMethodReferencePtr> CheatReferences;
-    std::optional<::CheatContext> CheatContext;
+    std::optional<vorsk::CheatContext> CheatContext;
     const std::string& Id() const { return data.Id(); }
     const std::string& Name() const { return data.Name(); }
 };
 
 // Fills {0}, {1}, ... (and {0:fmt}, whose format is dropped) with the texts.
 std::string FormatCheatText(const std::string& format, const std::vector<std::string>& args);
+
+}  // namespace vorsk

@@ -26,6 +26,8 @@
 #include "cheats/core/CheatValue.h"
 #include "ioc/Inject.h"
 
+namespace vorsk {
+
 // Order keys of the files that register cheat classes. Classes registered without one (tests)
 // come after these.
 namespace CheatOrder {
@@ -253,3 +255,5 @@ CheatClassRegistration RegisterCheatClass(std::string className,
                                           const std::function<void(CheatClassBuilder<C>&)>& describe) {
     return RegisterCheatClass<C>(CheatOrder::Unkeyed, std::move(className), describe);
 }
+
+}  // namespace vorsk

@@ -5,6 +5,8 @@
 #include "engine/core/Log.h"
 #include "engine/storage/PlayerPrefs.h"
 
+namespace vorsk {
+
 namespace {
 std::string KeyText(const CheatContextKey& key) {
     return key ? *key : std::string("null");
@@ -206,3 +208,5 @@ std::vector<CheatGroupReferencePtr> CheatService::SelectQuickCheatGroups(
     }
     return out;
 }
+
+}  // namespace vorsk

@@ -7,6 +7,8 @@
 #include "cheats/core/CheatReferences.h"
 #include "cheats/core/ICheatService.h"
 
+namespace vorsk {
+
 class CheatService : public ICheatService {
   public:
     static constexpr const char* DataPrefix = "@cheats_";
@@ -47,3 +49,5 @@ class CheatService : public ICheatService {
     CheatGroupsMap _cheatGroupsRegister;
     std::vector<CheatGroupReferencePtr> _quickAccessRegister;
 };
+
+}  // namespace vorsk

@@ -3,6 +3,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 
+namespace vorsk {
+
 class ICheatSettings {
   public:
     virtual ~ICheatSettings() = default;
@@ -23,3 +25,5 @@ class CheatSettings : public ICheatSettings {
     engine::GameObject* MonitorObject() const override { return _monitorObject.get(); }
     engine::GameObject* ConsoleObject() const override { return _consoleObject.get(); }
 };
+
+}  // namespace vorsk

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+namespace vorsk {
+
 class CheatClassReference;
 class CheatMethodReference;
 class CheatGroupReference;
@@ -21,3 +23,5 @@ using CheatGroupsMap = std::vector<std::pair<CheatClassReferencePtr, std::vector
 
 // The context key a cheat class registers under; none is the null key.
 using CheatContextKey = std::optional<std::string>;
+
+}  // namespace vorsk

@@ -15,6 +15,8 @@
 #include "cheats/core/CheatDeclarations.h"
 #include "engine/core/Object.h"
 
+namespace vorsk {
+
 // A refresh callback handed to listener cheats; compared by identity, so the same callback can
 // later be unsubscribed.
 class CheatCallback {
@@ -186,3 +188,5 @@ struct ParamTraits {
 };
 
 }  // namespace cheats_detail
+
+}  // namespace vorsk

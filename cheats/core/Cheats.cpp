@@ -2,6 +2,8 @@
 
 #include "engine/core/Log.h"
 
+namespace vorsk {
+
 std::shared_ptr<ICheatPanelView> Cheats::CheatPanel;
 
 void Cheats::OpenPanel() {
@@ -19,3 +21,5 @@ void Cheats::ClosePanel() {
     }
     CheatPanel->Hide();
 }
+
+}  // namespace vorsk

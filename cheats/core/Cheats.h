@@ -2,6 +2,8 @@
 // A static way in for code that wants to open or close a cheat panel without injection.
 #include <memory>
 
+namespace vorsk {
+
 class ICheatPanelView {
   public:
     virtual ~ICheatPanelView() = default;
@@ -15,3 +17,5 @@ class Cheats {
     static void OpenPanel();
     static void ClosePanel();
 };
+
+}  // namespace vorsk

@@ -7,6 +7,8 @@ namespace ioc {
 class InjectionBinder;
 }
 
+namespace vorsk {
+
 class ExtendedCheatService : public CheatService {
   public:
     ExtendedCheatService& SetInjectionBinder(ioc::InjectionBinder& binder) {
@@ -20,3 +22,5 @@ class ExtendedCheatService : public CheatService {
   private:
     ioc::InjectionBinder* _binder = nullptr;
 };
+
+}  // namespace vorsk

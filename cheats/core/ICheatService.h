@@ -3,6 +3,8 @@
 #include "cheats/core/CheatTypes.h"
 #include "engine/core/Event.h"
 
+namespace vorsk {
+
 class ICheatService {
   public:
     virtual ~ICheatService() = default;
@@ -15,3 +17,5 @@ class ICheatService {
     virtual CheatGroupsMap RegisterCheats(const CheatContextKey& contextKey = std::nullopt) = 0;
     virtual CheatGroupsMap UnregisterCheats(const CheatContextKey& contextKey = std::nullopt) = 0;
 };
+
+}  // namespace vorsk

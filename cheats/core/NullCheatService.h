@@ -3,6 +3,8 @@
 #include "cheats/core/ICheatService.h"
 #include "kit/NullDebug.h"
 
+namespace vorsk {
+
 class NullCheatService : public ICheatService {
   public:
     engine::Event<>& OnShowOnStartChanged() override { return _showOnStartChanged; }
@@ -28,3 +30,5 @@ class NullCheatService : public ICheatService {
     CheatGroupsMap _groups;
     std::vector<CheatGroupReferencePtr> _quickAccess;
 };
+
+}  // namespace vorsk

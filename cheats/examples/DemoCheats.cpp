@@ -7,6 +7,8 @@
 #include "cheats/core/CheatRegistration.h"
 #include "engine/core/Log.h"
 
+namespace vorsk {
+
 namespace CheatsExamples {
 
 // --- system ------------------------------------------------------------------------------------
@@ -294,3 +296,5 @@ const auto regWorkers = RegisterCheatClass<
 }  // namespace
 
 }  // namespace CheatsExamples
+
+}  // namespace vorsk

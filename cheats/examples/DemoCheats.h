@@ -9,6 +9,8 @@
 #include "cheats/framework/FrameworkCheats.h"
 #include "engine/core/Event.h"
 
+namespace vorsk {
+
 namespace CheatsExamples {
 
 using CheatsFramework::CheatCallbackList;
@@ -110,3 +112,5 @@ class DemoCheatsWorkers {
 };
 
 }  // namespace CheatsExamples
+
+}  // namespace vorsk

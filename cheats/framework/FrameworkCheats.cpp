@@ -5,6 +5,8 @@
 #include "cheats/core/CheatRegistration.h"
 #include "engine/storage/PlayerPrefs.h"
 
+namespace vorsk {
+
 namespace CheatsFramework {
 
 void CheatCallbackList::Handle(const CheatCallback& callback, bool subscribe) {
@@ -100,3 +102,5 @@ const auto regConsole = RegisterCheatClass<ConsoleCheats>(
 }  // namespace
 
 }  // namespace CheatsFramework
+
+}  // namespace vorsk

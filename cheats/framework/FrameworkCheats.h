@@ -9,6 +9,8 @@
 #include "engine/core/Event.h"
 #include "ioc/Inject.h"
 
+namespace vorsk {
+
 namespace CheatsFramework {
 
 // Refresh callbacks subscribed by listener cheats, removable by the same callback.
@@ -72,3 +74,5 @@ class ConsoleCheats : public OverlayCheatsBase {
 };
 
 }  // namespace CheatsFramework
+
+}  // namespace vorsk

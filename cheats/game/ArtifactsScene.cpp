@@ -3,6 +3,8 @@
 #include "engine/assets/Registry.h"
 #include "engine/core/Engine.h"
 
+namespace vorsk {
+
 void ArtifactsSceneView::BackToGame() {
     if (engine::Engine* e = engine::Engine::Current()) e->scenes().LoadScene(_returnScene);
 }
@@ -13,3 +15,5 @@ const auto reg = engine::RegisterComponent<ArtifactsSceneView>("ArtifactsSceneVi
     f.Method("BackToGame", &ArtifactsSceneView::BackToGame);
 });
 }  // namespace
+
+}  // namespace vorsk

@@ -4,8 +4,12 @@
 
 #include "engine/core/Component.h"
 
+namespace vorsk {
+
 class ArtifactsSceneView : public engine::Component {
   public:
     std::string _returnScene = "Game";
     void BackToGame();
 };
+
+}  // namespace vorsk

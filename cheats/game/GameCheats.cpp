@@ -9,6 +9,8 @@
 #include "engine/storage/DataPaths.h"
 #include "ui/popups/ContentPopups.h"
 
+namespace vorsk {
+
 void AddMoneyCheat::AddMoney(double money) {
     if (!CurrencyBalance) {
         engine::Log::Error("AddMoneyCheat: no currency holder");
@@ -19,7 +21,7 @@ void AddMoneyCheat::AddMoney(double money) {
 
 namespace {
 template <class TWindow, class TOptions>
-void OpenPopup(::OpenWindowSignal* signal) {
+void OpenPopup(vorsk::OpenWindowSignal* signal) {
     if (!signal) {
         engine::Log::Error("CheatCallPopup: no OpenWindowSignal");
         return;
@@ -27,8 +29,8 @@ void OpenPopup(::OpenWindowSignal* signal) {
     auto request = OpenWindowRequest::For<TWindow>();
     request->WindowOptions = std::make_shared<TOptions>();
     request->IsBlacklistEnabled = false;
-    request->AnimationOptions = ::AnimationOptions::Instant;
-    request->QueueOptions = ::QueueOptions::Force;
+    request->AnimationOptions = vorsk::AnimationOptions::Instant;
+    request->QueueOptions = vorsk::QueueOptions::Force;
     signal->Dispatch(request);
 }
 }  // namespace
@@ -94,3 +96,5 @@ const auto regScene = RegisterCheatClass<CheatChangeScene>(CheatOrder::Game, "Ch
              CheatGroup(CheatChangeScene::groupID, CheatChangeScene::groupName));
 });
 }  // namespace
+
+}  // namespace vorsk

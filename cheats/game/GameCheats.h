@@ -6,6 +6,8 @@
 #include "ioc/Inject.h"
 #include "ui/windows/WindowSignals.h"
 
+namespace vorsk {
+
 class AddMoneyCheat {
   public:
     ioc::Inject<ICurrencyHolder> CurrencyBalance{"CurrencyBalance"};
@@ -16,7 +18,7 @@ class CheatCallPopup {
   public:
     static constexpr const char* groupID = "additional ui popup";
     static constexpr const char* groupName = "Additional UI Popup";
-    ioc::Inject<::OpenWindowSignal> OpenWindowSignal{"OpenWindowSignal"};
+    ioc::Inject<vorsk::OpenWindowSignal> OpenWindowSignal{"OpenWindowSignal"};
     void LoadPopupTripAdvisor();
     void LoadPopupArtifacts();
 };
@@ -34,3 +36,5 @@ class CheatChangeScene {
     void ResetProgress();
     static void DeleteSaves();
 };
+
+}  // namespace vorsk

@@ -7,6 +7,8 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 
+namespace vorsk {
+
 void FrameRateMonitor::Update() {
     _elapsed += engine::Time::unscaledDeltaTime();
     ++_frames;
@@ -79,3 +81,5 @@ const auto regConsole = engine::RegisterComponent<InGameConsole>("InGameConsole"
     f.Field("_visibleLines", &InGameConsole::_visibleLines);
 });
 }  // namespace
+
+}  // namespace vorsk

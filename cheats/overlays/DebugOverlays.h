@@ -9,6 +9,8 @@
 #include "engine/core/Object.h"
 #include "engine/ui/Graphic.h"
 
+namespace vorsk {
+
 class FrameRateMonitor : public engine::Component {
   public:
     engine::Ref<engine::Text> _text;
@@ -46,3 +48,5 @@ class InGameConsole : public engine::Component {
     int _sink = -1;
     bool _dirty = true;
 };
+
+}  // namespace vorsk

@@ -9,6 +9,8 @@
 #include "ioc/Context.h"
 #include "ioc/InjectionBinder.h"
 
+namespace vorsk {
+
 void CheatPackageInstaller::MapInjections() {
     InjectionBinder->Rebind<ICheatSettings>().ToValue(_cheatSettings).CrossContext();
     if (_cheatSettings._developerScreen) CheatsDeveloperMode::Request();
@@ -69,3 +71,5 @@ const auto regUtility = engine::RegisterComponent<BaseUtilityView>("BaseUtilityV
 const auto regMonitor = engine::RegisterComponent<MonitorUtilityView, BaseUtilityView>("MonitorUtilityView");
 const auto regConsole = engine::RegisterComponent<ConsoleUtilityView, BaseUtilityView>("ConsoleUtilityView");
 }  // namespace
+
+}  // namespace vorsk

@@ -12,6 +12,8 @@
 #include "ioc/Inject.h"
 #include "ioc/View.h"
 
+namespace vorsk {
+
 class CheatPackageInstaller : public Installer {
   public:
     // Serialised: may be set in scene data.
@@ -67,3 +69,5 @@ class ConsoleUtilityView : public BaseUtilityView {
   public:
     std::string PreferenceKey() const override;
 };
+
+}  // namespace vorsk

@@ -14,6 +14,8 @@
 #include "ioc/Context.h"
 #include "ioc/InjectionBinder.h"
 
+namespace vorsk {
+
 namespace {
 struct State {
     bool requested = false;
@@ -217,3 +219,5 @@ bool CheatsDeveloperMode::Invoke(const std::string& id, const std::vector<std::s
     }
     return true;
 }
+
+}  // namespace vorsk

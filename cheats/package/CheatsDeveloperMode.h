@@ -12,6 +12,8 @@
 namespace engine {
 class Engine;
 }
+namespace vorsk {
+
 class CheatScreenView;
 class ICheatService;
 
@@ -34,3 +36,5 @@ class CheatsDeveloperMode {
     // Runs a cheat as the screen would; false with `error` set when it cannot be found or fails.
     static bool Invoke(const std::string& id, const std::vector<std::string>& args, std::string& error);
 };
+
+}  // namespace vorsk

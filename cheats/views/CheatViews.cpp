@@ -13,6 +13,8 @@
 #include "engine/render/Texture.h"
 #include "engine/ui/SpriteAsset.h"
 
+namespace vorsk {
+
 using engine::GameObject;
 using engine::RectTransform;
 
@@ -843,3 +845,5 @@ const auto regOldInput = RegisterView<CheatInputView, CheatEntryView>(
 const auto regConfig = engine::RegisterConfigAsset<CheatViewConfig>(
     "CheatViewConfig", [](auto& f) { f.Field("_views", &CheatViewConfig::_views); });
 }  // namespace
+
+}  // namespace vorsk

@@ -22,6 +22,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
 
+namespace vorsk {
+
 struct CheatColors {
     static engine::Color white() { return {1, 1, 1, 1}; }
     static engine::Color black() { return {0.196f, 0.196f, 0.196f, 1}; }
@@ -364,3 +366,5 @@ class CheatScreenView : public CheatScreenBase, public IMainCheatView {
 
 // Registered names of the view classes, for indexing templates.
 const std::map<std::string, std::type_index>& CheatViewTypes();
+
+}  // namespace vorsk

@@ -21,14 +21,18 @@ std::unordered_map<std::type_index, TypeNames>& Names() {
     static std::unordered_map<std::type_index, TypeNames> names;
     return names;
 }
+}  // namespace
+
 std::string Demangle(const char* mangled) {
     int status = 0;
     char* d = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
     std::string out = (status == 0 && d) ? d : mangled;
     std::free(d);
+    // The project's own namespace wraps the framework and the game; logs name their types without it.
+    constexpr std::string_view kOwn = "vorsk::";
+    for (size_t at = out.find(kOwn); at != std::string::npos; at = out.find(kOwn, at)) out.erase(at, kOwn.size());
     return out;
 }
-}  // namespace
 
 Object::Object() : _id(NextInstanceId()), _life(std::make_shared<detail::Liveness>()) {}
 

@@ -74,6 +74,8 @@ private:
 
 // Readable type name for logs: the registered name where one exists, else the demangled C++ name
 // without namespaces.
+// The demangled C++ name, without the project's own namespace.
+std::string Demangle(const char* mangled);
 std::string TypeNameOf(const std::type_info& type);
 std::string QualifiedTypeNameOf(const std::type_info& type);
 void RegisterTypeName(const std::type_info& type, std::string name, std::string qualifiedName = {});

@@ -3,8 +3,10 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 
+namespace vorsk {
+
 void BaseCameraController::Start() {
-    if (!CameraInput) CameraInput = engine::FindFirstObjectOfType<::CameraInput>();
+    if (!CameraInput) CameraInput = engine::FindFirstObjectOfType<vorsk::CameraInput>();
     if (!MainCamera) MainCamera = engine::Camera::main();
     SubscribeInput();
     ResetCamera();
@@ -15,7 +17,7 @@ void BaseCameraController::OnDestroy() {
 }
 
 InputProvider* BaseCameraController::Provider() const {
-    ::CameraInput* input = CameraInput.get();
+    vorsk::CameraInput* input = CameraInput.get();
     return input ? input->Provider() : nullptr;
 }
 
@@ -23,3 +25,5 @@ float BaseCameraController::Omega(float smoothness) {
     float scale = engine::Time::timeScale();
     return scale > 0 ? smoothness / scale : 0.0f;
 }
+
+}  // namespace vorsk

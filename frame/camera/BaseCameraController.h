@@ -8,12 +8,14 @@
 #include "engine/render/Camera.h"
 #include "frame/camera/CameraInput.h"
 
+namespace vorsk {
+
 class BaseCameraController : public engine::Component {
   public:
     using Callback = std::function<void()>;
 
     // Serialised. Unset: the first CameraInput of the scene and the main camera, when started.
-    engine::Ref<::CameraInput> CameraInput;
+    engine::Ref<vorsk::CameraInput> CameraInput;
     engine::Ref<engine::Camera> MainCamera;
 
     void Start() override;
@@ -36,3 +38,5 @@ class BaseCameraController : public engine::Component {
     bool _isInputLocked = false;
     bool _isInputSubscribed = false;
 };
+
+}  // namespace vorsk

@@ -3,6 +3,8 @@
 #include "engine/input/Input.h"
 #include "engine/ui/EventSystem.h"
 
+namespace vorsk {
+
 void CameraInput::Awake() {
     if (!_eventSystem) _eventSystem = engine::EventSystem::current();
     if (!_inputProvider) _inputProvider = std::make_unique<MobileInputProvider>(_eventSystem.get());
@@ -20,3 +22,5 @@ void CameraInput::Update() {
     if (useMouseWheel && !dynamic_cast<EditorInputProvider*>(_inputProvider.get()))
         EditorInputProvider::WheelZoom(*_inputProvider, engine::Input::mouseScrollDelta().y);
 }
+
+}  // namespace vorsk

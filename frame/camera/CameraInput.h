@@ -9,6 +9,8 @@
 #include "engine/ui/EventSystem.h"
 #include "frame/camera/InputProvider.h"
 
+namespace vorsk {
+
 class CameraInput : public engine::Component {
   public:
     // Serialised. Without an event system set, the current one when started is used (an event
@@ -29,3 +31,5 @@ class CameraInput : public engine::Component {
   private:
     std::unique_ptr<InputProvider> _inputProvider;
 };
+
+}  // namespace vorsk

@@ -6,6 +6,8 @@
 #include "frame/camera/PositionCameraController.h"
 #include "frame/camera/ZoomCameraController.h"
 
+namespace vorsk {
+
 CameraManagerImpl::CameraManagerImpl() {
     _engine = engine::Engine::Current();
     if (_engine)
@@ -102,3 +104,5 @@ nlohmann::json CameraManagerImpl::SnapshotValue() const {
         zoom = cam->orthographic() ? cam->orthographicSize : cam->fieldOfView;
     return {{"position", {p.x, p.y, p.z}}, {"zoom", zoom}};
 }
+
+}  // namespace vorsk

@@ -10,6 +10,8 @@ class Engine;
 class Scene;
 }  // namespace engine
 
+namespace vorsk {
+
 class PositionCameraController;
 class ZoomCameraController;
 
@@ -55,3 +57,5 @@ class CameraManagerImpl : public ICameraManager {
     int _sceneLoadedId = 0;
     engine::SnapshotKey _snapshot;
 };
+
+}  // namespace vorsk

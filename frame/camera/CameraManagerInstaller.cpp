@@ -4,6 +4,8 @@
 #include "frame/camera/CameraManagerImpl.h"
 #include "ioc/InjectionBinder.h"
 
+namespace vorsk {
+
 CameraManagerInstaller::CameraManagerInstaller() {
     bootSequenceCommands = std::vector<CommandType>{CommandType::Of<InjectCommand<ICameraManager>>()};
 }
@@ -11,3 +13,5 @@ CameraManagerInstaller::CameraManagerInstaller() {
 void CameraManagerInstaller::MapInjections() {
     InjectionBinder->Rebind<ICameraManager>().To<CameraManagerImpl>().ToSingleton().CrossContext();
 }
+
+}  // namespace vorsk

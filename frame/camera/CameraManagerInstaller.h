@@ -2,6 +2,8 @@
 // The camera package: replaces the camera fallback with the real service, created during boot.
 #include "kit/Installer.h"
 
+namespace vorsk {
+
 class CameraManagerInstaller : public Installer {
   public:
     CameraManagerInstaller();
@@ -11,3 +13,5 @@ class CameraManagerInstaller : public Installer {
     void MapMediators() override {}
     void MapCommands() override {}
 };
+
+}  // namespace vorsk

@@ -6,6 +6,8 @@
 #include "frame/camera/PositionCameraController.h"
 #include "frame/camera/ZoomCameraController.h"
 
+namespace vorsk {
+
 namespace {
 
 const bool regPlaneAxis =
@@ -49,3 +51,5 @@ const auto regZoom = engine::RegisterComponent<ZoomCameraController, BaseCameraC
     });
 
 }  // namespace
+
+}  // namespace vorsk

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace vorsk {
+
 using engine::Vector3;
 
 void CameraViewBounds::Awake() {
@@ -42,3 +44,5 @@ Vector3 CameraViewBounds::ClosestPoint(Vector3 point) {
     engine::Bounds b = Bounds();
     return glm::clamp(point, b.min(), b.max());
 }
+
+}  // namespace vorsk

@@ -3,6 +3,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
+namespace vorsk {
+
 enum class PlaneAxis : int32_t { XY = 0, XZ = 1 };
 
 class CameraViewBounds : public engine::Component {
@@ -32,3 +34,5 @@ class CameraViewBounds : public engine::Component {
     engine::Bounds _bounds;
     engine::Vector3 _planeNormal{0, -1, 0};
 };
+
+}  // namespace vorsk

@@ -2,6 +2,8 @@
 
 #include "engine/core/Time.h"
 
+namespace vorsk {
+
 namespace DTween {
 namespace {
 
@@ -56,3 +58,5 @@ Quaternion Step(Quaternion current, Quaternion target, Vector4& velocity, float 
 }
 
 }  // namespace DTween
+
+}  // namespace vorsk

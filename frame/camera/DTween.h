@@ -5,6 +5,8 @@
 // The forms without an explicit dt use the frame's game time.
 #include "engine/core/Math.h"
 
+namespace vorsk {
+
 namespace DTween {
 
 using engine::Quaternion;
@@ -51,3 +53,5 @@ P Step(Spring<P, V>& spring, P target, float dt) {
 }
 
 }  // namespace DTween
+
+}  // namespace vorsk

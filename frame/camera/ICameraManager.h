@@ -9,6 +9,8 @@ class Camera;
 class Transform;
 }  // namespace engine
 
+namespace vorsk {
+
 class ICameraManager {
   public:
     using Callback = std::function<void()>;  // may be empty
@@ -24,3 +26,5 @@ class ICameraManager {
     virtual void StopTrackPosition() = 0;
     virtual void StopTrackPositionAndRestore(Callback onPositionRestored) = 0;
 };
+
+}  // namespace vorsk

@@ -6,6 +6,8 @@
 #include "engine/input/Input.h"
 #include "engine/ui/EventSystem.h"
 
+namespace vorsk {
+
 using engine::Input;
 using engine::TouchPhase;
 using engine::Vector2;
@@ -76,3 +78,5 @@ void EditorInputProvider::PanZoomProcessing() {
 void EditorInputProvider::WheelZoom(InputProvider& provider, float axis) {
     if (std::fabs(axis) > 0.001f) provider.OnPanZoom(axis * kWheelFactor);
 }
+
+}  // namespace vorsk

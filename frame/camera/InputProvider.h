@@ -6,6 +6,8 @@
 #include "engine/core/Object.h"
 #include "engine/ui/EventSystem.h"
 
+namespace vorsk {
+
 class InputProvider {
   public:
     explicit InputProvider(engine::EventSystem* eventSystem) : _eventSystem(eventSystem) {}
@@ -57,3 +59,5 @@ class EditorInputProvider : public InputProvider {
     void SingleTouchProcessing() override;
     void PanZoomProcessing() override;
 };
+
+}  // namespace vorsk

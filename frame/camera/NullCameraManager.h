@@ -4,6 +4,8 @@
 #include "kit/NullDebug.h"
 #include "frame/camera/ICameraManager.h"
 
+namespace vorsk {
+
 class NullCameraManager : public ICameraManager {
   public:
     // The camera is the main camera at construction (none when the scene has none yet).
@@ -33,3 +35,5 @@ class NullCameraManager : public ICameraManager {
     static void Warn() { NullDebug::LogWarning<NullCameraManager>(); }
     engine::Ref<engine::Camera> _camera;
 };
+
+}  // namespace vorsk

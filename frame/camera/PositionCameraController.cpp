@@ -3,6 +3,8 @@
 #include "engine/core/Engine.h"
 #include "frame/camera/DTween.h"
 
+namespace vorsk {
+
 using engine::Vector2;
 using engine::Vector3;
 
@@ -109,3 +111,5 @@ void PositionCameraController::TrackPosition(engine::Transform* target) {
     else
         SubscribeInput();
 }
+
+}  // namespace vorsk

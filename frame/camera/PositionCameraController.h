@@ -7,6 +7,8 @@
 #include "frame/camera/BaseCameraController.h"
 #include "frame/camera/CameraViewBounds.h"
 
+namespace vorsk {
+
 enum class SingleTouchPhase : int32_t { Null = 0, Begin = 1, Ended = 2 };
 
 class PositionCameraController : public BaseCameraController {
@@ -56,3 +58,5 @@ class PositionCameraController : public BaseCameraController {
     InputProvider* _subscribedTo = nullptr;
     int _beginId = 0, _holdId = 0, _endId = 0;
 };
+
+}  // namespace vorsk

@@ -5,6 +5,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
 
+namespace vorsk {
+
 void ZoomCameraController::SubscribeInput() {
     if (_isInputSubscribed) return;
     InputProvider* provider = Provider();
@@ -76,3 +78,5 @@ engine::Routine ZoomCameraController::FocusRoutine(float fieldOfView, Callback o
     if (onFocusCompleted) onFocusCompleted();
     if (generation == _focusGeneration) _focusRoutine = {};
 }
+
+}  // namespace vorsk

@@ -5,6 +5,8 @@
 #include "frame/camera/BaseCameraController.h"
 #include "utilities/RangedFloat.h"
 
+namespace vorsk {
+
 class ZoomCameraController : public BaseCameraController {
   public:
     // Serialised.
@@ -40,3 +42,5 @@ class ZoomCameraController : public BaseCameraController {
     InputProvider* _subscribedTo = nullptr;
     int _zoomId = 0;
 };
+
+}  // namespace vorsk

@@ -4,6 +4,8 @@
 #include "frame/config/GeneralConfigInstaller.h"
 #include "kit/Installer.h"
 
+namespace vorsk {
+
 namespace {
 
 const auto regGeneralConfig = engine::RegisterStruct<GeneralConfig>("GeneralConfig", [](auto& f) {
@@ -26,3 +28,5 @@ const auto regGeneralConfigInstaller =
     });
 
 }  // namespace
+
+}  // namespace vorsk

@@ -4,6 +4,8 @@
 
 #include "frame/config/IGeneralConfig.h"
 
+namespace vorsk {
+
 class GeneralConfig : public IGeneralConfig {
   public:
     const std::string& FirebaseProjectId() const override { return _firebaseProjectId; }
@@ -27,3 +29,5 @@ class GeneralConfig : public IGeneralConfig {
     std::string _tikTokId;
     std::string _storePageURI;
 };
+
+}  // namespace vorsk

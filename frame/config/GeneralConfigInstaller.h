@@ -5,6 +5,8 @@
 #include "frame/config/GeneralConfig.h"
 #include "kit/Installer.h"
 
+namespace vorsk {
+
 class GeneralConfigInstaller : public Installer {
   public:
     GeneralConfigInstaller();
@@ -22,3 +24,5 @@ class GeneralConfigInstaller : public Installer {
     void MapMediators() override {}
     void MapCommands() override {}
 };
+
+}  // namespace vorsk

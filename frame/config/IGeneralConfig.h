@@ -2,6 +2,8 @@
 // Identifiers and links of the application.
 #include <string>
 
+namespace vorsk {
+
 class IGeneralConfig {
   public:
     virtual ~IGeneralConfig() = default;
@@ -15,3 +17,5 @@ class IGeneralConfig {
     virtual const std::string& TikTokId() const = 0;
     virtual const std::string& StorePageURI() const = 0;
 };
+
+}  // namespace vorsk

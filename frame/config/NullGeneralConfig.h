@@ -2,6 +2,8 @@
 // Every identifier is the empty text.
 #include "frame/config/IGeneralConfig.h"
 
+namespace vorsk {
+
 class NullGeneralConfig : public IGeneralConfig {
   public:
     const std::string& FirebaseProjectId() const override { return _empty; }
@@ -17,3 +19,5 @@ class NullGeneralConfig : public IGeneralConfig {
   private:
     std::string _empty;
 };
+
+}  // namespace vorsk

@@ -2,6 +2,8 @@
 #include "engine/assets/Registry.h"
 #include "frame/loading/LoadingScreenView.h"
 
+namespace vorsk {
+
 namespace {
 
 const auto regLoadingScreen = engine::RegisterComponent<LoadingScreenView>("LoadingScreenView", [](auto& f) {
@@ -16,3 +18,5 @@ const auto regLoadingScreen = engine::RegisterComponent<LoadingScreenView>("Load
 });
 
 }  // namespace
+
+}  // namespace vorsk

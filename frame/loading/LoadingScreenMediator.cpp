@@ -4,6 +4,8 @@
 
 #include "engine/core/Engine.h"
 
+namespace vorsk {
+
 void LoadingScreenMediator::OnRegister() {
     if (!View) return;
     if (!View->LoadOnStart) {
@@ -45,3 +47,5 @@ void LoadingScreenMediator::OnHide() {
     StopListening();
     if (View) View->HideLoadingScreen();
 }
+
+}  // namespace vorsk

@@ -8,6 +8,8 @@
 #include "ioc/Inject.h"
 #include "ioc/Mediator.h"
 
+namespace vorsk {
+
 class LoadingScreenMediator : public ioc::Mediator {
   public:
     ioc::Inject<BootSequenceManifest> Manifest{"Manifest"};
@@ -26,3 +28,5 @@ class LoadingScreenMediator : public ioc::Mediator {
     void OnHide();
     void StopListening();
 };
+
+}  // namespace vorsk

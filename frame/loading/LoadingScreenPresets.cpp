@@ -4,6 +4,8 @@
 
 #include "engine/assets/Registry.h"
 
+namespace vorsk {
+
 void PresetBackgroundImage::InitializeComponent() {
     if (!_background) _background = GetComponent<engine::Image>();
     if (!_gradientComponent) _gradientComponent = GetComponent<engine::UIGradient>();
@@ -85,3 +87,5 @@ const auto regSelection = engine::RegisterComponent<SelectionPresetView>("Select
 });
 
 }  // namespace
+
+}  // namespace vorsk

@@ -11,6 +11,8 @@
 #include "engine/core/Object.h"
 #include "engine/ui/Graphic.h"
 
+namespace vorsk {
+
 struct LoadingScreenPreset {
     std::string PresetName;
     engine::Color TopColor = engine::Color::White();
@@ -75,3 +77,5 @@ class SelectionPresetView : public engine::Component {
     // The editor's reset: refill the list and apply the current preset.
     void Reset();
 };
+
+}  // namespace vorsk

@@ -9,6 +9,8 @@
 #include "engine/core/Time.h"
 #include "tween/Tween.h"
 
+namespace vorsk {
+
 namespace {
 
 std::vector<LoadingScreenView*>& Screens() {
@@ -126,3 +128,5 @@ void LoadingScreenView::DestroyLoadingScreen() {
 void LoadingScreenView::UpdateCurrentCommandText(const std::string& commandName) {
     if (_enableDebug && _currentCommandText) _currentCommandText->SetText(commandName);
 }
+
+}  // namespace vorsk

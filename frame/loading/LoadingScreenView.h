@@ -13,6 +13,8 @@
 #include "engine/ui/Widgets.h"
 #include "ioc/View.h"
 
+namespace vorsk {
+
 class LoadingScreenView : public ioc::View {
   public:
     LoadingScreenView();
@@ -50,3 +52,5 @@ class LoadingScreenView : public ioc::View {
     engine::Routine Glide(float target);
     bool _hiding = false;
 };
+
+}  // namespace vorsk

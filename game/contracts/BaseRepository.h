@@ -6,6 +6,8 @@
 
 #include "engine/assets/ConfigAsset.h"
 
+namespace vorsk {
+
 template <class TKey, class TValue>
 class BaseRepository : public engine::ConfigAsset {
   public:
@@ -35,3 +37,5 @@ class BaseRepository : public engine::ConfigAsset {
   private:
     std::map<TKey, TValue> _table;
 };
+
+}  // namespace vorsk

@@ -10,6 +10,8 @@
 #include "ioc/Signal.h"
 #include "ioc/View.h"
 
+namespace vorsk {
+
 class ActionArea;
 class CharacterContext;
 class IDragContext;
@@ -47,3 +49,5 @@ class DetectorArea : public engine::Component {
   public:
     IDragContext* Target = nullptr;
 };
+
+}  // namespace vorsk

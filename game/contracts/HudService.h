@@ -7,6 +7,8 @@
 #include "game/contracts/HudTypes.h"
 #include "kit/Model.h"
 
+namespace vorsk {
+
 // What requesters may ask of the scene's HUD system; the system itself lives with the user
 // interface, above the game.
 class IHudSystem {
@@ -31,3 +33,5 @@ class HudService : public Model {
     IHudSystem* _hudSystem = nullptr;
     engine::Ref<const engine::Object> _owner;
 };
+
+}  // namespace vorsk

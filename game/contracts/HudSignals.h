@@ -5,7 +5,11 @@
 #include "ioc/Signal.h"
 #include "game/contracts/HudTypes.h"
 
+namespace vorsk {
+
 class SetupHudElementSignal : public ioc::Signal<HudSetupRequest> {};
 class SetupHudDinamicElementSignal : public ioc::Signal<HudDinamicSetupRequest> {};
 // Carries the element's id as decimal text.
 class RemoveHudElementSignal : public ioc::Signal<std::string> {};
+
+}  // namespace vorsk

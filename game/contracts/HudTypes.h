@@ -12,6 +12,8 @@ namespace engine {
 struct Sprite;
 }
 
+namespace vorsk {
+
 // Declared with the HUD types; the element class, not this, selects a template.
 enum class HudType : int32_t { Icon = 0, Progress = 1 };
 
@@ -72,3 +74,5 @@ class HudDinamicSetupRequest {
         return r;
     }
 };
+
+}  // namespace vorsk

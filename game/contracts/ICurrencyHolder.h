@@ -2,6 +2,8 @@
 // The player's coins, for code that earns or spends them. Never below 0.
 #include "kit/Model.h"
 
+namespace vorsk {
+
 class ICurrencyHolder : public virtual IModel {
   public:
     virtual double coinsAmount() const = 0;
@@ -17,3 +19,5 @@ class IFirstLaunch {
 };
 
 class IGamePlayer : public ICurrencyHolder, public virtual IModel, public IFirstLaunch {};
+
+}  // namespace vorsk

@@ -5,6 +5,8 @@
 #include "game/contracts/TileType.h"
 #include "persistence/RecordJson.h"
 
+namespace vorsk {
+
 void to_json(nlohmann::ordered_json& j, const SaveData& r) {
     j = nlohmann::ordered_json::object();
     j["coinsAmount"] = r.coinsAmount;
@@ -38,3 +40,5 @@ void from_json(const nlohmann::json& j, SaveDataUpgrade& r) {
     record_json::RequireObject(j, "SaveDataUpgrade");
     record_json::Read(j, "LevelUpgrade", r.LevelUpgrade);
 }
+
+}  // namespace vorsk

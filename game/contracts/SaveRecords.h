@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+namespace vorsk {
+
 // The player's record, key "PlayerModel".
 struct SaveData {
     double coinsAmount = 10000;
@@ -27,3 +29,5 @@ void to_json(nlohmann::ordered_json& j, const SaveDataTile& r);
 void from_json(const nlohmann::json& j, SaveDataTile& r);
 void to_json(nlohmann::ordered_json& j, const SaveDataUpgrade& r);
 void from_json(const nlohmann::json& j, SaveDataUpgrade& r);
+
+}  // namespace vorsk

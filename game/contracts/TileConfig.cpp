@@ -3,6 +3,8 @@
 #include <cmath>
 #include <set>
 
+namespace vorsk {
+
 namespace {
 
 // A name that makes one file directly in the save folder.
@@ -17,7 +19,7 @@ bool IsFileNamePart(const std::string& name) {
 
 }  // namespace
 
-std::shared_ptr<TileConfig> TileConfig::Create(::TileType type, std::string nameBuild,
+std::shared_ptr<TileConfig> TileConfig::Create(vorsk::TileType type, std::string nameBuild,
                                                std::string description, std::vector<UpgradeConfig> upgrades) {
     auto config = engine::ConfigAsset::Create<TileConfig>(nameBuild);
     config->_tileType = type;
@@ -56,3 +58,5 @@ void TileConfig::Describe(engine::FieldSet<TileConfig>& f) {
 namespace {
 const auto kRegistration = engine::RegisterConfigAsset<TileConfig>("TileConfig", &TileConfig::Describe);
 }
+
+}  // namespace vorsk

@@ -9,16 +9,18 @@
 #include "game/contracts/TileType.h"
 #include "game/contracts/UpgradeConfig.h"
 
+namespace vorsk {
+
 class TileConfig : public engine::ConfigAsset {
   public:
-    ::TileType TileType() const { return _tileType; }
+    vorsk::TileType TileType() const { return _tileType; }
     // The tile's save key and the prefix of its upgrades' keys.
     const std::string& NameBuild() const { return _nameBuild; }
     const std::string& Description() const { return _description; }
     const std::vector<UpgradeConfig>& UpgradeConfigs() const { return _upgradeConfigs; }
 
     // A configuration made in code (tools and tests).
-    static std::shared_ptr<TileConfig> Create(::TileType type, std::string nameBuild, std::string description,
+    static std::shared_ptr<TileConfig> Create(vorsk::TileType type, std::string nameBuild, std::string description,
                                               std::vector<UpgradeConfig> upgrades);
 
     // Why the configuration cannot make a tile (an empty or unsafe name, upgrade ids missing or
@@ -28,8 +30,10 @@ class TileConfig : public engine::ConfigAsset {
     static void Describe(engine::FieldSet<TileConfig>& f);
 
   private:
-    ::TileType _tileType = ::TileType::FerrisWheel;
+    vorsk::TileType _tileType = vorsk::TileType::FerrisWheel;
     std::string _nameBuild;
     std::string _description;
     std::vector<UpgradeConfig> _upgradeConfigs;
 };
+
+}  // namespace vorsk

@@ -4,6 +4,8 @@
 
 #include "engine/core/Log.h"
 
+namespace vorsk {
+
 TileModel::~TileModel() {
     if (_saveSource && _saveAllListener) _saveSource->OnSaveAll().Remove(_saveAllListener);
 }
@@ -46,3 +48,5 @@ void TileModel::LoadSaveData() {
     _saveAllListener =
         _saveSource->OnSaveAll().Add([this] { _saveSource->Save(_saveData, _nameBuild, false, ".data"); });
 }
+
+}  // namespace vorsk

@@ -14,6 +14,8 @@
 #include "ioc/Inject.h"
 #include "persistence/ISaveService.h"
 
+namespace vorsk {
+
 class TileModel : public Model, public ioc::Injectable {
   public:
     TileModel() = default;
@@ -25,7 +27,7 @@ class TileModel : public Model, public ioc::Injectable {
 
     ioc::Inject<ISaveService> savesService{"savesService"};
 
-    ::TileType TileType() const { return _tileType; }
+    vorsk::TileType TileType() const { return _tileType; }
     const std::string& NameBuild() const { return _nameBuild; }
     const std::string& Description() const { return _description; }
 
@@ -43,10 +45,12 @@ class TileModel : public Model, public ioc::Injectable {
     void LoadSaveData();
 
   private:
-    ::TileType _tileType = ::TileType::FerrisWheel;
+    vorsk::TileType _tileType = vorsk::TileType::FerrisWheel;
     std::string _nameBuild;
     std::string _description;
     SaveDataTile _saveData;
     std::shared_ptr<ISaveService> _saveSource;
     int _saveAllListener = 0;
 };
+
+}  // namespace vorsk

@@ -2,6 +2,8 @@
 
 #include "engine/assets/Registry.h"
 
+namespace vorsk {
+
 namespace {
 const bool kTileTypeNames = engine::RegisterEnum<TileType>("TileType", {
 #define VORSK_TILE_TYPE(name, value) {#name, TileType::name},
@@ -23,3 +25,5 @@ std::string ToString(TileType type) {
 std::string ToString(TileState state) {
     return engine::EnumToString(state);
 }
+
+}  // namespace vorsk

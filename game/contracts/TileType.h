@@ -8,6 +8,8 @@
 #define VORSK_TILE_TYPE_ROWS "game/contracts/TileType.def"
 #endif
 
+namespace vorsk {
+
 // A building of the map; a tile view and its model are matched by it.
 enum class TileType : int32_t {
 #define VORSK_TILE_TYPE(name, value) name = value,
@@ -49,3 +51,5 @@ constexpr int32_t kTileStateCount = 4;
 // Enumeration names, for the snapshot and logs ("Hotel", "Radiation"); the number when unnamed.
 std::string ToString(TileType type);
 std::string ToString(TileState state);
+
+}  // namespace vorsk

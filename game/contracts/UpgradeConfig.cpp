@@ -1,5 +1,7 @@
 #include "game/contracts/UpgradeConfig.h"
 
+namespace vorsk {
+
 void UpgradeConfig::SetData(std::string id, std::string nameUpgrade, std::string descr, std::string icon) {
     _iD = std::move(id);
     _nameUpgrade = std::move(nameUpgrade);
@@ -22,3 +24,5 @@ void UpgradeConfig::Describe(engine::FieldSet<UpgradeConfig>& f) {
 namespace {
 const auto kRegistration = engine::RegisterStruct<UpgradeConfig>("UpgradeConfig", &UpgradeConfig::Describe);
 }
+
+}  // namespace vorsk

@@ -5,6 +5,8 @@
 
 #include "engine/assets/Registry.h"
 
+namespace vorsk {
+
 class UpgradeConfig {
   public:
     UpgradeConfig() = default;
@@ -42,3 +44,5 @@ class UpgradeConfig {
     int32_t _maxLevel = 0;
     bool _isOpen = false;
 };
+
+}  // namespace vorsk

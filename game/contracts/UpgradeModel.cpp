@@ -4,6 +4,8 @@
 
 #include "engine/core/Log.h"
 
+namespace vorsk {
+
 UpgradeModel::~UpgradeModel() {
     if (_saveSource && _saveAllListener) _saveSource->OnSaveAll().Remove(_saveAllListener);
 }
@@ -45,3 +47,5 @@ void UpgradeModel::LoadSaveData(const std::string& buildId) {
     _saveAllListener =
         _saveSource->OnSaveAll().Add([this, key] { _saveSource->Save(_saveData, key, false, ".data"); });
 }
+
+}  // namespace vorsk

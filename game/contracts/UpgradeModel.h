@@ -10,6 +10,8 @@
 #include "ioc/Inject.h"
 #include "persistence/ISaveService.h"
 
+namespace vorsk {
+
 class UpgradeModel : public Model, public ioc::Injectable {
   public:
     UpgradeModel() = default;
@@ -50,3 +52,5 @@ class UpgradeModel : public Model, public ioc::Injectable {
     std::shared_ptr<ISaveService> _saveSource;
     int _saveAllListener = 0;
 };
+
+}  // namespace vorsk

@@ -4,6 +4,8 @@
 #include "game/contracts/ICurrencyHolder.h"
 #include "game/contracts/UpgradeModel.h"
 
+namespace vorsk {
+
 inline bool CanBuyUpgrade(const UpgradeModel& upgrade, const ICurrencyHolder& holder) {
     return upgrade.Cost() <= holder.coinsAmount() && upgrade.CurrentLevel() < upgrade.MaxLevel();
 }
@@ -16,3 +18,5 @@ inline bool BuyUpgrade(UpgradeModel& upgrade, ICurrencyHolder& holder) {
     upgrade.SetCurrentLevel(upgrade.CurrentLevel() + 1);
     return true;
 }
+
+}  // namespace vorsk

@@ -3,6 +3,8 @@
 #include "engine/assets/Registry.h"
 #include "utilities/StringFormatter.h"
 
+namespace vorsk {
+
 void CurrencyPanel::SetAmount(double amount) {
     _text = StringFormatter::ToIdleFormat(amount, false, 2, 1, true);
     if (auto* label = _label.get()) label->SetText(_text);
@@ -14,3 +16,5 @@ const auto kPanel = engine::RegisterComponent<CurrencyPanel>("CurrencyPanel", []
     f.Field("_label", &CurrencyPanel::_label);
 });
 }  // namespace
+
+}  // namespace vorsk

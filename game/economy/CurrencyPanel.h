@@ -6,6 +6,8 @@
 #include "engine/ui/Graphic.h"
 #include "ioc/View.h"
 
+namespace vorsk {
+
 class CurrencyPanel : public ioc::View {
   public:
     // The shown text, also written to the label when the panel has one.
@@ -15,3 +17,5 @@ class CurrencyPanel : public ioc::View {
     const std::string& text() const { return _text; }
     void SetAmount(double amount);
 };
+
+}  // namespace vorsk

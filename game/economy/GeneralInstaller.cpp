@@ -8,6 +8,8 @@
 #include "game/economy/PlayerModel.h"
 #include "game/economy/ProductionData.h"
 
+namespace vorsk {
+
 GeneralInstaller::GeneralInstaller() {
     bootSequenceCommands = std::vector<CommandType>{CommandType::Of<LoadTileConfigsCommand>(),
                                                     CommandType::Of<LoadSavesCommand>()};
@@ -30,3 +32,5 @@ namespace {
 // Its priority fields come from the registered Installer base.
 const auto kRegistration = engine::RegisterComponent<GeneralInstaller, Installer>("GeneralInstaller");
 }  // namespace
+
+}  // namespace vorsk

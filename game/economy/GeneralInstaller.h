@@ -3,6 +3,8 @@
 // router for every context, and the two boot commands that build and load the tile models.
 #include "kit/Installer.h"
 
+namespace vorsk {
+
 class GeneralInstaller : public Installer {
   public:
     GeneralInstaller();
@@ -12,3 +14,5 @@ class GeneralInstaller : public Installer {
     void MapMediators() override {}
     void MapCommands() override {}
 };
+
+}  // namespace vorsk

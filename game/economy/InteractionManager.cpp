@@ -4,6 +4,8 @@
 
 #include "engine/core/Log.h"
 
+namespace vorsk {
+
 void InteractionManager::Register(IClickReceiver& receiver) {
     int id = receiver.Id();
     if (!_clickReceiversMap.emplace(id, &receiver).second)
@@ -25,3 +27,5 @@ IClickReceiver* InteractionManager::Find(int id) const {
     auto it = _clickReceiversMap.find(id);
     return it == _clickReceiversMap.end() ? nullptr : it->second;
 }
+
+}  // namespace vorsk

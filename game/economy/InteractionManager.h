@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <map>
 
+namespace vorsk {
+
 // What the manager needs of a tap receiver (the interaction module's ClickReceiver).
 class IClickReceiver {
   public:
@@ -26,3 +28,5 @@ class InteractionManager {
   private:
     std::map<int, IClickReceiver*> _clickReceiversMap;
 };
+
+}  // namespace vorsk

@@ -2,7 +2,9 @@
 
 #include "engine/core/Log.h"
 
-void LoadSavesCommand::Load(::ProductionData& production) {
+namespace vorsk {
+
+void LoadSavesCommand::Load(vorsk::ProductionData& production) {
     for (const auto& tile : production.AllTiles()) {
         if (!tile) continue;
         tile->LoadSaveData();
@@ -18,3 +20,5 @@ void LoadSavesCommand::Execute() {
     }
     Load(*ProductionData);
 }
+
+}  // namespace vorsk

@@ -4,10 +4,14 @@
 #include "ioc/Command.h"
 #include "ioc/Inject.h"
 
+namespace vorsk {
+
 class LoadSavesCommand : public ioc::Command {
   public:
-    ioc::Inject<::ProductionData> ProductionData{"ProductionData"};
+    ioc::Inject<vorsk::ProductionData> ProductionData{"ProductionData"};
 
     void Execute() override;
-    static void Load(::ProductionData& production);
+    static void Load(vorsk::ProductionData& production);
 };
+
+}  // namespace vorsk

@@ -6,7 +6,9 @@
 #include "engine/core/Log.h"
 #include "game/contracts/Creator.h"
 
-void LoadTileConfigsCommand::Build(::ProductionData& production,
+namespace vorsk {
+
+void LoadTileConfigsCommand::Build(vorsk::ProductionData& production,
                                    const std::vector<std::shared_ptr<TileConfig>>& configs,
                                    const std::function<void(ioc::Injectable&)>& inject) {
     Creator<TileModel> tiles;
@@ -50,3 +52,5 @@ void LoadTileConfigsCommand::Execute() {
         if (binder) binder->InjectInto(model, typeid(model));
     });
 }
+
+}  // namespace vorsk

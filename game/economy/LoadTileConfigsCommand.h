@@ -11,11 +11,13 @@
 #include "ioc/Inject.h"
 #include "ioc/InjectionBinder.h"
 
+namespace vorsk {
+
 class LoadTileConfigsCommand : public ioc::Command {
   public:
     static constexpr const char* kFolder = "Configs/Tiles";
 
-    ioc::Inject<::ProductionData> ProductionData{"ProductionData"};
+    ioc::Inject<vorsk::ProductionData> ProductionData{"ProductionData"};
     // The container itself, to inject the models it makes.
     ioc::Inject<ioc::InjectionBinder> injectionBinder{"injectionBinder"};
 
@@ -24,6 +26,8 @@ class LoadTileConfigsCommand : public ioc::Command {
     // Builds the models of `configs` in order into `production`; `inject` gives each model its
     // services. A configuration that cannot make a tile, or whose name another one already took,
     // is reported and skipped.
-    static void Build(::ProductionData& production, const std::vector<std::shared_ptr<TileConfig>>& configs,
+    static void Build(vorsk::ProductionData& production, const std::vector<std::shared_ptr<TileConfig>>& configs,
                       const std::function<void(ioc::Injectable&)>& inject);
 };
+
+}  // namespace vorsk

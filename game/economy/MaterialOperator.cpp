@@ -2,6 +2,8 @@
 
 #include "engine/core/Engine.h"
 
+namespace vorsk {
+
 namespace {
 std::shared_ptr<engine::Material> CopyOf(const std::shared_ptr<engine::Material>& m) {
     return m ? std::make_shared<engine::Material>(*m) : nullptr;
@@ -42,3 +44,5 @@ void VisualUpgradeTeaserMaterialOperator::Stop() {
     SetOverlayAmount(0);
     if (engine::Engine::Current()) tween::KillAll(this, false);
 }
+
+}  // namespace vorsk

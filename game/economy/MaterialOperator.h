@@ -5,6 +5,8 @@
 #include "engine/render/Material.h"
 #include "tween/Tween.h"
 
+namespace vorsk {
+
 class MaterialOperator {
   public:
     virtual ~MaterialOperator() = default;
@@ -42,3 +44,5 @@ class VisualUpgradeTeaserMaterialOperator : public MaterialOperator {
     bool _isPlaying = false;
     int _overlayAmountId;
 };
+
+}  // namespace vorsk

@@ -5,8 +5,12 @@
 #include "engine/render/Material.h"
 #include "game/economy/Settings.h"
 
+namespace vorsk {
+
 class MaterialSettings : public Settings<MaterialSettings> {
   public:
     std::shared_ptr<engine::Material> green_mat;
     std::shared_ptr<engine::Material> main_mat;
 };
+
+}  // namespace vorsk

@@ -4,6 +4,8 @@
 
 #include "engine/core/Log.h"
 
+namespace vorsk {
+
 namespace {
 // The larger of the value and 0; a value that is not a number counts as 0.
 double NotBelowZero(double value) {
@@ -52,3 +54,5 @@ void PlayerModel::PostConstruct() {
     }
     if (_saveSource) _saveAllListener = _saveSource->OnSaveAll().Add([this] { Save(); });
 }
+
+}  // namespace vorsk

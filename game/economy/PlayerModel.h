@@ -8,6 +8,8 @@
 #include "persistence/ISaveService.h"
 #include "utilities/ILumenEventsProvider.h"
 
+namespace vorsk {
+
 // A model through IGamePlayer: Model derives from IModel non-virtually, which the interfaces
 // (each an IModel) cannot share, so the change event is its own here.
 class PlayerModel : public IGamePlayer {
@@ -46,3 +48,5 @@ class PlayerModel : public IGamePlayer {
     engine::SnapshotKey _coinsKey;
     engine::SnapshotKey _firstLaunchKey;
 };
+
+}  // namespace vorsk

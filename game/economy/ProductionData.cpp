@@ -1,5 +1,7 @@
 #include "game/economy/ProductionData.h"
 
+namespace vorsk {
+
 ProductionData::ProductionData() : _snapshotKey("tiles", [this] { return ToSnapshot(); }) {}
 
 void ProductionData::AddTile(std::shared_ptr<TileModel> tileModel) {
@@ -31,3 +33,5 @@ nlohmann::json ProductionData::ToSnapshot() const {
     }
     return tiles;
 }
+
+}  // namespace vorsk

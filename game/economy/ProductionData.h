@@ -6,6 +6,8 @@
 #include "engine/core/Snapshot.h"
 #include "game/contracts/TileModel.h"
 
+namespace vorsk {
+
 class ProductionData {
   public:
     ProductionData();
@@ -25,3 +27,5 @@ class ProductionData {
     std::vector<std::shared_ptr<TileModel>> _allTiles;
     engine::SnapshotKey _snapshotKey;
 };
+
+}  // namespace vorsk

@@ -4,6 +4,8 @@
 #include "engine/core/Transform.h"
 #include "tween/Shortcuts.h"
 
+namespace vorsk {
+
 namespace {
 constexpr float kDropHeight = 10.0f;
 constexpr float kGrowDuration = 0.2f;
@@ -63,3 +65,5 @@ tween::Sequence ScaleUpgrade::HideSequence(const Objects& objects) const {
     }
     return sequence;
 }
+
+}  // namespace vorsk

@@ -7,6 +7,8 @@
 #include "engine/core/Object.h"
 #include "tween/Tween.h"
 
+namespace vorsk {
+
 class ScaleUpgrade {
   public:
     static constexpr float hideScale = 0.98f;
@@ -22,3 +24,5 @@ class ScaleUpgrade {
     tween::Sequence ShowSequence(const Objects& objects) const;
     tween::Sequence HideSequence(const Objects& objects) const;
 };
+
+}  // namespace vorsk

@@ -8,6 +8,8 @@
 #include "engine/assets/Fields.h"
 #include "engine/assets/Resources.h"
 
+namespace vorsk {
+
 template <class T>
 class Settings : public engine::ConfigAsset {
   public:
@@ -31,3 +33,5 @@ class Settings : public engine::ConfigAsset {
         return instance;
     }
 };
+
+}  // namespace vorsk

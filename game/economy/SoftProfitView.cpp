@@ -3,6 +3,8 @@
 #include "engine/assets/Registry.h"
 #include "engine/core/Log.h"
 
+namespace vorsk {
+
 SoftProfitView::SoftProfitView() : _textKey("coinsText", [this] { return nlohmann::json(_text); }) {}
 
 void SoftProfitView::OnViewStart() {
@@ -28,3 +30,5 @@ void SoftProfitView::Refresh() {
 namespace {
 const auto kRegistration = engine::RegisterComponent<SoftProfitView, CurrencyPanel>("SoftProfitView");
 }
+
+}  // namespace vorsk

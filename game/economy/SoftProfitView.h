@@ -5,6 +5,8 @@
 #include "game/contracts/ICurrencyHolder.h"
 #include "ioc/Inject.h"
 
+namespace vorsk {
+
 class SoftProfitView : public CurrencyPanel {
   public:
     SoftProfitView();
@@ -20,3 +22,5 @@ class SoftProfitView : public CurrencyPanel {
     int _listener = 0;
     engine::SnapshotKey _textKey;
 };
+
+}  // namespace vorsk

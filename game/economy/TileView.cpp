@@ -10,6 +10,8 @@
 
 // ---- actions ---------------------------------------------------------------------------------
 
+namespace vorsk {
+
 void BaseAction::Awake() {
     MakeExitRequest();
 }
@@ -96,7 +98,7 @@ void RenovationAction::EndAction() {
 
 // ---- states ----------------------------------------------------------------------------------
 
-void BaseStateTile::Initialize(std::shared_ptr<::TileModel> tileModel) {
+void BaseStateTile::Initialize(std::shared_ptr<vorsk::TileModel> tileModel) {
     _tileModel = std::move(tileModel);
     _subscription.Dispose();
     if (action && !action->OnExitRequest().IsEmpty())
@@ -105,12 +107,12 @@ void BaseStateTile::Initialize(std::shared_ptr<::TileModel> tileModel) {
 }
 
 void BaseStateTile::Enter() {
-    ::State::Enter();
+    vorsk::State::Enter();
     if (action) action->StartAction();
 }
 
 void BaseStateTile::Exit() {
-    ::State::Exit();
+    vorsk::State::Exit();
     if (action) action->EndAction();
 }
 
@@ -120,7 +122,7 @@ void BaseStateTile::OnDestroy() {
 
 // ---- views -----------------------------------------------------------------------------------
 
-const std::shared_ptr<::TileModel>& BaseTileView::TileModel() {
+const std::shared_ptr<vorsk::TileModel>& BaseTileView::TileModel() {
     if (!_tileModel && ProductionData) _tileModel = ProductionData->GetTile(tileType);
     return _tileModel;
 }
@@ -136,7 +138,7 @@ void BaseTileView::ZoomTo(std::function<void()> onAction) {
 }
 
 void TileView::Init() {
-    _stateMachine = std::make_unique<::StateMachine>();
+    _stateMachine = std::make_unique<vorsk::StateMachine>();
     const auto& model = TileModel();
     if (!model) {
         engine::Log::Error("TileView '" + gameObject().name() + "': no tile model for " + ToString(tileType));
@@ -157,7 +159,7 @@ void TileView::Init() {
         return;
     }
     _currentState->OnExitRequest.AddOnce(this, &TileView::OnStateExitRequest);
-    _stateMachine->SetState(::State::Unowned(*_currentState));
+    _stateMachine->SetState(vorsk::State::Unowned(*_currentState));
 }
 
 void TileView::OnStateExitRequest(BaseStateTile*) {
@@ -177,5 +179,7 @@ void TileView::ChangeToNextState() {
     _currentState = states[static_cast<size_t>(s + 1)];
     if (const auto& model = TileModel()) model->SetCurrentState(_currentState->TileState());
     _currentState->OnExitRequest.AddOnce(this, &TileView::OnStateExitRequest);
-    _stateMachine->SetState(::State::Unowned(*_currentState));
+    _stateMachine->SetState(vorsk::State::Unowned(*_currentState));
 }
+
+}  // namespace vorsk

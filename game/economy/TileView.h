@@ -20,12 +20,18 @@
 #include "rx/Disposable.h"
 #include "rx/Observable.h"
 
+namespace vorsk {
+
 class ActionArea;
 class BaseStateTile;
 class Spider;
+
+}  // namespace vorsk
 namespace engine {
 class ParticleSystem;
 }
+
+namespace vorsk {
 
 class BaseAction : public engine::Component {
   public:
@@ -86,18 +92,18 @@ class UpgradingAction : public BaseAction {};
 
 class BaseStateTileSignal : public ioc::Signal<BaseStateTile*> {};
 
-class BaseStateTile : public engine::Component, public ::State {
+class BaseStateTile : public engine::Component, public vorsk::State {
   public:
     BaseStateTileSignal OnExitRequest;
 
     // Scene data.
-    ::TileState state = ::TileState::Radiation;
+    vorsk::TileState state = vorsk::TileState::Radiation;
     engine::Ref<BaseAction> action;
 
-    ::TileState TileState() const { return state; }
-    const std::shared_ptr<::TileModel>& TileModel() const { return _tileModel; }
+    vorsk::TileState TileState() const { return state; }
+    const std::shared_ptr<vorsk::TileModel>& TileModel() const { return _tileModel; }
 
-    void Initialize(std::shared_ptr<::TileModel> tileModel);
+    void Initialize(std::shared_ptr<vorsk::TileModel> tileModel);
     bool IsComplete() override { return false; }
     bool IsReady() override { return false; }
     void Enter() override;
@@ -106,22 +112,22 @@ class BaseStateTile : public engine::Component, public ::State {
     void OnDestroy() override;
 
   private:
-    std::shared_ptr<::TileModel> _tileModel;
+    std::shared_ptr<vorsk::TileModel> _tileModel;
     rx::Disposable _subscription;
 };
 
 class BaseTileView : public ioc::View {
   public:
-    ioc::Inject<::ProductionData> ProductionData{"ProductionData"};
+    ioc::Inject<vorsk::ProductionData> ProductionData{"ProductionData"};
     ioc::Inject<ICameraManager> CameraManager{"CameraManager"};
 
     // Scene data.
-    ::TileType tileType = ::TileType::FerrisWheel;
+    vorsk::TileType tileType = vorsk::TileType::FerrisWheel;
     float zoomValue = 10;
     engine::Vector2 biasCenter{0, 0};
     engine::Ref<engine::Transform> centerRoom;
 
-    const std::shared_ptr<::TileModel>& TileModel();
+    const std::shared_ptr<vorsk::TileModel>& TileModel();
     void ZoomTo(std::function<void()> onAction);
     // For scene callbacks (a tap on the building), without a completion.
     void ZoomTo() { ZoomTo(nullptr); }
@@ -131,7 +137,7 @@ class BaseTileView : public ioc::View {
     void OnViewStart() override { Init(); }
 
   private:
-    std::shared_ptr<::TileModel> _tileModel;
+    std::shared_ptr<vorsk::TileModel> _tileModel;
 };
 
 class TileView : public BaseTileView {
@@ -139,7 +145,7 @@ class TileView : public BaseTileView {
     std::vector<engine::Ref<BaseStateTile>> states;
 
     BaseStateTile* CurrentState() const { return _currentState.get(); }
-    ::StateMachine* stateMachine() const { return _stateMachine.get(); }
+    vorsk::StateMachine* stateMachine() const { return _stateMachine.get(); }
 
     void Init() override;
     void ChangeToNextState();
@@ -147,5 +153,7 @@ class TileView : public BaseTileView {
   private:
     void OnStateExitRequest(BaseStateTile* state);
     engine::Ref<BaseStateTile> _currentState;
-    std::unique_ptr<::StateMachine> _stateMachine;
+    std::unique_ptr<vorsk::StateMachine> _stateMachine;
 };
+
+}  // namespace vorsk

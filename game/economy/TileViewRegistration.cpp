@@ -5,6 +5,8 @@
 #include "game/world/ActionArea.h"
 #include "game/world/Spider.h"
 
+namespace vorsk {
+
 namespace {
 
 const auto regAction = engine::RegisterComponent<BaseAction>(
@@ -43,3 +45,5 @@ const auto regView = engine::RegisterComponent<TileView, BaseTileView>(
     "TileView", [](auto& f) { f.Field("states", &TileView::states); });
 
 }  // namespace
+
+}  // namespace vorsk

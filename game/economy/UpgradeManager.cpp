@@ -4,6 +4,8 @@
 #include "engine/core/Log.h"
 #include "game/economy/TileView.h"
 
+namespace vorsk {
+
 UpgradeManager::~UpgradeManager() {
     StopListening();
 }
@@ -57,3 +59,5 @@ void UpgradeManager::StopListening() {
 void UpgradeManager::OnViewDestroy() {
     StopListening();
 }
+
+}  // namespace vorsk

@@ -10,6 +10,8 @@
 #include "game/economy/UpgradeView.h"
 #include "ioc/View.h"
 
+namespace vorsk {
+
 class UpgradeManager : public ioc::View {
   public:
     ~UpgradeManager() override;
@@ -35,3 +37,5 @@ class UpgradeManager : public ioc::View {
     int _selectListener = 0;
     int _deselectListener = 0;
 };
+
+}  // namespace vorsk

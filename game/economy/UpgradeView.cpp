@@ -1,5 +1,7 @@
 #include "game/economy/UpgradeView.h"
 
+namespace vorsk {
+
 void UpgradeView::Init(std::shared_ptr<UpgradeModel> model) {
     StopListening();
     _scaleUpgrade.emplace();
@@ -49,3 +51,5 @@ void UpgradeView::OnDestroy() {
 UpgradeView::~UpgradeView() {
     StopListening();
 }
+
+}  // namespace vorsk

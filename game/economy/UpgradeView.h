@@ -12,6 +12,8 @@
 #include "game/economy/ScaleUpgrade.h"
 #include "game/contracts/UpgradeModel.h"
 
+namespace vorsk {
+
 struct UpgradeLevelSetting {
     int32_t Order = 0;                                          // the level from which the setting applies
     std::vector<engine::Ref<engine::GameObject>> OpenObjects;   // present from that level on
@@ -45,3 +47,5 @@ class UpgradeView : public engine::Component {
     int _updateListener = 0;
     tween::Sequence _lastSequence;
 };
+
+}  // namespace vorsk

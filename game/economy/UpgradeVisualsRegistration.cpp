@@ -5,6 +5,8 @@
 #include "game/economy/UpgradeView.h"
 #include "game/economy/VisualUpgradeSubView.h"
 
+namespace vorsk {
+
 namespace {
 
 const auto regLevelSetting = engine::RegisterStruct<UpgradeLevelSetting>("UpgradeLevelSetting", [](auto& f) {
@@ -35,3 +37,5 @@ const auto regMaterialSettings =
     });
 
 }  // namespace
+
+}  // namespace vorsk

@@ -5,6 +5,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 
+namespace vorsk {
+
 engine::Renderer* VisualUpgradeSubView::renderer() {
     if (!_renderer) _renderer = GetComponent<engine::Renderer>();
     return _renderer.get();
@@ -23,3 +25,5 @@ void VisualUpgradeSubView::SetMaterial(std::shared_ptr<engine::Material> materia
     }
     r->sharedMaterials[static_cast<size_t>(_teaseMaterialSlot)] = std::move(material);
 }
+
+}  // namespace vorsk

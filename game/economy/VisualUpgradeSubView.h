@@ -8,6 +8,8 @@
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 
+namespace vorsk {
+
 class VisualUpgradeSubView : public engine::Component {
   public:
     int32_t _teaseMaterialSlot = 0;
@@ -18,3 +20,5 @@ class VisualUpgradeSubView : public engine::Component {
     engine::Renderer* renderer();
     engine::Ref<engine::Renderer> _renderer;
 };
+
+}  // namespace vorsk

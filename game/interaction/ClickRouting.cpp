@@ -6,6 +6,8 @@
 #include "engine/render/Camera.h"
 #include "game/interaction/PointerPosition.h"
 
+namespace vorsk {
+
 void ClickReceiver::OnViewStart() {
     _collider = engine::Ref<engine::BoxCollider>(gameObject().GetComponent<engine::BoxCollider>());
     if (!_collider) {
@@ -56,3 +58,5 @@ void InteractionSender::OnEnd(engine::Vector3) {
         hit.collider && InteractionManager)
         InteractionManager->Invoke(static_cast<int>(hit.collider->GetInstanceID()));
 }
+
+}  // namespace vorsk

@@ -14,9 +14,11 @@ namespace engine {
 class Camera;
 }
 
+namespace vorsk {
+
 class ClickReceiver : public ioc::View, public IClickReceiver {
   public:
-    ioc::Inject<::InteractionManager> InteractionManager{"InteractionManager"};
+    ioc::Inject<vorsk::InteractionManager> InteractionManager{"InteractionManager"};
     engine::SceneEvent OnClickedEvent;
 
     int Id() const override { return _id; }
@@ -37,7 +39,7 @@ class InteractionSender : public ioc::View {
     // A tap that travelled this far or more is no tap.
     static constexpr float kMaxTapDistance = 40;
 
-    ioc::Inject<::InteractionManager> InteractionManager{"InteractionManager"};
+    ioc::Inject<vorsk::InteractionManager> InteractionManager{"InteractionManager"};
     engine::Ref<InputManager> inputManager;
 
     engine::Vector3 clickStart() const { return _clickStart; }
@@ -55,3 +57,5 @@ class InteractionSender : public ioc::View {
     int _beginHandler = 0;
     int _endHandler = 0;
 };
+
+}  // namespace vorsk

@@ -13,6 +13,8 @@
 
 // ---- DragAndDropHandler ----------------------------------------------------------------------
 
+namespace vorsk {
+
 void DragAndDropHandler::Awake() {
     if (auto* c = gameObject().GetComponent<CharacterContext>()) c->SetDragAndDrop(this);
 }
@@ -92,7 +94,7 @@ void DragAndDropItemTranslator::OnDown(DragAndDropHandler*, engine::PointerEvent
     _pointerPosition = e.position;
     for (auto& o : characters) {
         if (!o.context) continue;
-        if (::Walker* w = o.context->Walker()) {
+        if (vorsk::Walker* w = o.context->Walker()) {
             if (w->animator) w->animator->SetBool(CASTOM_ANIM_PARAM, false);
             w->Idle();
             if (w->agent) w->agent->SetEnabled(false);
@@ -154,7 +156,7 @@ void DragAndDropItemTranslator::OnUp(DragAndDropHandler* sender, engine::Pointer
         if (o.context && o.context->DragAndDrop()) o.context->DragAndDrop()->SetTweenActive(false);
     for (auto& o : characters) {
         if (!o.context) continue;
-        if (::Walker* w = o.context->Walker()) {
+        if (vorsk::Walker* w = o.context->Walker()) {
             if (w->agent) w->agent->SetEnabled(true);
             if (w->animator) w->animator->SetBool(animrigParamName, false);
         }
@@ -213,3 +215,5 @@ void DragAndDropController::OnUp(IDragContext* squad, engine::Vector3) {
     if (AreasActivatorSignal) AreasActivatorSignal->Dispatch(InteractionType::None);
     if (squad && !squad->CurrentArea()) squad->ReturnToHomeArea();
 }
+
+}  // namespace vorsk

@@ -19,6 +19,8 @@
 #include "ioc/View.h"
 #include "tween/Tween.h"
 
+namespace vorsk {
+
 class CharacterContext;
 class SquadManager;
 class DragAndDropHandler;
@@ -65,7 +67,7 @@ class DragAndDropItemTranslator : public DragAndDropSignals {
     static constexpr float kDragRayLength = 1000;
 
     ioc::Inject<ICameraManager> CameraManager{"CameraManager"};
-    ioc::Inject<::DragAndDropSubscribeSignal> DragAndDropSubscribeSignal{"DragAndDropSubscribeSignal"};
+    ioc::Inject<vorsk::DragAndDropSubscribeSignal> DragAndDropSubscribeSignal{"DragAndDropSubscribeSignal"};
 
     // Scene data.
     engine::Ref<SquadManager> context;
@@ -105,8 +107,8 @@ class Marker : public engine::Component {
 
 class DragAndDropController : public ioc::View {
   public:
-    ioc::Inject<::DragAndDropSubscribeSignal> DragAndDropSubscribeSignal{"DragAndDropSubscribeSignal"};
-    ioc::Inject<::AreasActivatorSignal> AreasActivatorSignal{"AreasActivatorSignal"};
+    ioc::Inject<vorsk::DragAndDropSubscribeSignal> DragAndDropSubscribeSignal{"DragAndDropSubscribeSignal"};
+    ioc::Inject<vorsk::AreasActivatorSignal> AreasActivatorSignal{"AreasActivatorSignal"};
 
     // Scene data.
     engine::Ref<Marker> marker;
@@ -121,3 +123,5 @@ class DragAndDropController : public ioc::View {
     void OnViewStart() override;
     void OnViewDestroy() override;
 };
+
+}  // namespace vorsk

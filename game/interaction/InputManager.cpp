@@ -7,6 +7,8 @@
 #include "engine/ui/EventSystem.h"
 #include "game/interaction/PointerPosition.h"
 
+namespace vorsk {
+
 namespace Duskfield::Scripts::Managers {
 
 void InputManager::Update() {
@@ -61,3 +63,5 @@ void InputManager::ProcessCheatGesture() {
 }
 
 }  // namespace Duskfield::Scripts::Managers
+
+}  // namespace vorsk

@@ -10,6 +10,8 @@ namespace engine {
 class EventSystem;
 }
 
+namespace vorsk {
+
 namespace Duskfield::Scripts::Managers {
 
 class InputManager : public engine::Component {
@@ -49,3 +51,5 @@ class InputManager : public engine::Component {
 }  // namespace Duskfield::Scripts::Managers
 
 using Duskfield::Scripts::Managers::InputManager;
+
+}  // namespace vorsk

@@ -6,6 +6,8 @@
 #include "game/world/CharacterContext.h"
 #include "game/world/SquadManager.h"
 
+namespace vorsk {
+
 namespace {
 
 const auto regInput = engine::RegisterComponent<InputManager>(
@@ -42,3 +44,5 @@ const auto regController =
     });
 
 }  // namespace
+
+}  // namespace vorsk

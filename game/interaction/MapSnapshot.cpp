@@ -10,6 +10,8 @@
 #include "game/world/SquadManager.h"
 #include "game/world/VorskCharactersController.h"
 
+namespace vorsk {
+
 namespace {
 
 nlohmann::json Screen(const engine::Transform& t) {
@@ -113,3 +115,5 @@ nlohmann::json MapSnapshot::Visitors() const {
             list.push_back({{"name", c->gameObject().name()}, {"activitiesLeft", a.Count}});
     return {{"count", list.size()}, {"list", list}};
 }
+
+}  // namespace vorsk

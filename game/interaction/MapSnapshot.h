@@ -7,9 +7,11 @@
 #include "ioc/Inject.h"
 #include "ioc/View.h"
 
+namespace vorsk {
+
 class MapSnapshot : public ioc::View {
   public:
-    ioc::Inject<::ProductionData> ProductionData{"ProductionData"};
+    ioc::Inject<vorsk::ProductionData> ProductionData{"ProductionData"};
 
     nlohmann::json Tiles() const;
     nlohmann::json Areas() const;
@@ -23,3 +25,5 @@ class MapSnapshot : public ioc::View {
   private:
     engine::SnapshotKey _tiles, _areas, _squads, _visitors;
 };
+
+}  // namespace vorsk

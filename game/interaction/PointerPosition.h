@@ -2,6 +2,8 @@
 #include "engine/core/Math.h"
 #include "engine/input/Input.h"
 
+namespace vorsk {
+
 namespace interaction {
 // The pointer: the first touch while a finger is down, else the mouse; (x, y, 0) in pixels.
 inline engine::Vector3 PointerPosition() {
@@ -12,3 +14,5 @@ inline engine::Vector3 PointerPosition() {
     return engine::Input::mousePosition();
 }
 }  // namespace interaction
+
+}  // namespace vorsk

@@ -13,6 +13,8 @@
 #include "game/world/SquadManager.h"
 #include "game/contracts/HudService.h"
 
+namespace vorsk {
+
 const char* ToString(InteractionType type) {
     switch (type) {
         case InteractionType::None:
@@ -295,3 +297,5 @@ void AreaController::RemoveHandHud(ActionArea* area) {
         hud->RemoveHud(std::to_string(it->second));
     _handHuds.erase(it);
 }
+
+}  // namespace vorsk

@@ -23,6 +23,8 @@
 namespace engine {
 class ParticleSystem;
 }
+namespace vorsk {
+
 class ActionArea;
 class SquadManager;
 
@@ -119,8 +121,8 @@ class InteractionRepository : public BaseRepository<InteractionType, Interaction
 // take the squad.
 class AreaController : public ioc::View {
   public:
-    ioc::Inject<::AreasActivatorSignal> AreasActivatorSignal;
-    ioc::Inject<::HudService> HudService;
+    ioc::Inject<vorsk::AreasActivatorSignal> AreasActivatorSignal;
+    ioc::Inject<vorsk::HudService> HudService;
 
     // Scene data.
     std::vector<engine::Ref<ActionArea>> AreaControllers;
@@ -141,3 +143,5 @@ class AreaController : public ioc::View {
   private:
     std::map<const ActionArea*, int> _handHuds;
 };
+
+}  // namespace vorsk

@@ -7,13 +7,15 @@
 #include "game/world/CharacterContext.h"
 #include "tween/Shortcuts.h"
 
+namespace vorsk {
+
 void ActionPoint::SetManager(CharacterContext* manager) {
     _manager = engine::Ref<CharacterContext>(manager);
 }
 
 void ActionPoint::MoveToAction(CharacterContext* manager) {
     SetManager(manager);
-    ::Walker* w = manager ? manager->Walker() : nullptr;
+    vorsk::Walker* w = manager ? manager->Walker() : nullptr;
     if (!w) {
         engine::Log::Error("ActionPoint '" + name() + "': the character has no walker");
         return;
@@ -29,7 +31,7 @@ void ActionPoint::OnCompleteMoveToAction() {
     CharacterContext* manager = Manager();
     if (!manager || !manager->alive()) return;
     StopWaiting();
-    if (::Walker* w = manager->Walker()) w->Idle();
+    if (vorsk::Walker* w = manager->Walker()) w->Idle();
     ActionStart(manager);
 }
 
@@ -57,7 +59,7 @@ bool ActionPoint::IsProcessing() const {
 }
 
 void ActionPoint::StopWaiting() {
-    if (auto* w = dynamic_cast<::Walker*>(_waitingOn.get()))
+    if (auto* w = dynamic_cast<vorsk::Walker*>(_waitingOn.get()))
         w->CharacterStateSignals().OnCompleteState.RemoveListener(this, &ActionPoint::OnCompleteMoveToAction);
     _waitingOn.reset();
 }
@@ -68,7 +70,7 @@ void ActionPoint::OnDestroy() {
 
 void ActionPoint::ResetModelRotation() {
     CharacterContext* manager = Manager();
-    ::Walker* w = manager ? manager->Walker() : nullptr;
+    vorsk::Walker* w = manager ? manager->Walker() : nullptr;
     if (w && w->animator)
         tween::LocalRotateQuaternion(w->animator->transform(), engine::math::Identity(), 0.5f);
 }
@@ -79,3 +81,5 @@ const auto kActionPoint = engine::RegisterComponent<ActionPoint>("ActionPoint", 
     f.Field("showGizmo", &ActionPoint::showGizmo);
 });
 }  // namespace
+
+}  // namespace vorsk

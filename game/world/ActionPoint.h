@@ -8,6 +8,8 @@
 #include "engine/core/Routine.h"
 #include "ioc/Signal.h"
 
+namespace vorsk {
+
 class ActionPoint;
 class CharacterContext;
 
@@ -50,3 +52,5 @@ class ActionPoint : public engine::Component {
     engine::Ref<engine::Component> _waitingOn;
     engine::RoutineHandle _processing;
 };
+
+}  // namespace vorsk

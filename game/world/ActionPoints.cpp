@@ -12,10 +12,12 @@
 
 // ---- CleaningPoint ---------------------------------------------------------------------------
 
+namespace vorsk {
+
 void CleaningPoint::ActionStart(CharacterContext* manager) {
     ActionPoint::ActionStart(manager);
     if (!manager) return;
-    if (::Walker* w = manager->Walker()) w->SetupCustomAnimation(animationClip, nullptr);
+    if (vorsk::Walker* w = manager->Walker()) w->SetupCustomAnimation(animationClip, nullptr);
     if (auto* smb = manager->SmbBehaviour()) smb->ShowEffects(true);
 }
 
@@ -49,7 +51,7 @@ engine::Routine CleaningPoint::Processing() {
 
 void FightingPoint::ActionStart(CharacterContext* manager) {
     ActionPoint::ActionStart(manager);
-    ::Walker* w = manager ? manager->Walker() : nullptr;
+    vorsk::Walker* w = manager ? manager->Walker() : nullptr;
     if (w) w->SetupCustomAnimation(animationClip, nullptr);
     if (!enemy) {
         engine::Log::Warning("FightingPoint '" + name() + "' has no enemy");
@@ -80,7 +82,7 @@ engine::Routine FightingPoint::Processing() {
 
 void SeePoint::ActionStart(CharacterContext* manager) {
     ActionPoint::ActionStart(manager);
-    if (::Walker* w = manager ? manager->Walker() : nullptr) w->Idle();
+    if (vorsk::Walker* w = manager ? manager->Walker() : nullptr) w->Idle();
 }
 
 void SeePoint::ActionExit() {
@@ -108,3 +110,5 @@ const auto kSee = engine::RegisterComponent<SeePoint, ActionPoint>("SeePoint", [
     f.Field("lookAt", &SeePoint::lookAt);
 });
 }  // namespace
+
+}  // namespace vorsk

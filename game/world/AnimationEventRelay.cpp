@@ -3,6 +3,8 @@
 #include "engine/assets/Registry.h"
 #include "engine/core/GameObject.h"
 
+namespace vorsk {
+
 AnimationEventRelay::AnimationEventRelay() {
     AddAnimationEventHandler(kFunctionName,
                              [this](const engine::AnimationEvent& e) { Raise(e.stringParameter); });
@@ -26,3 +28,5 @@ namespace {
 const auto kRelay = engine::RegisterComponent<AnimationEventRelay>(
     "AnimationEventRelay", [](auto& f) { f.Method("Raise", &AnimationEventRelay::Raise); });
 }  // namespace
+
+}  // namespace vorsk

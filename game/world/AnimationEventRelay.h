@@ -9,6 +9,8 @@
 #include "engine/core/Object.h"
 #include "rx/Observable.h"
 
+namespace vorsk {
+
 class AnimationEventRelay : public engine::Component, public engine::AnimationEventReceiver {
   public:
     static constexpr const char* kFunctionName = "Raise";
@@ -27,3 +29,5 @@ class AnimationEventRelay : public engine::Component, public engine::AnimationEv
   private:
     std::optional<rx::Subject<std::string>> _subject;
 };
+
+}  // namespace vorsk

@@ -2,7 +2,9 @@
 
 #include "engine/assets/Registry.h"
 
-BaseWalker::BaseWalker() : _signals(std::make_shared<::CharacterStateSignals>()) {}
+namespace vorsk {
+
+BaseWalker::BaseWalker() : _signals(std::make_shared<vorsk::CharacterStateSignals>()) {}
 
 BaseWalker::~BaseWalker() {
     // States may outlive the walker (held by whoever suspended them); they must not call back.
@@ -10,8 +12,8 @@ BaseWalker::~BaseWalker() {
     _signals->OnCompleteState.RemoveListener(this, &BaseWalker::OnCompletePlayOne);
 }
 
-::StateMachine& BaseWalker::StateMachine() {
-    if (!_stateMachine) _stateMachine = std::make_unique<::StateMachine>();
+vorsk::StateMachine& BaseWalker::StateMachine() {
+    if (!_stateMachine) _stateMachine = std::make_unique<vorsk::StateMachine>();
     return *_stateMachine;
 }
 
@@ -23,7 +25,7 @@ void BaseWalker::Update() {
     StateMachine().Update();
 }
 
-void BaseWalker::SetCurrentState(std::shared_ptr<::State> state) {
+void BaseWalker::SetCurrentState(std::shared_ptr<vorsk::State> state) {
     _currentState = std::move(state);
 }
 
@@ -62,7 +64,7 @@ void BaseWalker::SetupCustomAnimation(std::shared_ptr<engine::AnimationClip> cli
     StateMachine().SetState(std::make_shared<CustomAnimationState>(std::move(o)));
 }
 
-std::shared_ptr<::State> BaseWalker::GetCurrentState() {
+std::shared_ptr<vorsk::State> BaseWalker::GetCurrentState() {
     if (dynamic_cast<OneActionState*>(_currentState.get()) ||
         dynamic_cast<RunEmotionState*>(_currentState.get()))
         return MakeIdle();
@@ -75,7 +77,7 @@ void BaseWalker::Suspend() {
 }
 
 void BaseWalker::PlayOneActionAnimation(const std::string& parametr, bool withSit) {
-    std::shared_ptr<::State> parent;
+    std::shared_ptr<vorsk::State> parent;
     int layer = 0;
     if (auto* sit = dynamic_cast<WorkSitState*>(_currentState.get())) {
         if (!withSit) return;
@@ -146,3 +148,5 @@ const auto kBaseWalker = engine::RegisterComponent<BaseWalker>("BaseWalker", [](
 });
 const auto kWalker = engine::RegisterComponent<Walker, BaseWalker>("Walker");
 }  // namespace
+
+}  // namespace vorsk

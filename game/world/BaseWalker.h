@@ -16,6 +16,8 @@
 #include "game/world/StateMachine.h"
 #include "ioc/View.h"
 
+namespace vorsk {
+
 class BaseWalker : public ioc::View {
   public:
     BaseWalker();
@@ -26,9 +28,9 @@ class BaseWalker : public ioc::View {
     engine::Ref<engine::NavMeshAgent> agent;
     float speed = 2;  // walking speed handed to every walk
 
-    ::StateMachine& StateMachine();
-    ::CharacterStateSignals& CharacterStateSignals() { return *_signals; }
-    const std::shared_ptr<::CharacterStateSignals>& SignalsHandle() const { return _signals; }
+    vorsk::StateMachine& StateMachine();
+    vorsk::CharacterStateSignals& CharacterStateSignals() { return *_signals; }
+    const std::shared_ptr<vorsk::CharacterStateSignals>& SignalsHandle() const { return _signals; }
     float Speed() const { return speed; }
     void SetSpeed(float value) { speed = value; }
 
@@ -44,12 +46,12 @@ class BaseWalker : public ioc::View {
     virtual void PlayOneActionAnimation(const std::string& parametr, bool withSit);
     virtual void PlayRunEmotionAnimation(const std::string& parametr);
     // The state to suspend under a temporary one.
-    virtual std::shared_ptr<::State> GetCurrentState();
+    virtual std::shared_ptr<vorsk::State> GetCurrentState();
     virtual void OnCompletePlayOne();
-    virtual void SetCurrentState(std::shared_ptr<::State> state);
+    virtual void SetCurrentState(std::shared_ptr<vorsk::State> state);
 
-    const std::shared_ptr<::State>& currentState() const { return _currentState; }
-    const std::shared_ptr<::State>& suspendedState() const { return _suspendedState; }
+    const std::shared_ptr<vorsk::State>& currentState() const { return _currentState; }
+    const std::shared_ptr<vorsk::State>& suspendedState() const { return _suspendedState; }
 
     void Update() override;
 
@@ -67,10 +69,10 @@ class BaseWalker : public ioc::View {
     std::shared_ptr<IdleState> MakeIdle() const;
     void Suspend();
 
-    std::unique_ptr<::StateMachine> _stateMachine;
-    std::shared_ptr<::CharacterStateSignals> _signals;
-    std::shared_ptr<::State> _currentState;
-    std::shared_ptr<::State> _suspendedState;
+    std::unique_ptr<vorsk::StateMachine> _stateMachine;
+    std::shared_ptr<vorsk::CharacterStateSignals> _signals;
+    std::shared_ptr<vorsk::State> _currentState;
+    std::shared_ptr<vorsk::State> _suspendedState;
 };
 
 class Walker : public BaseWalker {
@@ -80,3 +82,5 @@ class Walker : public BaseWalker {
   protected:
     void OnViewStart() override;
 };
+
+}  // namespace vorsk

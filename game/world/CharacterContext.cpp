@@ -3,6 +3,8 @@
 #include "engine/assets/Registry.h"
 #include "engine/core/Log.h"
 
+namespace vorsk {
+
 void CharacterContext::Move(engine::Vector3 position, MoveCallback callback) {
     _onMoveComplete = std::move(callback);
     if (!walker) {
@@ -35,3 +37,5 @@ const auto kContext = engine::RegisterComponent<CharacterContext>("CharacterCont
     f.Field("smbBehaviour", &CharacterContext::smbBehaviour);
 });
 }  // namespace
+
+}  // namespace vorsk

@@ -9,6 +9,8 @@
 #include "game/world/CharacterSMBBehaviour.h"
 #include "ioc/View.h"
 
+namespace vorsk {
+
 // Defined with the squads and with drag and drop; here they are only linked.
 class SquadManager;
 class DragAndDropHandler;
@@ -18,10 +20,10 @@ class CharacterContext : public ioc::View {
     using MoveCallback = std::function<void(CharacterContext&)>;
 
     // Scene data.
-    engine::Ref<::Walker> walker;
+    engine::Ref<vorsk::Walker> walker;
     engine::Ref<CharacterSMBBehaviour> smbBehaviour;
 
-    ::Walker* Walker() const { return walker.get(); }
+    vorsk::Walker* Walker() const { return walker.get(); }
     CharacterSMBBehaviour* SmbBehaviour() const { return smbBehaviour.get(); }
 
     // None for visitors. Set by the squad code, which knows the complete types.
@@ -49,3 +51,5 @@ class CharacterContext : public ioc::View {
     engine::Ref<SquadManager> _squadGroup;
     engine::Ref<DragAndDropHandler> _dragAndDrop;
 };
+
+}  // namespace vorsk

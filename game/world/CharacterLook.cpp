@@ -11,6 +11,8 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 
+namespace vorsk {
+
 namespace {
 
 const auto kPose = engine::RegisterComponent<CharacterPose>("CharacterPose", [](auto& f) {
@@ -312,3 +314,5 @@ void CrackLook::LateUpdate() {
     }
     d->SetLocalScale({s, 1, s});
 }
+
+}  // namespace vorsk

@@ -13,6 +13,8 @@
 #include "engine/core/Object.h"
 #include "engine/render/Renderer.h"
 
+namespace vorsk {
+
 enum class CharacterPoseKind { Stand, Walk, Sit, Work, Drag, Wave, Cheer, Photo };
 
 // On the character's model: turns the limb joints (local x for forward/back, z for out to the
@@ -96,3 +98,5 @@ class CrackLook : public engine::Component {
     void OnEnable() override;
     void LateUpdate() override;
 };
+
+}  // namespace vorsk

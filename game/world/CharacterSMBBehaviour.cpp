@@ -4,6 +4,8 @@
 #include "engine/core/GameObject.h"
 #include "game/world/AnimationEventRelay.h"
 
+namespace vorsk {
+
 void CharacterSMBBehaviour::Start() {
     if (!animator) return;
     SceneLinkedSMB<CharacterSMBBehaviour>::Initialise(*animator, this);
@@ -50,3 +52,5 @@ const auto kBehaviour =
     });
 const bool kActionSMB = engine::RegisterStateMachineBehaviour<CharacterActionSMB>("CharacterActionSMB");
 }  // namespace
+
+}  // namespace vorsk

@@ -12,6 +12,8 @@
 #include "game/world/SceneLinkedSMB.h"
 #include "rx/Disposable.h"
 
+namespace vorsk {
+
 class CharacterSMBBehaviour : public engine::Component {
   public:
     engine::Ref<engine::Animator> animator;
@@ -38,3 +40,5 @@ class CharacterActionSMB : public SceneLinkedSMB<CharacterSMBBehaviour> {
     void OnSLStatePostEnter(engine::Animator&, const Info&, int) override;
     void OnSLStatePreExit(engine::Animator&, const Info&, int) override;
 };
+
+}  // namespace vorsk

@@ -10,6 +10,8 @@
 #include "engine/navigation/NavMeshAgent.h"
 #include "game/world/CharacterStateSignals.h"
 
+namespace vorsk {
+
 struct CharacterStateOptions {
     virtual ~CharacterStateOptions() = default;
     std::shared_ptr<CharacterStateSignals> signals;
@@ -43,3 +45,5 @@ struct OneActionStateOptions : CharacterStateOptions {
 struct RunEmotionStateOptions : CharacterStateOptions {
     engine::Ref<engine::NavMeshAgent> Agent;
 };
+
+}  // namespace vorsk

@@ -5,6 +5,8 @@
 #include "game/world/StateMachine.h"
 #include "ioc/Signal.h"
 
+namespace vorsk {
+
 class EnterStateSignal : public ioc::Signal<std::shared_ptr<State>> {};
 class ExitStateSignal : public ioc::Signal<std::shared_ptr<State>> {};
 class CompleteStateSignal : public ioc::Signal<> {};
@@ -16,3 +18,5 @@ class CharacterStateSignals {
     // A walk arrived, a one-shot action ended or an emotion loop ended.
     CompleteStateSignal OnCompleteState;
 };
+
+}  // namespace vorsk

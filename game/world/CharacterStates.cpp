@@ -7,6 +7,8 @@
 #include "engine/core/Transform.h"
 #include "tween/Shortcuts.h"
 
+namespace vorsk {
+
 using engine::Vector3;
 
 namespace {
@@ -241,3 +243,5 @@ void RunEmotionState::Exit() {
     }
     if (auto* r = root()) tween::LookAt(*r, startDir, 0.5f, tween::AxisConstraint::Y, engine::math::kUp);
 }
+
+}  // namespace vorsk

@@ -13,6 +13,8 @@
 #include "game/world/CharacterStateOptions.h"
 #include "game/world/StateMachine.h"
 
+namespace vorsk {
+
 namespace character {
 // Animator vocabulary shared by the states and the controller assets.
 inline const std::string kSpeed = "Speed";
@@ -147,3 +149,5 @@ class RunEmotionState : public CharacterState<RunEmotionStateOptions> {
 
 // Stopped at the destination: within the stopping distance and standing (or without a path).
 bool HasArrived(const engine::NavMeshAgent& agent);
+
+}  // namespace vorsk

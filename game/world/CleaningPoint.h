@@ -7,6 +7,8 @@
 #include "engine/particles/ParticleSystem.h"
 #include "game/world/ActionPoint.h"
 
+namespace vorsk {
+
 class CleaningPoint : public ActionPoint {
   public:
     engine::Ref<engine::ParticleSystem> radiation;
@@ -17,3 +19,5 @@ class CleaningPoint : public ActionPoint {
     void ActionExit() override;
     engine::Routine Processing() override;
 };
+
+}  // namespace vorsk

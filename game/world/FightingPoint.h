@@ -6,6 +6,8 @@
 #include "game/world/ActionPoint.h"
 #include "game/world/BaseEnemy.h"
 
+namespace vorsk {
+
 class FightingPoint : public ActionPoint {
   public:
     static constexpr double kFightSeconds = 10;
@@ -17,3 +19,5 @@ class FightingPoint : public ActionPoint {
     void ActionExit() override;
     engine::Routine Processing() override;
 };
+
+}  // namespace vorsk

@@ -7,6 +7,8 @@
 #include "game/world/SquadManager.h"
 #include "game/world/VorskCharactersController.h"
 
+namespace vorsk {
+
 namespace {
 
 const bool regInteraction =
@@ -68,3 +70,5 @@ const auto regVisitors =
     });
 
 }  // namespace
+
+}  // namespace vorsk

@@ -6,6 +6,8 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 
+namespace vorsk {
+
 void Rotator::Awake() {
     _start = transform().localRotation();
 }
@@ -25,3 +27,5 @@ const auto regRotator = engine::RegisterComponent<Rotator>("Rotator", [](auto& f
     f.Field("unscaledTime", &Rotator::unscaledTime);
 });
 }  // namespace
+
+}  // namespace vorsk

@@ -6,6 +6,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
+namespace vorsk {
+
 class Rotator : public engine::Component {
   public:
     engine::Vector3 axis{0, 0, 1};  // local, need not be normalised
@@ -21,3 +23,5 @@ class Rotator : public engine::Component {
     engine::Quaternion _start{1, 0, 0, 0};
     float _angle = 0;
 };
+
+}  // namespace vorsk

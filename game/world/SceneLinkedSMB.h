@@ -11,6 +11,8 @@
 #include "engine/animation/StateMachineBehaviour.h"
 #include "engine/core/Object.h"
 
+namespace vorsk {
+
 // The plain callbacks are closed so that only the linked ones below are used.
 class SealedSMB : public engine::StateMachineBehaviour {
   public:
@@ -122,3 +124,5 @@ class SceneLinkedSMB : public SealedSMB {
 
     std::vector<engine::Ref<T>> _linked;
 };
+
+}  // namespace vorsk

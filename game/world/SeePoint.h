@@ -4,6 +4,8 @@
 #include "game/world/ActionPoint.h"
 #include "utilities/RangedFloat.h"
 
+namespace vorsk {
+
 class SeePoint : public ActionPoint {
   public:
     RangedFloat timeProcess = RangedFloat::Value(3, 10);  // seconds
@@ -13,3 +15,5 @@ class SeePoint : public ActionPoint {
     void ActionExit() override;
     engine::Routine Processing() override;
 };
+
+}  // namespace vorsk

@@ -4,6 +4,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 
+namespace vorsk {
+
 Spider::Spider()
     : AttackHash(engine::Animator::StringToHash("Attack")),
       DeadHash(engine::Animator::StringToHash("Dead")) {}
@@ -38,3 +40,5 @@ const auto kSpider = engine::RegisterComponent<Spider, BaseEnemy>("Spider", [](a
     f.Field("Monster", &Spider::Monster);
 });
 }  // namespace
+
+}  // namespace vorsk

@@ -5,6 +5,8 @@
 #include "engine/core/Object.h"
 #include "game/world/BaseEnemy.h"
 
+namespace vorsk {
+
 class Spider : public BaseEnemy {
   public:
     static constexpr double kMonsterDelay = 1.7;
@@ -24,3 +26,5 @@ class Spider : public BaseEnemy {
     void Dead() override;
     void HideAway();
 };
+
+}  // namespace vorsk

@@ -5,6 +5,8 @@
 #include "game/world/ActionArea.h"
 #include "game/world/CharacterContext.h"
 
+namespace vorsk {
+
 // Linked on awake for the areas that start with the squad, and again on start for characters
 // set after the squad was created.
 void SquadManager::LinkCharacters() {
@@ -45,3 +47,5 @@ void SquadManager::Apply(const std::function<void(CharacterContext*)>& action) {
     if (!action) return;
     for (auto& c : characters) action(c.get());
 }
+
+}  // namespace vorsk

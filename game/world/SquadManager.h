@@ -8,6 +8,8 @@
 #include "engine/core/Object.h"
 #include "game/contracts/DragContracts.h"
 
+namespace vorsk {
+
 class SquadManager : public engine::Component, public IDragContext {
   public:
     // Scene data.
@@ -34,3 +36,5 @@ class SquadManager : public engine::Component, public IDragContext {
     engine::Ref<ActionArea> _baseArea;
     engine::Ref<ActionArea> _currentArea;
 };
+
+}  // namespace vorsk

@@ -1,5 +1,7 @@
 #include "game/world/StateMachine.h"
 
+namespace vorsk {
+
 void State::Enter() {
     IsActive = true;
 }
@@ -32,7 +34,7 @@ void State::AddTransitions(const std::vector<std::shared_ptr<State>>* states) {
     for (auto& s : *states) Transitions.push_back(s);
 }
 
-void StateMachine::SetState(std::shared_ptr<::State> state) {
+void StateMachine::SetState(std::shared_ptr<vorsk::State> state) {
     // Held locally: a listener of the exit may set another state meanwhile.
     if (auto previous = _state) previous->Exit();
     _state = std::move(state);
@@ -53,3 +55,5 @@ void StateMachine::Update() {
         next->Enter();
     }
 }
+
+}  // namespace vorsk

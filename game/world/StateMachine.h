@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+namespace vorsk {
+
 class State : public std::enable_shared_from_this<State> {
   public:
     State() = default;
@@ -37,12 +39,14 @@ class State : public std::enable_shared_from_this<State> {
 
 class StateMachine {
   public:
-    const std::shared_ptr<::State>& State() const { return _state; }
+    const std::shared_ptr<vorsk::State>& State() const { return _state; }
     // Leaves the current state (if any), then enters `state` (if not none).
-    void SetState(std::shared_ptr<::State> state);
+    void SetState(std::shared_ptr<vorsk::State> state);
     // One step: the current state's Update, then its transition if it has one ready.
     void Update();
 
   private:
-    std::shared_ptr<::State> _state;
+    std::shared_ptr<vorsk::State> _state;
 };
+
+}  // namespace vorsk

@@ -12,6 +12,8 @@
 #include "game/world/ActionPoint.h"
 #include "game/world/CharacterContext.h"
 
+namespace vorsk {
+
 const engine::WaitForSeconds& WfsManager::GetWFS(float time) {
     auto it = _cache.find(time);
     if (it == _cache.end()) it = _cache.emplace(time, engine::WaitForSeconds(time)).first;
@@ -189,3 +191,5 @@ engine::Routine VorskCharactersController::MoneyEffect(engine::Ref<engine::Trans
     co_await engine::WaitForSeconds(3);
     if (ref) engine::Destroy(ref.get());
 }
+
+}  // namespace vorsk

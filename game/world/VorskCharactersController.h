@@ -14,6 +14,8 @@
 #include "utilities/PropnodePool.h"
 #include "utilities/RangedFloat.h"
 
+namespace vorsk {
+
 class ActionArea;
 class ActionPoint;
 class CharacterContext;
@@ -77,3 +79,5 @@ class VorskCharactersController : public ioc::View {
     std::unique_ptr<Brimvale::Utils::PropnodePool> _pool;
     std::unique_ptr<WfsManager> _wfs;
 };
+
+}  // namespace vorsk

@@ -4,6 +4,8 @@
 #include "sdk/core/ModuleHost.h"
 #include "sdk/core/OrvLog.h"
 
+namespace vorsk {
+
 namespace OrvikSDK {
 
 void AcquisitionModule::Awake() {
@@ -70,3 +72,5 @@ const int regModule = ModuleRegistry::Register<AcquisitionModule>(
 }  // namespace
 
 }  // namespace OrvikSDK
+
+}  // namespace vorsk

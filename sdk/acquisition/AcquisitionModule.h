@@ -8,6 +8,8 @@
 #include "sdk/acquisition/AcquisitionSDK.h"
 #include "sdk/core/ModuleTemplate.h"
 
+namespace vorsk {
+
 namespace OrvikSDK {
 
 class AcquisitionModule : public ModuleWithConsent {
@@ -25,3 +27,5 @@ class AcquisitionModule : public ModuleWithConsent {
 };
 
 }  // namespace OrvikSDK
+
+}  // namespace vorsk

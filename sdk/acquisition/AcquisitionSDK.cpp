@@ -4,6 +4,8 @@
 #include "outside/TenjinSDK.h"
 #include "sdk/core/OrvLog.h"
 
+namespace vorsk {
+
 namespace OrvikSDK {
 
 void AcquisitionSDK::InitBundleID(const std::string& pIosBundle, const std::string& pAndroidBundle) {
@@ -54,3 +56,5 @@ const int regTenjin = AcquisitionSDKRegistry::Register<TenjinSDK>(ClassOrder::Te
 }
 
 }  // namespace OrvikSDK
+
+}  // namespace vorsk

@@ -8,6 +8,8 @@
 #include "sdk/core/ClassRegistry.h"
 #include "sdk/core/IDHolders.h"
 
+namespace vorsk {
+
 namespace OrvikSDK {
 
 class AcquisitionSDK {
@@ -47,3 +49,5 @@ class TenjinMopubIntegration {
 };
 
 }  // namespace OrvikSDK
+
+}  // namespace vorsk

@@ -4,6 +4,8 @@
 #include "sdk/core/ModuleHost.h"
 #include "sdk/core/OrvLog.h"
 
+namespace vorsk {
+
 namespace OrvikSDK {
 
 void AdsMediationModule::Awake() {
@@ -204,3 +206,5 @@ const int regModule = ModuleRegistry::Register<AdsMediationModule>(
 }  // namespace
 
 }  // namespace OrvikSDK
+
+}  // namespace vorsk

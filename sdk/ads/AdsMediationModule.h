@@ -9,6 +9,8 @@
 #include "sdk/ads/AdsMediationUnit.h"
 #include "sdk/core/ModuleTemplate.h"
 
+namespace vorsk {
+
 namespace OrvikSDK {
 
 class AdsMediationModule : public ModuleWithConsent, public IAdsMediationCallbacks {
@@ -47,3 +49,5 @@ class AdsMediationModule : public ModuleWithConsent, public IAdsMediationCallbac
 };
 
 }  // namespace OrvikSDK
+
+}  // namespace vorsk

@@ -2,6 +2,8 @@
 
 #include "sdk/core/OrvLog.h"
 
+namespace vorsk {
+
 namespace OrvikSDK {
 
 void AdsMediationUnit::Initialize(engine::Component*, IAdsMediationCallbacks* unitCallbacks, bool) {
@@ -17,3 +19,5 @@ void AdsMediationUnit::SetIDHolder(InternalIDHolder* pId_holder) {
 }
 
 }  // namespace OrvikSDK
+
+}  // namespace vorsk

@@ -10,6 +10,8 @@
 #include "sdk/core/ClassRegistry.h"
 #include "sdk/core/IDHolders.h"
 
+namespace vorsk {
+
 namespace OrvikSDK {
 
 class BannerUnit {
@@ -73,3 +75,5 @@ class AdsMediationUnit {
 using AdsMediationUnitRegistry = ClassRegistry<AdsMediationUnit>;
 
 }  // namespace OrvikSDK
+
+}  // namespace vorsk

@@ -6,6 +6,8 @@
 #include "sdk/core/BundleTypes.h"
 #include "sdk/core/OrvLog.h"
 
+namespace vorsk {
+
 namespace OrvikSDK {
 
 namespace {
@@ -57,3 +59,5 @@ void DelayRequester::Reset() {
 }
 
 }  // namespace OrvikSDK
+
+}  // namespace vorsk

@@ -7,6 +7,8 @@
 #include "engine/core/Component.h"
 #include "sdk/api/AdTypes.h"
 
+namespace vorsk {
+
 namespace OrvikSDK {
 
 class DelayRequester {
@@ -34,3 +36,5 @@ class DelayRequester {
 };
 
 }  // namespace OrvikSDK
+
+}  // namespace vorsk

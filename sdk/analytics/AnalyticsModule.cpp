@@ -3,6 +3,8 @@
 #include "engine/assets/Registry.h"
 #include "sdk/core/OrvLog.h"
 
+namespace vorsk {
+
 namespace OrvikSDK {
 
 namespace {
@@ -77,3 +79,5 @@ const int regModule = ModuleRegistry::Register<AnalyticsModule>(ClassOrder::Anal
 }  // namespace
 
 }  // namespace OrvikSDK
+
+}  // namespace vorsk

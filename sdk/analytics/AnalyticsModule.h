@@ -9,6 +9,8 @@
 #include "sdk/analytics/AnalyticsSDK.h"
 #include "sdk/core/ModuleTemplate.h"
 
+namespace vorsk {
+
 namespace OrvikSDK {
 
 class AnalyticsModule : public ModuleWithConsent {
@@ -25,3 +27,5 @@ class AnalyticsModule : public ModuleWithConsent {
 };
 
 }  // namespace OrvikSDK
+
+}  // namespace vorsk

@@ -4,6 +4,8 @@
 #include "outside/FacebookSDK.h"
 #include "sdk/core/OrvLog.h"
 
+namespace vorsk {
+
 namespace OrvikSDK {
 
 void AnalyticsSDK::StoreEvent(const std::string& eventName, const OptionalObjectParameters& parameters) {
@@ -81,3 +83,5 @@ const int regFacebook = AnalyticsSDKRegistry::Register<FacebookAnalyticsSDK>(
 }
 
 }  // namespace OrvikSDK
+
+}  // namespace vorsk

@@ -8,6 +8,8 @@
 #include "sdk/core/BundleTypes.h"
 #include "sdk/core/ClassRegistry.h"
 
+namespace vorsk {
+
 namespace OrvikSDK {
 
 class AnalyticsSDK {
@@ -40,3 +42,5 @@ class FacebookAnalyticsSDK : public AnalyticsSDK {
 };
 
 }  // namespace OrvikSDK
+
+}  // namespace vorsk

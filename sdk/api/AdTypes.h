@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+namespace vorsk {
+
 // Game-facing ad kinds.
 enum class AdTypeEnum : int32_t { None = 0, Inter = 1, RV = 2, Banner = 3 };
 
@@ -25,3 +27,5 @@ enum class AdFormat : int32_t { INTER = 0, RV = 1, BANNER = 2 };
 using ObjectParameters = std::map<std::string, nlohmann::json>;
 // Text-only event parameters.
 using StringParameters = std::map<std::string, std::string>;
+
+}  // namespace vorsk

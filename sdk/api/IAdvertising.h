@@ -6,6 +6,8 @@
 #include "engine/core/Event.h"
 #include "sdk/api/AdTypes.h"
 
+namespace vorsk {
+
 // The operations and events shared by the service and its provider.
 class IAdvertisingBase {
   public:
@@ -30,3 +32,5 @@ class IAdvertisingBase {
 };
 
 class IAdvertising : public IAdvertisingBase {};
+
+}  // namespace vorsk

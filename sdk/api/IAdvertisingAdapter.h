@@ -2,4 +2,8 @@
 // Provider-side advertising: the same operations and events as IAdvertising.
 #include "sdk/api/IAdvertising.h"
 
+namespace vorsk {
+
 class IAdvertisingAdapter : public IAdvertisingBase {};
+
+}  // namespace vorsk

@@ -1,4 +1,8 @@
 #pragma once
 #include "sdk/api/IAnalyticsService.h"
 
+namespace vorsk {
+
 class IAnalyticsAdapter : public IAnalyticsBase {};
+
+}  // namespace vorsk

@@ -5,6 +5,8 @@
 
 #include "sdk/api/AdTypes.h"
 
+namespace vorsk {
+
 class IAnalyticsBase {
   public:
     virtual ~IAnalyticsBase() = default;
@@ -19,3 +21,5 @@ class IAnalyticsBase {
 };
 
 class IAnalyticsService : public IAnalyticsBase {};
+
+}  // namespace vorsk

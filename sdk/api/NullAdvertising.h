@@ -4,6 +4,8 @@
 #include "kit/NullDebug.h"
 #include "sdk/api/IAdvertising.h"
 
+namespace vorsk {
+
 template <class Self, class Interface>
 class NullAdvertisingOf : public Interface {
   public:
@@ -42,3 +44,5 @@ class NullAdvertisingOf : public Interface {
     engine::Event<bool> _interstitialStatusChanged;
     engine::Event<bool> _rewardedVideoStatusChanged;
 };
+
+}  // namespace vorsk

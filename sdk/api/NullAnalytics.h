@@ -3,6 +3,8 @@
 #include "kit/NullDebug.h"
 #include "sdk/api/IAnalyticsService.h"
 
+namespace vorsk {
+
 template <class Self, class Interface>
 class NullAnalyticsOf : public Interface {
   public:
@@ -18,3 +20,5 @@ class NullAnalyticsOf : public Interface {
   private:
     static void Warn() { NullDebug::LogWarning<Self>(); }
 };
+
+}  // namespace vorsk

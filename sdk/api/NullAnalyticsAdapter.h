@@ -2,4 +2,8 @@
 #include "sdk/api/IAnalyticsAdapter.h"
 #include "sdk/api/NullAnalytics.h"
 
+namespace vorsk {
+
 class NullAnalyticsAdapter : public NullAnalyticsOf<NullAnalyticsAdapter, IAnalyticsAdapter> {};
+
+}  // namespace vorsk

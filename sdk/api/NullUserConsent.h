@@ -2,6 +2,8 @@
 #include "kit/NullDebug.h"
 #include "sdk/api/IUserConsent.h"
 
+namespace vorsk {
+
 class NullUserConsent : public IUserConsent {
   public:
     void Initialize() override { NullDebug::LogWarning<NullUserConsent>(); }
@@ -10,3 +12,5 @@ class NullUserConsent : public IUserConsent {
   private:
     engine::Event<> _accepted;
 };
+
+}  // namespace vorsk

@@ -1,6 +1,8 @@
 #pragma once
 #include "sdk/api/IUtilitiesCallback.h"
 
+namespace vorsk {
+
 class NullUtilitiesCallback : public IUtilitiesCallback {
   public:
     std::string FirebaseID() const override { return {}; }
@@ -9,3 +11,5 @@ class NullUtilitiesCallback : public IUtilitiesCallback {
   private:
     engine::Event<> _initialized;
 };
+
+}  // namespace vorsk

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+namespace vorsk {
+
 // Levels of the SDK bundle's log; messages above the current level are dropped.
 enum class OrvLogLevel : int32_t { ERROR = 0, WARNING = 1, INFOS = 2, DEBUG = 3 };
 
@@ -17,3 +19,5 @@ inline const char* ToString(OrvLogLevel level) {
     }
     return "UNKNOWN";
 }
+
+}  // namespace vorsk

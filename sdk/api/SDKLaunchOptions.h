@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+namespace vorsk {
+
 namespace OrvikSDK {
 
 struct SDKLaunchOptions {
@@ -21,3 +23,5 @@ struct SDKLaunchOptions {
 };
 
 }  // namespace OrvikSDK
+
+}  // namespace vorsk

@@ -5,6 +5,8 @@
 #include "sdk/analytics/AnalyticsModule.h"
 #include "sdk/core/OrvLog.h"
 
+namespace vorsk {
+
 namespace OrvikSDK {
 
 ModuleInterpreter::ModuleInterpreter(AdsMediationModule* adsMediation, AcquisitionModule* acquisition,
@@ -131,3 +133,5 @@ void ModuleInterpreter::RewardedVideoStatusChanged(bool availability) {
 }
 
 }  // namespace OrvikSDK
+
+}  // namespace vorsk

@@ -7,6 +7,8 @@
 #include "engine/core/Object.h"
 #include "sdk/core/BundleTypes.h"
 
+namespace vorsk {
+
 namespace OrvikSDK {
 
 class AdsMediationModule;
@@ -64,3 +66,5 @@ class ModuleInterpreter : public IAdsMediationModuleCallbacks {
 };
 
 }  // namespace OrvikSDK
+
+}  // namespace vorsk

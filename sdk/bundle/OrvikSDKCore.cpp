@@ -11,6 +11,8 @@
 #include "sdk/consent/UserConsentFeature.h"
 #include "sdk/core/OrvLog.h"
 
+namespace vorsk {
+
 namespace OrvikSDK {
 
 void OrvikSDKCore::Awake() {
@@ -175,3 +177,5 @@ const auto regCore = engine::RegisterComponent<OrvikSDKCore>("OrvikSDK.OrvikSDKC
 }  // namespace
 
 }  // namespace OrvikSDK
+
+}  // namespace vorsk

@@ -16,6 +16,8 @@
 #include "sdk/core/ModuleHost.h"
 #include "sdk/core/ModuleTemplate.h"
 
+namespace vorsk {
+
 namespace OrvikSDK {
 
 class UserConsentFeature;
@@ -66,3 +68,5 @@ class OrvikSDKCore : public ModuleHost {
 };
 
 }  // namespace OrvikSDK
+
+}  // namespace vorsk

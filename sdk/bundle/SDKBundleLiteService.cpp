@@ -5,6 +5,8 @@
 #include "engine/core/Log.h"
 #include "sdk/bundle/OrvikSDKCore.h"
 
+namespace vorsk {
+
 void SDKBundleLiteService::Initialize() {
     _core = OrvikSDK::OrvikSDKCore::Instance();
     if (auto* core = _core.get()) {
@@ -47,3 +49,5 @@ void SDKBundleLiteService::AcquisitionTrackEvent(const std::string& eventName,
         engine::Log::Error("No internet connection");
     }
 }
+
+}  // namespace vorsk

@@ -10,6 +10,8 @@
 #include "sdk/api/sdkbundle/IAcquisition.h"
 #include "sdk/core/BundleTypes.h"
 
+namespace vorsk {
+
 namespace OrvikSDK {
 class OrvikSDKCore;
 }
@@ -40,3 +42,5 @@ class SDKBundleLiteService : public OrvikSDK::ConsentLawProtocol,
         const std::string& eventName,
         const std::optional<StringParameters>& eventParameters = std::nullopt) override;
 };
+
+}  // namespace vorsk

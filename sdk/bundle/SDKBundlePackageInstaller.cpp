@@ -4,6 +4,8 @@
 #include "kit/InjectCommand.h"
 #include "sdk/bundle/SDKBundleLiteService.h"
 
+namespace vorsk {
+
 SDKBundlePackageInstaller::SDKBundlePackageInstaller() {
     bootSequenceCommands = std::vector<CommandType>{CommandType::Of<InjectCommand<ISDKInitialization>>()};
 }
@@ -19,3 +21,5 @@ namespace {
 const auto regInstaller =
     engine::RegisterComponent<SDKBundlePackageInstaller, Installer>("SDKBundlePackageInstaller");
 }
+
+}  // namespace vorsk

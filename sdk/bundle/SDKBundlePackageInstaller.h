@@ -2,6 +2,8 @@
 // Binds the SDK provider in place of the analytics fallback and creates it during the boot.
 #include "kit/Installer.h"
 
+namespace vorsk {
+
 class SDKBundlePackageInstaller : public Installer {
   public:
     SDKBundlePackageInstaller();
@@ -11,3 +13,5 @@ class SDKBundlePackageInstaller : public Installer {
     void MapMediators() override {}
     void MapCommands() override {}
 };
+
+}  // namespace vorsk

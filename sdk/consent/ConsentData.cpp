@@ -5,6 +5,8 @@
 #include "engine/storage/Storage.h"
 #include "sdk/core/OrvLog.h"
 
+namespace vorsk {
+
 namespace OrvikSDK {
 
 void ConsentsMap::Set(const std::string& key, bool value) {
@@ -167,3 +169,5 @@ void ConsentFileManager::LoadConsent(ConsentData& data) {
 }
 
 }  // namespace OrvikSDK
+
+}  // namespace vorsk

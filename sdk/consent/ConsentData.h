@@ -12,6 +12,8 @@
 
 #include "engine/storage/DataPaths.h"
 
+namespace vorsk {
+
 namespace OrvikSDK {
 
 namespace ConsentData_ {
@@ -88,3 +90,5 @@ class ConsentFileManager {
 };
 
 }  // namespace OrvikSDK
+
+}  // namespace vorsk

@@ -2,6 +2,8 @@
 
 #include "sdk/consent/ConsentPopups.h"
 
+namespace vorsk {
+
 namespace OrvikSDK {
 
 void GDPRConsentLaw::DisplayConsentPopup(std::shared_ptr<ConsentsMap> consents) {
@@ -22,3 +24,5 @@ const int regGdpr =
 }  // namespace
 
 }  // namespace OrvikSDK
+
+}  // namespace vorsk

@@ -6,6 +6,8 @@
 #include "sdk/consent/ConsentData.h"
 #include "sdk/core/ClassRegistry.h"
 
+namespace vorsk {
+
 namespace OrvikSDK {
 
 class ConsentLaw {
@@ -38,3 +40,5 @@ class CCPAConsentLaw : public ConsentLaw {
 using ConsentLawRegistry = ClassRegistry<ConsentLaw>;
 
 }  // namespace OrvikSDK
+
+}  // namespace vorsk

@@ -8,6 +8,8 @@
 #include "sdk/consent/SDKSettings.h"
 #include "sdk/core/OrvLog.h"
 
+namespace vorsk {
+
 namespace OrvikSDK {
 
 engine::GameObject* InstantiatePopup(const std::string& templatePath) {
@@ -208,3 +210,5 @@ const auto regOptoutPopup = engine::RegisterComponent<OptoutPopup>("OrvikSDK.Opt
 }  // namespace
 
 }  // namespace OrvikSDK
+
+}  // namespace vorsk

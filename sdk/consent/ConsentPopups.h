@@ -15,6 +15,8 @@
 #include "sdk/consent/ConsentData.h"
 #include "sdk/core/BundleTypes.h"
 
+namespace vorsk {
+
 namespace OrvikSDK {
 
 class ConsentLawPopup : public engine::Component {
@@ -116,3 +118,5 @@ T* ShowPopup(const std::string& templatePath) {
 }
 
 }  // namespace OrvikSDK
+
+}  // namespace vorsk

@@ -3,6 +3,8 @@
 #include "engine/assets/Registry.h"
 #include "sdk/core/OrvLog.h"
 
+namespace vorsk {
+
 namespace OrvikSDK {
 
 void IDFATrackerFeature::SetIDFAInternal(IIDFAInternal* handler) {
@@ -34,3 +36,5 @@ const auto regHandler = engine::RegisterConfigAsset<AppTransparencyHandler>(
 }  // namespace
 
 }  // namespace OrvikSDK
+
+}  // namespace vorsk

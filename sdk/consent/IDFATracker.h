@@ -7,6 +7,8 @@
 #include "engine/assets/ConfigAsset.h"
 #include "engine/core/Component.h"
 
+namespace vorsk {
+
 namespace OrvikSDK {
 
 enum class AuthorizationStatus : int32_t {
@@ -55,3 +57,5 @@ class AppTransparencyHandler : public engine::ConfigAsset {
 };
 
 }  // namespace OrvikSDK
+
+}  // namespace vorsk

@@ -8,6 +8,8 @@
 #include "sdk/consent/SDKSettings.h"
 #include "sdk/core/OrvLog.h"
 
+namespace vorsk {
+
 namespace OrvikSDK {
 
 bool IPGeolocationRequest::ParseAnswer(const std::string& body, IPLocApplicableLaw& out, std::string& why) {
@@ -68,3 +70,5 @@ const auto regRequest = engine::RegisterComponent<IPGeolocationRequest>("OrvikSD
 }
 
 }  // namespace OrvikSDK
+
+}  // namespace vorsk

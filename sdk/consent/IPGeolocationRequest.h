@@ -11,6 +11,8 @@ namespace engine::web {
 class WebRequest;
 }
 
+namespace vorsk {
+
 namespace OrvikSDK {
 
 struct IPLocApplicableLaw {
@@ -35,3 +37,5 @@ class IPGeolocationRequest : public engine::Component {
 };
 
 }  // namespace OrvikSDK
+
+}  // namespace vorsk

@@ -5,6 +5,8 @@
 #include "sdk/api/SDKLaunchOptions.h"
 #include "sdk/core/OrvLog.h"
 
+namespace vorsk {
+
 namespace OrvikSDK {
 
 std::shared_ptr<SDKSettings> SDKSettings::Get() {
@@ -37,3 +39,5 @@ const auto regSettings = engine::RegisterConfigAsset<SDKSettings>("OrvikSDK.SDKS
 }  // namespace
 
 }  // namespace OrvikSDK
+
+}  // namespace vorsk

@@ -6,6 +6,8 @@
 
 #include "engine/assets/ConfigAsset.h"
 
+namespace vorsk {
+
 namespace OrvikSDK {
 
 class SDKSettings : public engine::ConfigAsset {
@@ -25,3 +27,5 @@ class SDKSettings : public engine::ConfigAsset {
 };
 
 }  // namespace OrvikSDK
+
+}  // namespace vorsk

@@ -7,6 +7,8 @@
 #include "sdk/consent/IPGeolocationRequest.h"
 #include "sdk/core/OrvLog.h"
 
+namespace vorsk {
+
 namespace OrvikSDK {
 
 void UserConsentFeature::Awake() {
@@ -246,3 +248,5 @@ const auto regFeature = engine::RegisterComponent<UserConsentFeature>("OrvikSDK.
 }
 
 }  // namespace OrvikSDK
+
+}  // namespace vorsk

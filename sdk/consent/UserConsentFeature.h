@@ -16,6 +16,8 @@
 #include "sdk/core/BundleTypes.h"
 #include "sdk/core/ModuleTemplate.h"
 
+namespace vorsk {
+
 namespace OrvikSDK {
 
 class UserConsentFeature : public engine::Component, public IIDFAInternal {
@@ -63,3 +65,5 @@ class UserConsentFeature : public engine::Component, public IIDFAInternal {
 };
 
 }  // namespace OrvikSDK
+
+}  // namespace vorsk

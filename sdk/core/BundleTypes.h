@@ -7,6 +7,8 @@
 
 #include "sdk/api/AdTypes.h"
 
+namespace vorsk {
+
 namespace OrvikSDK {
 
 enum class LawBehaviour : int32_t { DEFAULT = 0, GDPR = 1, CCPA = 2 };
@@ -96,3 +98,5 @@ class ISDKInitialization {
     virtual ~ISDKInitialization() = default;
     virtual void Initialize() = 0;
 };
+
+}  // namespace vorsk

@@ -17,6 +17,8 @@
 
 #include "engine/core/Object.h"
 
+namespace vorsk {
+
 namespace OrvikSDK {
 
 template <class Base, class... Args>
@@ -114,3 +116,5 @@ constexpr int TenjinSDK = 10;
 }  // namespace ClassOrder
 
 }  // namespace OrvikSDK
+
+}  // namespace vorsk

@@ -4,6 +4,8 @@
 #include "engine/assets/Resources.h"
 #include "sdk/core/OrvLog.h"
 
+namespace vorsk {
+
 namespace OrvikSDK {
 
 namespace {
@@ -86,3 +88,5 @@ const auto regManager =
 }  // namespace
 
 }  // namespace OrvikSDK
+
+}  // namespace vorsk

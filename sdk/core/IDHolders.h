@@ -12,6 +12,8 @@
 #include "engine/core/Component.h"
 #include "sdk/core/ClassRegistry.h"
 
+namespace vorsk {
+
 namespace OrvikSDK {
 
 struct BundleIDs {
@@ -104,3 +106,5 @@ class IDHolderManager : public InternalIDHolder {
 };
 
 }  // namespace OrvikSDK
+
+}  // namespace vorsk

@@ -4,6 +4,8 @@
 #include "engine/core/Component.h"
 #include "sdk/core/IDHolders.h"
 
+namespace vorsk {
+
 namespace OrvikSDK {
 
 class ModuleHost : public engine::Component {
@@ -13,3 +15,5 @@ class ModuleHost : public engine::Component {
 };
 
 }  // namespace OrvikSDK
+
+}  // namespace vorsk

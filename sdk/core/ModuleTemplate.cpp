@@ -2,6 +2,8 @@
 
 #include "engine/assets/Registry.h"
 
+namespace vorsk {
+
 namespace OrvikSDK {
 
 void ModuleTemplate::SetBundleCore(ModuleHost* bundleCore) {
@@ -15,3 +17,5 @@ const auto regWithConsent =
 }  // namespace
 
 }  // namespace OrvikSDK
+
+}  // namespace vorsk

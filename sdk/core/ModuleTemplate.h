@@ -6,6 +6,8 @@
 #include "sdk/core/ClassRegistry.h"
 #include "sdk/core/ModuleHost.h"
 
+namespace vorsk {
+
 namespace OrvikSDK {
 
 class ModuleTemplate : public engine::Component {
@@ -36,3 +38,5 @@ class ModuleWithConsent : public ModuleTemplate {
 using ModuleRegistry = ClassRegistry<ModuleTemplate>;
 
 }  // namespace OrvikSDK
+
+}  // namespace vorsk

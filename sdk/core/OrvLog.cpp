@@ -2,6 +2,8 @@
 
 #include "engine/core/Log.h"
 
+namespace vorsk {
+
 namespace OrvikSDK {
 
 std::string OrvLogFormat::FormatTextForLogLevel(const std::string& source, OrvLogLevel level) {
@@ -25,3 +27,5 @@ void OrvLog::Log(const std::string& source, OrvLogLevel messageLevel) {
 }
 
 }  // namespace OrvikSDK
+
+}  // namespace vorsk

@@ -5,6 +5,8 @@
 
 #include "sdk/api/OrvLogLevel.h"
 
+namespace vorsk {
+
 namespace OrvikSDK {
 
 class OrvLogFormat {
@@ -26,3 +28,5 @@ inline const char* BoolText(bool b) {
 }
 
 }  // namespace OrvikSDK
+
+}  // namespace vorsk

@@ -12,6 +12,8 @@
 #include "engine/storage/Storage.h"
 #include "ioc/InjectionBinder.h"
 
+using namespace vorsk;
+
 namespace {
 
 class CheatPackageTest : public ::testing::Test {

@@ -11,6 +11,8 @@
 #include "engine/storage/Storage.h"
 #include "ioc/InjectionBinder.h"
 
+using namespace vorsk;
+
 namespace {
 
 // Each fixture class registers under its own key, so the game's classes (null key) stay out.

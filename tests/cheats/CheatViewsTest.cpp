@@ -12,6 +12,8 @@
 #include "engine/input/Input.h"
 #include "engine/ui/RectTransform.h"
 
+using namespace vorsk;
+
 namespace {
 
 class ViewCheats {

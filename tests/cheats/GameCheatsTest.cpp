@@ -17,6 +17,8 @@
 #include "ioc/InjectionBinder.h"
 #include "ui/popups/ContentPopups.h"
 
+using namespace vorsk;
+
 namespace {
 
 namespace fs = std::filesystem;

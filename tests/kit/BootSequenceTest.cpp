@@ -13,6 +13,8 @@
 #include "kit/InstallerContextView.h"
 #include "kit/LogBootSequenceCommand.h"
 
+using namespace vorsk;
+
 namespace {
 
 std::vector<std::string>* g_trace = nullptr;

@@ -6,6 +6,8 @@
 #include "persistence/NullSaveService.h"
 #include "utilities/NullEventsProvider.h"
 
+using namespace vorsk;
+
 using engine::LogLevel;
 
 using SaveServiceTest = SaveFolderTest;

@@ -12,6 +12,8 @@
 #include "persistence/RecordJson.h"
 #include "tests/support/ScratchDir.h"
 
+using namespace vorsk;
+
 struct CoinsRecord {
     double coinsAmount = 10000;
     bool isFirstLaunch = false;

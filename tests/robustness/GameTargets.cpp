@@ -44,6 +44,8 @@
 #include "sdk/core/IDHolders.h"
 #include "ui/windows/WindowCacheModel.h"
 
+using namespace vorsk;
+
 namespace fs = std::filesystem;
 
 namespace robust {

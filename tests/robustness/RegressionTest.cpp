@@ -12,6 +12,8 @@
 #include "ioc/InjectionBinder.h"
 #include "persistence/LocalStorageSaveService.h"
 
+using namespace vorsk;
+
 namespace {
 
 using ::testing::HasSubstr;

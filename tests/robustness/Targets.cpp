@@ -25,6 +25,8 @@
 #include "persistence/LocalStorageSaveService.h"
 #include "persistence/RecordJson.h"
 
+using namespace vorsk;
+
 namespace fs = std::filesystem;
 
 namespace robust {

@@ -31,6 +31,8 @@
 #include "utilities/CoroutineProvider.h"
 #include "utilities/NullCoroutineProvider.h"
 
+using namespace vorsk;
+
 namespace {
 
 struct Service {

@@ -13,6 +13,8 @@
 
 #include "engine/assets/SceneLoader.h"
 
+using namespace vorsk;
+
 namespace {
 
 TEST(ApplicationScene, BootsFromItsDataAndLoadsTheGameScene) {

@@ -1,6 +1,8 @@
 #include "SdkTestSupport.h"
 #include "sdk/ads/DelayRequester.h"
 
+using namespace vorsk;
+
 namespace sdktest {
 namespace {
 

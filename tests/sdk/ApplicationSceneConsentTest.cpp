@@ -13,6 +13,8 @@
 #include "sdk/api/SDKLaunchOptions.h"
 #include "sdk/consent/ConsentPopups.h"
 
+using namespace vorsk;
+
 namespace {
 
 struct SceneRun {

@@ -6,6 +6,8 @@
 #include "sdk/consent/IPGeolocationRequest.h"
 #include "sdk/consent/SDKSettings.h"
 
+using namespace vorsk;
+
 namespace sdktest {
 namespace {
 

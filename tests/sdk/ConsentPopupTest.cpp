@@ -5,6 +5,8 @@
 #include "sdk/consent/ConsentPopups.h"
 #include "sdk/consent/SDKSettings.h"
 
+using namespace vorsk;
+
 namespace sdktest {
 namespace {
 

@@ -6,6 +6,8 @@
 #include "sdk/bundle/SDKBundleLiteService.h"
 #include "sdk/bundle/SDKBundlePackageInstaller.h"
 
+using namespace vorsk;
+
 namespace sdktest {
 namespace {
 

@@ -25,6 +25,8 @@
 #include "sdk/consent/UserConsentFeature.h"
 #include "sdk/core/OrvLog.h"
 
+using namespace vorsk;
+
 namespace sdktest {
 
 using namespace OrvikSDK;

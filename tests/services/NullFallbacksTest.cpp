@@ -40,6 +40,8 @@
 #include "ui/windows/NullWindowsModel.h"
 #include "ui/windows/NullWindowsTutorialModel.h"
 
+using namespace vorsk;
+
 using engine::LogLevel;
 
 namespace {

@@ -6,6 +6,8 @@
 #include "engine/core/Time.h"
 #include "services/SoundFileObject.h"
 
+using namespace vorsk;
+
 namespace {
 
 AudioClipPtr Clip(const char* name) {

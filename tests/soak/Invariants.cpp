@@ -22,6 +22,8 @@
 #include "ui/windows/IWindowsModel.h"
 #include "ui/windows/WindowLayers.h"
 
+using namespace vorsk;
+
 namespace soak {
 
 namespace {

@@ -9,7 +9,10 @@
 namespace engine {
 class Engine;
 }
+namespace vorsk {
 class ICurrencyHolder;
+}
+using vorsk::ICurrencyHolder;
 
 namespace soak {
 

@@ -27,6 +27,8 @@
 #include "soak/Soak.h"
 #include "ui/windows/BaseWindow.h"
 
+using namespace vorsk;
+
 namespace {
 
 namespace fs = std::filesystem;

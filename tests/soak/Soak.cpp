@@ -29,6 +29,8 @@
 #include "soak/Invariants.h"
 #include "ui/windows/BaseWindow.h"
 
+using namespace vorsk;
+
 namespace soak {
 
 namespace fs = std::filesystem;

@@ -15,6 +15,8 @@
 #include "utilities/RangedFloat.h"
 #include "utilities/UpdateProperty.h"
 
+using namespace vorsk;
+
 namespace {
 
 TEST(RangedFloatTest, DrawIncludesBothEnds) {

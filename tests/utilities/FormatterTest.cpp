@@ -9,6 +9,8 @@
 #include "utilities/StringFormatter.h"
 #include "utilities/TimeFormatter.h"
 
+using namespace vorsk;
+
 namespace {
 
 struct IdleRow {

@@ -10,6 +10,8 @@
 #include "utilities/ObjectPool.h"
 #include "utilities/PropnodePool.h"
 
+using namespace vorsk;
+
 using namespace Brimvale::Utils;
 using engine::LogLevel;
 

@@ -11,6 +11,8 @@
 #include "utilities/NullCoroutineProvider.h"
 #include "utilities/NullEventsProvider.h"
 
+using namespace vorsk;
+
 namespace {
 
 // An application root with the first context on it, as the providers find it after injection.

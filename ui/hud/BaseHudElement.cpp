@@ -2,6 +2,8 @@
 
 #include "engine/core/Transform.h"
 
+namespace vorsk {
+
 bool BaseHudElement::Hide() const {
     engine::GameObject* part = hideElement.get();
     return !part || part->activeSelf();
@@ -41,3 +43,5 @@ void detail::WarnUnexpectedOptions(const std::string& expected, const HudBaseOpt
     std::string gotName = got ? engine::TypeNameOf(typeid(*got)) : std::string("null");
     engine::Log::Warning("Unexpected type of option. Expected " + expected + " Got " + gotName);
 }
+
+}  // namespace vorsk

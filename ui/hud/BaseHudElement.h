@@ -13,6 +13,8 @@
 #include "engine/ui/RectTransform.h"
 #include "game/contracts/HudTypes.h"
 
+namespace vorsk {
+
 class IHudOptionsElement {
   public:
     virtual ~IHudOptionsElement() = default;
@@ -85,3 +87,5 @@ class HudElement : public BaseHudElement, public IHudOptionsElement {
   protected:
     std::shared_ptr<TOptions> options;
 };
+
+}  // namespace vorsk

@@ -6,6 +6,8 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
 
+namespace vorsk {
+
 namespace {
 
 bool IsElementType(const engine::TypeInfo* info) {
@@ -89,3 +91,5 @@ size_t HudElementsCache::PooledCount(std::type_index type) const {
     auto pool = _cacheSetup.find(type);
     return pool == _cacheSetup.end() ? 0 : pool->second.size();
 }
+
+}  // namespace vorsk

@@ -12,6 +12,8 @@
 #include "engine/core/Transform.h"
 #include "ui/hud/BaseHudElement.h"
 
+namespace vorsk {
+
 class HudElementsCache {
   public:
     static constexpr const char* FolderName = "Huds";
@@ -40,3 +42,5 @@ class HudElementsCache {
     std::unordered_map<std::type_index, std::shared_ptr<engine::Prefab>> _cache;
     std::unordered_map<std::type_index, std::vector<engine::Ref<BaseHudElement>>> _cacheSetup;
 };
+
+}  // namespace vorsk

@@ -4,6 +4,8 @@
 #include "ui/hud/HudSystem.h"
 #include "ui/hud/InteractionHud.h"
 
+namespace vorsk {
+
 namespace {
 
 const bool regHudType =
@@ -33,3 +35,5 @@ const auto regSystem = engine::RegisterComponent<HudSystem>("HudSystem", [](auto
 });
 
 }  // namespace
+
+}  // namespace vorsk

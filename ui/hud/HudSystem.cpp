@@ -9,6 +9,8 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 
+namespace vorsk {
+
 using engine::Vector2;
 using engine::Vector3;
 
@@ -233,3 +235,5 @@ nlohmann::json HudSystem::SnapshotValue() const {
     }
     return out;
 }
+
+}  // namespace vorsk

@@ -23,14 +23,16 @@
 #include "game/contracts/HudService.h"
 #include "game/contracts/HudSignals.h"
 
+namespace vorsk {
+
 class HudSystem : public ioc::View, public IHudSystem {
   public:
     // Injected.
-    ioc::Inject<::HudService> HudService{"HudService"};
+    ioc::Inject<vorsk::HudService> HudService{"HudService"};
     ioc::Inject<ICameraManager> CameraManager{"CameraManager"};
-    ioc::Inject<::SetupHudElementSignal> SetupHudElementSignal{"SetupHudElementSignal"};
-    ioc::Inject<::SetupHudDinamicElementSignal> SetupHudDinamicElementSignal{"SetupHudDinamicElementSignal"};
-    ioc::Inject<::RemoveHudElementSignal> RemoveHudElementSignal{"RemoveHudElementSignal"};
+    ioc::Inject<vorsk::SetupHudElementSignal> SetupHudElementSignal{"SetupHudElementSignal"};
+    ioc::Inject<vorsk::SetupHudDinamicElementSignal> SetupHudDinamicElementSignal{"SetupHudDinamicElementSignal"};
+    ioc::Inject<vorsk::RemoveHudElementSignal> RemoveHudElementSignal{"RemoveHudElementSignal"};
 
     // Serialised.
     engine::Ref<engine::Camera> camera;        // projects world points; the main camera when unset
@@ -88,3 +90,5 @@ class HudSystem : public ioc::View, public IHudSystem {
     std::unordered_map<std::string, engine::Ref<BaseHudElement>> _hudsData;
     engine::SnapshotKey _snapshot;
 };
+
+}  // namespace vorsk

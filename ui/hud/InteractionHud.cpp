@@ -2,6 +2,8 @@
 
 #include "tween/Tween.h"
 
+namespace vorsk {
+
 void InteractionHud::StartHud() {
     if (engine::Image* image = icon.get()) image->sprite = options ? options->Icon : nullptr;
 }
@@ -20,3 +22,5 @@ void InteractionHud::OnEnable() {
 void InteractionHud::OnDisable() {
     if (engine::Image* image = glow.get()) tween::KillAll(image, true);
 }
+
+}  // namespace vorsk

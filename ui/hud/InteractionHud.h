@@ -7,6 +7,8 @@
 #include "engine/ui/Graphic.h"
 #include "ui/hud/BaseHudElement.h"
 
+namespace vorsk {
+
 class InteractionHud : public HudElement<InteractionHudOptions> {
   public:
     // Serialised (set in the template).
@@ -20,3 +22,5 @@ class InteractionHud : public HudElement<InteractionHudOptions> {
     void OnEnable() override;
     void OnDisable() override;
 };
+
+}  // namespace vorsk

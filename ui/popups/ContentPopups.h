@@ -2,6 +2,8 @@
 // Popups whose content lies entirely in their templates.
 #include "ui/windows/BaseOptionsWindow.h"
 
+namespace vorsk {
+
 class StatisticsPopupOption : public WindowOptions {};
 class ArtifactsPopupOptions : public WindowOptions {};
 class TripAdvisorPopupOption : public WindowOptions {};
@@ -20,3 +22,5 @@ class TripAdvisorPopup : public BaseOptionsWindow<TripAdvisorPopupOption> {
   public:
     WindowLayers WindowLayer() const override { return WindowLayers::Popup; }
 };
+
+}  // namespace vorsk

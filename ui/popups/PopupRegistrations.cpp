@@ -6,6 +6,8 @@
 #include "ui/popups/UpgradeBuildPopup.h"
 #include "ui/popups/UpgradeItem.h"
 
+namespace vorsk {
+
 namespace {
 const auto regManager = engine::RegisterComponent<PopupManagerCanvas, BaseWindowManager>(
     "Brimvale.PopupManagerCanvas",
@@ -46,3 +48,5 @@ const auto regAdvisor = engine::RegisterComponent<TripAdvisorPopup, BaseWindow>(
 const auto regStatisticsButton = engine::RegisterComponent<StatisticsButton>(
     "Brimvale.StatisticsButton", [](auto& f) { f.Field("button", &StatisticsButton::button); });
 }  // namespace
+
+}  // namespace vorsk

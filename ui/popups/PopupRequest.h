@@ -5,6 +5,8 @@
 
 #include "ui/windows/WindowTypes.h"
 
+namespace vorsk {
+
 template <class TWindow>
 OpenWindowRequestPtr MakePopupRequest(std::shared_ptr<WindowOptions> options) {
     auto request = OpenWindowRequest::For<TWindow>();
@@ -15,3 +17,5 @@ OpenWindowRequestPtr MakePopupRequest(std::shared_ptr<WindowOptions> options) {
     request->IsShadingEnabled = true;
     return request;
 }
+
+}  // namespace vorsk

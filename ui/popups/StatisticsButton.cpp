@@ -4,6 +4,8 @@
 #include "ui/popups/ContentPopups.h"
 #include "ui/popups/PopupRequest.h"
 
+namespace vorsk {
+
 void StatisticsButton::OnViewStart() {
     if (engine::Button* b = button.get(); b && !_clickId)
         _clickId = b->onClick.AddListener([this] { ShowPopup(); });
@@ -29,3 +31,5 @@ void StatisticsButton::OnSelectionPopUpClosed(IBaseWindow* window) {
     if (!dynamic_cast<StatisticsPopup*>(window)) return;
     if (engine::Button* b = button.get()) b->gameObject().SetActive(true);
 }
+
+}  // namespace vorsk

@@ -6,9 +6,11 @@
 #include "ioc/View.h"
 #include "ui/windows/WindowSignals.h"
 
+namespace vorsk {
+
 class StatisticsButton : public ioc::View {
   public:
-    ioc::Inject<::OpenWindowSignal> OpenWindowSignal{"OpenWindowSignal"};
+    ioc::Inject<vorsk::OpenWindowSignal> OpenWindowSignal{"OpenWindowSignal"};
     ioc::Inject<HandleCloseWindowSignal> handleCloseWindowSignal{"handleCloseWindowSignal"};
     engine::Ref<engine::Button> button;
 
@@ -22,3 +24,5 @@ class StatisticsButton : public ioc::View {
   private:
     int _clickId = 0;
 };
+
+}  // namespace vorsk

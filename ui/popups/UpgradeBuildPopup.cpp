@@ -6,6 +6,8 @@
 #include "game/contracts/UpgradePurchase.h"
 #include "utilities/StringFormatter.h"
 
+namespace vorsk {
+
 UpgradeBuildPopup::~UpgradeBuildPopup() {
     Unsubscribe();
     if (engine::Button* b = upgradeButton.get(); b && _buyListener) b->onClick.RemoveListener(_buyListener);
@@ -126,3 +128,5 @@ void UpgradeBuildPopup::OnUpgrade() {
     Refresh();
     item->Refresh();
 }
+
+}  // namespace vorsk

@@ -13,11 +13,13 @@
 #include "ui/popups/UpgradeItem.h"
 #include "ui/windows/BaseOptionsWindow.h"
 
+namespace vorsk {
+
 class UpgradeBuildPopupOptions : public WindowOptions {
   public:
     UpgradeBuildPopupOptions() = default;
-    explicit UpgradeBuildPopupOptions(std::shared_ptr<::TileModel> tile) : TileModel(std::move(tile)) {}
-    std::shared_ptr<::TileModel> TileModel;
+    explicit UpgradeBuildPopupOptions(std::shared_ptr<vorsk::TileModel> tile) : TileModel(std::move(tile)) {}
+    std::shared_ptr<vorsk::TileModel> TileModel;
 };
 
 class UpgradeBuildPopup : public BaseOptionsWindow<UpgradeBuildPopupOptions> {
@@ -69,3 +71,5 @@ class UpgradeBuildPopup : public BaseOptionsWindow<UpgradeBuildPopupOptions> {
     int _moneyListener = 0;
     int _buyListener = 0;
 };
+
+}  // namespace vorsk

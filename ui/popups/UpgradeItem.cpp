@@ -3,6 +3,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/SpriteAsset.h"
 
+namespace vorsk {
+
 std::shared_ptr<engine::Sprite> UpgradeIconSprite(const std::string& icon) {
     if (icon.empty()) return nullptr;
     return engine::LoadSprite(icon);
@@ -46,3 +48,5 @@ void UpgradeItem::Deselect() {
     if (topArrow) topArrow->SetEnabled(false);
     if (frame) frame->sprite = frameDeselect;
 }
+
+}  // namespace vorsk

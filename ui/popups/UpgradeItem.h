@@ -9,6 +9,8 @@
 #include "engine/ui/Widgets.h"
 #include "game/contracts/UpgradeModel.h"
 
+namespace vorsk {
+
 class UpgradeItem : public engine::Component {
   public:
     ~UpgradeItem() override;
@@ -42,3 +44,5 @@ class UpgradeItem : public engine::Component {
 
 // The sprite an upgrade's icon names.
 std::shared_ptr<engine::Sprite> UpgradeIconSprite(const std::string& icon);
+
+}  // namespace vorsk

@@ -5,6 +5,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 
+namespace vorsk {
+
 namespace {
 void DestroyNow(engine::Component* c) {
     if (c) engine::Engine::Get().DestroyImmediate(&c->gameObject());
@@ -128,3 +130,5 @@ const auto regUnmask = engine::RegisterComponent<TutorialUnmaskView, BaseTutoria
 const auto regUtility =
     engine::RegisterComponent<BaseTutorialUtilityView>("OrvikCore.Tutorial.BaseTutorialUtilityView");
 }  // namespace
+
+}  // namespace vorsk

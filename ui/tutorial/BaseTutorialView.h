@@ -13,6 +13,8 @@
 #include "ui/tutorial/ITutorialComponentsService.h"
 #include "ui/tutorial/ITutorialUtilitiesService.h"
 
+namespace vorsk {
+
 class BaseTutorialView : public ioc::View {
   public:
     ioc::Inject<ITutorialComponentsService> TutorialComponentsService{"TutorialComponentsService"};
@@ -105,3 +107,5 @@ class BaseTutorialUtilityView : public ioc::View {
     void OnViewStart() override;
     engine::Ref<engine::GameObject> _current;
 };
+
+}  // namespace vorsk

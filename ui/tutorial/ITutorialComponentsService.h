@@ -5,6 +5,8 @@
 namespace engine {
 class Transform;
 }
+namespace vorsk {
+
 class BaseTutorialView;
 
 class ITutorialComponentsService {
@@ -22,3 +24,5 @@ class ITutorialComponentsService {
         return ok && component != nullptr;
     }
 };
+
+}  // namespace vorsk

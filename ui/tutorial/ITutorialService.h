@@ -5,6 +5,8 @@
 
 #include "engine/core/Event.h"
 
+namespace vorsk {
+
 class ITutorialService {
   public:
     virtual ~ITutorialService() = default;
@@ -19,3 +21,5 @@ class ITutorialService {
     virtual bool IsRunningAny(const std::vector<std::string>& tutorialIds) = 0;
     virtual bool IsTutorialDone(const std::string& tutorialId) = 0;
 };
+
+}  // namespace vorsk

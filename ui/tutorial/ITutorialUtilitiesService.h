@@ -2,6 +2,8 @@
 // Utility views that register themselves for a tutorial to show and hide.
 #include <typeindex>
 
+namespace vorsk {
+
 class BaseTutorialUtilityView;
 
 class ITutorialUtilitiesService {
@@ -28,3 +30,5 @@ class ITutorialUtilitiesService {
         return dynamic_cast<T*>(GetComponent(std::type_index(typeid(T))));
     }
 };
+
+}  // namespace vorsk

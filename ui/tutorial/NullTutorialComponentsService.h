@@ -2,6 +2,8 @@
 #include "kit/NullDebug.h"
 #include "ui/tutorial/ITutorialComponentsService.h"
 
+namespace vorsk {
+
 class NullTutorialComponentsService : public ITutorialComponentsService {
   public:
     using ITutorialComponentsService::TryGetComponent;
@@ -17,3 +19,5 @@ class NullTutorialComponentsService : public ITutorialComponentsService {
   private:
     static void Warn() { NullDebug::LogWarning<NullTutorialComponentsService>(); }
 };
+
+}  // namespace vorsk

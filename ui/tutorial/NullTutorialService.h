@@ -3,6 +3,8 @@
 #include "kit/NullDebug.h"
 #include "ui/tutorial/ITutorialService.h"
 
+namespace vorsk {
+
 class NullTutorialService : public ITutorialService {
   public:
     engine::Event<std::string>& OnTutorialBeginEvent() override { return _begin; }
@@ -28,3 +30,5 @@ class NullTutorialService : public ITutorialService {
     engine::Event<std::string> _complete;
     engine::Event<std::string> _abort;
 };
+
+}  // namespace vorsk

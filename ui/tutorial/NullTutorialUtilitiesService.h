@@ -2,6 +2,8 @@
 #include "kit/NullDebug.h"
 #include "ui/tutorial/ITutorialUtilitiesService.h"
 
+namespace vorsk {
+
 class NullTutorialUtilitiesService : public ITutorialUtilitiesService {
   public:
     using ITutorialUtilitiesService::GetComponent;
@@ -23,3 +25,5 @@ class NullTutorialUtilitiesService : public ITutorialUtilitiesService {
   private:
     static void Warn() { NullDebug::LogWarning<NullTutorialUtilitiesService>(); }
 };
+
+}  // namespace vorsk

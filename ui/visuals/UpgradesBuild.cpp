@@ -6,6 +6,8 @@
 #include "ui/popups/PopupRequest.h"
 #include "ui/popups/UpgradeBuildPopup.h"
 
+namespace vorsk {
+
 UpgradesBuild::~UpgradesBuild() {
     StopListening();
 }
@@ -48,3 +50,5 @@ namespace {
 const auto regUpgradesBuild = engine::RegisterComponent<UpgradesBuild>(
     "UpgradesBuild", [](auto& f) { f.Field("_clickReceiver", &UpgradesBuild::_clickReceiver); });
 }  // namespace
+
+}  // namespace vorsk

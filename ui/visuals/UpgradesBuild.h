@@ -9,11 +9,13 @@
 #include "ioc/View.h"
 #include "ui/windows/WindowSignals.h"
 
+namespace vorsk {
+
 class UpgradesBuild : public ioc::View {
   public:
     ~UpgradesBuild() override;
 
-    ioc::Inject<::OpenWindowSignal> OpenWindowSignal{"OpenWindowSignal"};
+    ioc::Inject<vorsk::OpenWindowSignal> OpenWindowSignal{"OpenWindowSignal"};
     engine::Ref<ClickReceiver> _clickReceiver;
 
     // What a tap on the building does.
@@ -30,3 +32,5 @@ class UpgradesBuild : public ioc::View {
     engine::Ref<BaseTileView> _tileView;
     int _clickListener = 0;
 };
+
+}  // namespace vorsk

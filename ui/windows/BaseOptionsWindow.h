@@ -8,13 +8,15 @@
 #include "ui/windows/BaseWindow.h"
 #include "ui/windows/WindowClass.h"
 
+namespace vorsk {
+
 template <class TOptions>
 class BaseOptionsWindow : public BaseWindow, public IOptionWindow {
     static_assert(std::is_base_of_v<WindowOptions, TOptions>, "options derive from WindowOptions");
 
   public:
-    std::shared_ptr<::WindowOptions> Options() const override { return _options; }
-    void SetOptions(std::shared_ptr<::WindowOptions> options) override {
+    std::shared_ptr<vorsk::WindowOptions> Options() const override { return _options; }
+    void SetOptions(std::shared_ptr<vorsk::WindowOptions> options) override {
         auto typed = std::dynamic_pointer_cast<TOptions>(options);
         if (!typed) {
             engine::Log::Warning("Unexpected type of option. Expected " +
@@ -36,3 +38,5 @@ class BaseOptionsWindow : public BaseWindow, public IOptionWindow {
   private:
     std::shared_ptr<TOptions> _options;
 };
+
+}  // namespace vorsk

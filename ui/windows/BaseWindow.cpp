@@ -3,6 +3,8 @@
 #include "engine/assets/Registry.h"
 #include "engine/core/GameObject.h"
 
+namespace vorsk {
+
 BaseWindow::BaseWindow() = default;
 
 BaseWindow::~BaseWindow() {
@@ -56,3 +58,5 @@ const auto regBaseWindow =
         f.Field("IsClosable", &BaseWindow::_isClosable);
     });
 }  // namespace
+
+}  // namespace vorsk

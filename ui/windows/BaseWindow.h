@@ -10,6 +10,8 @@
 #include "ioc/View.h"
 #include "ui/windows/IBaseWindow.h"
 
+namespace vorsk {
+
 class BaseWindow : public ioc::View, public IBaseWindow {
   public:
     BaseWindow();
@@ -62,3 +64,5 @@ class BaseWindow : public ioc::View, public IBaseWindow {
     engine::Ref<engine::Button> _listenedButton;
     int _closeListenerId = 0;
 };
+
+}  // namespace vorsk

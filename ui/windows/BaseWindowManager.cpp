@@ -6,6 +6,8 @@
 #include "engine/ui/RectTransform.h"
 #include "tween/Shortcuts.h"
 
+namespace vorsk {
+
 namespace {
 // Runs `fn` once when the tween completes, or when it is killed before (its window went with its
 // scene), so the services never wait for a show or hide that cannot finish.
@@ -146,3 +148,5 @@ const auto regManager =
         f.Field("_shading", &BaseWindowManager::_shading);
     });
 }  // namespace
+
+}  // namespace vorsk

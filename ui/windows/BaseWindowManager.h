@@ -11,12 +11,14 @@
 #include "ui/windows/ShadingUI.h"
 #include "ui/windows/WindowSignals.h"
 
+namespace vorsk {
+
 class BaseWindowManager : public ioc::View, public IWindowManager {
   public:
     ioc::Inject<IWindowsModel> WindowsModel{"WindowsModel"};
     ioc::Inject<IWindowManagerService> WindowManagerService{"WindowManagerService"};
     ioc::Inject<WindowServiceInitializedSignal> Signal{"Signal"};
-    ioc::Inject<::CloseWindowSignal> CloseWindowSignal{"CloseWindowSignal"};
+    ioc::Inject<vorsk::CloseWindowSignal> CloseWindowSignal{"CloseWindowSignal"};
 
     // Scene data.
     engine::Ref<engine::Transform> _container;
@@ -45,3 +47,5 @@ class BaseWindowManager : public ioc::View, public IWindowManager {
     int _shadingClickId = 0;
     engine::Ref<ShadingUI> _listenedShading;
 };
+
+}  // namespace vorsk

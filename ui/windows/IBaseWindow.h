@@ -14,6 +14,8 @@ namespace engine {
 class RectTransform;
 }
 
+namespace vorsk {
+
 // Raised with the window's layer when a window asks to be closed. Listeners are delegates, so the
 // same handler of the same object is held once and removed by the same identity.
 class HideWindowEvent : public ioc::Signal<WindowLayers> {
@@ -52,8 +54,8 @@ class IBaseWindow {
 class IOptionWindow {
   public:
     virtual ~IOptionWindow() = default;
-    virtual std::shared_ptr<::WindowOptions> Options() const = 0;
-    virtual void SetOptions(std::shared_ptr<::WindowOptions> options) = 0;
+    virtual std::shared_ptr<vorsk::WindowOptions> Options() const = 0;
+    virtual void SetOptions(std::shared_ptr<vorsk::WindowOptions> options) = 0;
 };
 
 // A window pointer that reads as null once the window's object has been destroyed (windows go
@@ -70,3 +72,5 @@ class WindowRef {
     IBaseWindow* _window = nullptr;
     std::shared_ptr<engine::detail::Liveness> _life;  // set when the window is an engine object
 };
+
+}  // namespace vorsk

@@ -4,6 +4,8 @@
 #include <typeindex>
 #include <vector>
 
+namespace vorsk {
+
 class IWindowCacheModel {
   public:
     virtual ~IWindowCacheModel() = default;
@@ -13,3 +15,5 @@ class IWindowCacheModel {
     virtual void Initialize() = 0;
     virtual std::vector<std::type_index> GetWindowCache() = 0;
 };
+
+}  // namespace vorsk

@@ -4,6 +4,8 @@
 
 #include "ui/windows/WindowTypes.h"
 
+namespace vorsk {
+
 class IWindowCacheService {
   public:
     virtual ~IWindowCacheService() = default;
@@ -17,3 +19,5 @@ class IWindowCacheService {
     virtual bool IsCacheEmpty() = 0;
     virtual bool IsCacheContains(IBaseWindow* window) = 0;
 };
+
+}  // namespace vorsk

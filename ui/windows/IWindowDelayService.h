@@ -4,6 +4,8 @@
 
 #include "ui/windows/WindowTypes.h"
 
+namespace vorsk {
+
 class IWindowDelayService {
   public:
     virtual ~IWindowDelayService() = default;
@@ -11,3 +13,5 @@ class IWindowDelayService {
     virtual void AddDelayedWindows(const std::vector<OpenWindowRequestPtr>& requests) = 0;
     virtual void RemoveDelayedWindows(const std::vector<OpenWindowRequestPtr>& requests) = 0;
 };
+
+}  // namespace vorsk

@@ -8,6 +8,8 @@ namespace engine {
 class Transform;
 }
 
+namespace vorsk {
+
 class IWindowManager {
   public:
     virtual ~IWindowManager() = default;
@@ -18,3 +20,5 @@ class IWindowManager {
     virtual void HideWindow(IBaseWindow* window, AnimationOptions nextWindowAnimation,
                             std::function<void()> onHideEvent) = 0;
 };
+
+}  // namespace vorsk

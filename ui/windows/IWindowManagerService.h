@@ -2,6 +2,8 @@
 // Window managers by layer.
 #include "ui/windows/WindowTypes.h"
 
+namespace vorsk {
+
 class IWindowManagerService {
   public:
     virtual ~IWindowManagerService() = default;
@@ -9,3 +11,5 @@ class IWindowManagerService {
     virtual void RemoveWindowManager(IWindowManager* manager) = 0;
     virtual bool TryGetWindowManager(WindowLayers layer, IWindowManager*& manager) = 0;
 };
+
+}  // namespace vorsk

@@ -5,6 +5,8 @@
 
 #include "ui/windows/WindowTypes.h"
 
+namespace vorsk {
+
 class IWindowQueueService {
   public:
     virtual ~IWindowQueueService() = default;
@@ -18,3 +20,5 @@ class IWindowQueueService {
     virtual bool CheckQueueType(const OpenWindowRequestPtr& request, WindowLayers layer) = 0;
     virtual bool IsWindowQueueUnique(WindowLayers layer, const OpenWindowRequestPtr& request) = 0;
 };
+
+}  // namespace vorsk

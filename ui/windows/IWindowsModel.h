@@ -6,6 +6,8 @@
 
 #include "ui/windows/WindowTypes.h"
 
+namespace vorsk {
+
 class IWindowsModel {
   public:
     virtual ~IWindowsModel() = default;
@@ -24,3 +26,5 @@ class IWindowsModel {
     virtual void RegisterWindowOpen(IBaseWindow* window, WindowLayers layer) = 0;
     virtual void RegisterWindowClosed(IBaseWindow* window, WindowLayers layer) = 0;
 };
+
+}  // namespace vorsk

@@ -3,6 +3,8 @@
 #include <typeindex>
 #include <vector>
 
+namespace vorsk {
+
 class IWindowsTutorialModel {
   public:
     virtual ~IWindowsTutorialModel() = default;
@@ -13,3 +15,5 @@ class IWindowsTutorialModel {
     virtual void BlockWindows(const std::vector<std::type_index>& windowClasses) = 0;
     virtual void BlockAll() = 0;
 };
+
+}  // namespace vorsk

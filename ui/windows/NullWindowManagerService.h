@@ -2,6 +2,8 @@
 #include "kit/NullDebug.h"
 #include "ui/windows/IWindowManagerService.h"
 
+namespace vorsk {
+
 class NullWindowManagerService : public IWindowManagerService {
   public:
     void RegisterWindowManager(IWindowManager*) override { Warn(); }
@@ -15,3 +17,5 @@ class NullWindowManagerService : public IWindowManagerService {
   private:
     static void Warn() { NullDebug::LogWarning<NullWindowManagerService>(); }
 };
+
+}  // namespace vorsk

@@ -3,6 +3,8 @@
 #include "kit/NullDebug.h"
 #include "ui/windows/IWindowsModel.h"
 
+namespace vorsk {
+
 class NullWindowsModel : public IWindowsModel {
   public:
     bool IsInitialized() const override { return false; }
@@ -50,3 +52,5 @@ class NullWindowsModel : public IWindowsModel {
   private:
     static void Warn() { NullDebug::LogWarning<NullWindowsModel>(); }
 };
+
+}  // namespace vorsk

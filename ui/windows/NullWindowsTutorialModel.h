@@ -3,6 +3,8 @@
 #include "kit/NullDebug.h"
 #include "ui/windows/IWindowsTutorialModel.h"
 
+namespace vorsk {
+
 class NullWindowsTutorialModel : public IWindowsTutorialModel {
   public:
     void WindowsBlocked(bool) override { Warn(); }
@@ -18,3 +20,5 @@ class NullWindowsTutorialModel : public IWindowsTutorialModel {
   private:
     static void Warn() { NullDebug::LogWarning<NullWindowsTutorialModel>(); }
 };
+
+}  // namespace vorsk

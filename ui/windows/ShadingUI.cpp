@@ -5,6 +5,8 @@
 #include "engine/core/GameObject.h"
 #include "tween/Shortcuts.h"
 
+namespace vorsk {
+
 ShadingUI::~ShadingUI() {
     if (_clickTimer != 0)
         if (auto* e = engine::Engine::Current()) e->CancelTimer(_clickTimer);
@@ -77,3 +79,5 @@ const auto regShading =
         f.Field("isClickable", &ShadingUI::isClickable);
     });
 }  // namespace
+
+}  // namespace vorsk

@@ -10,6 +10,8 @@
 #include "engine/ui/Graphic.h"
 #include "tween/Tween.h"
 
+namespace vorsk {
+
 class ShadingUI : public engine::Component, public engine::IPointerClickHandler {
   public:
     ~ShadingUI() override;
@@ -37,3 +39,5 @@ class ShadingUI : public engine::Component, public engine::IPointerClickHandler 
     std::optional<tween::Tween> _fade;
     uint64_t _clickTimer = 0;
 };
+
+}  // namespace vorsk

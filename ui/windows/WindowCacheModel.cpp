@@ -12,6 +12,8 @@
 #include "ui/windows/IBaseWindow.h"
 #include "ui/windows/WindowClass.h"
 
+namespace vorsk {
+
 WindowsResources& WindowsResources::SetData(IBaseWindow& windowTemplate, bool loadOnStart) {
     if (auto* c = dynamic_cast<engine::Object*>(&windowTemplate)) Name = c->name();
     Type = window_class::Of(windowTemplate);
@@ -61,3 +63,5 @@ void WindowCacheModel::Initialize() {
     engine::Log::Info("WindowCacheModel initialized");
     if (_modelInitializedEvent) _modelInitializedEvent();
 }
+
+}  // namespace vorsk

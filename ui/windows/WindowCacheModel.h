@@ -6,6 +6,8 @@
 #include "ui/windows/IWindowCacheModel.h"
 #include "ui/windows/WindowsConstPath.h"
 
+namespace vorsk {
+
 class WindowCacheModel : public IWindowCacheModel {
   public:
     const std::function<void()>& ModelInitializedEvent() const override { return _modelInitializedEvent; }
@@ -25,3 +27,5 @@ class WindowCacheModel : public IWindowCacheModel {
     std::function<void()> _modelInitializedEvent;
     bool _isInitialized = false;
 };
+
+}  // namespace vorsk

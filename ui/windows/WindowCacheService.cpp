@@ -10,6 +10,8 @@
 #include "ui/windows/IWindowManager.h"
 #include "ui/windows/WindowClass.h"
 
+namespace vorsk {
+
 namespace {
 engine::Component* ComponentOf(IBaseWindow* window) {
     return dynamic_cast<engine::Component*>(window);
@@ -137,3 +139,5 @@ bool WindowCacheService::IsCacheContains(IBaseWindow* window) {
     return window && std::any_of(_windowsCache.begin(), _windowsCache.end(),
                                  [window](const WindowRef& r) { return r.get() == window; });
 }
+
+}  // namespace vorsk

@@ -15,6 +15,8 @@ class GameObject;
 class Transform;
 }  // namespace engine
 
+namespace vorsk {
+
 class WindowCacheService : public IWindowCacheService {
   public:
     ioc::Inject<IWindowCacheModel> CacheModel{"CacheModel"};
@@ -45,3 +47,5 @@ class WindowCacheService : public IWindowCacheService {
     std::vector<WindowRef> _windowsCacheResources;
     engine::Ref<engine::GameObject> _holder;
 };
+
+}  // namespace vorsk

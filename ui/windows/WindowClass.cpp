@@ -1,7 +1,5 @@
 #include "ui/windows/WindowClass.h"
 
-#include <cxxabi.h>
-
 #include <cstdlib>
 #include <memory>
 
@@ -9,14 +7,13 @@
 #include "ui/windows/IBaseWindow.h"
 #include "ui/windows/WindowLayers.h"
 
+namespace vorsk {
+
 namespace window_class {
 
 namespace {
 std::string Demangled(std::type_index type) {
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> out(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
-                                               std::free);
-    std::string name = (status == 0 && out) ? out.get() : type.name();
+    std::string name = engine::Demangle(type.name());
     // C++ namespaces read as the registry's dotted names.
     std::string dotted;
     for (size_t i = 0; i < name.size(); ++i) {
@@ -60,3 +57,5 @@ const bool regLayers = engine::RegisterEnum<OrvikCore::WindowsManager::WindowLay
                                               {"All", OrvikCore::WindowsManager::WindowLayers::All},
                                               {"Popup", OrvikCore::WindowsManager::WindowLayers::Popup}});
 }  // namespace
+
+}  // namespace vorsk

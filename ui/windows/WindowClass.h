@@ -6,6 +6,8 @@
 #include <string_view>
 #include <typeindex>
 
+namespace vorsk {
+
 class IBaseWindow;
 
 namespace window_class {
@@ -20,3 +22,5 @@ std::optional<std::type_index> Find(std::string_view name);
 std::type_index Of(const IBaseWindow& window);
 
 }  // namespace window_class
+
+}  // namespace vorsk

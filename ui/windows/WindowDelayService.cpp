@@ -4,6 +4,8 @@
 
 #include "engine/core/Log.h"
 
+namespace vorsk {
+
 void WindowDelayService::CheckDelayedWindows() {
     if (_delayedWindows.empty()) return;
     OpenWindowRequestPtr next = _delayedWindows.front();
@@ -29,3 +31,5 @@ void WindowDelayService::RemoveDelayedWindows(const std::vector<OpenWindowReques
         if (it != _delayedWindows.end()) _delayedWindows.erase(it);
     }
 }
+
+}  // namespace vorsk

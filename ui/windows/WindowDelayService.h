@@ -6,9 +6,11 @@
 #include "ui/windows/IWindowDelayService.h"
 #include "ui/windows/WindowSignals.h"
 
+namespace vorsk {
+
 class WindowDelayService : public IWindowDelayService {
   public:
-    ioc::Inject<::OpenWindowSignal> OpenWindowSignal{"OpenWindowSignal"};
+    ioc::Inject<vorsk::OpenWindowSignal> OpenWindowSignal{"OpenWindowSignal"};
 
     void CheckDelayedWindows() override;
     void AddDelayedWindows(const std::vector<OpenWindowRequestPtr>& requests) override;
@@ -19,3 +21,5 @@ class WindowDelayService : public IWindowDelayService {
   private:
     std::vector<OpenWindowRequestPtr> _delayedWindows;
 };
+
+}  // namespace vorsk

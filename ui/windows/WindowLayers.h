@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+namespace vorsk {
+
 namespace OrvikCore::WindowsManager {
 
 enum class WindowLayers : int32_t {
@@ -22,3 +24,5 @@ inline const char* ToString(WindowLayers layer) {
 }
 
 }  // namespace OrvikCore::WindowsManager
+
+}  // namespace vorsk

@@ -5,6 +5,8 @@
 #include "engine/core/Log.h"
 #include "ui/windows/IWindowManager.h"
 
+namespace vorsk {
+
 void WindowManagerService::RegisterWindowManager(IWindowManager* manager) {
     if (!manager) return;
     const WindowLayers layer = manager->WindowLayer();
@@ -50,3 +52,5 @@ std::vector<WindowLayers> WindowManagerService::Layers() const {
     for (const auto& e : _windowManagers) out.push_back(e.first);
     return out;
 }
+
+}  // namespace vorsk

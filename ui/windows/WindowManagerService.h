@@ -7,6 +7,8 @@
 #include "ui/windows/IWindowCacheService.h"
 #include "ui/windows/IWindowManagerService.h"
 
+namespace vorsk {
+
 class WindowManagerService : public IWindowManagerService {
   public:
     ioc::Inject<IWindowCacheService> WindowCacheService{"WindowCacheService"};
@@ -21,3 +23,5 @@ class WindowManagerService : public IWindowManagerService {
   private:
     std::vector<std::pair<WindowLayers, IWindowManager*>> _windowManagers;
 };
+
+}  // namespace vorsk

@@ -6,6 +6,8 @@
 #include "ui/windows/IBaseWindow.h"
 #include "ui/windows/WindowClass.h"
 
+namespace vorsk {
+
 using OrvikCore::WindowsManager::ToString;
 
 namespace {
@@ -129,3 +131,5 @@ void WindowQueueService::CheckWindowQueue(WindowLayers layer, const OpenWindowRe
     }
     if (request && OpenWindowSignal) OpenWindowSignal->Dispatch(request);
 }
+
+}  // namespace vorsk

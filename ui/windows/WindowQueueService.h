@@ -10,11 +10,13 @@
 #include "ui/windows/IWindowsModel.h"
 #include "ui/windows/WindowSignals.h"
 
+namespace vorsk {
+
 class WindowQueueService : public IWindowQueueService {
   public:
     ioc::Inject<IWindowDelayService> WindowDelayService{"WindowDelayService"};
-    ioc::Inject<::OpenWindowSignal> OpenWindowSignal{"OpenWindowSignal"};
-    ioc::Inject<::CloseWindowSignal> CloseWindowSignal{"CloseWindowSignal"};
+    ioc::Inject<vorsk::OpenWindowSignal> OpenWindowSignal{"OpenWindowSignal"};
+    ioc::Inject<vorsk::CloseWindowSignal> CloseWindowSignal{"CloseWindowSignal"};
 
     // The register of open windows (it holds this service, so it hands itself over).
     void SetWindowsModel(std::weak_ptr<IWindowsModel> model) { _windowsModel = std::move(model); }
@@ -35,3 +37,5 @@ class WindowQueueService : public IWindowQueueService {
     std::weak_ptr<IWindowsModel> _windowsModel;
     std::vector<std::pair<WindowLayers, std::vector<OpenWindowRequestPtr>>> _windowsQueue;
 };
+
+}  // namespace vorsk

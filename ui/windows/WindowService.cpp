@@ -11,6 +11,8 @@
 #include "ui/windows/WindowManagerService.h"
 #include "ui/windows/WindowQueueService.h"
 
+namespace vorsk {
+
 using OrvikCore::WindowsManager::ToString;
 
 WindowService::~WindowService() {
@@ -173,9 +175,9 @@ void WindowService::CloseSceneWindow(WindowLayers layer) {
 nlohmann::json WindowService::SnapshotState() {
     nlohmann::json out = nlohmann::json::object();
     std::vector<WindowLayers> layers;
-    if (auto* managers = dynamic_cast<::WindowManagerService*>(WindowManagerService.get()))
+    if (auto* managers = dynamic_cast<vorsk::WindowManagerService*>(WindowManagerService.get()))
         layers = managers->Layers();
-    auto* queue = dynamic_cast<::WindowQueueService*>(WindowQueueService.get());
+    auto* queue = dynamic_cast<vorsk::WindowQueueService*>(WindowQueueService.get());
     for (WindowLayers layer : layers) {
         nlohmann::json entry;
         IBaseWindow* window = WindowsModel ? WindowsModel->GetOpenWindows(layer) : nullptr;
@@ -192,3 +194,5 @@ nlohmann::json WindowService::SnapshotState() {
     }
     return out;
 }
+
+}  // namespace vorsk

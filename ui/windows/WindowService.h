@@ -14,16 +14,18 @@
 #include "ui/windows/IWindowsTutorialModel.h"
 #include "ui/windows/WindowSignals.h"
 
+namespace vorsk {
+
 class WindowService : public IWindowService {
   public:
-    ioc::Inject<::OpenWindowSignal> OpenWindowSignal{"OpenWindowSignal"};
-    ioc::Inject<::OpenMultipleWindowsSignal> OpenMultipleWindowsSignal{"OpenMultipleWindowsSignal"};
-    ioc::Inject<::CloseWindowSignal> CloseWindowSignal{"CloseWindowSignal"};
-    ioc::Inject<::CloseMultipleWindowsSignal> CloseMultipleWindowsSignal{"CloseMultipleWindowsSignal"};
-    ioc::Inject<::HandleOpenWindowBeforeInitSignal> HandleOpenWindowBeforeInitSignal{
+    ioc::Inject<vorsk::OpenWindowSignal> OpenWindowSignal{"OpenWindowSignal"};
+    ioc::Inject<vorsk::OpenMultipleWindowsSignal> OpenMultipleWindowsSignal{"OpenMultipleWindowsSignal"};
+    ioc::Inject<vorsk::CloseWindowSignal> CloseWindowSignal{"CloseWindowSignal"};
+    ioc::Inject<vorsk::CloseMultipleWindowsSignal> CloseMultipleWindowsSignal{"CloseMultipleWindowsSignal"};
+    ioc::Inject<vorsk::HandleOpenWindowBeforeInitSignal> HandleOpenWindowBeforeInitSignal{
         "HandleOpenWindowBeforeInitSignal"};
-    ioc::Inject<::HandleOpenWindowSignal> HandleOpenWindowSignal{"HandleOpenWindowSignal"};
-    ioc::Inject<::HandleCloseWindowSignal> HandleCloseWindowSignal{"HandleCloseWindowSignal"};
+    ioc::Inject<vorsk::HandleOpenWindowSignal> HandleOpenWindowSignal{"HandleOpenWindowSignal"};
+    ioc::Inject<vorsk::HandleCloseWindowSignal> HandleCloseWindowSignal{"HandleCloseWindowSignal"};
     ioc::Inject<IWindowQueueService> WindowQueueService{"WindowQueueService"};
     ioc::Inject<IWindowManagerService> WindowManagerService{"WindowManagerService"};
     ioc::Inject<IWindowCacheService> WindowCacheService{"WindowCacheService"};
@@ -55,3 +57,5 @@ class WindowService : public IWindowService {
     bool _isBlackListEnabled = false;
     engine::SnapshotKey _snapshot;
 };
+
+}  // namespace vorsk

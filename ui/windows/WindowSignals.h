@@ -5,6 +5,8 @@
 #include "ioc/Signal.h"
 #include "ui/windows/WindowTypes.h"
 
+namespace vorsk {
+
 class OpenWindowSignal : public ioc::Signal<OpenWindowRequestPtr> {};
 class OpenMultipleWindowsSignal : public ioc::Signal<std::vector<OpenWindowRequestPtr>> {};
 class CloseWindowSignal : public ioc::Signal<WindowLayers> {};
@@ -17,3 +19,5 @@ class HandleOpenWindowSignal : public ioc::Signal<IBaseWindow*> {};
 class HandleCloseWindowSignal : public ioc::Signal<IBaseWindow*> {};
 // Once, at the end of the window package's boot command.
 class WindowServiceInitializedSignal : public ioc::Signal<> {};
+
+}  // namespace vorsk

@@ -7,6 +7,8 @@
 
 #include "ui/windows/WindowLayers.h"
 
+namespace vorsk {
+
 using OrvikCore::WindowsManager::WindowLayers;
 
 // What to do when the window's layer already holds an open window.
@@ -33,11 +35,11 @@ class OpenWindowRequest {
   public:
     // The window class to open; matched by exact class.
     std::optional<std::type_index> Type;
-    std::shared_ptr<::WindowOptions> WindowOptions = std::make_shared<::WindowOptions>();
-    ::AnimationOptions AnimationOptions = ::AnimationOptions::None;
+    std::shared_ptr<vorsk::WindowOptions> WindowOptions = std::make_shared<vorsk::WindowOptions>();
+    vorsk::AnimationOptions AnimationOptions = vorsk::AnimationOptions::None;
     // While a window opened with this set is open, every other open request is refused.
     bool IsBlacklistEnabled = false;
-    ::QueueOptions QueueOptions = ::QueueOptions::None;
+    vorsk::QueueOptions QueueOptions = vorsk::QueueOptions::None;
     bool IsShadingEnabled = true;
 
     OpenWindowRequest() = default;
@@ -56,3 +58,5 @@ using OpenWindowRequestPtr = std::shared_ptr<OpenWindowRequest>;
 // What the services see of a window and of a window manager (ui/windows/IBaseWindow.h, IWindowManager.h).
 class IBaseWindow;
 class IWindowManager;
+
+}  // namespace vorsk

@@ -4,6 +4,8 @@
 #include <string>
 #include <typeindex>
 
+namespace vorsk {
+
 struct WindowsConstPath {
     static constexpr const char* FilePath = "Assets/OrvikCore/WindowsPackage";
     static constexpr const char* FileJson = "/windows.json";
@@ -22,3 +24,5 @@ struct WindowsResources {
 
     WindowsResources& SetData(IBaseWindow& windowTemplate, bool loadOnStart);
 };
+
+}  // namespace vorsk

@@ -3,6 +3,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 
+namespace vorsk {
+
 void WindowsInitializeCommand::Execute() {
     Retain();
     engine::Log::Info("[AppContext] Windows Manager Command Begin");
@@ -21,3 +23,5 @@ const bool regName = [] {
     return true;
 }();
 }  // namespace
+
+}  // namespace vorsk

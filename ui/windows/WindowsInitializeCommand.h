@@ -8,13 +8,17 @@
 #include "ui/windows/IWindowService.h"
 #include "ui/windows/WindowSignals.h"
 
+namespace vorsk {
+
 class WindowsInitializeCommand : public ioc::Command {
   public:
     ioc::Inject<IWindowCacheModel> WindowCacheModel{"WindowCacheModel"};
     ioc::Inject<IWindowService> WindowService{"WindowService"};
     ioc::Inject<IWindowCacheService> WindowCacheService{"WindowCacheService"};
-    ioc::Inject<::WindowServiceInitializedSignal> WindowServiceInitializedSignal{
+    ioc::Inject<vorsk::WindowServiceInitializedSignal> WindowServiceInitializedSignal{
         "WindowServiceInitializedSignal"};
 
     void Execute() override;
 };
+
+}  // namespace vorsk

@@ -6,10 +6,12 @@
 #include "ui/windows/WindowClass.h"
 #include "ui/windows/WindowQueueService.h"
 
+namespace vorsk {
+
 using OrvikCore::WindowsManager::ToString;
 
 void WindowsModel::PostConstruct() {
-    if (auto* queue = dynamic_cast<::WindowQueueService*>(WindowQueueService.get()))
+    if (auto* queue = dynamic_cast<vorsk::WindowQueueService*>(WindowQueueService.get()))
         queue->SetWindowsModel(weak_from_this());
 }
 
@@ -118,3 +120,5 @@ void WindowsModel::RegisterWindowClosed(IBaseWindow* window, WindowLayers layer)
     engine::Log::Warning("Window " + window_class::ShortName(window_class::Of(*window)) +
                          " in layer: " + ToString(layer) + " is already registered as closed!. WindowsModel");
 }
+
+}  // namespace vorsk

@@ -9,6 +9,8 @@
 #include "ui/windows/IWindowQueueService.h"
 #include "ui/windows/IWindowsModel.h"
 
+namespace vorsk {
+
 class WindowsModel : public IWindowsModel, public std::enable_shared_from_this<WindowsModel> {
   public:
     ioc::Inject<IWindowQueueService> WindowQueueService{"WindowQueueService"};
@@ -37,3 +39,5 @@ class WindowsModel : public IWindowsModel, public std::enable_shared_from_this<W
     bool _isInitialized = false;
     std::vector<std::pair<WindowLayers, WindowRef>> _openWindowsRegister;
 };
+
+}  // namespace vorsk

@@ -12,6 +12,8 @@
 #include "ui/windows/WindowsModel.h"
 #include "ui/windows/WindowsTutorialModel.h"
 
+namespace vorsk {
+
 WindowsPackageInstaller::WindowsPackageInstaller() {
     bootSequenceCommands = std::vector<CommandType>{CommandType::Of<WindowsInitializeCommand>()};
 }
@@ -44,3 +46,5 @@ namespace {
 const auto regInstaller = engine::RegisterComponent<WindowsPackageInstaller, Installer>(
     "OrvikCore.WindowsManager.WindowsPackageInstaller");
 }  // namespace
+
+}  // namespace vorsk

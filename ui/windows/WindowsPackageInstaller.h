@@ -3,6 +3,8 @@
 // single instance, replacing the application context's do-nothing fallbacks.
 #include "kit/Installer.h"
 
+namespace vorsk {
+
 class WindowsPackageInstaller : public Installer {
   public:
     WindowsPackageInstaller();
@@ -15,3 +17,5 @@ class WindowsPackageInstaller : public Installer {
     void MapMediators() override {}
     void MapCommands() override {}
 };
+
+}  // namespace vorsk

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace vorsk {
+
 bool WindowsTutorialModel::IsBlocked(std::type_index windowClass) {
     return std::find(_unlockedWindows.begin(), _unlockedWindows.end(), windowClass) == _unlockedWindows.end();
 }
@@ -14,3 +16,5 @@ void WindowsTutorialModel::UnlockWindows(const std::vector<std::type_index>& win
 void WindowsTutorialModel::BlockWindows(const std::vector<std::type_index>& windowClasses) {
     for (const auto& c : windowClasses) std::erase(_unlockedWindows, c);
 }
+
+}  // namespace vorsk

@@ -2,6 +2,8 @@
 // Window blocking during a tutorial: while blocked, only unlocked classes may open.
 #include "ui/windows/IWindowsTutorialModel.h"
 
+namespace vorsk {
+
 class WindowsTutorialModel : public IWindowsTutorialModel {
   public:
     void WindowsBlocked(bool isBlocked) override { _isWindowsBlocked = isBlocked; }
@@ -15,3 +17,5 @@ class WindowsTutorialModel : public IWindowsTutorialModel {
     std::vector<std::type_index> _unlockedWindows;
     bool _isWindowsBlocked = false;
 };
+
+}  // namespace vorsk

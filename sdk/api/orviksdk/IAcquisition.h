@@ -4,6 +4,8 @@
 
 #include "sdk/api/AdTypes.h"
 
+namespace vorsk {
+
 namespace Core::Api::OrvikSDK::Acquisition {
 
 class IAcquisition {
@@ -14,3 +16,5 @@ class IAcquisition {
 };
 
 }  // namespace Core::Api::OrvikSDK::Acquisition
+
+}  // namespace vorsk

@@ -2,6 +2,8 @@
 #include "kit/NullDebug.h"
 #include "sdk/api/orviksdk/IAcquisition.h"
 
+namespace vorsk {
+
 namespace Core::Api::OrvikSDK::Acquisition {
 
 class NullAcquisition : public IAcquisition {
@@ -12,3 +14,5 @@ class NullAcquisition : public IAcquisition {
 };
 
 }  // namespace Core::Api::OrvikSDK::Acquisition
+
+}  // namespace vorsk

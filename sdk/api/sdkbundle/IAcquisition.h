@@ -4,6 +4,8 @@
 
 #include "sdk/api/AdTypes.h"
 
+namespace vorsk {
+
 namespace Core::Api::SDKBundle {
 
 class IAcquisition {
@@ -17,3 +19,5 @@ class IAcquisition {
 };
 
 }  // namespace Core::Api::SDKBundle
+
+}  // namespace vorsk

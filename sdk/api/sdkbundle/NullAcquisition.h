@@ -2,6 +2,8 @@
 #include "kit/NullDebug.h"
 #include "sdk/api/sdkbundle/IAcquisition.h"
 
+namespace vorsk {
+
 namespace Core::Api::SDKBundle {
 
 class NullAcquisition : public IAcquisition {
@@ -18,3 +20,5 @@ class NullAcquisition : public IAcquisition {
 };
 
 }  // namespace Core::Api::SDKBundle
+
+}  // namespace vorsk

@@ -14,6 +14,8 @@
 #include "frame/camera/PositionCameraController.h"
 #include "frame/camera/ZoomCameraController.h"
 
+using namespace vorsk;
+
 class CameraRigTest : public ::testing::Test {
   protected:
     void SetUp() override {

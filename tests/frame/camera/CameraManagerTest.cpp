@@ -13,6 +13,8 @@
 #include "ioc/InjectionBinder.h"
 #include "ioc/MediationBinder.h"
 
+using namespace vorsk;
+
 using engine::Vector3;
 
 class CameraManagerTest : public CameraRigTest {

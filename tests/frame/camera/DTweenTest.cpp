@@ -5,6 +5,8 @@
 #include "engine/core/Math.h"
 #include "frame/camera/DTween.h"
 
+using namespace vorsk;
+
 using engine::Quaternion;
 using engine::Vector2;
 using engine::Vector3;

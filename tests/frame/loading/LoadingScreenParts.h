@@ -8,6 +8,8 @@
 #include "engine/ui/Widgets.h"
 #include "frame/loading/LoadingScreenView.h"
 
+using namespace vorsk;
+
 inline LoadingScreenView* MakeLoadingScreen(engine::Transform* parent = nullptr, bool withBars = true) {
     auto* go = engine::GameObject::Create("LoadingScreen", parent);
     auto* view = go->AddComponent<LoadingScreenView>();

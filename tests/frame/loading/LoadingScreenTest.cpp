@@ -11,6 +11,8 @@
 #include "frame/loading/LoadingScreenView.h"
 #include "frame/loading/LoadingScreenParts.h"
 
+using namespace vorsk;
+
 namespace {
 
 template <class T>

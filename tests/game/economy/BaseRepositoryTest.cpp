@@ -5,6 +5,8 @@
 
 #include "game/contracts/BaseRepository.h"
 
+using namespace vorsk;
+
 namespace {
 
 struct Entry {

@@ -14,6 +14,8 @@
 #include "tests/support/ScratchDir.h"
 #include "utilities/NullEventsProvider.h"
 
+using namespace vorsk;
+
 class SaveFolderFixture : public ::testing::Test {
   protected:
     void SetUp() override {

@@ -22,6 +22,8 @@
 #include "ioc/Context.h"
 #include "persistence/SavePackageInstaller.h"
 
+using namespace vorsk;
+
 namespace fs = std::filesystem;
 using engine::LogLevel;
 

@@ -3,6 +3,8 @@
 #include "engine/core/Log.h"
 #include "game/economy/InteractionManager.h"
 
+using namespace vorsk;
+
 namespace {
 
 struct Receiver : IClickReceiver {

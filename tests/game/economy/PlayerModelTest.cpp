@@ -6,6 +6,8 @@
 #include "engine/core/Snapshot.h"
 #include "game/economy/PlayerModel.h"
 
+using namespace vorsk;
+
 using engine::LogLevel;
 
 class PlayerModelTest : public SaveFolderFixture {

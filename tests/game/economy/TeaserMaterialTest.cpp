@@ -14,6 +14,8 @@
 #include "game/economy/VisualUpgradeSubView.h"
 #include "ioc/Context.h"
 
+using namespace vorsk;
+
 namespace {
 
 std::shared_ptr<engine::Material> MakeMaterial(const char* name, float overlay) {

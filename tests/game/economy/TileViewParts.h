@@ -10,6 +10,8 @@
 #include "game/economy/ProductionData.h"
 #include "game/economy/TileView.h"
 
+using namespace vorsk;
+
 class PendingCameraManager : public ICameraManager {
   public:
     struct FocusCall {

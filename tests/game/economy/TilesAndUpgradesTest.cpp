@@ -12,6 +12,8 @@
 #include "game/economy/ProductionData.h"
 #include "game/contracts/UpgradePurchase.h"
 
+using namespace vorsk;
+
 using engine::LogLevel;
 
 namespace {

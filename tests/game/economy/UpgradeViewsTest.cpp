@@ -13,6 +13,8 @@
 #include "game/economy/UpgradeView.h"
 #include "game/economy/TileViewParts.h"
 
+using namespace vorsk;
+
 namespace {
 
 using engine::GameObject;

@@ -17,6 +17,8 @@
 #include "ioc/Context.h"
 #include "ioc/ContextView.h"
 
+using namespace vorsk;
+
 namespace {
 
 class TapContext : public ioc::Context {

@@ -4,6 +4,8 @@
 #include "game/map/MapFixture.h"
 #include "game/world/SquadManager.h"
 
+using namespace vorsk;
+
 namespace map_test {
 namespace {
 

@@ -4,6 +4,8 @@
 #include "engine/physics/Collider.h"
 #include "game/map/MapFixture.h"
 
+using namespace vorsk;
+
 namespace map_test {
 namespace {
 

@@ -36,6 +36,8 @@
 #include "game/contracts/HudSignals.h"
 #include "ui/hud/HudSystem.h"
 
+using namespace vorsk;
+
 namespace map_test {
 
 // A point whose job lasts until the test finishes it.

@@ -8,6 +8,8 @@
 #include "game/map/MapFixture.h"
 #include "game/world/Spider.h"
 
+using namespace vorsk;
+
 namespace map_test {
 namespace {
 

@@ -7,6 +7,8 @@
 
 #include "game/map/MapFixture.h"
 
+using namespace vorsk;
+
 namespace map_test {
 namespace {
 

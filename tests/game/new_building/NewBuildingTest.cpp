@@ -18,6 +18,8 @@
 #include "game/contracts/TileConfig.h"
 #include "game/economy/TileView.h"
 
+using namespace vorsk;
+
 using engine::LogLevel;
 
 namespace {

@@ -10,6 +10,8 @@
 #include "game/world/SeePoint.h"
 #include "game/world/Spider.h"
 
+using namespace vorsk;
+
 using namespace world_test;
 using engine::Vector3;
 

@@ -9,6 +9,8 @@
 #include "game/world/CharacterLook.h"
 #include "game/world/Spider.h"
 
+using namespace vorsk;
+
 using namespace world_test;
 
 namespace {

@@ -8,6 +8,8 @@
 #include "game/world/CharacterSMBBehaviour.h"
 #include "game/world/Spider.h"
 
+using namespace vorsk;
+
 using namespace world_test;
 
 namespace {

@@ -12,6 +12,8 @@
 #include "game/world/CharacterSMBBehaviour.h"
 #include "game/world/SceneLinkedSMB.h"
 
+using namespace vorsk;
+
 using namespace world_test;
 
 namespace {

@@ -8,6 +8,8 @@
 #include "engine/core/Transform.h"
 #include "game/world/Rotator.h"
 
+using namespace vorsk;
+
 namespace {
 
 using engine::GameObject;

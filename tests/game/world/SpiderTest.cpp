@@ -3,6 +3,8 @@
 #include "WorldTestSupport.h"
 #include "game/world/Spider.h"
 
+using namespace vorsk;
+
 using namespace world_test;
 
 namespace {

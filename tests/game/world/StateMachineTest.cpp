@@ -10,6 +10,8 @@
 #include "game/world/CharacterStates.h"
 #include "game/world/StateMachine.h"
 
+using namespace vorsk;
+
 namespace {
 
 // A state that writes what happens to it into a shared journal.

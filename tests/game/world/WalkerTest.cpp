@@ -7,6 +7,8 @@
 #include "engine/animation/AnimatorController.h"
 #include "game/world/CharacterStates.h"
 
+using namespace vorsk;
+
 using namespace world_test;
 using engine::Vector3;
 

@@ -22,6 +22,8 @@
 #include "game/world/CharacterContext.h"
 #include "ioc/Context.h"
 
+using namespace vorsk;
+
 namespace world_test {
 
 inline float Flat(engine::Vector3 a, engine::Vector3 b) {

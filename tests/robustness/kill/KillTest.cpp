@@ -18,6 +18,8 @@
 #include "sdk/consent/ConsentData.h"
 #include "tests/support/ScratchDir.h"
 
+using namespace vorsk;
+
 namespace {
 
 using killtest::Channel;

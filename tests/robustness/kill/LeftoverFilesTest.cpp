@@ -12,6 +12,8 @@
 #include "sdk/consent/ConsentData.h"
 #include "tests/support/ScratchDir.h"
 
+using namespace vorsk;
+
 namespace {
 
 namespace fs = std::filesystem;

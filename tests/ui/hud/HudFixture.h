@@ -22,6 +22,8 @@
 #include "tween/Tween.h"
 #include "ui/hud/HudSystem.h"
 
+using namespace vorsk;
+
 class TestHudOptions : public HudBaseOptions {
   public:
     int value = 0;

@@ -7,6 +7,8 @@
 #include "engine/core/Snapshot.h"
 #include "ui/hud/InteractionHud.h"
 
+using namespace vorsk;
+
 using engine::Vector2;
 using engine::Vector3;
 

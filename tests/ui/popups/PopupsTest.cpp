@@ -25,6 +25,8 @@
 #include "ui/windows/WindowsPackageInstaller.h"
 #include "utilities/StringFormatter.h"
 
+using namespace vorsk;
+
 namespace {
 
 class Coins : public ICurrencyHolder {

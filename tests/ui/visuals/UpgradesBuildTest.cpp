@@ -16,6 +16,8 @@
 #include "ui/popups/UpgradeBuildPopup.h"
 #include "ui/windows/WindowSignals.h"
 
+using namespace vorsk;
+
 namespace {
 
 class UpgradesBuildTest : public ::testing::Test {

@@ -7,6 +7,8 @@
 #include "ui/tutorial/BaseTutorialView.h"
 #include "ui/tutorial/NullTutorialUtilitiesService.h"
 
+using namespace vorsk;
+
 namespace {
 
 int g_pulsePlays = 0;

@@ -14,6 +14,8 @@
 #include "ui/windows/WindowsModel.h"
 #include "ui/windows/WindowsTutorialModel.h"
 
+using namespace vorsk;
+
 using namespace windows_test;
 
 namespace {

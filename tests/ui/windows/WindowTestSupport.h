@@ -22,6 +22,8 @@
 #include "ui/windows/WindowsInitializeCommand.h"
 #include "ui/windows/WindowsPackageInstaller.h"
 
+using namespace vorsk;
+
 namespace windows_test {
 
 class WindowA : public BaseWindow {
