@@ -5,10 +5,10 @@
 #include <typeinfo>
 #include <vector>
 
-#include "kit/CommandType.h"
 #include "ioc/CommandBinder.h"
 #include "ioc/InjectionBinder.h"
 #include "ioc/MediationBinder.h"
+#include "kit/CommandType.h"
 
 namespace vorsk {
 

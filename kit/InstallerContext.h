@@ -10,10 +10,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "ioc/Context.h"
 #include "kit/BootSequenceManifest.h"
 #include "kit/IInstaller.h"
 #include "kit/InstallMapper.h"
-#include "ioc/Context.h"
 
 namespace vorsk {
 

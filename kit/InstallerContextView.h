@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "engine/core/Object.h"
-#include "kit/Installer.h"
 #include "ioc/ContextView.h"
+#include "kit/Installer.h"
 
 namespace vorsk {
 

@@ -2,10 +2,10 @@
 // The logging step before every boot command: advances the cursor, logs timings, signals progress.
 #include <string>
 
-#include "kit/BootSequenceManifest.h"
-#include "kit/BootSignals.h"
 #include "ioc/Command.h"
 #include "ioc/Inject.h"
+#include "kit/BootSequenceManifest.h"
+#include "kit/BootSignals.h"
 
 namespace vorsk {
 

@@ -2,11 +2,11 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "root/Fallbacks.h"
-#include "kit/LazyInjectEngine.h"
-#include "root/LoadNextSceneCommand.h"
 #include "frame/loading/LoadingScreenMediator.h"
 #include "frame/loading/LoadingScreenView.h"
+#include "kit/LazyInjectEngine.h"
+#include "root/Fallbacks.h"
+#include "root/LoadNextSceneCommand.h"
 #include "utilities/UtilitiesPackageInstaller.h"
 
 namespace vorsk {

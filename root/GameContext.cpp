@@ -2,12 +2,12 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "game/contracts/HudService.h"
+#include "game/contracts/HudSignals.h"
 #include "game/economy/MaterialOperator.h"
 #include "game/economy/MaterialSettings.h"
 #include "game/interaction/DragAndDropSubscribeSignal.h"
 #include "game/world/ActionArea.h"
-#include "game/contracts/HudService.h"
-#include "game/contracts/HudSignals.h"
 
 namespace vorsk {
 

@@ -1,7 +1,7 @@
 // Scene data name of the application root.
 #include "engine/assets/Registry.h"
-#include "root/AppRoot.h"
 #include "kit/InstallerContextView.h"
+#include "root/AppRoot.h"
 
 namespace vorsk {
 

@@ -8,22 +8,22 @@
 
 #include "bench/support/QuietLog.h"
 #include "engine/core/Engine.h"
-#include "root/AppContext.h"
-#include "root/AppRoot.h"
-#include "kit/BootSignals.h"
 #include "frame/config/GeneralConfigInstaller.h"
+#include "frame/loading/LoadingScreenView.h"
+#include "kit/BootSignals.h"
 #include "kit/InjectCommand.h"
 #include "kit/InstallerContext.h"
 #include "kit/InstallerContextView.h"
 #include "kit/LazyInjectEngine.h"
-#include "frame/loading/LoadingScreenView.h"
+#include "root/AppContext.h"
+#include "root/AppRoot.h"
 
-#include "persistence/SavePackageInstaller.h"
-#include "frame/camera/CameraManagerInstaller.h"
-#include "ui/windows/WindowsPackageInstaller.h"
-#include "sdk/bundle/SDKBundlePackageInstaller.h"
 #include "cheats/package/CheatPackage.h"
+#include "frame/camera/CameraManagerInstaller.h"
 #include "game/economy/GeneralInstaller.h"
+#include "persistence/SavePackageInstaller.h"
+#include "sdk/bundle/SDKBundlePackageInstaller.h"
+#include "ui/windows/WindowsPackageInstaller.h"
 
 using namespace vorsk;
 

@@ -8,13 +8,13 @@ namespace bench {
 
 class QuietLog {
   public:
-    QuietLog() : id_(engine::Log::AddSink([](engine::LogLevel, std::string_view) {})) {}
-    ~QuietLog() { engine::Log::RemoveSink(id_); }
+    QuietLog() : _id(engine::Log::AddSink([](engine::LogLevel, std::string_view) {})) {}
+    ~QuietLog() { engine::Log::RemoveSink(_id); }
     QuietLog(const QuietLog&) = delete;
     QuietLog& operator=(const QuietLog&) = delete;
 
   private:
-    int id_;
+    int _id;
 };
 
 }  // namespace bench

@@ -246,53 +246,56 @@ const auto regUser = RegisterCheatClass<DemoCheatsUser>(CheatOrder::Examples, "D
              CheatDependencies{"ads_getter", "ads_listen"});
 });
 
-const auto regTutorials = RegisterCheatClass<
-    DemoCheatsEnumerators>(CheatOrder::Examples, "DemoCheatsEnumerators", [](auto& c) {
-    using D = DemoCheatsEnumerators;
-    c.Class(CheatClass("Demo Cheats - Tutorials"));
-    const CheatGroup g("tuto_op_group", "Tutorials Test");
-    c.Method(&D::GetTutorialIds, g, CheatMethod("tuto_enum", "Enum", T::Enumerator), LinkedCheat{},
-             CheatDependencies{"tuto_state_getter", "tuto_toggle", "tuto_points_getter", "tuto_points_op"});
-    c.Method(&D::GetPoints, g, CheatParams{"id"},
-             CheatMethod("tuto_points_getter", "{0} points: ", T::DataGetter), LinkedCheat{},
-             CheatDependencies{"tuto_listen"}, HideCheatView{});
-    c.Method(&D::ChangePoints, g, CheatParams{"id", {"delta", "1"}},
-             CheatMethod("tuto_points_op", "Change points", T::Operation), LinkedCheat{}, HideCheatView{});
-    c.Method(&D::GetState, g, CheatParams{"id"}, CheatMethod("tuto_state_getter", "{0} is ", T::DataGetter),
-             LinkedCheat{}, HideCheatView{});
-    c.Method(&D::GetAllowed, g, CheatParams{"id"}, CheatMethod("tuto_getter", "", T::DataGetter),
-             HideCheatView{});
-    c.Method(&D::ToggleAllowed, g, CheatParams{"id"},
-             CheatMethod("tuto_toggle", "<color=#BEBEBE>Allow tutorial: {0}</color>", T::Toggle),
-             LinkedCheat{}, CheatDependencies{"tuto_getter", "tuto_listen"}, HideCheatView{});
-    c.Method(&D::TutorialListener, g, CheatParams{"callback", "subscribe"},
-             CheatMethod("tuto_listen", "Subscribe to tuto change", T::Listener));
-});
+const auto regTutorials =
+    RegisterCheatClass<DemoCheatsEnumerators>(CheatOrder::Examples, "DemoCheatsEnumerators", [](auto& c) {
+        using D = DemoCheatsEnumerators;
+        c.Class(CheatClass("Demo Cheats - Tutorials"));
+        const CheatGroup g("tuto_op_group", "Tutorials Test");
+        c.Method(
+            &D::GetTutorialIds, g, CheatMethod("tuto_enum", "Enum", T::Enumerator), LinkedCheat{},
+            CheatDependencies{"tuto_state_getter", "tuto_toggle", "tuto_points_getter", "tuto_points_op"});
+        c.Method(&D::GetPoints, g, CheatParams{"id"},
+                 CheatMethod("tuto_points_getter", "{0} points: ", T::DataGetter), LinkedCheat{},
+                 CheatDependencies{"tuto_listen"}, HideCheatView{});
+        c.Method(&D::ChangePoints, g, CheatParams{"id", {"delta", "1"}},
+                 CheatMethod("tuto_points_op", "Change points", T::Operation), LinkedCheat{},
+                 HideCheatView{});
+        c.Method(&D::GetState, g, CheatParams{"id"},
+                 CheatMethod("tuto_state_getter", "{0} is ", T::DataGetter), LinkedCheat{}, HideCheatView{});
+        c.Method(&D::GetAllowed, g, CheatParams{"id"}, CheatMethod("tuto_getter", "", T::DataGetter),
+                 HideCheatView{});
+        c.Method(&D::ToggleAllowed, g, CheatParams{"id"},
+                 CheatMethod("tuto_toggle", "<color=#BEBEBE>Allow tutorial: {0}</color>", T::Toggle),
+                 LinkedCheat{}, CheatDependencies{"tuto_getter", "tuto_listen"}, HideCheatView{});
+        c.Method(&D::TutorialListener, g, CheatParams{"callback", "subscribe"},
+                 CheatMethod("tuto_listen", "Subscribe to tuto change", T::Listener));
+    });
 
-const auto regWorkers = RegisterCheatClass<
-    DemoCheatsWorkers>(CheatOrder::Examples, "DemoCheatsWorkers", [](auto& c) {
-    using D = DemoCheatsWorkers;
-    c.Class(CheatClass("Demo Cheats - Workers"));
-    const CheatGroup g("test_workers", "Test Workers");
-    c.Method(&D::GetWorkers, g, CheatMethod("workers_enum", "", T::Enumerator),
-             CheatDependencies{"get_worker_img", "get_worker_info", "get_eff_format", "change_eff"});
-    c.Method(&D::GetWorkerInfo, g, CheatParams{"worker"},
-             CheatMethod("get_worker_info", "Worker {0}", T::Message), CheatDependencies{"eff_listen"},
-             HideCheatView{}, LinkedCheat{});
-    c.Method(&D::GetWorkerImage, g, CheatParams{"worker"},
-             CheatMethod("get_worker_img", "Worker: {0}", T::ImageGetter), HideCheatView{}, LinkedCheat{});
-    c.Method(&D::GetEfficiencyText, g, CheatParams{"worker"},
-             CheatMethod("get_eff_format", "Efficiency: ", T::DataGetter), CheatDependencies{"eff_listen"},
-             HideCheatView{}, LinkedCheat{});
-    c.Method(&D::GetEfficiency, g, CheatParams{"worker"},
-             CheatMethod("get_eff", "Efficiency: ", T::DataGetter), HideCheatView{}, LinkedCheat{});
-    c.Method(&D::ChangeEfficiency, g, CheatParams{"worker", "value"},
-             CheatMethod("change_eff", "Change efficiency", T::Range),
-             CheatDependencies{"get_eff", "eff_listen"}, CustomCheatView{"DemoWorkerSliderView"},
-             HideCheatView{}, LinkedCheat{});
-    c.Method(&D::EfficiencyListener, g, CheatParams{"worker", "callback", "subscribe"},
-             CheatMethod("eff_listen", "Change efficiency", T::Listener), HideCheatView{}, LinkedCheat{});
-});
+const auto regWorkers =
+    RegisterCheatClass<DemoCheatsWorkers>(CheatOrder::Examples, "DemoCheatsWorkers", [](auto& c) {
+        using D = DemoCheatsWorkers;
+        c.Class(CheatClass("Demo Cheats - Workers"));
+        const CheatGroup g("test_workers", "Test Workers");
+        c.Method(&D::GetWorkers, g, CheatMethod("workers_enum", "", T::Enumerator),
+                 CheatDependencies{"get_worker_img", "get_worker_info", "get_eff_format", "change_eff"});
+        c.Method(&D::GetWorkerInfo, g, CheatParams{"worker"},
+                 CheatMethod("get_worker_info", "Worker {0}", T::Message), CheatDependencies{"eff_listen"},
+                 HideCheatView{}, LinkedCheat{});
+        c.Method(&D::GetWorkerImage, g, CheatParams{"worker"},
+                 CheatMethod("get_worker_img", "Worker: {0}", T::ImageGetter), HideCheatView{},
+                 LinkedCheat{});
+        c.Method(&D::GetEfficiencyText, g, CheatParams{"worker"},
+                 CheatMethod("get_eff_format", "Efficiency: ", T::DataGetter),
+                 CheatDependencies{"eff_listen"}, HideCheatView{}, LinkedCheat{});
+        c.Method(&D::GetEfficiency, g, CheatParams{"worker"},
+                 CheatMethod("get_eff", "Efficiency: ", T::DataGetter), HideCheatView{}, LinkedCheat{});
+        c.Method(&D::ChangeEfficiency, g, CheatParams{"worker", "value"},
+                 CheatMethod("change_eff", "Change efficiency", T::Range),
+                 CheatDependencies{"get_eff", "eff_listen"}, CustomCheatView{"DemoWorkerSliderView"},
+                 HideCheatView{}, LinkedCheat{});
+        c.Method(&D::EfficiencyListener, g, CheatParams{"worker", "callback", "subscribe"},
+                 CheatMethod("eff_listen", "Change efficiency", T::Listener), HideCheatView{}, LinkedCheat{});
+    });
 }  // namespace
 
 }  // namespace CheatsExamples

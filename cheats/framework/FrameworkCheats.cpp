@@ -68,18 +68,18 @@ void ConsoleCheats::PostConstruct() {
 }
 
 namespace {
-const auto regSettings = RegisterCheatClass<
-    CheatSettings>(CheatOrder::Framework, "CheatSettings", [](auto& c) {
-    c.Class(CheatClass("Cheat Settings"), CheatSortingOrder{9999});
-    const CheatGroup group("@cheat_settings_general", "General");
-    c.Method(&CheatSettings::ToggleShowOnStart, group,
-             CheatMethod("@showonstart_toggle", "Show On Start", CheatMethodTypes::Toggle),
-             CheatDependencies{"@showonstart_get", "@showonstart_listen"});
-    c.Method(&CheatSettings::GetShowOnStart, group,
-             CheatMethod("@showonstart_get", "", CheatMethodTypes::DataGetter), HideCheatView{});
-    c.Method(&CheatSettings::ShowOnStartHandler, group, CheatParams{"callback", "subscribe"},
-             CheatMethod("@showonstart_listen", "", CheatMethodTypes::Listener));
-});
+const auto regSettings =
+    RegisterCheatClass<CheatSettings>(CheatOrder::Framework, "CheatSettings", [](auto& c) {
+        c.Class(CheatClass("Cheat Settings"), CheatSortingOrder{9999});
+        const CheatGroup group("@cheat_settings_general", "General");
+        c.Method(&CheatSettings::ToggleShowOnStart, group,
+                 CheatMethod("@showonstart_toggle", "Show On Start", CheatMethodTypes::Toggle),
+                 CheatDependencies{"@showonstart_get", "@showonstart_listen"});
+        c.Method(&CheatSettings::GetShowOnStart, group,
+                 CheatMethod("@showonstart_get", "", CheatMethodTypes::DataGetter), HideCheatView{});
+        c.Method(&CheatSettings::ShowOnStartHandler, group, CheatParams{"callback", "subscribe"},
+                 CheatMethod("@showonstart_listen", "", CheatMethodTypes::Listener));
+    });
 
 template <class C>
 void DescribeOverlay(CheatClassBuilder<C>& c, const char* displayName, const char* toggleName) {

@@ -7,10 +7,10 @@
 #include "cheats/core/ICheatService.h"
 #include "cheats/core/IMainCheatView.h"
 #include "engine/ui/RectTransform.h"
-#include "kit/Installer.h"
 #include "ioc/Command.h"
 #include "ioc/Inject.h"
 #include "ioc/View.h"
+#include "kit/Installer.h"
 
 namespace vorsk {
 

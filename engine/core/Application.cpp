@@ -40,7 +40,9 @@ void Application::NotifyQuit() {
     quitting.Invoke();
 }
 
-void Application::Quit() { _quitRequested = true; }
+void Application::Quit() {
+    _quitRequested = true;
+}
 
 void Application::OpenURL(const std::string& url) {
     _lastUrl = url;

@@ -6,7 +6,7 @@
 namespace engine {
 
 class Application {
-public:
+  public:
     // The project's version text.
     static const char* kVersion;
 
@@ -42,7 +42,7 @@ public:
     void OpenURL(const std::string& url);
     std::string lastOpenedUrl() const { return _lastUrl; }
 
-private:
+  private:
     std::string _version = kVersion;
     int _targetFrameRate = -1;
     int _sleepTimeout = 0;

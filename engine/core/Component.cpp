@@ -9,9 +9,15 @@ namespace engine {
 Component::Component() = default;
 Component::~Component() = default;
 
-Transform& Component::transform() const { return _gameObject->transform(); }
-const std::string& Component::name() const { return _gameObject->name(); }
-void Component::SetName(std::string name) { _gameObject->SetName(std::move(name)); }
+Transform& Component::transform() const {
+    return _gameObject->transform();
+}
+const std::string& Component::name() const {
+    return _gameObject->name();
+}
+void Component::SetName(std::string name) {
+    _gameObject->SetName(std::move(name));
+}
 
 void Component::SetEnabled(bool value) {
     if (_enabled == value) return;
@@ -26,9 +32,15 @@ bool Component::isActiveAndEnabled() const {
 RoutineHandle Component::StartCoroutine(Routine routine) {
     return Engine::Get().StartRoutine(std::move(routine), this);
 }
-void Component::StopCoroutine(RoutineHandle handle) { Engine::Get().StopRoutine(handle); }
-void Component::StopAllCoroutines() { Engine::Get().StopRoutinesOf(this); }
+void Component::StopCoroutine(RoutineHandle handle) {
+    Engine::Get().StopRoutine(handle);
+}
+void Component::StopAllCoroutines() {
+    Engine::Get().StopRoutinesOf(this);
+}
 
-std::string Component::typeName() const { return TypeNameOf(typeid(*this)); }
+std::string Component::typeName() const {
+    return TypeNameOf(typeid(*this));
+}
 
 }  // namespace engine

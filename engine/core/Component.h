@@ -13,7 +13,7 @@ class GameObject;
 class Transform;
 
 class Component : public Object {
-public:
+  public:
     Component();
     ~Component() override;
 
@@ -65,7 +65,7 @@ public:
     State& engineState() { return _state; }
     const State& engineState() const { return _state; }
 
-private:
+  private:
     friend class GameObject;
     friend class Engine;
     GameObject* _gameObject = nullptr;

@@ -8,7 +8,7 @@ namespace engine {
 
 template <class... Args>
 class Event {
-public:
+  public:
     using Handler = std::function<void(Args...)>;
 
     // Returns an id for Remove.
@@ -35,7 +35,7 @@ public:
     }
     void operator()(Args... args) const { Invoke(args...); }
 
-private:
+  private:
     std::vector<std::pair<int, Handler>> _handlers;
     int _next = 1;
 };

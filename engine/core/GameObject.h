@@ -13,7 +13,7 @@ class Scene;
 class Engine;
 
 class GameObject : public Object {
-public:
+  public:
     ~GameObject() override;
 
     // A new object in the active scene (or under `parent`, in the parent's scene).
@@ -75,7 +75,7 @@ public:
     void SetSceneRecursive(Scene* scene);
     bool destroyQueued() const { return _destroyQueued; }
 
-private:
+  private:
     friend class Engine;
     friend class Transform;
     friend class Component;

@@ -21,9 +21,12 @@ int& NextId() {
 
 const char* LogLevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "info";
 }
@@ -48,7 +51,9 @@ void Log::RemoveSink(int id) {
 LogCapture::LogCapture() {
     _sink = Log::AddSink([this](LogLevel l, std::string_view t) { _lines.push_back({l, std::string(t)}); });
 }
-LogCapture::~LogCapture() { Log::RemoveSink(_sink); }
+LogCapture::~LogCapture() {
+    Log::RemoveSink(_sink);
+}
 
 std::vector<std::string> LogCapture::Texts(LogLevel level) const {
     std::vector<std::string> out;

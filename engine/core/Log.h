@@ -13,7 +13,7 @@ enum class LogLevel { Info = 0, Warning = 1, Error = 2 };
 const char* LogLevelName(LogLevel level);
 
 class Log {
-public:
+  public:
     using Sink = std::function<void(LogLevel, std::string_view)>;
 
     static void Info(std::string_view text) { Write(LogLevel::Info, text); }
@@ -28,7 +28,7 @@ public:
 
 // Collects every line written while it lives; tests read `lines`.
 class LogCapture {
-public:
+  public:
     struct Line {
         LogLevel level;
         std::string text;
@@ -46,7 +46,7 @@ public:
     int Count(LogLevel level) const;
     void Clear() { _lines.clear(); }
 
-private:
+  private:
     int _sink = -1;
     std::vector<Line> _lines;
 };

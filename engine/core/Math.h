@@ -67,7 +67,9 @@ inline const Vector3 kUp{0, 1, 0};
 inline const Vector3 kRight{1, 0, 0};
 inline const Vector3 kForward{0, 0, 1};
 
-inline Quaternion Identity() { return Quaternion(1, 0, 0, 0); }
+inline Quaternion Identity() {
+    return Quaternion(1, 0, 0, 0);
+}
 
 // Rotation from euler angles in degrees, applied z, then x, then y.
 inline Quaternion Euler(Vector3 degrees) {
@@ -77,7 +79,9 @@ inline Quaternion Euler(Vector3 degrees) {
     Quaternion qz = glm::angleAxis(r.z, kForward);
     return qy * qx * qz;
 }
-inline Quaternion Euler(float x, float y, float z) { return Euler(Vector3{x, y, z}); }
+inline Quaternion Euler(float x, float y, float z) {
+    return Euler(Vector3{x, y, z});
+}
 
 // Euler angles in degrees (0..360) of a rotation, inverse of Euler().
 Vector3 EulerAngles(const Quaternion& q);
@@ -89,17 +93,31 @@ inline Quaternion AngleAxis(float degrees, Vector3 axis) {
 // Rotation whose forward is `forward` and whose up is as close to `up` as possible.
 Quaternion LookRotation(Vector3 forward, Vector3 up = kUp);
 
-inline float Clamp(float v, float lo, float hi) { return std::max(lo, std::min(hi, v)); }
-inline float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
-inline float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
-inline float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
-inline float InverseLerp(float a, float b, float v) { return a == b ? 0.0f : Clamp01((v - a) / (b - a)); }
-inline Vector3 Lerp(Vector3 a, Vector3 b, float t) { return a + (b - a) * Clamp01(t); }
+inline float Clamp(float v, float lo, float hi) {
+    return std::max(lo, std::min(hi, v));
+}
+inline float Clamp01(float v) {
+    return Clamp(v, 0.0f, 1.0f);
+}
+inline float Lerp(float a, float b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
+inline float LerpUnclamped(float a, float b, float t) {
+    return a + (b - a) * t;
+}
+inline float InverseLerp(float a, float b, float v) {
+    return a == b ? 0.0f : Clamp01((v - a) / (b - a));
+}
+inline Vector3 Lerp(Vector3 a, Vector3 b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
 inline Color Lerp(Color a, Color b, float t) {
     t = Clamp01(t);
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
-inline float Distance(Vector3 a, Vector3 b) { return glm::length(a - b); }
+inline float Distance(Vector3 a, Vector3 b) {
+    return glm::length(a - b);
+}
 inline bool Approximately(float a, float b) {
     return std::fabs(b - a) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), 1e-6f * 8.0f);
 }

@@ -30,13 +30,16 @@ std::string Demangle(const char* mangled) {
     std::free(d);
     // The project's own namespace wraps the framework and the game; logs name their types without it.
     constexpr std::string_view kOwn = "vorsk::";
-    for (size_t at = out.find(kOwn); at != std::string::npos; at = out.find(kOwn, at)) out.erase(at, kOwn.size());
+    for (size_t at = out.find(kOwn); at != std::string::npos; at = out.find(kOwn, at))
+        out.erase(at, kOwn.size());
     return out;
 }
 
 Object::Object() : _id(NextInstanceId()), _life(std::make_shared<detail::Liveness>()) {}
 
-Object::~Object() { _life->alive = false; }
+Object::~Object() {
+    _life->alive = false;
+}
 
 void RegisterTypeName(const std::type_info& type, std::string name, std::string qualifiedName) {
     if (qualifiedName.empty()) qualifiedName = name;

@@ -17,7 +17,7 @@ struct Liveness {
 }  // namespace detail
 
 class Object {
-public:
+  public:
     Object();
     virtual ~Object();
     Object(const Object&) = delete;
@@ -31,10 +31,10 @@ public:
     bool alive() const { return _life->alive; }
     const std::shared_ptr<detail::Liveness>& liveness() const { return _life; }
 
-protected:
+  protected:
     void MarkDestroyed() { _life->alive = false; }
 
-private:
+  private:
     InstanceId _id;
     std::string _name;
     std::shared_ptr<detail::Liveness> _life;
@@ -42,7 +42,7 @@ private:
 
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* p) : _ptr(p) {
@@ -50,8 +50,7 @@ public:
     }
     Ref(T& p) : Ref(&p) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& o) : Ref(o.get()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& o) : Ref(o.get()) {}
 
     T* get() const { return (_life && _life->alive) ? _ptr : nullptr; }
     T* operator->() const { return get(); }
@@ -67,7 +66,7 @@ public:
         _life.reset();
     }
 
-private:
+  private:
     T* _ptr = nullptr;
     std::shared_ptr<detail::Liveness> _life;
 };

@@ -6,7 +6,7 @@
 namespace engine {
 
 class Random {
-public:
+  public:
     static void InitState(uint32_t seed) { Gen().seed(seed); }
     // Uniform in [min, max], both ends included.
     static float Range(float min, float max) {

@@ -20,7 +20,7 @@
 namespace engine {
 
 class Routine {
-public:
+  public:
     enum class WaitKind { None, Frame, GameTime, RealTime, Until, EndOfFrame, Child };
 
     struct promise_type {
@@ -32,7 +32,9 @@ public:
         std::coroutine_handle<promise_type> parent{};
         std::exception_ptr error;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         struct Final {
             bool await_ready() noexcept { return false; }
@@ -93,7 +95,7 @@ public:
         return h;
     }
 
-private:
+  private:
     Handle _h{};
 };
 

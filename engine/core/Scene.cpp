@@ -108,7 +108,8 @@ void SceneManager::DoLoad(int buildIndex) {
         _engine.DestroySceneObjects(s);
         s->_loaded = false;
     }
-    std::erase_if(_scenes, [this](const std::unique_ptr<Scene>& s) { return s.get() != _kept && !s->_loaded; });
+    std::erase_if(_scenes,
+                  [this](const std::unique_ptr<Scene>& s) { return s.get() != _kept && !s->_loaded; });
     const SceneInfo& info = _buildList[buildIndex];
     auto scene = std::make_unique<Scene>();
     scene->_name = info.name;

@@ -11,7 +11,7 @@ namespace engine {
 class GameObject;
 
 class Scene {
-public:
+  public:
     const std::string& name() const { return _name; }
     const std::string& path() const { return _path; }
     int buildIndex() const { return _buildIndex; }
@@ -23,7 +23,7 @@ public:
     // Engine internals.
     std::vector<GameObject*>& roots() { return _roots; }
 
-private:
+  private:
     friend class SceneManager;
     friend class Engine;
     std::string _name;
@@ -41,12 +41,12 @@ struct SceneInfo {
 
 // A background scene load: done on a later frame.
 class AsyncOperation {
-public:
+  public:
     bool isDone() const { return _done; }
     float progress() const { return _progress; }
     Event<AsyncOperation&> completed;
 
-private:
+  private:
     friend class SceneManager;
     bool _done = false;
     float _progress = 0;
@@ -57,7 +57,7 @@ private:
 class Engine;
 
 class SceneManager {
-public:
+  public:
     explicit SceneManager(Engine& engine);
     ~SceneManager();
 
@@ -91,7 +91,7 @@ public:
     // Engine internals: advances background loads, called once per frame.
     void Tick();
 
-private:
+  private:
     void DoLoad(int buildIndex);
     Engine& _engine;
     Loader _loader;

@@ -6,7 +6,7 @@ namespace engine {
 // Frame timing. Game time advances by the frame's delta times the time scale; real time by the
 // wall clock in a window and by the fixed step headless.
 class Time {
-public:
+  public:
     static float deltaTime() { return static_cast<float>(S().deltaTime); }
     static float unscaledDeltaTime() { return static_cast<float>(S().unscaledDeltaTime); }
     static float timeScale() { return S().timeScale; }

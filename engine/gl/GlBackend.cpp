@@ -9,9 +9,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/gl/GlUi.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Camera.h"
-#include "engine/gl/GlUi.h"
 
 namespace engine::gl {
 

@@ -8,8 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/render/RenderSystem.h"
 #include "engine/gl/GlShaders.h"
+#include "engine/render/RenderSystem.h"
 
 namespace engine::gl {
 

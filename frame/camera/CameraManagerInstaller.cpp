@@ -1,8 +1,8 @@
 #include "frame/camera/CameraManagerInstaller.h"
 
-#include "kit/InjectCommand.h"
 #include "frame/camera/CameraManagerImpl.h"
 #include "ioc/InjectionBinder.h"
+#include "kit/InjectCommand.h"
 
 namespace vorsk {
 

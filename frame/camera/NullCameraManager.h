@@ -1,8 +1,8 @@
 #pragma once
 // Warns on every operation; callbacks complete at once so callers never wait on it.
 #include "engine/render/Camera.h"
-#include "kit/NullDebug.h"
 #include "frame/camera/ICameraManager.h"
+#include "kit/NullDebug.h"
 
 namespace vorsk {
 

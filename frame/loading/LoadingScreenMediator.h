@@ -2,11 +2,11 @@
 // Drives the loading screen from the boot sequence's three progress signals.
 #include <cstdint>
 
-#include "kit/BootSequenceManifest.h"
-#include "kit/BootSignals.h"
 #include "frame/loading/LoadingScreenView.h"
 #include "ioc/Inject.h"
 #include "ioc/Mediator.h"
+#include "kit/BootSequenceManifest.h"
+#include "kit/BootSignals.h"
 
 namespace vorsk {
 

@@ -2,8 +2,8 @@
 // The HUD's signals, bound as single instances in the game context.
 #include <string>
 
-#include "ioc/Signal.h"
 #include "game/contracts/HudTypes.h"
+#include "ioc/Signal.h"
 
 namespace vorsk {
 

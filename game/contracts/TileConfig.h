@@ -20,8 +20,8 @@ class TileConfig : public engine::ConfigAsset {
     const std::vector<UpgradeConfig>& UpgradeConfigs() const { return _upgradeConfigs; }
 
     // A configuration made in code (tools and tests).
-    static std::shared_ptr<TileConfig> Create(vorsk::TileType type, std::string nameBuild, std::string description,
-                                              std::vector<UpgradeConfig> upgrades);
+    static std::shared_ptr<TileConfig> Create(vorsk::TileType type, std::string nameBuild,
+                                              std::string description, std::vector<UpgradeConfig> upgrades);
 
     // Why the configuration cannot make a tile (an empty or unsafe name, upgrade ids missing or
     // repeated, a negative cost or level cap); empty when it can.

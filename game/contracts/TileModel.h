@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "engine/core/Event.h"
-#include "kit/Model.h"
 #include "game/contracts/SaveRecords.h"
 #include "game/contracts/TileConfig.h"
 #include "game/contracts/TileType.h"
 #include "game/contracts/UpgradeModel.h"
 #include "ioc/Inject.h"
+#include "kit/Model.h"
 #include "persistence/ISaveService.h"
 
 namespace vorsk {

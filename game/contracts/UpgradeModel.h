@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <string>
 
-#include "kit/Model.h"
 #include "game/contracts/SaveRecords.h"
 #include "game/contracts/UpgradeConfig.h"
 #include "ioc/Inject.h"
+#include "kit/Model.h"
 #include "persistence/ISaveService.h"
 
 namespace vorsk {

@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "game/economy/ProductionData.h"
 #include "game/contracts/TileConfig.h"
+#include "game/economy/ProductionData.h"
 #include "ioc/Command.h"
 #include "ioc/Inject.h"
 #include "ioc/InjectionBinder.h"
@@ -26,7 +26,8 @@ class LoadTileConfigsCommand : public ioc::Command {
     // Builds the models of `configs` in order into `production`; `inject` gives each model its
     // services. A configuration that cannot make a tile, or whose name another one already took,
     // is reported and skipped.
-    static void Build(vorsk::ProductionData& production, const std::vector<std::shared_ptr<TileConfig>>& configs,
+    static void Build(vorsk::ProductionData& production,
+                      const std::vector<std::shared_ptr<TileConfig>>& configs,
                       const std::function<void(ioc::Injectable&)>& inject);
 };
 

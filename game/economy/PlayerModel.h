@@ -1,10 +1,10 @@
 #pragma once
 // The player's coins and first-launch flag, kept in the "PlayerModel" record.
 #include "engine/core/Snapshot.h"
-#include "kit/Model.h"
 #include "game/contracts/ICurrencyHolder.h"
 #include "game/contracts/SaveRecords.h"
 #include "ioc/Inject.h"
+#include "kit/Model.h"
 #include "persistence/ISaveService.h"
 #include "utilities/ILumenEventsProvider.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 // The player's coins on screen, kept current through the holder's change event.
 #include "engine/core/Snapshot.h"
-#include "game/economy/CurrencyPanel.h"
 #include "game/contracts/ICurrencyHolder.h"
+#include "game/economy/CurrencyPanel.h"
 #include "ioc/Inject.h"
 
 namespace vorsk {

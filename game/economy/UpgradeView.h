@@ -9,8 +9,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
-#include "game/economy/ScaleUpgrade.h"
 #include "game/contracts/UpgradeModel.h"
+#include "game/economy/ScaleUpgrade.h"
 
 namespace vorsk {
 

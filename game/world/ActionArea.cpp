@@ -9,9 +9,9 @@
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "engine/particles/ParticleSystem.h"
+#include "game/contracts/HudService.h"
 #include "game/world/CharacterContext.h"
 #include "game/world/SquadManager.h"
-#include "game/contracts/HudService.h"
 
 namespace vorsk {
 

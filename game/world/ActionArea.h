@@ -11,14 +11,14 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/Sprite.h"
 #include "game/contracts/BaseRepository.h"
-#include "game/world/ActionPoint.h"
 #include "game/contracts/DragContracts.h"
+#include "game/contracts/HudService.h"
 #include "game/contracts/InteractionType.h"
+#include "game/world/ActionPoint.h"
 #include "ioc/Inject.h"
 #include "ioc/Signal.h"
 #include "ioc/View.h"
 #include "rx/ReactiveProperty.h"
-#include "game/contracts/HudService.h"
 
 namespace engine {
 class ParticleSystem;

@@ -10,8 +10,7 @@ void CharacterSMBBehaviour::Start() {
     if (!animator) return;
     SceneLinkedSMB<CharacterSMBBehaviour>::Initialise(*animator, this);
     _events.Dispose();
-    _events =
-        AnimationEventRelay::Stream(animator).Subscribe([this](const std::string&) { PlayEffects(); });
+    _events = AnimationEventRelay::Stream(animator).Subscribe([this](const std::string&) { PlayEffects(); });
 }
 
 void CharacterSMBBehaviour::OnEnable() {

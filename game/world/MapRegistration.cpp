@@ -1,9 +1,9 @@
 // Scene data names of the areas, squads, visitors controller and the drag contracts.
 #include "engine/assets/Registry.h"
 #include "engine/particles/ParticleSystem.h"
+#include "game/contracts/DragContracts.h"
 #include "game/world/ActionArea.h"
 #include "game/world/CharacterContext.h"
-#include "game/contracts/DragContracts.h"
 #include "game/world/SquadManager.h"
 #include "game/world/VorskCharactersController.h"
 

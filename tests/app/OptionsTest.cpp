@@ -122,7 +122,8 @@ TEST(Options, ParseRect) {
     for (const Case& c : cases) {
         std::array<float, 4> rect{7, 7, 7, 7};
         EXPECT_EQ(ParseRect(c.text, rect), c.ok) << c.text;
-        EXPECT_EQ(rect, c.ok ? c.rect : (std::array<float, 4>{7, 7, 7, 7})) << c.text << ": untouched when refused";
+        EXPECT_EQ(rect, c.ok ? c.rect : (std::array<float, 4>{7, 7, 7, 7}))
+            << c.text << ": untouched when refused";
     }
 }
 

@@ -5,11 +5,11 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "root/AppRoot.h"
 #include "frame/config/GeneralConfigInstaller.h"
-#include "kit/LazyInjectEngine.h"
 #include "frame/loading/LoadingScreenView.h"
 #include "ioc/Context.h"
+#include "kit/LazyInjectEngine.h"
+#include "root/AppRoot.h"
 
 #include "engine/assets/SceneLoader.h"
 

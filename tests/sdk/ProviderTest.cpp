@@ -1,8 +1,8 @@
 #include "SdkTestSupport.h"
-#include "kit/InjectCommand.h"
 #include "ioc/CommandBinder.h"
 #include "ioc/InjectionBinder.h"
 #include "ioc/MediationBinder.h"
+#include "kit/InjectCommand.h"
 #include "sdk/bundle/SDKBundleLiteService.h"
 #include "sdk/bundle/SDKBundlePackageInstaller.h"
 

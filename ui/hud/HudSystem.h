@@ -20,8 +20,6 @@
 #include "ioc/View.h"
 #include "ui/hud/BaseHudElement.h"
 #include "ui/hud/HudElementsCache.h"
-#include "game/contracts/HudService.h"
-#include "game/contracts/HudSignals.h"
 
 namespace vorsk {
 
@@ -31,7 +29,8 @@ class HudSystem : public ioc::View, public IHudSystem {
     ioc::Inject<vorsk::HudService> HudService{"HudService"};
     ioc::Inject<ICameraManager> CameraManager{"CameraManager"};
     ioc::Inject<vorsk::SetupHudElementSignal> SetupHudElementSignal{"SetupHudElementSignal"};
-    ioc::Inject<vorsk::SetupHudDinamicElementSignal> SetupHudDinamicElementSignal{"SetupHudDinamicElementSignal"};
+    ioc::Inject<vorsk::SetupHudDinamicElementSignal> SetupHudDinamicElementSignal{
+        "SetupHudDinamicElementSignal"};
     ioc::Inject<vorsk::RemoveHudElementSignal> RemoveHudElementSignal{"RemoveHudElementSignal"};
 
     // Serialised.

@@ -10,7 +10,7 @@ namespace {
 struct Host : Component {};
 
 class RoutineTest : public ::testing::Test {
-protected:
+  protected:
     Engine engine;
     Host* host = GameObject::Create("Host")->AddComponent<Host>();
 };

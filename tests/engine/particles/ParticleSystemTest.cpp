@@ -170,7 +170,7 @@ TEST(ParticleCurves, InterpolateBetweenKeysAndHoldAtTheEnds) {
     for (const Case& c : cases) EXPECT_NEAR(curve.Evaluate(c.t), c.value, 1e-5f) << "t=" << c.t;
     EXPECT_EQ(ParticleCurve{}.Evaluate(0.3f), 1.0f);
 
-    ParticleGradient g{{{0, Color(1, 1, 1, 1)}, {1, Color(1, 0, 0, 0)}}};
+    ParticleGradient g{{{0, Color{1, 1, 1, 1}}, {1, Color{1, 0, 0, 0}}}};
     Color mid = g.Evaluate(0.5f);
     EXPECT_NEAR(mid.g, 0.5f, 1e-5f);
     EXPECT_NEAR(mid.a, 0.5f, 1e-5f);
@@ -190,7 +190,7 @@ struct OneParticle {
         ps->main.startLifetime = 2.0f;
         ps->main.startSpeed = 2.0f;
         ps->main.startSize = 0.5f;
-        ps->main.startColor = Color(0.2f, 1, 0.4f, 0.8f);
+        ps->main.startColor = Color{0.2f, 1, 0.4f, 0.8f};
         ps->shape.angle = 0;
         ps->shape.radius = 0;
         ps->emission.rateOverTime = 0;
@@ -203,7 +203,7 @@ TEST(ParticleSystem, SizeAndColourFollowTheParticlesAge) {
     OneParticle f;
     f.ps->sizeOverLifetime = {true, {{{0, 1}, {1, 3}}}};
     f.ps->colorOverLifetime = {
-        true, {{{0, Color(1, 1, 1, 0)}, {0.25f, Color(1, 1, 1, 1)}, {1, Color(1, 0.5f, 1, 0)}}}};
+        true, {{{0, Color{1, 1, 1, 0}}, {0.25f, Color{1, 1, 1, 1}}, {1, Color{1, 0.5f, 1, 0}}}}};
     f.ps->Emit(1);
     EXPECT_FLOAT_EQ(f.ps->CurrentSize(f.particle()), 0.5f);
     EXPECT_FLOAT_EQ(f.ps->CurrentColor(f.particle()).a, 0.0f);  // fades in from nothing

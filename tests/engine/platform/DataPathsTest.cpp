@@ -11,11 +11,11 @@ namespace {
 
 class DataPathsTest : public ::testing::Test {
   protected:
-    void SetUp() override { previous_ = DataPaths::Root(); }
-    void TearDown() override { DataPaths::SetRoot(previous_); }
+    void SetUp() override { _previous = DataPaths::Root(); }
+    void TearDown() override { DataPaths::SetRoot(_previous); }
 
   private:
-    std::string previous_;
+    std::string _previous;
 };
 
 // Other programs and earlier builds read these files, so every name is pinned byte for byte.

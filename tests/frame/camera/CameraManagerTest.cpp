@@ -5,13 +5,13 @@
 #include "CameraFixture.h"
 #include "engine/core/Log.h"
 #include "engine/core/Snapshot.h"
-#include "kit/InjectCommand.h"
 #include "frame/camera/CameraManagerImpl.h"
 #include "frame/camera/CameraManagerInstaller.h"
 #include "frame/camera/NullCameraManager.h"
 #include "ioc/CommandBinder.h"
 #include "ioc/InjectionBinder.h"
 #include "ioc/MediationBinder.h"
+#include "kit/InjectCommand.h"
 
 using namespace vorsk;
 

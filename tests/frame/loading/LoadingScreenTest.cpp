@@ -5,11 +5,11 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Snapshot.h"
-#include "kit/BootSignals.h"
 #include "frame/loading/LoadingScreenMediator.h"
+#include "frame/loading/LoadingScreenParts.h"
 #include "frame/loading/LoadingScreenPresets.h"
 #include "frame/loading/LoadingScreenView.h"
-#include "frame/loading/LoadingScreenParts.h"
+#include "kit/BootSignals.h"
 
 using namespace vorsk;
 

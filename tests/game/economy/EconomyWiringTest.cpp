@@ -10,8 +10,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Snapshot.h"
 #include "engine/storage/Storage.h"
-#include "root/GameContext.h"
-#include "root/GameRoot.h"
 #include "game/economy/GeneralInstaller.h"
 #include "game/economy/InteractionManager.h"
 #include "game/economy/LoadSavesCommand.h"
@@ -21,6 +19,8 @@
 #include "game/economy/SoftProfitView.h"
 #include "ioc/Context.h"
 #include "persistence/SavePackageInstaller.h"
+#include "root/GameContext.h"
+#include "root/GameRoot.h"
 
 using namespace vorsk;
 

@@ -7,12 +7,12 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
-#include "root/GameContext.h"
-#include "root/GameRoot.h"
 #include "game/economy/MaterialOperator.h"
 #include "game/economy/MaterialSettings.h"
 #include "game/economy/VisualUpgradeSubView.h"
 #include "ioc/Context.h"
+#include "root/GameContext.h"
+#include "root/GameRoot.h"
 
 using namespace vorsk;
 

@@ -6,11 +6,11 @@
 #include "EconomyTestSupport.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Snapshot.h"
+#include "game/contracts/UpgradePurchase.h"
 #include "game/economy/LoadSavesCommand.h"
 #include "game/economy/LoadTileConfigsCommand.h"
 #include "game/economy/PlayerModel.h"
 #include "game/economy/ProductionData.h"
-#include "game/contracts/UpgradePurchase.h"
 
 using namespace vorsk;
 

@@ -9,9 +9,9 @@
 #include "engine/core/Log.h"
 #include "engine/particles/ParticleSystem.h"
 #include "game/economy/ScaleUpgrade.h"
+#include "game/economy/TileViewParts.h"
 #include "game/economy/UpgradeManager.h"
 #include "game/economy/UpgradeView.h"
-#include "game/economy/TileViewParts.h"
 
 using namespace vorsk;
 

@@ -22,6 +22,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "frame/camera/NullCameraManager.h"
+#include "game/contracts/HudSignals.h"
 #include "game/contracts/ICurrencyHolder.h"
 #include "game/economy/InteractionManager.h"
 #include "game/economy/ProductionData.h"
@@ -33,7 +34,6 @@
 #include "ioc/Context.h"
 #include "ioc/ContextView.h"
 #include "tween/Tween.h"
-#include "game/contracts/HudSignals.h"
 #include "ui/hud/HudSystem.h"
 
 using namespace vorsk;

@@ -12,10 +12,10 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Snapshot.h"
+#include "game/contracts/TileConfig.h"
 #include "game/economy/EconomyTestSupport.h"
 #include "game/economy/LoadTileConfigsCommand.h"
 #include "game/economy/ProductionData.h"
-#include "game/contracts/TileConfig.h"
 #include "game/economy/TileView.h"
 
 using namespace vorsk;

@@ -8,12 +8,12 @@
 #include "engine/assets/SceneLoader.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "game/economy/TileViewParts.h"
 #include "game/economy/UpgradeManager.h"
 #include "game/economy/UpgradeView.h"
 #include "game/interaction/ClickRouting.h"
-#include "game/economy/TileViewParts.h"
-#include "ui/visuals/UpgradesBuild.h"
 #include "ui/popups/UpgradeBuildPopup.h"
+#include "ui/visuals/UpgradesBuild.h"
 #include "ui/windows/WindowSignals.h"
 
 using namespace vorsk;
