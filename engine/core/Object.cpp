@@ -3,6 +3,7 @@
 #include <cxxabi.h>
 
 #include <cstdlib>
+#include <mutex>
 #include <typeindex>
 #include <unordered_map>
 
@@ -17,9 +18,25 @@ struct TypeNames {
     std::string name;
     std::string qualified;
 };
-std::unordered_map<std::type_index, TypeNames>& Names() {
-    static std::unordered_map<std::type_index, TypeNames> names;
-    return names;
+// Registered names, and the names worked out from the C++ type for the rest: demangling is costly
+// and boot logs ask for the same command types again and again, so each is worked out once.
+struct NameTables {
+    std::mutex lock;
+    std::unordered_map<std::type_index, TypeNames> registered;
+    std::unordered_map<std::type_index, TypeNames> derived;
+};
+NameTables& Tables() {
+    static NameTables tables;
+    return tables;
+}
+TypeNames Derive(const std::type_info& type);
+const TypeNames& NamesOf(const std::type_info& type) {
+    NameTables& t = Tables();
+    std::lock_guard<std::mutex> hold(t.lock);
+    std::type_index key(type);
+    if (auto it = t.registered.find(key); it != t.registered.end()) return it->second;
+    if (auto it = t.derived.find(key); it != t.derived.end()) return it->second;
+    return t.derived.emplace(key, Derive(type)).first->second;
 }
 }  // namespace
 
@@ -43,31 +60,33 @@ Object::~Object() {
 
 void RegisterTypeName(const std::type_info& type, std::string name, std::string qualifiedName) {
     if (qualifiedName.empty()) qualifiedName = name;
-    Names()[std::type_index(type)] = {std::move(name), std::move(qualifiedName)};
+    NameTables& t = Tables();
+    std::lock_guard<std::mutex> hold(t.lock);
+    t.registered[std::type_index(type)] = {std::move(name), std::move(qualifiedName)};
 }
 
 std::string QualifiedTypeNameOf(const std::type_info& type) {
-    auto it = Names().find(std::type_index(type));
-    if (it != Names().end()) return it->second.qualified;
-    std::string full = Demangle(type.name());
-    // "a::b::C<d::E>" reads better as "a.b.C<d.E>" in logs that print full type names.
-    std::string out;
-    for (size_t i = 0; i < full.size(); ++i) {
-        if (full[i] == ':' && i + 1 < full.size() && full[i + 1] == ':') {
-            out += '.';
-            ++i;
-        } else {
-            out += full[i];
-        }
-    }
-    return out;
+    return NamesOf(type).qualified;
 }
 
 std::string TypeNameOf(const std::type_info& type) {
-    auto it = Names().find(std::type_index(type));
-    if (it != Names().end()) return it->second.name;
+    return NamesOf(type).name;
+}
+
+namespace {
+TypeNames Derive(const std::type_info& type) {
     std::string full = Demangle(type.name());
-    // Drop namespaces outside template arguments.
+    TypeNames out;
+    // "a::b::C<d::E>" reads better as "a.b.C<d.E>" in logs that print full type names.
+    for (size_t i = 0; i < full.size(); ++i) {
+        if (full[i] == ':' && i + 1 < full.size() && full[i + 1] == ':') {
+            out.qualified += '.';
+            ++i;
+        } else {
+            out.qualified += full[i];
+        }
+    }
+    // The short name drops namespaces outside template arguments.
     int depth = 0;
     size_t start = 0;
     for (size_t i = 0; i < full.size(); ++i) {
@@ -76,7 +95,9 @@ std::string TypeNameOf(const std::type_info& type) {
         if (c == '>') --depth;
         if (depth == 0 && c == ':' && i + 1 < full.size() && full[i + 1] == ':') start = i + 2;
     }
-    return full.substr(start);
+    out.name = full.substr(start);
+    return out;
 }
+}  // namespace
 
 }  // namespace engine
