@@ -15,7 +15,7 @@ namespace outside {
 
 namespace {
 
-size_t gMaxBytes = EventsFile::kDefaultMaxBytes;
+size_t g_maxBytes = EventsFile::kDefaultMaxBytes;
 
 // The open events file of one engine; it follows a change of the data folder.
 class EventsWriter {
@@ -76,11 +76,11 @@ std::string EventsFile::filePath() {
 }
 
 void EventsFile::SetMaxBytes(size_t bytes) {
-    gMaxBytes = bytes ? bytes : kDefaultMaxBytes;
+    g_maxBytes = bytes ? bytes : kDefaultMaxBytes;
 }
 
 size_t EventsFile::maxBytes() {
-    return gMaxBytes;
+    return g_maxBytes;
 }
 
 void EventsFile::Append(const std::string& sdk, const std::string& call, nlohmann::json fields) {
