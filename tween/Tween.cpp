@@ -87,6 +87,10 @@ namespace {
 // Times within a microsecond count as reached: float durations and summed frame steps never
 // land exactly on each other.
 constexpr double kEps = 1e-6;
+// An endless tween's loop count restarts past this, so it fits an int whatever the step.
+constexpr double kWrapLoops = 1 << 30;
+// Step callbacks one frame may fire; a huge step drops the rest.
+constexpr double kMaxStepCompletesPerRender = 1000;
 
 struct Pool {
     std::deque<Core> slots;  // stable addresses, allocated in blocks
@@ -227,6 +231,13 @@ void Render(Core& c, double elapsed) {
     }
     const double D = c.duration;
     const int before = c.completedLoops;
+    const bool endless = c.loops < 0 && D > kEps;
+    double passedLoops = 0;  // counted before any restart of the count
+    if (endless) {
+        passedLoops = std::floor(std::max(0.0, elapsed) / D + kEps);
+        // An even number of loops, so a yoyo keeps its direction.
+        if (passedLoops > kWrapLoops) elapsed = std::fmod(elapsed, 2 * D);
+    }
     bool done;
     int loop;
     double local;
@@ -266,7 +277,9 @@ void Render(Core& c, double elapsed) {
         }
     }
     Fire(c.onUpdate);
-    for (int i = before; i < c.completedLoops && c.active; ++i) Fire(c.onStepComplete);
+    const double stepsDone = endless ? passedLoops - before : static_cast<double>(c.completedLoops) - before;
+    const int fires = static_cast<int>(std::clamp(stepsDone, 0.0, kMaxStepCompletesPerRender));
+    for (int i = 0; i < fires && c.active; ++i) Fire(c.onStepComplete);
     if (!c.active) return;
     if (done && !c.complete) {
         c.complete = true;

@@ -106,8 +106,10 @@ double RoundToEven(double value, int decimals) {
 template <class F>
 std::string FormatForUi(F amount, bool toNearest, int digits, int skipThousand, bool useDotsInFormat,
                         int precision) {
-    if (!(amount > 0)) return "0";
-    int e = static_cast<int>(std::trunc(std::log10(amount)));
+    if (!(amount > 0) || !std::isfinite(amount)) return "0";
+    // In single precision log10 rounds amounts just below a decade up to it (999999.6f gave
+    // "0.99M"), so the exponent alone is taken in double precision.
+    int e = static_cast<int>(std::trunc(std::log10(static_cast<double>(amount))));
     if (e < skipThousand) {
         std::string text =
             StringFormatter::DotFormat(StringFormatter::NumberFormat(amount, 2, precision), digits);

@@ -13,6 +13,8 @@ namespace engine {
 
 namespace {
 constexpr double kEps = 1e-6;
+// Loops of a looping clip whose events one step delivers; a huge step drops the earlier ones.
+constexpr double kMaxEventLoopsPerStep = 1000;
 
 // Every enabled animator of an engine, evaluated in the animation phase.
 class AnimatorSystem {
@@ -383,6 +385,8 @@ void Animator::FireEvents(int layer, int state, double from, double to) {
     for (const AnimationEvent& e : clip->events()) {
         if (loop) {
             double k = std::max(0.0, std::floor((lo - e.time) / len) + 1);
+            // A huge step delivers the event for its last loops only.
+            k = std::max(k, std::floor((hi - e.time) / len) + 1 - kMaxEventLoopsPerStep);
             for (; k * len + e.time <= hi; k += 1) {
                 if (k * len + e.time <= lo) continue;
                 Deliver(e, *clip);

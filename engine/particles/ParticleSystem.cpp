@@ -12,6 +12,10 @@ namespace engine {
 
 namespace {
 constexpr double kEps = 1e-6;
+// Bounds on one step's emission work, whatever its length: loops of the duration (a second of
+// the shortest loop is 20) and cycles of one burst; what lies beyond is dropped.
+constexpr double kMaxLoopsPerStep = 64;
+constexpr int kMaxBurstCyclesPerStep = 1000;
 const Vector3 kGravity{0, -9.81f, 0};
 
 const bool regMinMax = RegisterFieldType<ParticleMinMax>(
@@ -293,7 +297,7 @@ void ParticleSystem::Spawn(int count) {
 }
 
 void ParticleSystem::Step(double dt) {
-    if (dt <= 0) return;
+    if (!(dt > 0) || !std::isfinite(dt)) return;
     // Age and move what is alive first, so particles born this step start fresh.
     const Vector3 gravity = kGravity * main.gravityModifier;
     const float fdt = static_cast<float>(dt);
@@ -320,26 +324,45 @@ void ParticleSystem::Step(double dt) {
             _delayLeft -= d;
             left -= d;
         }
+        const double loopLength = std::max(static_cast<double>(main.duration), 0.05);
+        if (main.loop && left > kMaxLoopsPerStep * loopLength) {
+            // Whole loops past the bound are skipped; the phase within the loop is kept.
+            left = std::fmod(left, loopLength) + (kMaxLoopsPerStep - 1) * loopLength;
+        }
         while (left > 0 && _emitting) {
-            const double duration = std::max(static_cast<double>(main.duration), 0.05);
+            const double duration = loopLength;
             const double span = std::min(left, duration - _time);
             const double from = _time, to = _time + span;
             if (_burstCycles.size() != emission.bursts.size()) _burstCycles.resize(emission.bursts.size(), 0);
             if (emission.enabled) {
                 _rateCarry += emission.rateOverTime * span;
-                int n = static_cast<int>(std::floor(_rateCarry + kEps));
-                if (n > 0) {
-                    _rateCarry -= n;
+                const double due = std::floor(_rateCarry + kEps);
+                if (due > 0) {
+                    // More than the system can hold is dropped rather than counted out.
+                    const int n =
+                        static_cast<int>(std::min(due, static_cast<double>(std::max(main.maxParticles, 0))));
+                    _rateCarry -= due;
                     Spawn(n);
                 }
                 for (size_t b = 0; b < emission.bursts.size() && b < _burstCycles.size(); ++b) {
                     const ParticleBurst& burst = emission.bursts[b];
-                    for (;;) {
+                    const double interval = std::max(0.001f, burst.repeatInterval);
+                    for (int done = 0;; ++done) {
                         int cycle = _burstCycles[b];
                         if (burst.cycleCount > 0 && cycle >= burst.cycleCount) break;
-                        double at = burst.time + cycle * std::max(0.001f, burst.repeatInterval);
+                        double at = burst.time + cycle * interval;
                         if (at >= duration || at > to + kEps) break;
                         if (at + kEps < from && cycle > 0) break;
+                        if (done == kMaxBurstCyclesPerStep) {
+                            // Drop the cycles left in this span.
+                            const double last =
+                                std::floor((std::min(to + kEps, duration) - burst.time) / interval);
+                            double next = std::max(static_cast<double>(cycle), last + 1);
+                            if (burst.cycleCount > 0)
+                                next = std::min(next, static_cast<double>(burst.cycleCount));
+                            _burstCycles[b] = static_cast<int>(std::min(next, 2147483647.0));
+                            break;
+                        }
                         ++_burstCycles[b];
                         if (burst.probability >= 1 || Random01() < burst.probability) Spawn(burst.count);
                     }

@@ -1,7 +1,10 @@
 #include "engine/web/WebRequest.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -20,10 +23,53 @@ struct WebRequest::Shared {
     std::atomic<bool> aborted{false};
     Completion completion;
     int64_t startFrame = 0;
+    std::chrono::steady_clock::time_point deadline;
+    double timeoutSeconds = 0;
     std::thread worker;
 };
 
 namespace {
+
+constexpr std::chrono::seconds kWorkerGrace{1};
+
+std::string NoAnswerText(double seconds) {
+    return "no complete answer within " + std::to_string(seconds) + " s";
+}
+
+// Calls `stop` from its own thread once `deadline` passes, and again every few milliseconds
+// (until the socket exists there is nothing to stop), until disarmed.
+class DeadlineWatch {
+  public:
+    DeadlineWatch(std::chrono::steady_clock::time_point deadline, std::function<void()> stop)
+        : _thread([this, deadline, stop = std::move(stop)] {
+              std::unique_lock<std::mutex> lock(_mutex);
+              if (_wake.wait_until(lock, deadline, [this] { return _over; })) return;
+              _fired = true;
+              do {
+                  stop();
+              } while (!_wake.wait_for(lock, std::chrono::milliseconds(5), [this] { return _over; }));
+          }) {}
+    ~DeadlineWatch() { Disarm(); }
+    DeadlineWatch(const DeadlineWatch&) = delete;
+    DeadlineWatch& operator=(const DeadlineWatch&) = delete;
+
+    void Disarm() {
+        {
+            std::lock_guard<std::mutex> lock(_mutex);
+            _over = true;
+        }
+        _wake.notify_all();
+        if (_thread.joinable()) _thread.join();
+    }
+    bool fired() const { return _fired; }
+
+  private:
+    std::mutex _mutex;
+    std::condition_variable _wake;
+    bool _over = false;
+    std::atomic<bool> _fired{false};
+    std::thread _thread;  // last: it starts once the rest exists
+};
 
 // Owns the workers of one engine and hands their results over on the main thread.
 class WebService {
@@ -43,11 +89,19 @@ class WebService {
     void Tick() {
         if (_pending.empty()) return;
         std::vector<std::shared_ptr<WebRequest::Shared>> ready;
+        std::vector<std::shared_ptr<WebRequest::Shared>> givenUp;
+        const auto now = std::chrono::steady_clock::now();
         for (auto it = _pending.begin(); it != _pending.end();) {
             auto& r = *it;
             if (r->finished && Time::frameCount() > r->startFrame) {
                 if (r->worker.joinable()) r->worker.join();
                 ready.push_back(r);
+                it = _pending.erase(it);
+            } else if (!r->finished && now > r->deadline + kWorkerGrace) {
+                // The worker ends its exchange at the deadline; one still busy after the grace
+                // (a name lookup that hangs) is let go, as on shutdown.
+                if (r->worker.joinable()) r->worker.detach();
+                givenUp.push_back(r);
                 it = _pending.erase(it);
             } else {
                 ++it;
@@ -61,6 +115,15 @@ class WebService {
                 std::lock_guard<std::mutex> lock(r->mutex);
                 response = std::move(r->response);
             }
+            auto completion = std::move(r->completion);
+            completion(response);
+        }
+        for (auto& r : givenUp) {
+            // The worker's late answer, if any, is not wanted.
+            const bool wanted = !r->aborted.exchange(true);
+            if (!wanted || !r->completion) continue;
+            WebResponse response;
+            response.error = NoAnswerText(r->timeoutSeconds);
             auto completion = std::move(r->completion);
             completion(response);
         }
@@ -90,6 +153,9 @@ void Run(WebRequest::Shared& r, std::string base, std::string path, WebRequestOp
         bool tooSlow = false;
         std::string body;
         int status = 0;
+        // The timeouts above restart with every byte, so a server that drips its answer would
+        // never meet them; the watch ends the exchange at the deadline, in whatever phase it is.
+        DeadlineWatch watch(r.deadline, [&client] { client.stop(); });
         auto result = client.Get(
             path,
             [&](const httplib::Response& response) {
@@ -109,11 +175,13 @@ void Run(WebRequest::Shared& r, std::string base, std::string path, WebRequestOp
                 body.append(data, length);
                 return true;
             });
+        watch.Disarm();
+        if (watch.fired() && !result) tooSlow = true;
         out.status = status;
         if (tooLarge) {
             out.error = "response body larger than " + std::to_string(options.maxBodyBytes) + " bytes";
         } else if (tooSlow) {
-            out.error = "no complete answer within " + std::to_string(options.timeoutSeconds) + " s";
+            out.error = NoAnswerText(options.timeoutSeconds);
         } else if (!result) {
             out.error = httplib::to_string(result.error());
         } else if (status < 200 || status >= 300) {
@@ -152,6 +220,10 @@ std::shared_ptr<WebRequest> WebRequest::Get(const std::string& baseUrl, const st
     auto shared = std::make_shared<Shared>();
     shared->completion = std::move(completion);
     shared->startFrame = Time::frameCount();
+    shared->timeoutSeconds = options.timeoutSeconds;
+    shared->deadline = std::chrono::steady_clock::now() +
+                       std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                           std::chrono::duration<double>(std::max(0.0, options.timeoutSeconds)));
     auto request = std::make_shared<WebRequest>(shared);
     Engine* engine = Engine::Current();
     if (!engine) {

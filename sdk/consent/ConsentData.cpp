@@ -1,7 +1,5 @@
 #include "sdk/consent/ConsentData.h"
 
-#include <algorithm>
-
 #include "engine/storage/Storage.h"
 #include "sdk/core/OrvLog.h"
 
@@ -9,30 +7,49 @@ namespace vorsk {
 
 namespace OrvikSDK {
 
+ConsentsMap::ConsentsMap(const ConsentsMap& other) : _entries(other._entries) {
+    Reindex();
+}
+
+ConsentsMap& ConsentsMap::operator=(const ConsentsMap& other) {
+    if (this != &other) {
+        _entries = other._entries;
+        Reindex();
+    }
+    return *this;
+}
+
+void ConsentsMap::Reindex() {
+    _index.clear();
+    _index.reserve(_entries.size());
+    for (auto it = _entries.begin(); it != _entries.end(); ++it) _index.emplace(it->first, it);
+}
+
 void ConsentsMap::Set(const std::string& key, bool value) {
     if (bool* v = Find(key)) {
         *v = value;
         return;
     }
-    _entries.emplace_back(key, value);
+    auto it = _entries.emplace(_entries.end(), key, value);
+    _index.emplace(it->first, it);
 }
 
 const bool* ConsentsMap::Find(const std::string& key) const {
-    for (const auto& e : _entries)
-        if (e.first == key) return &e.second;
-    return nullptr;
+    auto it = _index.find(key);
+    return it == _index.end() ? nullptr : &it->second->second;
 }
 
 bool* ConsentsMap::Find(const std::string& key) {
-    for (auto& e : _entries)
-        if (e.first == key) return &e.second;
-    return nullptr;
+    auto it = _index.find(key);
+    return it == _index.end() ? nullptr : &it->second->second;
 }
 
 bool ConsentsMap::Erase(const std::string& key) {
-    auto it = std::find_if(_entries.begin(), _entries.end(), [&](const Entry& e) { return e.first == key; });
-    if (it == _entries.end()) return false;
-    _entries.erase(it);
+    auto it = _index.find(key);
+    if (it == _index.end()) return false;
+    const auto entry = it->second;
+    _index.erase(it);
+    _entries.erase(entry);
     return true;
 }
 

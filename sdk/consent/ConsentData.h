@@ -3,8 +3,11 @@
 // kept in memory as ConsentData and on file as SerializableConsentData.
 #include <cstdint>
 #include <functional>
+#include <list>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -21,6 +24,8 @@ enum class Status : int32_t { UNKNOWN = 0, OPTIN = 1, OPTOUT = 2 };
 }
 
 // Module identifier → consent, in insertion order (the order modules are told their consent).
+// The entries live in a list so an index of them stays valid: Set, Find and Erase take constant
+// time, which a record of many thousand modules needs.
 class ConsentsMap {
   public:
     using Entry = std::pair<std::string, bool>;
@@ -28,6 +33,11 @@ class ConsentsMap {
     ConsentsMap(std::initializer_list<Entry> entries) {
         for (const auto& e : entries) Set(e.first, e.second);
     }
+    ConsentsMap(const ConsentsMap& other);
+    ConsentsMap& operator=(const ConsentsMap& other);
+    ConsentsMap(ConsentsMap&&) noexcept = default;
+    ConsentsMap& operator=(ConsentsMap&&) noexcept = default;
+
     void Set(const std::string& key, bool value);
     const bool* Find(const std::string& key) const;
     bool* Find(const std::string& key);
@@ -35,14 +45,19 @@ class ConsentsMap {
     bool Erase(const std::string& key);
     size_t size() const { return _entries.size(); }
     bool empty() const { return _entries.empty(); }
+    // Iteration may change the flags, never the keys.
     auto begin() { return _entries.begin(); }
     auto end() { return _entries.end(); }
     auto begin() const { return _entries.begin(); }
     auto end() const { return _entries.end(); }
-    bool operator==(const ConsentsMap&) const = default;
+    bool operator==(const ConsentsMap& other) const { return _entries == other._entries; }
 
   private:
-    std::vector<Entry> _entries;
+    void Reindex();
+
+    std::list<Entry> _entries;
+    // Keys are views of the list's own strings, which never move.
+    std::unordered_map<std::string_view, std::list<Entry>::iterator> _index;
 };
 
 class ConsentData {

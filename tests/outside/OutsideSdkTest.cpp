@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "outside/EventsFile.h"
@@ -69,6 +74,53 @@ TEST(OutsideTenjin, KeepsOneInstancePerKeyAndRecordsItsCallsWithoutTheKey) {
     EXPECT_EQ(Calls(dir, "Tenjin"), (std::vector<std::string>{"getInstance", "OptIn", "Connect", "Connected",
                                                               "SendEvent", "OptOut"}));
     EXPECT_EQ(dir.Read(outside::EventsFile::kFileName).find("secret-key"), std::string::npos);
+}
+
+// Descriptors of this process open on `path`.
+int OpenDescriptorsOn(const std::string& path) {
+    int n = 0;
+    std::error_code ec;
+    const auto want = std::filesystem::weakly_canonical(path, ec);
+    for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd", ec)) {
+        std::error_code linkError;
+        if (std::filesystem::read_symlink(fd.path(), linkError) == want) ++n;
+    }
+    return n;
+}
+
+TEST(OutsideEventsFile, StaysOpenWhileTheEngineLivesAndRotatesAtItsCap) {
+    struct CapGuard {
+        explicit CapGuard(size_t bytes) { outside::EventsFile::SetMaxBytes(bytes); }
+        ~CapGuard() { outside::EventsFile::SetMaxBytes(0); }
+    } cap(400);
+    test::DataDir dir;
+    const std::string previous =
+        std::string(outside::EventsFile::kFileName) + outside::EventsFile::kPreviousSuffix;
+    // A file left by an earlier run counts towards the cap.
+    dir.Write(outside::EventsFile::kFileName, std::string(390, ' ') + "\n");
+    {
+        engine::Engine engine;
+        for (int i = 0; i < 40; ++i) {
+            outside::EventsFile::Append("Test", "Call", {{"n", i}});
+            if (i == 0) {
+                // The earlier run's file was full: it is the previous one now.
+                EXPECT_EQ(dir.Read(previous), std::string(390, ' ') + "\n");
+            }
+            ASSERT_EQ(OpenDescriptorsOn(dir.File(outside::EventsFile::kFileName)), 1) << "after event " << i;
+        }
+        EXPECT_LE(dir.Read(outside::EventsFile::kFileName).size(), 400u);
+        EXPECT_LE(dir.Read(previous).size(), 400u);
+        // The two files hold the newest events, in order, with none missing between them.
+        std::vector<int> kept;
+        for (const auto* name : {previous.c_str(), outside::EventsFile::kFileName})
+            for (const auto& line : dir.Lines(name)) kept.push_back(line["n"]);
+        ASSERT_FALSE(kept.empty());
+        EXPECT_EQ(kept.back(), 39);
+        EXPECT_GT(kept.front(), 0);
+        for (size_t i = 1; i < kept.size(); ++i) EXPECT_EQ(kept[i], kept[i - 1] + 1);
+        EXPECT_FALSE(dir.Exists(previous + ".1"));
+    }
+    EXPECT_EQ(OpenDescriptorsOn(dir.File(outside::EventsFile::kFileName)), 0);
 }
 
 }  // namespace

@@ -1,4 +1,7 @@
 #include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "SdkTestSupport.h"
 
@@ -85,6 +88,86 @@ TEST_F(ConsentRecordFile, ABrokenFileIsReportedIgnoredAndReplacedAtTheNextSave) 
         EXPECT_EQ(file["values"], nlohmann::json::parse("[true,true,true]"));
         EXPECT_TRUE(Analytics(core)->ConsentStatut());
     }
+}
+
+TEST(ConsentsMapTest, KeepsInsertionOrderThroughUpdatesErasuresAndCopies) {
+    using Entries = std::vector<ConsentsMap::Entry>;
+    auto entries = [](const ConsentsMap& m) { return Entries(m.begin(), m.end()); };
+    struct Step {
+        const char* name;
+        std::function<void(ConsentsMap&)> apply;
+        Entries expected;
+    } steps[] = {
+        {"appends new keys",
+         [](ConsentsMap& m) {
+             m.Set("C", true);
+             m.Set("A", false);
+             m.Set("B", true);
+         },
+         {{"C", true}, {"A", false}, {"B", true}}},
+        {"an update keeps the place",
+         [](ConsentsMap& m) { m.Set("C", false); },
+         {{"C", false}, {"A", false}, {"B", true}}},
+        {"erasing the middle",
+         [](ConsentsMap& m) { EXPECT_TRUE(m.Erase("A")); },
+         {{"C", false}, {"B", true}}},
+        {"erasing a missing key",
+         [](ConsentsMap& m) { EXPECT_FALSE(m.Erase("A")); },
+         {{"C", false}, {"B", true}}},
+        {"a key set again after erasing goes last",
+         [](ConsentsMap& m) { m.Set("A", true); },
+         {{"C", false}, {"B", true}, {"A", true}}},
+        {"flags written through iteration",
+         [](ConsentsMap& m) {
+             for (auto& e : m) e.second = !e.second;
+         },
+         {{"C", true}, {"B", false}, {"A", false}}},
+        {"a copy finds its own entries",
+         [](ConsentsMap& m) {
+             ConsentsMap copy = m;
+             m = ConsentsMap{};
+             *copy.Find("B") = true;
+             copy.Set("D", true);
+             m = copy;
+         },
+         {{"C", true}, {"B", true}, {"A", false}, {"D", true}}},
+    };
+    ConsentsMap map;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.apply(map);
+        EXPECT_EQ(entries(map), step.expected);
+        EXPECT_EQ(map.size(), step.expected.size());
+        for (const auto& [key, value] : step.expected) {
+            ASSERT_TRUE(map.Contains(key)) << key;
+            EXPECT_EQ(*map.Find(key), value) << key;
+        }
+    }
+    EXPECT_FALSE(map.Contains("E"));
+    // Equal means the same entries in the same order.
+    EXPECT_EQ((ConsentsMap{{"A", true}, {"B", false}}), (ConsentsMap{{"A", true}, {"B", false}}));
+    EXPECT_NE((ConsentsMap{{"A", true}, {"B", false}}), (ConsentsMap{{"B", false}, {"A", true}}));
+}
+
+TEST_F(ConsentRecordFile, ManyModulesLoadInFileOrderAndSaveBackByteForByte) {
+    std::string keys, values;
+    ConsentsMap expected;
+    for (int i = 0; i < 5000; ++i) {
+        // Descending names, so any sorting would show.
+        const std::string key = "Module_" + std::to_string(99999 - i);
+        keys += (i ? "," : "") + ("\"" + key + "\"");
+        values += (i ? "," : "") + std::string(i % 3 ? "true" : "false");
+        expected.Set(key, i % 3 != 0);
+    }
+    const std::string text = R"({"applicableLaw":"GDPR","consentStatus":"OPTIN","keys":[)" + keys +
+                             R"(],"values":[)" + values + "]}";
+    WriteConsentFile(text);
+    ConsentData read;
+    ConsentFileManager::LoadConsent(read);
+    EXPECT_EQ(read.ModuleStatus, expected);
+    std::filesystem::remove(ConsentFilePath());
+    ASSERT_TRUE(ConsentFileManager::SaveConsent(read));
+    EXPECT_EQ(data.Read(".OrvikSDK/user_consent.save"), text);
 }
 
 }  // namespace

@@ -93,4 +93,55 @@ class TestHttpServer {
     std::atomic<int> _hits{0};
 };
 
+// A raw server that accepts connections and answers each with an HTTP status line and headers
+// one byte every `stepMs`, never finishing, the way a stalled or hostile server would.
+class DrippingServer {
+  public:
+    explicit DrippingServer(int stepMs) : _stepMs(stepMs) {
+        _fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof(addr);
+        if (_fd >= 0 && ::bind(_fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) == 0 &&
+            ::listen(_fd, 4) == 0 && ::getsockname(_fd, reinterpret_cast<sockaddr*>(&addr), &len) == 0)
+            _port = ntohs(addr.sin_port);
+        _thread = std::thread([this] { Serve(); });
+    }
+    ~DrippingServer() {
+        _stopping = true;
+        if (_fd >= 0) ::shutdown(_fd, SHUT_RDWR);
+        if (_thread.joinable()) _thread.join();
+        if (_fd >= 0) ::close(_fd);
+    }
+    DrippingServer(const DrippingServer&) = delete;
+    DrippingServer& operator=(const DrippingServer&) = delete;
+
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(_port); }
+    int connections() const { return _connections; }
+
+  private:
+    void Serve() {
+        while (!_stopping) {
+            int client = ::accept(_fd, nullptr, nullptr);
+            if (client < 0) return;
+            ++_connections;
+            const std::string head = "HTTP/1.1 200 OK\r\nX-Padding: ";
+            for (size_t i = 0; !_stopping; ++i) {
+                const char c = i < head.size() ? head[i] : 'x';
+                if (::send(client, &c, 1, MSG_NOSIGNAL) != 1) break;
+                std::this_thread::sleep_for(std::chrono::milliseconds(_stepMs));
+            }
+            ::close(client);
+        }
+    }
+
+    int _stepMs;
+    int _fd = -1;
+    int _port = -1;
+    std::atomic<bool> _stopping{false};
+    std::atomic<int> _connections{0};
+    std::thread _thread;
+};
+
 }  // namespace test

@@ -156,6 +156,34 @@ TEST(Tween, InfiniteLoopsNeverCompleteUntilKilled) {
     EXPECT_FALSE(b.IsActive());
 }
 
+TEST(Tween, AHugeStepKeepsInfiniteLoopsInPhaseAndBoundsTheirCallbacks) {
+    struct Case {
+        LoopType type;
+        float afterHalfLoop;  // 0.075 s into a loop whose count is even
+        float afterNextLoop;  // 0.05 s later, in the next loop
+    } cases[] = {{LoopType::Restart, 7.5f, 2.5f}, {LoopType::Yoyo, 7.5f, 7.5f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.type));
+        Engine engine;
+        float x = 0;
+        long long steps = 0;
+        Tween t = Tween::To([&] { return x; }, [&](float v) { x = v; }, 10.0f, 0.1f)
+                      .SetEase(Ease::Linear)
+                      .SetLoops(-1, c.type)
+                      .OnStepComplete([&] { ++steps; });
+        engine.Step(1e9);  // ten thousand million loops in one frame
+        EXPECT_GT(steps, 0);
+        EXPECT_LT(steps, 1000000);
+        engine.Step(0.075);
+        EXPECT_NEAR(x, c.afterHalfLoop, 1e-3f);
+        const long long before = steps;
+        engine.Step(0.05);
+        EXPECT_NEAR(x, c.afterNextLoop, 1e-3f);
+        EXPECT_EQ(steps, before + 1);
+        EXPECT_TRUE(t.IsActive());
+    }
+}
+
 TEST(Tween, KillWithAndWithoutCompleting) {
     Engine engine;
     float a = 0, b = 0;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -65,6 +67,42 @@ TEST(StringFormatterTest, SinglePrecisionAndIntegerOverloadsAgreeOnTheTable) {
     EXPECT_EQ(StringFormatter::ToIdleFormat(int32_t{1234567}), "1.23M");
     EXPECT_EQ(StringFormatter::ToIdleFormat(int32_t{1234567}, 0), "1M");
     EXPECT_EQ(StringFormatter::ToIdleFormat(int32_t{0}), "0");
+}
+
+TEST(StringFormatterTest, SinglePrecisionPicksTheSuffixJustBelowADecade) {
+    // In single precision log10 rounds these up to the next decade, which gave "0.99M" and "0.99B".
+    struct Row {
+        float value;
+        const char* defaults;
+        const char* toNearest;
+    };
+    for (const Row& row : std::vector<Row>{
+             {999999.6f, "999.99K", "1000K"}, {99999.99f, "99.99K", "100K"}, {1e6f, "1M", "1M"}}) {
+        SCOPED_TRACE(row.value);
+        EXPECT_EQ(StringFormatter::ToIdleFormat(row.value), row.defaults);
+        EXPECT_EQ(StringFormatter::ToIdleFormat(row.value, true), row.toNearest);
+    }
+    struct IntRow {
+        int32_t value;
+        const char* defaults;
+    };
+    for (const IntRow& row : std::vector<IntRow>{
+             {999999900, "999.99M"}, {999999, "999.99K"}, {1000000000, "1B"}, {2147483647, "2.14B"}}) {
+        SCOPED_TRACE(row.value);
+        EXPECT_EQ(StringFormatter::ToIdleFormat(row.value), row.defaults);
+    }
+}
+
+TEST(StringFormatterTest, NonFiniteAmountsShowZero) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (double value : {inf, -inf, nan}) {
+        SCOPED_TRACE(value);
+        EXPECT_EQ(StringFormatter::ToIdleFormat(value), "0");
+        EXPECT_EQ(StringFormatter::ToIdleFormat(value, true, 2, 1, true), "0");
+        EXPECT_EQ(StringFormatter::ToIdleFormat(static_cast<float>(value)), "0");
+        EXPECT_EQ(StringFormatter::ToIdleFormat(static_cast<float>(value), 0), "0");
+    }
 }
 
 TEST(StringFormatterTest, PrefixTableFollowsTheLetterRule) {

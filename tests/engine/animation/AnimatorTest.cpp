@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -279,6 +280,20 @@ TEST_F(AnimatorTest, EventsFireAtTheirClipTimesToComponentsWithAHandler) {
     engine.RunFor(2.0, 0.1);
     // Looping clip: "start" at 0, 1 and 2 s; "half" at 0.5 and 1.5 s.
     EXPECT_EQ(receiver->got, (std::vector<std::string>{"start", "half", "start", "half", "start"}));
+}
+
+TEST_F(AnimatorTest, AHugeStepFiresALoopingClipsEventsABoundedNumberOfTimes) {
+    auto* receiver = go->AddComponent<Receiver>();
+    engine.Step(0.1);
+    engine.Step(1e9);  // a thousand million loops of the idle clip
+    EXPECT_GT(receiver->got.size(), 0u);
+    EXPECT_LT(receiver->got.size(), 1000000u);
+    receiver->got.clear();
+    engine.RunFor(1.0, 0.1);
+    // Still in step with the clip: one "start" and one "half" per second.
+    std::vector<std::string> got = receiver->got;
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, (std::vector<std::string>{"half", "start"}));
 }
 
 TEST_F(AnimatorTest, EventWithoutReceiverWarnsOnce) {

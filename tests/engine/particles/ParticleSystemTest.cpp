@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "engine/assets/Registry.h"
 #include "engine/core/Engine.h"
@@ -271,6 +272,46 @@ TEST(ParticleSystem, LifetimeModulesFromSceneData) {
     EXPECT_EQ(ps->rotationOverLifetime.angularVelocity, ParticleMinMax(-180, 180));
     EXPECT_TRUE(ps->limitVelocityOverLifetime.enabled);
     EXPECT_FLOAT_EQ(ps->limitVelocityOverLifetime.drag, 2.5f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ParticleSystem, AHugeStepEndsAndTheSystemKeepsEmittingAfterIt) {
+    struct Case {
+        const char* name;
+        float duration;
+        float rate;
+        std::vector<ParticleBurst> bursts;
+    } cases[] = {
+        {"a looping rate", 1.0f, 20, {}},
+        {"a burst repeating every millisecond", 1.0f, 20, {ParticleBurst{0.0f, 1, 0, 0.001f, 1.0f}}},
+        {"a long loop of repeating bursts", 1e7f, 20, {ParticleBurst{0.0f, 1, 0, 0.001f, 0.5f}}},
+        {"a rate past any count", 1.0f, 1e30f, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine engine;
+        auto* ps = MakeSystem("huge");
+        ps->main.duration = c.duration;
+        ps->emission.rateOverTime = c.rate;
+        ps->emission.bursts = c.bursts;
+        engine.Step();
+        engine.Step(1e9);
+        EXPECT_GT(ps->particleCount(), 0);
+        EXPECT_LE(ps->particleCount(), ps->main.maxParticles);
+        EXPECT_TRUE(ps->isEmitting());
+        EXPECT_GE(ps->time(), 0.0f);
+        EXPECT_LT(ps->time(), c.duration);
+        // What is emitted afterwards follows the rate again.
+        ps->emission.bursts.clear();
+        ps->emission.rateOverTime = 20;
+        ps->Stop(true, ParticleSystemStopBehavior::StopEmittingAndClear);
+        ps->Play();
+        engine.RunFor(1.0, 0.05);
+        EXPECT_NEAR(ps->particleCount(), 20, 1);
+    }
 }
 
 }  // namespace

@@ -58,6 +58,8 @@ TEST(WebRequest, ReportsEachKindOfFailureAsAnError) {
     server.Answer("/huge", 200, std::string(5000, 'x'), "text/plain");
     server.AnswerSlowly("/slow", 10000, 20);
     server.Start();
+    // One header byte every 50 ms: each read meets its timeout, the exchange never ends.
+    test::DrippingServer dripping(50);
     const int closed = test::TestHttpServer::ClosedPort();
     struct Case {
         std::string base, path;
@@ -67,6 +69,7 @@ TEST(WebRequest, ReportsEachKindOfFailureAsAnError) {
         {server.url(), "/error", 10, "503"},
         {server.url(), "/huge", 10, "larger than 1000 bytes"},
         {server.url(), "/slow", 0.3, "no complete answer"},
+        {dripping.url(), "/iploc/", 0.3, "no complete answer"},
         {"http://127.0.0.1:" + std::to_string(closed), "/iploc/", 10, ""},
         {"ftp://127.0.0.1", "/iploc/", 10, "not an http or https address"},
     };
