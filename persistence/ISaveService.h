@@ -80,8 +80,9 @@ class SaveSequence {
 class ISaveService {
   public:
     using VersionCallback = std::function<void(const LocalSaveVersionData&)>;
-    // Turns a record's JSON into the caller's type; throws when the value does not fit.
-    using RecordReader = std::function<void(const nlohmann::json&)>;
+    // Turns a record's JSON into the caller's type; throws when the value does not fit. `bare` is
+    // true when the whole file is read as the record: then it must hold one of the record's members.
+    using RecordReader = std::function<void(const nlohmann::json& value, bool bare)>;
 
     virtual ~ISaveService() = default;
 
@@ -135,6 +136,16 @@ class ISaveService {
     }
 
   private:
+    // Whether `doc` holds any member the record writes; a record that is not an object always fits.
+    template <class T>
+    static bool HasAnyMember(const T& record, const nlohmann::json& doc) {
+        nlohmann::ordered_json written = record;
+        if (!written.is_object() || written.empty() || !doc.is_object()) return true;
+        for (const auto& item : written.items())
+            if (doc.contains(item.key())) return true;
+        return false;
+    }
+
     template <class T>
     bool TryToLoadTyped(const std::string& key, std::optional<T>& save,
                         const VersionCallback* onVersionCompared, bool isExplicit,
@@ -142,9 +153,11 @@ class ISaveService {
         save.reset();
         bool ok = TryToLoadJson(
             key,
-            [&save](const nlohmann::json& value) {
+            [&save](const nlohmann::json& value, bool bare) {
                 if (value.is_null()) throw RecordFormatError("The record is null");
                 save = value.get<T>();
+                if (bare && !HasAnyMember<T>(*save, value))
+                    throw RecordFormatError("The file holds none of the record's members");
             },
             onVersionCompared, isExplicit, extension);
         if (!ok) save.reset();

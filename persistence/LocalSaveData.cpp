@@ -20,9 +20,18 @@ std::string LocalSaveData::Serialize(const vorsk::BuildVersionData& build, int32
 bool LocalSaveData::FromJson(const nlohmann::json& doc, LocalSaveData& out, std::string& error) {
     try {
         record_json::RequireObject(doc, "LocalSaveData");
-        out = LocalSaveData{};
-        auto build = doc.find("BuildVersionData");
-        if (build != doc.end() && !build->is_null()) {
+    } catch (const std::exception& e) {
+        error = e.what();
+        return false;
+    }
+    out = LocalSaveData{};
+    auto note = [&out](const std::string& why) {
+        if (!out.oddVersion.empty()) out.oddVersion += "; ";
+        out.oddVersion += why;
+    };
+    auto build = doc.find("BuildVersionData");
+    if (build != doc.end() && !build->is_null()) {
+        try {
             record_json::RequireObject(*build, "BuildVersionData");
             std::string versionText;
             int32_t buildNumber = 0;
@@ -34,15 +43,21 @@ bool LocalSaveData::FromJson(const nlohmann::json& doc, LocalSaveData& out, std:
             if (!parsed) throw RecordFormatError("\"" + versionText + "\" is not a version");
             record_json::Read(*build, "BuildNumber", buildNumber);
             out.buildVersionData = vorsk::BuildVersionData(*parsed, buildNumber);
+        } catch (const std::exception& e) {
+            note(e.what());
         }
-        record_json::Read(doc, "SaveVersion", out.saveVersion);
-        auto save = doc.find("Save");
-        if (save != doc.end()) out.save = *save;
-        return true;
-    } catch (const std::exception& e) {
-        error = e.what();
-        return false;
     }
+    try {
+        record_json::Read(doc, "SaveVersion", out.saveVersion);
+    } catch (const std::exception& e) {
+        out.saveVersion = 1;
+        note(e.what());
+    }
+    // A build record beside an odd member is not trusted either.
+    if (!out.oddVersion.empty()) out.buildVersionData.reset();
+    auto save = doc.find("Save");
+    if (save != doc.end()) out.save = *save;
+    return true;
 }
 
 }  // namespace vorsk

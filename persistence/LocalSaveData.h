@@ -16,14 +16,17 @@ struct LocalSaveData {
     std::optional<vorsk::BuildVersionData> buildVersionData;
     int32_t saveVersion = 1;  // a file without a counter counts as saved once
     nlohmann::json save;
+    // Set when a version member is of an unexpected kind: then there is no build record and a
+    // counter that is not a 32-bit integer counts as 1, but the record is still read.
+    std::string oddVersion;
 
     // One JSON line, members in the order "BuildVersionData", "SaveVersion", "Save".
     static std::string Serialize(const vorsk::BuildVersionData& build, int32_t saveVersion,
                                  const nlohmann::ordered_json& save);
 
     // Reads a parsed document as a wrapper. Members it does not know are ignored (so a bare record
-    // reads as a wrapper without a build record); false with `error` set when a member it knows is
-    // of the wrong kind, or the JSON is not an object at all.
+    // reads as a wrapper without a build record and without "Save"); version members of the wrong
+    // kind only set `oddVersion`. False with `error` set when the JSON is not an object at all.
     static bool FromJson(const nlohmann::json& doc, LocalSaveData& out, std::string& error);
 };
 

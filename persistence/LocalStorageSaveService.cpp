@@ -14,6 +14,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/JsonParse.h"
 #include "engine/core/Log.h"
+#include "engine/storage/DamagedFiles.h"
+#include "engine/storage/DataPaths.h"
 #include "engine/storage/Storage.h"
 #include "persistence/LocalSaveData.h"
 #include "persistence/SavePath.h"
@@ -23,22 +25,6 @@ namespace vorsk {
 namespace fs = std::filesystem;
 
 namespace {
-
-bool ReadText(const std::string& path, std::string& text, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = std::string("cannot open the file: ") + std::strerror(errno);
-        return false;
-    }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) {
-        error = "the file could not be read";
-        return false;
-    }
-    text = buffer.str();
-    return true;
-}
 
 bool IsFile(const std::string& path) {
     std::error_code ec;
@@ -90,7 +76,8 @@ class FolderCursor : public ISaveCursor {
             std::string text, error;
             nlohmann::json doc;
             LocalSaveData wrapper;
-            bool parsed = ReadText(file, text, error);
+            bool parsed = engine::DamagedFiles::ReadStoredFile(file, text, error) ==
+                          engine::DamagedFiles::ReadResult::Ok;
             if (parsed) {
                 try {
                     doc = engine::ParseJsonBounded(text);
@@ -118,9 +105,17 @@ class FolderCursor : public ISaveCursor {
 
 }  // namespace
 
-LocalStorageSaveService::LocalStorageSaveService() : LocalStorageSaveService(SavePath::SavePathString()) {}
+LocalStorageSaveService::LocalStorageSaveService()
+    : LocalStorageSaveService(SavePath::SavePathString(), engine::DataPaths::DamagedFolder()) {}
 
-LocalStorageSaveService::LocalStorageSaveService(std::string saveRoot) : _path(std::move(saveRoot)) {}
+LocalStorageSaveService::LocalStorageSaveService(std::string saveRoot, std::string damagedFolder)
+    : _path(std::move(saveRoot)), _damagedFolder(std::move(damagedFolder)) {
+    if (_damagedFolder.empty()) {
+        fs::path root(_path);
+        while (!root.empty() && root.filename().empty()) root = root.parent_path();  // trailing '/'
+        _damagedFolder = (root.parent_path() / engine::DataPaths::kDamagedFolder).string();
+    }
+}
 
 LocalStorageSaveService::~LocalStorageSaveService() {
     StopListening();
@@ -221,6 +216,16 @@ void LocalStorageSaveService::SaveJson(const nlohmann::ordered_json& data, const
     engine::Log::Info("Saved: " + key);
 }
 
+void LocalStorageSaveService::SetAside(const std::string& path, const std::string& key,
+                                       const std::string& extension) {
+    std::string error;
+    std::string moved = engine::DamagedFiles::SetAside(path, _damagedFolder, key + extension, error);
+    if (moved.empty())
+        engine::Log::Error("Can't move the unreadable save data " + path + " aside: " + error);
+    else
+        engine::Log::Warning("Unreadable save data " + path + " was moved to " + moved);
+}
+
 bool LocalStorageSaveService::TryToLoadJson(const std::string& key, const RecordReader& read,
                                             const VersionCallback* onVersionCompared, bool /*isExplicit*/,
                                             const std::string& extension) {
@@ -232,49 +237,62 @@ bool LocalStorageSaveService::TryToLoadJson(const std::string& key, const Record
         return false;
     }
     std::string text, error;
-    if (!ReadText(path, text, error)) {
-        LogParseError(path, error);
-        return false;
+    switch (engine::DamagedFiles::ReadStoredFile(path, text, error)) {
+        case engine::DamagedFiles::ReadResult::Ok:
+            break;
+        case engine::DamagedFiles::ReadResult::TooLarge:
+            LogParseError(path, error);
+            SetAside(path, key, extension);
+            return false;
+        default:
+            LogParseError(path, error);
+            return false;
     }
     nlohmann::json doc;
     try {
         doc = engine::ParseJsonBounded(text);
     } catch (const std::exception& e) {
         LogParseError(path, e.what());
+        SetAside(path, key, extension);
         return false;
     }
 
     LocalSaveData wrapper;
     bool isWrapper = LocalSaveData::FromJson(doc, wrapper, error);
-    if (isWrapper && wrapper.buildVersionData) {
+    std::string failure;
+    if (isWrapper && !wrapper.save.is_null()) {
         try {
-            read(wrapper.save);
+            read(wrapper.save, false);
+            _saveVersions[key] = wrapper.saveVersion;
+            if (!wrapper.oddVersion.empty())
+                engine::Log::Warning("Save data " + path + " has a version member of the wrong kind (" +
+                                     wrapper.oddVersion + "); its record is read without a build record");
+            engine::Log::Info("Local save loaded: " + key);
+            if (wrapper.buildVersionData && onVersionCompared && *onVersionCompared)
+                (*onVersionCompared)(LocalSaveVersionData(*wrapper.buildVersionData, _currentBuildVersionData,
+                                                          _saveVersions[key]));
+            return true;
         } catch (const std::exception& e) {
-            // A record that does not fit its type is no record: the caller starts afresh.
-            LogParseError(path, e.what());
-            return false;
+            failure = e.what();
         }
-        _saveVersions[key] = wrapper.saveVersion;
-        engine::Log::Info("Local save loaded: " + key);
-        if (onVersionCompared && *onVersionCompared)
-            (*onVersionCompared)(LocalSaveVersionData(*wrapper.buildVersionData, _currentBuildVersionData,
-                                                      _saveVersions[key]));
-        return true;
     }
-    // A bare record from before the wrapper (or a wrapper member of the wrong kind): read the whole
-    // text as the record itself. A wrapper without a build record still counts its saves.
-    if (isWrapper)
-        _saveVersions[key] = wrapper.saveVersion;
-    else
+    // A bare record from before the wrapper: the whole text is the record, and it must hold at least
+    // one of the record's members. A wrapper without a build record still counts its saves.
+    if (!isWrapper)
         engine::Log::Warning("Save data " + path + " is not a save wrapper (" + error +
                              "); reading it as a bare record");
     try {
-        read(doc);
+        read(doc, true);
+        if (isWrapper) _saveVersions[key] = wrapper.saveVersion;
         return true;
     } catch (const std::exception& e) {
-        LogParseError(path, e.what());
-        return false;
+        if (failure.empty()) failure = e.what();
     }
+    // Neither a readable wrapper nor a readable bare record: the caller starts afresh, so the file
+    // goes aside first.
+    LogParseError(path, failure);
+    SetAside(path, key, extension);
+    return false;
 }
 
 std::shared_ptr<ISaveCursor> LocalStorageSaveService::LoadAllJson(const std::string& folderPath,

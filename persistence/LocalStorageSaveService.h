@@ -13,10 +13,11 @@ namespace vorsk {
 
 class LocalStorageSaveService : public ISaveService {
   public:
-    // The save root is taken from SavePath.
+    // The save root is taken from SavePath, the damaged files' folder from DataPaths.
     LocalStorageSaveService();
-    // A service over another folder (tools and tests).
-    explicit LocalStorageSaveService(std::string saveRoot);
+    // A service over another folder (tools and tests). Unreadable records are moved to
+    // `damagedFolder`, by default "Damaged" beside the save root.
+    explicit LocalStorageSaveService(std::string saveRoot, std::string damagedFolder = {});
     ~LocalStorageSaveService() override;
     LocalStorageSaveService(const LocalStorageSaveService&) = delete;
     LocalStorageSaveService& operator=(const LocalStorageSaveService&) = delete;
@@ -45,6 +46,7 @@ class LocalStorageSaveService : public ISaveService {
     std::shared_ptr<ISaveCursor> LoadAllJson(const std::string& folderPath, bool isExplicit) override;
 
     const std::string& SaveRoot() const { return _path; }
+    const std::string& DamagedFolder() const { return _damagedFolder; }
     const BuildVersionData& CurrentBuildVersionData() const { return _currentBuildVersionData; }
     // The path a key's file has: "<save root>/<key><extension>".
     std::string FilePath(const std::string& key, const std::string& extension) const;
@@ -55,11 +57,14 @@ class LocalStorageSaveService : public ISaveService {
 
   private:
     void StopListening();
+    // Moves an unreadable record out of the save root, so the default written next replaces nothing.
+    void SetAside(const std::string& path, const std::string& key, const std::string& extension);
 
     engine::Event<> _onSaveAll;
     bool _forceSave = false;
     bool _isSaveAllowed = true;
     std::string _path;
+    std::string _damagedFolder;
     BuildVersionData _currentBuildVersionData;
     std::map<std::string, int32_t> _saveVersions;
     std::shared_ptr<ILumenEventsProvider> _focusSource;

@@ -8,6 +8,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/storage/DamagedFiles.h"
 #include "engine/storage/DataPaths.h"
 #include "engine/storage/Storage.h"
 
@@ -61,11 +62,35 @@ void Load() {
     std::string path = PlayerPrefs::filePath();
     // A save cut short leaves its temporary file; the file itself still holds the last whole one.
     Storage::RemoveTemporaryFilesOf(path);
-    std::string text;
-    if (!Storage::ReadFile(path, text)) return;  // no preferences yet
-    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        Log::Warning("PlayerPrefs: " + path + " is damaged; starting with no preferences");
+    std::string text, why;
+    auto read = DamagedFiles::ReadStoredFile(path, text, why);
+    if (read == DamagedFiles::ReadResult::Missing) return;  // no preferences yet
+    if (read == DamagedFiles::ReadResult::Failed) {
+        Log::Warning("PlayerPrefs: cannot read " + path + ": " + why + "; starting with no preferences");
+        return;
+    }
+    nlohmann::json doc;
+    if (read == DamagedFiles::ReadResult::Ok) {
+        doc = nlohmann::json::parse(text, nullptr, false);
+        if (doc.is_discarded())
+            why = "not valid JSON";
+        else if (!doc.is_object())
+            why = "not a JSON object";
+    }
+    if (read == DamagedFiles::ReadResult::TooLarge || doc.is_discarded() || !doc.is_object()) {
+        // Set aside, so the next save does not write over what could still be recovered.
+        std::string error;
+        std::string moved =
+            DamagedFiles::SetAside(path, DataPaths::DamagedFolder(), PlayerPrefs::kFileName, error);
+        if (moved.empty())
+            Log::Error("PlayerPrefs: " + path + " is damaged (" + why +
+                       ") and could not be moved aside: " + error);
+        else if (read == DamagedFiles::ReadResult::TooLarge)
+            Log::Error("PlayerPrefs: " + path + " is too large (" + why + "); moved to " + moved +
+                       ", starting with no preferences");
+        else
+            Log::Warning("PlayerPrefs: " + path + " is damaged (" + why + "); moved to " + moved +
+                         ", starting with no preferences");
         return;
     }
     int skipped = 0;

@@ -7,7 +7,8 @@ namespace vorsk {
 class ICurrencyHolder : public virtual IModel {
   public:
     virtual double coinsAmount() const = 0;
-    // Stores the larger of the value and 0, then raises Update with "Coins".
+    // Stores the larger of the value and 0, then raises Update with "Coins". A value that is not
+    // finite is refused with a warning (the coins stay), and "Coins" is still raised.
     virtual void SetCoinsAmount(double value) = 0;
 };
 

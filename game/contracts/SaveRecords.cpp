@@ -1,5 +1,6 @@
 #include "game/contracts/SaveRecords.h"
 
+#include <cmath>
 #include <string>
 
 #include "game/contracts/TileType.h"
@@ -15,7 +16,11 @@ void to_json(nlohmann::ordered_json& j, const SaveData& r) {
 
 void from_json(const nlohmann::json& j, SaveData& r) {
     record_json::RequireObject(j, "SaveData");
+    // Coins the game cannot hold are damage, not a value to replace with the default.
+    auto coins = j.find("coinsAmount");
+    if (coins != j.end() && coins->is_null()) throw RecordFormatError("coinsAmount is null");
     record_json::Read(j, "coinsAmount", r.coinsAmount);
+    if (!std::isfinite(r.coinsAmount)) throw RecordFormatError("coinsAmount is not a finite number");
     record_json::Read(j, "isFirstLaunch", r.isFirstLaunch);
 }
 

@@ -23,6 +23,7 @@ struct SaveDataUpgrade {
 };
 
 void to_json(nlohmann::ordered_json& j, const SaveData& r);
+// Null or non-finite coins are damage, like a value of the wrong kind.
 void from_json(const nlohmann::json& j, SaveData& r);
 void to_json(nlohmann::ordered_json& j, const SaveDataTile& r);
 // A state outside TileState is damage, like a value of the wrong kind.

@@ -1,6 +1,8 @@
 #include "game/contracts/UpgradeModel.h"
 
+#include <algorithm>
 #include <optional>
+#include <string>
 
 #include "engine/core/Log.h"
 
@@ -40,6 +42,13 @@ void UpgradeModel::LoadSaveData(const std::string& buildId) {
     std::optional<SaveDataUpgrade> loaded;
     if (_saveSource->TryToLoad(key, loaded, false, ".data")) {
         _saveData = *loaded;
+        int32_t level = std::clamp(_saveData.LevelUpgrade, 0, std::max(_maxLevel, 0));
+        if (level != _saveData.LevelUpgrade) {
+            engine::Log::Warning("UpgradeModel " + key + ": the saved level " +
+                                 std::to_string(_saveData.LevelUpgrade) + " is outside 0.." +
+                                 std::to_string(_maxLevel) + "; it counts as " + std::to_string(level));
+            _saveData.LevelUpgrade = level;
+        }
     } else {
         _saveData = SaveDataUpgrade{};
         _saveSource->Save(_saveData, key, false, ".data");

@@ -1,6 +1,8 @@
 #include "game/economy/PlayerModel.h"
 
+#include <cmath>
 #include <optional>
+#include <string>
 
 #include "engine/core/Log.h"
 
@@ -23,7 +25,11 @@ PlayerModel::~PlayerModel() {
 }
 
 void PlayerModel::SetCoinsAmount(double value) {
-    _saves.coinsAmount = NotBelowZero(value);
+    if (std::isfinite(value))
+        _saves.coinsAmount = NotBelowZero(value);
+    else  // an overflowing sum must not reach the snapshot or the save as infinity
+        engine::Log::Warning("PlayerModel: coins " + std::to_string(value) + " are not a finite amount; " +
+                             "they stay " + std::to_string(_saves.coinsAmount));
     _update.Invoke("Coins");
 }
 
@@ -41,7 +47,11 @@ void PlayerModel::PostConstruct() {
     std::optional<SaveData> loaded;
     if (_saveSource && _saveSource->TryToLoad(kSaveKey, loaded, false, ".data")) {
         _saves = *loaded;
-        _saves.coinsAmount = NotBelowZero(_saves.coinsAmount);
+        if (_saves.coinsAmount < 0) {
+            engine::Log::Warning("PlayerModel: the saved coins " + std::to_string(_saves.coinsAmount) +
+                                 " are below zero; they count as 0");
+            _saves.coinsAmount = 0;
+        }
     } else {
         _saves = SaveData{};
         // Written at once, so the file holds the flag false: the next launch is not a first one.

@@ -1,5 +1,8 @@
 #include "sdk/consent/ConsentData.h"
 
+#include <algorithm>
+
+#include "engine/storage/DamagedFiles.h"
 #include "engine/storage/Storage.h"
 #include "sdk/core/OrvLog.h"
 
@@ -163,16 +166,32 @@ void ConsentFileManager::LoadConsent(ConsentData& data) {
         OrvLog::Log("File user_consent.json does not exists", OrvLogLevel::WARNING);
         return;
     }
-    std::string text;
-    if (!engine::Storage::ReadFile(path, text)) {
-        OrvLog::Log("Can't read the consent file " + path, OrvLogLevel::WARNING);
+    std::string text, why;
+    auto read = engine::DamagedFiles::ReadStoredFile(path, text, why);
+    if (read == engine::DamagedFiles::ReadResult::Failed) {
+        OrvLog::Log("Can't read the consent file " + path + ": " + why, OrvLogLevel::WARNING);
         return;
     }
-    const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     SerializableConsentData record;
-    std::string why = j.is_discarded() ? "not valid JSON" : "";
-    if (!why.empty() || !SerializableConsentData::FromJson(j, record, why)) {
-        OrvLog::Log("Consent file " + path + " ignored: " + why, OrvLogLevel::WARNING);
+    bool readable = read == engine::DamagedFiles::ReadResult::Ok;
+    if (readable) {
+        const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+        if (j.is_discarded()) why = "not valid JSON";
+        readable = !j.is_discarded() && SerializableConsentData::FromJson(j, record, why);
+    }
+    if (!readable) {
+        // Set aside before the next save writes a fresh record over it.
+        std::string error;
+        std::string moved =
+            engine::DamagedFiles::SetAside(path, engine::DataPaths::DamagedFolder(), file_name, error);
+        if (moved.empty())
+            OrvLog::Log(
+                "Consent file " + path + " ignored: " + why + "; it could not be moved aside: " + error,
+                OrvLogLevel::ERROR);
+        else
+            OrvLog::Log("Consent file " + path + " ignored: " + why + "; moved to " + moved,
+                        read == engine::DamagedFiles::ReadResult::TooLarge ? OrvLogLevel::ERROR
+                                                                           : OrvLogLevel::WARNING);
         return;
     }
     data.ApplicableLaw = record.applicableLaw;

@@ -2,12 +2,16 @@
 // A scratch save folder per test and a small record shaped like the player's.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/storage/DamagedFiles.h"
 #include "persistence/LocalStorageSaveService.h"
 #include "persistence/RecordJson.h"
 #include "tests/support/ScratchDir.h"
@@ -32,13 +36,18 @@ class SaveFolderTest : public ::testing::Test {
   protected:
     void SetUp() override {
         _scratch = std::make_unique<test::ScratchDir>("saves", false);
+        _damaged = std::make_unique<test::ScratchDir>("damaged", false);
         _root = _scratch->path();
     }
-    void TearDown() override { _scratch.reset(); }
+    void TearDown() override {
+        engine::DamagedFiles::SetClock({});
+        _scratch.reset();
+        _damaged.reset();
+    }
 
     // A service as a new run of the application makes it.
     std::unique_ptr<LocalStorageSaveService> NewRun(BuildVersionData build = {VersionNumber(1, 4), 7}) {
-        auto service = std::make_unique<LocalStorageSaveService>(_root);
+        auto service = std::make_unique<LocalStorageSaveService>(_root, _damaged->path());
         service->Initialize(build);
         return service;
     }
@@ -49,8 +58,18 @@ class SaveFolderTest : public ::testing::Test {
         _scratch->Write(relative, text);
     }
     bool Exists(const std::string& relative) const { return _scratch->Exists(relative); }
+    // The names in the damaged files' folder (or one of its subfolders), sorted.
+    std::vector<std::string> DamagedNames(const std::string& sub = "") const {
+        std::vector<std::string> names;
+        std::error_code ec;
+        for (const auto& e : std::filesystem::directory_iterator(_damaged->File(sub), ec))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
 
     std::unique_ptr<test::ScratchDir> _scratch;
+    std::unique_ptr<test::ScratchDir> _damaged;
     std::string _root;
     engine::LogCapture _log;
 };

@@ -229,7 +229,8 @@ class SaveBench {
                 Check(it != now.end() && it->second == bytes, what + ": " + name + " was changed");
             }
         for (const auto& [name, bytes] : now)
-            Check(name == ownFile || _before.count(name) || name.rfind("Saves/", 0) == 0,
+            Check(name == ownFile || _before.count(name) || name.rfind("Saves/", 0) == 0 ||
+                      name.rfind("Damaged/", 0) == 0,  // where an unreadable record is set aside
                   what + ": wrote " + name + " outside the save folder");
         std::optional<Record> other;
         Check(_service->TryToLoad("Other", other) && other && other->note == "intact",

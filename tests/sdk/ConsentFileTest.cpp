@@ -1,7 +1,10 @@
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "engine/storage/DamagedFiles.h"
 
 #include "SdkTestSupport.h"
 
@@ -51,8 +54,9 @@ TEST_F(ConsentRecordFile, ABrokenFileIsReportedIgnoredAndReplacedAtTheNextSave) 
         const char* warning;
         const char* lawAfter;
         const char* statusAfter;
+        bool movedAside = true;  // an unreadable file goes to the damaged files' folder first
     } cases[] = {
-        {"missing", nullptr, "File user_consent.json does not exists", "NONE", "OPTIN"},
+        {"missing", nullptr, "File user_consent.json does not exists", "NONE", "OPTIN", false},
         {"empty", "", "not valid JSON", "NONE", "OPTIN"},
         {"truncated", R"({"applicableLaw":"GDPR","consentSta)", "not valid JSON", "NONE", "OPTIN"},
         {"an array", "[1,2,3]", "not a JSON object", "NONE", "OPTIN"},
@@ -65,13 +69,16 @@ TEST_F(ConsentRecordFile, ABrokenFileIsReportedIgnoredAndReplacedAtTheNextSave) 
          "not true or false", "NONE", "OPTIN"},
         {"lengths differ",
          R"({"applicableLaw":"CCPA","consentStatus":"OPTOUT","keys":["Analytics","Acquisition"],"values":[false]})",
-         "keys and values differ in length", "CCPA", "OPTOUT"},
+         "keys and values differ in length", "CCPA", "OPTOUT", false},
     };
+    engine::DamagedFiles::SetClock([] { return std::chrono::system_clock::from_time_t(1700000000); });
+    const std::string aside = data.File("Damaged/user_consent.save.20231114T221320Z");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         engine.reset();
         engine = std::make_unique<engine::Engine>();
         std::filesystem::remove(ConsentFilePath());
+        std::filesystem::remove_all(data.File("Damaged"));
         if (c.text) WriteConsentFile(c.text);
         log.Clear();
         TestProtocol protocol;
@@ -79,6 +86,11 @@ TEST_F(ConsentRecordFile, ABrokenFileIsReportedIgnoredAndReplacedAtTheNextSave) 
         core->SetProtocol(&protocol);
         EXPECT_TRUE(log.Contains(LogLevel::Warning, c.warning));
         EXPECT_EQ(log.Count(LogLevel::Error), 0);
+        EXPECT_EQ(std::filesystem::exists(aside), c.movedAside);
+        EXPECT_EQ(log.Contains(LogLevel::Warning, "moved to " + aside), c.movedAside);
+        if (c.movedAside) {
+            EXPECT_EQ(data.Read("Damaged/user_consent.save.20231114T221320Z"), c.text);
+        }
         auto file = ConsentFile();
         ASSERT_TRUE(file.is_object()) << data.Read(".OrvikSDK/user_consent.save");
         EXPECT_EQ(file["applicableLaw"], c.lawAfter);
@@ -168,6 +180,27 @@ TEST_F(ConsentRecordFile, ManyModulesLoadInFileOrderAndSaveBackByteForByte) {
     std::filesystem::remove(ConsentFilePath());
     ASSERT_TRUE(ConsentFileManager::SaveConsent(read));
     EXPECT_EQ(data.Read(".OrvikSDK/user_consent.save"), text);
+
+TEST_F(ConsentRecordFile, AFileOverOneMebibyteIsRefusedWithAnErrorAndMovedAside) {
+    engine::DamagedFiles::SetClock([] { return std::chrono::system_clock::from_time_t(1700000000); });
+    const std::string record = R"({"applicableLaw":"CCPA","consentStatus":"OPTOUT","keys":[],"values":[]})";
+    const size_t cap = engine::DamagedFiles::kMaxStoredFileBytes;
+    for (size_t size : {cap, cap + 1}) {
+        SCOPED_TRACE(size);
+        engine.reset();
+        engine = std::make_unique<engine::Engine>();
+        std::filesystem::remove_all(data.File("Damaged"));
+        WriteConsentFile(record + std::string(size - record.size(), ' '));
+        log.Clear();
+        TestProtocol protocol;
+        auto* core = MakeCore();
+        core->SetProtocol(&protocol);
+        const bool tooLarge = size > cap;
+        EXPECT_EQ(log.Contains(LogLevel::Error, "more than the limit of 1048576"), tooLarge);
+        EXPECT_EQ(std::filesystem::exists(data.File("Damaged/user_consent.save.20231114T221320Z")), tooLarge);
+        // A record that was read keeps its law; a refused one is replaced by the new run's answer.
+        EXPECT_EQ(ConsentFile()["applicableLaw"], tooLarge ? "NONE" : "CCPA");
+    }
 }
 
 }  // namespace

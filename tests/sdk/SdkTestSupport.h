@@ -14,6 +14,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/storage/DamagedFiles.h"
 #include "outside/EventsFile.h"
 #include "sdk/DataDir.h"
 #include "sdk/acquisition/AcquisitionModule.h"
@@ -59,6 +60,7 @@ class SdkTest : public ::testing::Test {
         engine = std::make_unique<engine::Engine>();
     }
     void TearDown() override {
+        engine::DamagedFiles::SetClock({});
         engine.reset();
         SDKLaunchOptions::Current() = SDKLaunchOptions{};
         OrvLog::level = OrvLogLevel::INFOS;

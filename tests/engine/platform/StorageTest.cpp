@@ -2,14 +2,17 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/storage/DamagedFiles.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/Storage.h"
 
@@ -27,6 +30,11 @@ std::string ReadAll(const fs::path& p) {
 void WriteRaw(const fs::path& p, const std::string& bytes) {
     std::ofstream out(p, std::ios::binary);
     out << bytes;
+}
+
+std::string ReadRaw(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 // Files in `dir` other than the given names: leftovers of a failed write.
@@ -147,18 +155,26 @@ TEST_F(StorageTest, ChangingTheDataFolderReadsTheNewFile) {
     EXPECT_EQ(PlayerPrefs::GetInt("where"), 1);
 }
 
-TEST_F(StorageTest, DamagedFileLogsOneWarningAndStartsEmpty) {
+TEST_F(StorageTest, DamagedFileLogsOneWarningIsMovedAsideAndStartsEmpty) {
     const std::vector<std::string> damaged = {"{\"level\": 3", "", "[1, 2, 3]", "\x01\xff\xfe garbage", "42"};
+    std::time_t now = 1700000000;
+    DamagedFiles::SetClock([&now] { return std::chrono::system_clock::from_time_t(now); });
     for (const std::string& bytes : damaged) {
         SCOPED_TRACE(bytes);
         Engine engine;
         fs::create_directories(data());
         WriteRaw(prefsFile(), bytes);
         LogCapture log;
+        now += 60;
         PlayerPrefs::Reload();
         EXPECT_FALSE(PlayerPrefs::HasKey("level"));
         EXPECT_EQ(log.Count(LogLevel::Warning), 1);
         EXPECT_EQ(log.Count(LogLevel::Error), 0);
+        // Set aside before anything is written over it, and the warning names where.
+        const fs::path aside = data() / "Damaged" / ("prefs.json." + DamagedFiles::Stamp());
+        EXPECT_FALSE(fs::exists(prefsFile()));
+        EXPECT_EQ(ReadRaw(aside), bytes);
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, "moved to " + aside.string()));
         // Reading again does not warn again, and saving replaces the damaged file.
         PlayerPrefs::GetInt("level");
         PlayerPrefs::SetInt("level", 4);
@@ -166,6 +182,30 @@ TEST_F(StorageTest, DamagedFileLogsOneWarningAndStartsEmpty) {
         EXPECT_EQ(log.Count(LogLevel::Warning), 1);
         PlayerPrefs::Reload();
         EXPECT_EQ(PlayerPrefs::GetInt("level"), 4);
+    }
+    // Five damaged files, the newest three kept.
+    size_t kept = 0;
+    for (const auto& entry : fs::directory_iterator(data() / "Damaged")) kept += entry.is_regular_file();
+    EXPECT_EQ(kept, 3u);
+    DamagedFiles::SetClock({});
+}
+
+TEST_F(StorageTest, APreferenceFileOverOneMebibyteIsRefusedWithAnErrorAndMovedAside) {
+    const std::string record = "{\"level\": 3}";
+    const size_t cap = DamagedFiles::kMaxStoredFileBytes;
+    for (size_t size : {cap, cap + 1}) {
+        SCOPED_TRACE(size);
+        Engine engine;
+        fs::remove_all(data() / "Damaged");
+        fs::create_directories(data());
+        WriteRaw(prefsFile(), record + std::string(size - record.size(), ' '));
+        LogCapture log;
+        PlayerPrefs::Reload();
+        const bool tooLarge = size > cap;
+        EXPECT_EQ(PlayerPrefs::GetInt("level"), tooLarge ? 0 : 3);
+        EXPECT_EQ(log.Contains(LogLevel::Error, "more than the limit of 1048576"), tooLarge);
+        EXPECT_EQ(fs::exists(prefsFile()), !tooLarge);
+        EXPECT_EQ(fs::exists(data() / "Damaged"), tooLarge);
     }
 }
 

@@ -20,17 +20,19 @@ class SaveFolderFixture : public ::testing::Test {
   protected:
     void SetUp() override {
         _scratch = std::make_unique<test::ScratchDir>("economy", false);
+        _damaged = std::make_unique<test::ScratchDir>("economy-damaged", false);
         _root = _scratch->path();
         NewRun();
     }
     void TearDown() override {
         _saves.reset();
         _scratch.reset();
+        _damaged.reset();
     }
 
     // The next launch: a new service over the same folder.
     std::shared_ptr<LocalStorageSaveService> NewRun() {
-        _saves = std::make_shared<LocalStorageSaveService>(_root);
+        _saves = std::make_shared<LocalStorageSaveService>(_root, _damaged->path());
         _saves->EventsProvider = _events;
         _saves->Initialize(BuildVersionData(VersionNumber(0, 1, 0), 3));
         return _saves;
@@ -47,6 +49,7 @@ class SaveFolderFixture : public ::testing::Test {
     }
 
     std::unique_ptr<test::ScratchDir> _scratch;
+    std::unique_ptr<test::ScratchDir> _damaged;  // where unreadable records are moved
     std::string _root;
     std::shared_ptr<NullEventsProvider> _events = std::make_shared<NullEventsProvider>();
     std::shared_ptr<LocalStorageSaveService> _saves;

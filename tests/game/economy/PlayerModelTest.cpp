@@ -1,4 +1,5 @@
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <vector>
 
@@ -102,6 +103,64 @@ TEST_F(PlayerModelTest, ADamagedOrNegativeRecordStartsSafely) {
     Write("PlayerModel.data", Wrapped("{\"coinsAmount\":-40.0,\"isFirstLaunch\":false}"));
     NewRun();
     EXPECT_EQ(Launch()->coinsAmount(), 0);
+}
+
+TEST_F(PlayerModelTest, StoredCoinsAreBroughtIntoRangeOrTheRecordIsSetAside) {
+    struct Case {
+        const char* coins;  // the stored member's text
+        double loaded;
+        bool warned;   // a warning says the coins were changed
+        bool damaged;  // the record is unreadable: moved aside, defaults written
+    };
+    const Case cases[] = {
+        {"12.5", 12.5, false, false},   {"0.0", 0, false, false},      {"-40.0", 0, true, false},
+        {"-1e308", 0, true, false},     {"null", 10000, false, true},  {"1e999", 10000, false, true},
+        {"-1e999", 10000, false, true}, {"\"5\"", 10000, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.coins);
+        _log.Clear();
+        std::filesystem::remove_all(_damaged->path());
+        Write("PlayerModel.data",
+              Wrapped(std::string("{\"coinsAmount\":") + c.coins + ",\"isFirstLaunch\":false}"));
+        NewRun();
+        auto player = Launch();
+        EXPECT_EQ(player->coinsAmount(), c.loaded);
+        EXPECT_EQ(_log.Contains(LogLevel::Warning, "are below zero; they count as 0"), c.warned);
+        EXPECT_EQ(_log.Contains(LogLevel::Error, "Can't parse save data"), c.damaged);
+        EXPECT_EQ(std::filesystem::exists(_damaged->path()), c.damaged);
+        if (c.damaged) {
+            EXPECT_NE(Read("PlayerModel.data").find("\"coinsAmount\":10000.0"), std::string::npos);
+        }
+    }
+}
+
+TEST_F(PlayerModelTest, ANonFiniteAmountLeavesTheCoinsAndIsStillReported) {
+    auto player = Launch();
+    player->SetCoinsAmount(250);
+    std::vector<std::string> updates;
+    player->Update().Add([&](const std::string& p) { updates.push_back(p); });
+    const double refused[] = {std::numeric_limits<double>::infinity(),
+                              -std::numeric_limits<double>::infinity(),
+                              std::numeric_limits<double>::quiet_NaN()};
+    for (double value : refused) {
+        SCOPED_TRACE(value);
+        _log.Clear();
+        player->SetCoinsAmount(value);
+        EXPECT_EQ(player->coinsAmount(), 250);
+        EXPECT_TRUE(_log.Contains(LogLevel::Warning, "not a finite amount"));
+    }
+    EXPECT_EQ(updates, std::vector<std::string>(std::size(refused), "Coins"));
+
+    // What the money cheat does twice with its largest amount: the sum overflows and is refused.
+    ICurrencyHolder& holder = *player;
+    holder.SetCoinsAmount(1e308);
+    holder.SetCoinsAmount(holder.coinsAmount() + 1e308);
+    EXPECT_EQ(holder.coinsAmount(), 1e308);
+    _saves->SaveAll(false);
+    EXPECT_NE(Read("PlayerModel.data").find("\"coinsAmount\":1e+308"), std::string::npos)
+        << Read("PlayerModel.data");
+    EXPECT_EQ(engine::Snapshot::Collect()["coins"], 1e308);
 }
 
 TEST_F(PlayerModelTest, WithoutASaveServiceItKeepsDefaultsAndSaysSo) {

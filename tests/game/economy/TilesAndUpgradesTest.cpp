@@ -163,6 +163,27 @@ TEST_F(TilesTest, AStoredStateOutsideTheEnumerationIsDamage) {
     EXPECT_TRUE(_log.Contains(LogLevel::Error, "IndexState 9 is not a tile state"));
 }
 
+TEST_F(TilesTest, AStoredLevelIsClampedToTheUpgradesRangeWithAWarning) {
+    struct Case {
+        const char* level;
+        int32_t loaded;
+        bool warned;
+    };
+    const Case cases[] = {{"0", 0, false},         {"2", 2, false}, {"3", 3, false},         {"4", 3, true},
+                          {"2147483647", 3, true}, {"-1", 0, true}, {"-2147483648", 0, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        _log.Clear();
+        Write("Hotel_pool.data", Wrapped(std::string("{\"LevelUpgrade\":") + c.level + "}"));
+        NewRun();
+        _production = std::make_unique<ProductionData>();
+        Boot({Tile(TileType::Hotel, "Hotel", {Upgrade("pool", 100, 3)})});
+        EXPECT_EQ(_production->GetTile(TileType::Hotel)->GetUpgrade("pool")->CurrentLevel(), c.loaded);
+        EXPECT_EQ(_log.Contains(LogLevel::Warning, "is outside 0..3"), c.warned);
+        EXPECT_EQ(_log.Count(LogLevel::Error), 0);
+    }
+}
+
 TEST(UpgradeConfigTest, SetDataGivesTheDefaultPriceAndCap) {
     UpgradeConfig config("x", "X", 7, "d", "i", 2, true);
     config.SetData("lights", "Lights", "Bulbs", "Icons/lights");
