@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/ui/RectTransform.h"
+#include "tests/support/TestAssets.h"
 
 using namespace vorsk;
 
@@ -68,7 +69,7 @@ const auto regViews = RegisterCheatClass<ViewCheats>("ViewCheats", [](auto& c) {
 class CheatViewsTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (const char* assets = std::getenv("VORSK_ASSETS")) engine::Resources::SetRoot(assets);
+        engine::Resources::SetRoot(test::AssetsDir());
         engine::Input::Install(engine);
         groups = service.RegisterCheats(std::string("views"));
         root = engine::RectTransform::CreateUIObject("Root");

@@ -7,12 +7,13 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
-#include "root/GameContext.h"
-#include "root/GameRoot.h"
 #include "game/economy/MaterialOperator.h"
 #include "game/economy/MaterialSettings.h"
 #include "game/economy/VisualUpgradeSubView.h"
 #include "ioc/Context.h"
+#include "root/GameContext.h"
+#include "root/GameRoot.h"
+#include "tests/support/TestAssets.h"
 
 using namespace vorsk;
 
@@ -107,8 +108,9 @@ TEST_F(TeaserTest, SubViewReplacesItsSlotOnly) {
 class PackagedSettingsTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        const char* assets = std::getenv("VORSK_ASSETS");
-        ASSERT_NE(assets, nullptr);
+        const std::string assets = test::AssetsDir();
+        ASSERT_TRUE(std::filesystem::is_directory(assets))
+            << "no assets folder at '" << assets << "' (VORSK_ASSETS)";
         engine::Resources::SetRoot(assets);
         MaterialSettings::ResetDefault();
     }

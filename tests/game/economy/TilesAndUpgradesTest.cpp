@@ -6,11 +6,12 @@
 #include "EconomyTestSupport.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Snapshot.h"
+#include "game/contracts/UpgradePurchase.h"
 #include "game/economy/LoadSavesCommand.h"
 #include "game/economy/LoadTileConfigsCommand.h"
 #include "game/economy/PlayerModel.h"
 #include "game/economy/ProductionData.h"
-#include "game/contracts/UpgradePurchase.h"
+#include "tests/support/TestAssets.h"
 
 using namespace vorsk;
 
@@ -236,8 +237,9 @@ TEST_F(PurchaseTest, ThePriceIsFlatUntilTheCap) {
 }
 
 TEST(ShippedTileConfigsTest, OneBuildingPerTileTypeOnAPleasantCurveWithTheReactorDearest) {
-    const char* assets = std::getenv("VORSK_ASSETS");
-    ASSERT_NE(assets, nullptr) << "tests run with VORSK_ASSETS set";
+    const std::string assets = test::AssetsDir();
+    ASSERT_TRUE(std::filesystem::is_directory(assets))
+        << "no assets folder at '" << assets << "' (VORSK_ASSETS)";
     engine::LogCapture log;
     engine::Resources::SetRoot(assets);
     auto configs = engine::Resources::LoadAll<TileConfig>(LoadTileConfigsCommand::kFolder);

@@ -22,6 +22,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "frame/camera/NullCameraManager.h"
+#include "game/contracts/HudSignals.h"
 #include "game/contracts/ICurrencyHolder.h"
 #include "game/economy/InteractionManager.h"
 #include "game/economy/ProductionData.h"
@@ -32,8 +33,8 @@
 #include "game/world/SquadManager.h"
 #include "ioc/Context.h"
 #include "ioc/ContextView.h"
+#include "tests/support/TestAssets.h"
 #include "tween/Tween.h"
-#include "game/contracts/HudSignals.h"
 #include "ui/hud/HudSystem.h"
 
 using namespace vorsk;
@@ -97,8 +98,9 @@ class MapTestContext : public ioc::Context {
 class MapTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        const char* dir = std::getenv("VORSK_ASSETS");
-        ASSERT_NE(dir, nullptr) << "VORSK_ASSETS is not set";
+        const std::string dir = test::AssetsDir();
+        ASSERT_TRUE(std::filesystem::is_directory(dir))
+            << "no assets folder at '" << dir << "' (VORSK_ASSETS)";
         engine::Resources::SetRoot(dir);
         engine::Random::InitState(7);
         engine::Screen::SetSize(1280, 720);
