@@ -97,7 +97,8 @@ TEST(Options, BadValuesSayWhatWasExpected) {
         {{"--frames", "abc"}, "--frames: expected a whole number ≥ 0, got 'abc'"},
         {{"--frames", "-1"}, "--frames: expected a whole number ≥ 0, got '-1'"},
         {{"--frames", "1.5"}, "--frames: expected a whole number ≥ 0, got '1.5'"},
-        {{"--frames", "99999999999999999999"}, "--frames: expected a whole number ≥ 0, got '99999999999999999999'"},
+        {{"--frames", "99999999999999999999"},
+         "--frames: expected a whole number ≥ 0, got '99999999999999999999'"},
         {{"--frames", "nan"}, "--frames: expected a whole number ≥ 0, got 'nan'"},
         {{"--seconds", "x"}, "--seconds: expected finite seconds > 0, got 'x'"},
         {{"--seconds", "nan"}, "--seconds: expected finite seconds > 0, got 'nan'"},
@@ -124,7 +125,8 @@ TEST(Options, BadValuesSayWhatWasExpected) {
         {{"--size", "0x720"}, "--size: expected WxH with positive whole numbers, got '0x720'"},
         {{"--safe-area", "nan,0,10,10"},
          "--safe-area: expected X,Y,W,H with a positive width and height, got 'nan,0,10,10'"},
-        {{"--headless", "--screenshot", "out.png"}, "--screenshot needs a window; it cannot be used with --headless"},
+        {{"--headless", "--screenshot", "out.png"},
+         "--screenshot needs a window; it cannot be used with --headless"},
     };
     for (const Case& c : cases) {
         Parsed p = Parse(c.args);
@@ -137,8 +139,8 @@ TEST(Options, BadValuesSayWhatWasExpected) {
 
 // The edges that are allowed, and the values they give.
 TEST(Options, NumbersAtTheirLimits) {
-    Parsed p = Parse({"--frames", "0", "--seconds", "1e-9", "--dt", "1", "--seed", "4294967295", "--stats-every",
-                      "0.001"});
+    Parsed p = Parse({"--frames", "0", "--seconds", "1e-9", "--dt", "1", "--seed", "4294967295",
+                      "--stats-every", "0.001"});
     ASSERT_FALSE(p.code) << p.err;
     EXPECT_EQ(p.options.frames, 0);
     EXPECT_EQ(p.options.seconds, 1e-9);
