@@ -65,7 +65,7 @@ TEST(ScriptParser, Arguments) {
     EXPECT_FLOAT_EQ(ParseOne("0 wheel 2.5").delta, 2.5f);
     // Key names are the ones a window reports for its keys, in lower case.
     for (const char* key : {"escape", "space", "a", "z", "0", "f1", "f12", "return", "tab", "backspace", "up",
-                            "left shift", "left ctrl", "right alt", "page down", "keypad 5", "-", "/"})
+                            "left shift", "left ctrl", "right alt", "pagedown", "keypad 5", "-", "/"})
         EXPECT_EQ(ParseOne("0 key \"" + std::string(key) + "\"").name, key);
     EXPECT_TRUE(ParseOne("0 pause true").flag);
     EXPECT_FALSE(ParseOne("0 focus false").flag);

@@ -75,6 +75,8 @@ class CheatViewsTest : public ::testing::Test {
         root = engine::RectTransform::CreateUIObject("Root");
         builder = std::make_shared<CheatViewBuilder>();
         instance = groups[0].first->InstanceAs<ViewCheats>();
+        // Every test builds views from the shipped templates; without them, stop here.
+        ASSERT_TRUE(builder->valid()) << "no cheat view templates in the assets at '" << test::AssetsDir() << "'";
     }
     CheatGroupReferencePtr Group(const std::string& id) {
         for (auto& g : groups[0].second)
