@@ -58,13 +58,14 @@ if(NOT ("${err}" MATCHES "Usage"))
   fail("--frames abc prints the usage")
 endif()
 # Bad values: exit 2 before anything runs, with one line naming the option, what it expects and
-# what was given. Each case is "option|value|message".
+# what was given. Each case is "option|value|message"; "RB" stands for "]", which a CMake list
+# cannot hold unpaired.
 set(bad_values
   "--frames|abc|--frames: expected a whole number ≥ 0, got 'abc'"
   "--frames|-1|--frames: expected a whole number ≥ 0, got '-1'"
-  "--dt|0|--dt: expected seconds in \\(0, 1\\], got '0'"
-  "--dt|1e9|--dt: expected seconds in \\(0, 1\\], got '1e9'"
-  "--dt|nan|--dt: expected seconds in \\(0, 1\\], got 'nan'"
+  "--dt|0|--dt: expected seconds in (0, 1RB, got '0'"
+  "--dt|1e9|--dt: expected seconds in (0, 1RB, got '1e9'"
+  "--dt|nan|--dt: expected seconds in (0, 1RB, got 'nan'"
   "--seconds|nan|--seconds: expected finite seconds > 0, got 'nan'"
   "--seconds|inf|--seconds: expected finite seconds > 0, got 'inf'"
   "--seed|-3|--seed: expected a whole number from 0 to 4294967295, got '-3'"
@@ -74,11 +75,13 @@ foreach(case IN LISTS bad_values)
   list(GET parts 0 option)
   list(GET parts 1 value)
   list(GET parts 2 message)
+  string(REPLACE "RB" "]" message "${message}")
   run_vorsk(--headless ${option} ${value} --data-dir ${WORK}/bad-value-data --dump -)
   if(NOT ("${rc}" STREQUAL "2"))
     fail("${option} ${value} exits 2")
   endif()
-  if(NOT ("${err}" MATCHES "^vorsk: ${message}\n"))
+  string(FIND "${err}" "vorsk: ${message}\n" at)
+  if(NOT ("${at}" STREQUAL "0"))
     fail("${option} ${value} says: ${message}")
   endif()
   if(NOT ("${out}" STREQUAL "") OR EXISTS ${WORK}/bad-value-data)
