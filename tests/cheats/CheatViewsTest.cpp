@@ -76,7 +76,8 @@ class CheatViewsTest : public ::testing::Test {
         builder = std::make_shared<CheatViewBuilder>();
         instance = groups[0].first->InstanceAs<ViewCheats>();
         // Every test builds views from the shipped templates; without them, stop here.
-        ASSERT_TRUE(builder->valid()) << "no cheat view templates in the assets at '" << test::AssetsDir() << "'";
+        ASSERT_TRUE(builder->valid())
+            << "no cheat view templates in the assets at '" << test::AssetsDir() << "'";
     }
     CheatGroupReferencePtr Group(const std::string& id) {
         for (auto& g : groups[0].second)
