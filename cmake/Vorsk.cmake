@@ -83,6 +83,8 @@ function(vorsk_test name)
   vorsk_executable_link(${name} ${ARG_MODULES})
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  # The fallback of test::AssetsDir() when VORSK_ASSETS is not set (a test binary run by hand).
+  target_compile_definitions(${name} PRIVATE VORSK_TEST_ASSETS="${PROJECT_BINARY_DIR}/assets")
   add_dependencies(${name} vorsk_assets)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES WORKING_DIRECTORY ${PROJECT_BINARY_DIR}

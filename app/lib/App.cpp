@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -49,6 +50,31 @@ std::string Seconds(double s) {
 
 using Clock = std::chrono::steady_clock;
 
+// The signal that asked the run to stop (SIGINT, SIGTERM), 0 while none did. The handler only
+// stores it; the loop ends after the frame it is in, as the script's quit does.
+volatile std::sig_atomic_t gStopSignal = 0;
+
+extern "C" void OnStopSignal(int signal) {
+    gStopSignal = signal;
+}
+
+// SA_RESETHAND: a second signal while the run winds down ends the process the default way;
+// SA_RESTART: the signal does not fail a read or write under way.
+void InstallStopSignals() {
+    gStopSignal = 0;
+    struct sigaction action {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESETHAND | SA_RESTART;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+void RestoreStopSignals() {
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
+}
+
 double Since(Clock::time_point t) {
     return std::chrono::duration<double>(Clock::now() - t).count();
 }
@@ -83,7 +109,7 @@ struct RunState {
         const double t = engine::Time::unscaledTime();
         if (options.seconds && t >= *options.seconds - kTimeEpsilon) return true;
         if (demoEnd && t >= *demoEnd - kTimeEpsilon) return true;
-        return target.quitRequested() || engine.application().quitRequested();
+        return gStopSignal != 0 || target.quitRequested() || engine.application().quitRequested();
     }
     void Frame(double unscaled, double real) {
         // The script's events are queued before the frame so its input phase applies them.
@@ -191,6 +217,11 @@ int Main(int argc, char** argv) {
         std::cerr << "vorsk: assets folder not found: " << tried << " (give one with --assets DIR)\n";
         return kExitUsage;
     }
+    if (std::string problem = AssetsProblem(assetsDir); !problem.empty()) {
+        std::cerr << "vorsk: no scenes in the assets folder " << assetsDir << ": " << problem
+                  << " (give the built assets with --assets DIR)\n";
+        return kExitUsage;
+    }
 
     AppLog log(options.logLevel);
     const std::string dataDir =
@@ -203,6 +234,12 @@ int Main(int argc, char** argv) {
     }
     log.OpenFile(engine::DataPaths::LogFile());
 
+    // Before the window opens: SDL then leaves these signals to us.
+    InstallStopSignals();
+    struct RestoreSignals {
+        ~RestoreSignals() { RestoreStopSignals(); }
+    } restoreSignals;
+
     std::unique_ptr<Window> window;
     if (!options.headless) {
         std::string problem;
@@ -212,6 +249,10 @@ int Main(int argc, char** argv) {
                 engine::Log::Warning("No window (" + problem + "); running headless");
             else
                 engine::Log::Info("No display; running headless");
+            if (!options.screenshot.empty()) {
+                engine::Log::Error("--screenshot needs a window; nothing was run");
+                return kExitFailure;
+            }
         }
     }
 
@@ -277,6 +318,8 @@ int Main(int argc, char** argv) {
     else
         RunHeadless(run);
 
+    if (gStopSignal != 0)
+        engine::Log::Info(std::string("Stopped by ") + (gStopSignal == SIGINT ? "SIGINT" : "SIGTERM"));
     engine.application().NotifyQuit();
     engine::Log::Info("Stopped after " + std::to_string(engine::Time::frameCount()) + " frames, " +
                       Seconds(engine::Time::unscaledTime()) + " s of unscaled time");

@@ -40,7 +40,8 @@ constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 
 // Fills `options`. Returns the exit code when the program should stop now: 0 after `--help`
-// (usage on `out`), 2 for an unknown option or a bad value (the problem and the usage on `err`).
+// (usage on `out`), 2 for an unknown option, a bad value or options that exclude each other (the
+// problem and the usage on `err`).
 std::optional<int> ParseCommandLine(int argc, const char* const* argv, AppOptions& options, std::ostream& out,
                                     std::ostream& err);
 

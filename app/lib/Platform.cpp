@@ -1,6 +1,8 @@
 #include "app/lib/Platform.h"
 
 #include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "app/lib/CheatHooks.h"
 #include "engine/assets/SceneLoader.h"
@@ -38,6 +40,23 @@ std::string ResolveAssetsDir(const std::string& option, std::string& tried) {
     if (!fs::is_directory(dir, ec)) return {};
     fs::path abs = fs::absolute(dir, ec);
     return ec ? dir.string() : abs.lexically_normal().string();
+}
+
+std::string AssetsProblem(const std::string& dir) {
+    const fs::path root(dir);
+    std::error_code ec;
+    if (!fs::is_regular_file(root / "BuildSettings.json", ec)) return "no BuildSettings.json";
+    // A build list that cannot be read is the scene loader's to report, with its details.
+    std::ifstream in(root / "BuildSettings.json", std::ios::binary);
+    const nlohmann::json settings = nlohmann::json::parse(in, nullptr, false);
+    if (!settings.is_object() || !settings.contains("scenes") || !settings["scenes"].is_array()) return {};
+    for (const nlohmann::json& scene : settings["scenes"]) {
+        if (!scene.is_object() || !scene.contains("path") || !scene["path"].is_string()) continue;
+        const std::string path = scene["path"].get<std::string>();
+        if (fs::is_regular_file(root / path, ec) || fs::is_regular_file(root / (path + ".json"), ec))
+            return {};
+    }
+    return "none of the scene files BuildSettings.json lists is there";
 }
 
 void InstallColliderAimPoint() {

@@ -20,6 +20,9 @@ std::string ExecutableDir();
 // The assets folder: the option when given, else "assets" next to the binary. Empty when that
 // folder does not exist; `tried` names the folder looked for.
 std::string ResolveAssetsDir(const std::string& option, std::string& tried);
+// Empty when the assets folder holds a build list and at least one of the scene files it lists;
+// else what is missing.
+std::string AssetsProblem(const std::string& dir);
 
 // Makes scripted taps on an object aim at its first enabled collider's bounds centre, solid ones
 // before triggers (else its position).

@@ -1,5 +1,7 @@
 #include "app/lib/Script.h"
 
+#include <SDL_keyboard.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -184,6 +186,11 @@ std::string ParseCommand(const std::vector<Token>& tokens, ScriptCommand& cmd) {
             return {};
         }
         case ScriptCommandKind::Key:
+            // The names a window reports are SDL's key names in lower case; SDL's table of them
+            // needs no initialisation.
+            if (SDL_GetScancodeFromName(arg(0).text.c_str()) == SDL_SCANCODE_UNKNOWN)
+                return "unknown key \"" + arg(0).text +
+                       "\" (names as in `escape`, `space`, `a`, `left shift`)";
             return name(0, cmd.name);
         case ScriptCommandKind::Focus:
         case ScriptCommandKind::Pause:

@@ -24,10 +24,35 @@ struct Window::Impl {
     }
 };
 
+namespace {
+
+bool EnvSet(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+}
+
+// The drivers that can show a window on the display the environment names. Left to itself, SDL
+// falls back to its off-screen driver when the display cannot be reached, and the run then waits
+// for a window close that never comes. A driver chosen in SDL_VIDEODRIVER is left alone.
+void ChooseVideoDrivers() {
+    if (EnvSet("SDL_VIDEODRIVER")) return;
+    std::string drivers;
+    if (EnvSet("DISPLAY")) drivers = "x11";
+    if (EnvSet("WAYLAND_DISPLAY")) drivers += drivers.empty() ? "wayland" : ",wayland";
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+}
+
+std::string DisplayNames() {
+    std::string names;
+    for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY"})
+        if (EnvSet(var)) names += (names.empty() ? "" : ", ") + std::string(var) + "=" + std::getenv(var);
+    return names;
+}
+
+}  // namespace
+
 bool HasDisplay() {
-    const char* x = std::getenv("DISPLAY");
-    const char* w = std::getenv("WAYLAND_DISPLAY");
-    return (x && *x) || (w && *w);
+    return EnvSet("DISPLAY") || EnvSet("WAYLAND_DISPLAY");
 }
 
 Window::Window(std::unique_ptr<Impl> impl) : _impl(std::move(impl)) {}
@@ -38,8 +63,9 @@ std::unique_ptr<Window> Window::Open(int width, int height, std::string& problem
         problem = "no display";
         return nullptr;
     }
+    ChooseVideoDrivers();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        problem = std::string("cannot start video: ") + SDL_GetError();
+        problem = "cannot reach the display " + DisplayNames() + ": " + SDL_GetError();
         return nullptr;
     }
     auto impl = std::make_unique<Impl>();

@@ -87,6 +87,70 @@ TEST(Options, BadUsageExitsTwoWithUsage) {
     }
 }
 
+// Each refusal names the option, what it expects and what was given, on one line before the usage.
+TEST(Options, BadValuesSayWhatWasExpected) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"--frames", "abc"}, "--frames: expected a whole number ≥ 0, got 'abc'"},
+        {{"--frames", "-1"}, "--frames: expected a whole number ≥ 0, got '-1'"},
+        {{"--frames", "1.5"}, "--frames: expected a whole number ≥ 0, got '1.5'"},
+        {{"--frames", "99999999999999999999"},
+         "--frames: expected a whole number ≥ 0, got '99999999999999999999'"},
+        {{"--frames", "nan"}, "--frames: expected a whole number ≥ 0, got 'nan'"},
+        {{"--seconds", "x"}, "--seconds: expected finite seconds > 0, got 'x'"},
+        {{"--seconds", "nan"}, "--seconds: expected finite seconds > 0, got 'nan'"},
+        {{"--seconds", "inf"}, "--seconds: expected finite seconds > 0, got 'inf'"},
+        {{"--seconds", "1e400"}, "--seconds: expected finite seconds > 0, got '1e400'"},
+        {{"--seconds", "0"}, "--seconds: expected finite seconds > 0, got '0'"},
+        {{"--seconds", "-5"}, "--seconds: expected finite seconds > 0, got '-5'"},
+        {{"--dt", "0"}, "--dt: expected seconds in (0, 1], got '0'"},
+        {{"--dt", "-0.1"}, "--dt: expected seconds in (0, 1], got '-0.1'"},
+        {{"--dt", "1.0001"}, "--dt: expected seconds in (0, 1], got '1.0001'"},
+        {{"--dt", "1e9"}, "--dt: expected seconds in (0, 1], got '1e9'"},
+        {{"--dt", "nan"}, "--dt: expected seconds in (0, 1], got 'nan'"},
+        {{"--dt", "-nan"}, "--dt: expected seconds in (0, 1], got '-nan'"},
+        {{"--dt", "infinity"}, "--dt: expected seconds in (0, 1], got 'infinity'"},
+        {{"--dt", "0.1s"}, "--dt: expected seconds in (0, 1], got '0.1s'"},
+        {{"--seed", "-3"}, "--seed: expected a whole number from 0 to 4294967295, got '-3'"},
+        {{"--seed", "4294967296"}, "--seed: expected a whole number from 0 to 4294967295, got '4294967296'"},
+        {{"--seed", "nan"}, "--seed: expected a whole number from 0 to 4294967295, got 'nan'"},
+        {{"--stats-every", "0"}, "--stats-every: expected finite seconds > 0, got '0'"},
+        {{"--stats-every", "nan"}, "--stats-every: expected finite seconds > 0, got 'nan'"},
+        {{"--stats-every", "inf"}, "--stats-every: expected finite seconds > 0, got 'inf'"},
+        {{"--log-level", "debug"}, "--log-level: expected info, warning or error, got 'debug'"},
+        {{"--forced-law", "LGPD"}, "--forced-law: expected GDPR or CCPA, got 'LGPD'"},
+        {{"--size", "0x720"}, "--size: expected WxH with positive whole numbers, got '0x720'"},
+        {{"--safe-area", "nan,0,10,10"},
+         "--safe-area: expected X,Y,W,H with a positive width and height, got 'nan,0,10,10'"},
+        {{"--headless", "--screenshot", "out.png"},
+         "--screenshot needs a window; it cannot be used with --headless"},
+    };
+    for (const Case& c : cases) {
+        Parsed p = Parse(c.args);
+        const std::string joined = c.args[0] + " " + c.args.back();
+        EXPECT_EQ(p.code, kExitUsage) << joined;
+        EXPECT_EQ(p.err.substr(0, p.err.find('\n')), std::string("vorsk: ") + c.message) << joined;
+        EXPECT_TRUE(p.out.empty()) << joined;
+    }
+}
+
+// The edges that are allowed, and the values they give.
+TEST(Options, NumbersAtTheirLimits) {
+    Parsed p = Parse({"--frames", "0", "--seconds", "1e-9", "--dt", "1", "--seed", "4294967295",
+                      "--stats-every", "0.001"});
+    ASSERT_FALSE(p.code) << p.err;
+    EXPECT_EQ(p.options.frames, 0);
+    EXPECT_EQ(p.options.seconds, 1e-9);
+    EXPECT_EQ(p.options.dt, 1.0);
+    EXPECT_EQ(p.options.seed, 4294967295u);
+    EXPECT_EQ(p.options.statsEvery, 0.001);
+    EXPECT_EQ(Parse({"--dt", "1e-6"}).options.dt, 1e-6);
+    EXPECT_FALSE(Parse({"--screenshot", "out.png"}).code) << "a screenshot with a window is fine";
+}
+
 TEST(Options, ParseSize) {
     int w = 0, h = 0;
     EXPECT_TRUE(ParseSize("800x600", w, h));

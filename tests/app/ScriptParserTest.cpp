@@ -63,7 +63,10 @@ TEST(ScriptParser, Arguments) {
     EXPECT_DOUBLE_EQ(dragObject.duration, 0.0);
 
     EXPECT_FLOAT_EQ(ParseOne("0 wheel 2.5").delta, 2.5f);
-    EXPECT_EQ(ParseOne("0 key \"left shift\"").name, "left shift");
+    // Key names are the ones a window reports for its keys, in lower case.
+    for (const char* key : {"escape", "space", "a", "z", "0", "f1", "f12", "return", "tab", "backspace", "up",
+                            "left shift", "left ctrl", "right alt", "pagedown", "keypad 5", "-", "/"})
+        EXPECT_EQ(ParseOne("0 key \"" + std::string(key) + "\"").name, key);
     EXPECT_TRUE(ParseOne("0 pause true").flag);
     EXPECT_FALSE(ParseOne("0 focus false").flag);
     EXPECT_EQ(ParseOne("0 dump -").name, "-");
@@ -143,6 +146,9 @@ TEST(ScriptParser, BadLinesNameFileAndLine) {
         {"1 \"tap\" 1 2", "unknown command \"tap\""},
         {"1 cheat", "cheat takes at least 1 argument (ID ARGS...), got 0"},
         {"1 cheat \"\"", "cheat needs a non-empty name"},
+        {"1 key notakey", "unknown key \"notakey\" (names as in `escape`, `space`, `a`, `left shift`)"},
+        {"1 key \"\"", "unknown key \"\" (names as in `escape`, `space`, `a`, `left shift`)"},
+        {"1 key leftshift", "unknown key \"leftshift\" (names as in `escape`, `space`, `a`, `left shift`)"},
     };
     for (const Case& c : cases) {
         // The bad line sits on line 3, after a comment and a good line.

@@ -57,6 +57,69 @@ endif()
 if(NOT ("${err}" MATCHES "Usage"))
   fail("--frames abc prints the usage")
 endif()
+# Bad values: exit 2 before anything runs, with one line naming the option, what it expects and
+# what was given. Each case is "option|value|message"; "RB" stands for "]", which a CMake list
+# cannot hold unpaired.
+set(bad_values
+  "--frames|abc|--frames: expected a whole number ≥ 0, got 'abc'"
+  "--frames|-1|--frames: expected a whole number ≥ 0, got '-1'"
+  "--dt|0|--dt: expected seconds in (0, 1RB, got '0'"
+  "--dt|1e9|--dt: expected seconds in (0, 1RB, got '1e9'"
+  "--dt|nan|--dt: expected seconds in (0, 1RB, got 'nan'"
+  "--seconds|nan|--seconds: expected finite seconds > 0, got 'nan'"
+  "--seconds|inf|--seconds: expected finite seconds > 0, got 'inf'"
+  "--seed|-3|--seed: expected a whole number from 0 to 4294967295, got '-3'"
+  "--stats-every|nan|--stats-every: expected finite seconds > 0, got 'nan'")
+foreach(case IN LISTS bad_values)
+  string(REPLACE "|" ";" parts "${case}")
+  list(GET parts 0 option)
+  list(GET parts 1 value)
+  list(GET parts 2 message)
+  string(REPLACE "RB" "]" message "${message}")
+  run_vorsk(--headless ${option} ${value} --data-dir ${WORK}/bad-value-data --dump -)
+  if(NOT ("${rc}" STREQUAL "2"))
+    fail("${option} ${value} exits 2")
+  endif()
+  string(FIND "${err}" "vorsk: ${message}\n" at)
+  if(NOT ("${at}" STREQUAL "0"))
+    fail("${option} ${value} says: ${message}")
+  endif()
+  if(NOT ("${out}" STREQUAL "") OR EXISTS ${WORK}/bad-value-data)
+    fail("${option} ${value} runs nothing")
+  endif()
+endforeach()
+
+# A screenshot needs a window: refused with --headless before anything runs.
+run_vorsk(--headless --frames 1 --screenshot ${WORK}/shot.png --data-dir ${WORK}/shot-data)
+if(NOT ("${rc}" STREQUAL "2"))
+  fail("--headless --screenshot exits 2")
+endif()
+if(NOT ("${err}" MATCHES "^vorsk: --screenshot needs a window; it cannot be used with --headless\n"))
+  fail("--headless --screenshot says why")
+endif()
+if(EXISTS ${WORK}/shot-data OR EXISTS ${WORK}/shot.png)
+  fail("--headless --screenshot runs nothing")
+endif()
+
+# An assets folder without scenes is refused like a missing one: with no build list, and with a
+# build list whose scene files are not there.
+file(MAKE_DIRECTORY ${WORK}/empty-assets)
+file(MAKE_DIRECTORY ${WORK}/listed-assets)
+file(WRITE ${WORK}/listed-assets/BuildSettings.json
+  "{\"scenes\": [{\"name\": \"Application\", \"path\": \"Scenes/Application\"}]}\n")
+foreach(folder empty-assets listed-assets)
+  run_vorsk(--headless --frames 1 --assets ${WORK}/${folder} --data-dir ${WORK}/${folder}-data)
+  if(NOT ("${rc}" STREQUAL "2"))
+    fail("an assets folder without scenes (${folder}) exits 2")
+  endif()
+  if(NOT ("${err}" MATCHES "^vorsk: no scenes in the assets folder [^\n]*${folder}: "))
+    fail("an assets folder without scenes (${folder}) is named")
+  endif()
+  if(EXISTS ${WORK}/${folder}-data)
+    fail("an assets folder without scenes (${folder}) runs nothing")
+  endif()
+endforeach()
+
 run_vorsk(--headless --no-such-option)
 if(NOT ("${rc}" STREQUAL "2"))
   fail("an unknown option exits 2")
@@ -82,6 +145,19 @@ if(NOT ("${err}" MATCHES "bad.txt:2: unknown command \"tapp\""))
 endif()
 if(NOT ("${out}" STREQUAL ""))
   fail("nothing ran")
+endif()
+
+# A key the window could never report is a bad line too.
+file(WRITE ${WORK}/badkey.txt "0.5 key escape\n0.6 key notakey\n")
+run_vorsk(--headless --frames 10 --script ${WORK}/badkey.txt --data-dir ${DATA} --dump -)
+if(NOT ("${rc}" STREQUAL "2"))
+  fail("an unknown key exits 2")
+endif()
+if(NOT ("${err}" MATCHES "badkey.txt:2: unknown key \"notakey\""))
+  fail("the unknown key's line is named")
+endif()
+if(NOT ("${out}" STREQUAL ""))
+  fail("nothing ran after the unknown key")
 endif()
 
 # A script quits the run, dumps mid-way and warns about names that match nothing.

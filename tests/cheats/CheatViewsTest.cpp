@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/ui/RectTransform.h"
+#include "tests/support/TestAssets.h"
 
 using namespace vorsk;
 
@@ -68,12 +69,15 @@ const auto regViews = RegisterCheatClass<ViewCheats>("ViewCheats", [](auto& c) {
 class CheatViewsTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (const char* assets = std::getenv("VORSK_ASSETS")) engine::Resources::SetRoot(assets);
+        engine::Resources::SetRoot(test::AssetsDir());
         engine::Input::Install(engine);
         groups = service.RegisterCheats(std::string("views"));
         root = engine::RectTransform::CreateUIObject("Root");
         builder = std::make_shared<CheatViewBuilder>();
         instance = groups[0].first->InstanceAs<ViewCheats>();
+        // Every test builds views from the shipped templates; without them, stop here.
+        ASSERT_TRUE(builder->valid())
+            << "no cheat view templates in the assets at '" << test::AssetsDir() << "'";
     }
     CheatGroupReferencePtr Group(const std::string& id) {
         for (auto& g : groups[0].second)

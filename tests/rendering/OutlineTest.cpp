@@ -12,6 +12,7 @@
 #include "rendering/outline/OrvikFoamOutlineFeature.h"
 #include "rendering/outline/OrvikOutlineFeature.h"
 #include "rendering/outline/OutlinePipeline.h"
+#include "tests/support/TestAssets.h"
 
 using namespace engine;
 using namespace rendering;
@@ -46,8 +47,9 @@ TEST(GaussSamples, TableForAWidthAndClampedWidths) {
 class OutlineScene : public ::testing::Test {
   protected:
     void SetUp() override {
-        const char* assets = std::getenv("VORSK_ASSETS");
-        ASSERT_NE(assets, nullptr) << "tests run with VORSK_ASSETS set";
+        const std::string assets = test::AssetsDir();
+        ASSERT_TRUE(std::filesystem::is_directory(assets))
+            << "no assets folder at '" << assets << "' (VORSK_ASSETS)";
         Resources::SetRoot(assets);
         GameObject* camGo = GameObject::Create("Main Camera");
         camGo->SetTag(Camera::kMainCameraTag);
@@ -306,8 +308,9 @@ TEST_F(OutlineScene, AlphaTestingUsesTheMaterialsCutoffOrTheSettings) {
 }
 
 TEST(FoamOutline, MasksInItsOrderFillCenterAndFoamValues) {
-    const char* assets = std::getenv("VORSK_ASSETS");
-    ASSERT_NE(assets, nullptr);
+    const std::string assets = test::AssetsDir();
+    ASSERT_TRUE(std::filesystem::is_directory(assets))
+        << "no assets folder at '" << assets << "' (VORSK_ASSETS)";
     Resources::SetRoot(assets);
     Engine engine;
     GameObject* camGo = GameObject::Create("cam");
@@ -371,8 +374,9 @@ TEST(OutlineWithoutFeature, BehaviourLogsInsteadOfCrashing) {
 namespace {
 
 TEST(OutlinePipeline, AuthoredLayersComeFromTheAssets) {
-    const char* assets = std::getenv("VORSK_ASSETS");
-    ASSERT_NE(assets, nullptr);
+    const std::string assets = test::AssetsDir();
+    ASSERT_TRUE(std::filesystem::is_directory(assets))
+        << "no assets folder at '" << assets << "' (VORSK_ASSETS)";
     Resources::SetRoot(assets);
     Engine engine;
     RenderSystem& render = RenderSystem::Install(engine);

@@ -42,6 +42,7 @@
 #include "sdk/consent/ConsentData.h"
 #include "sdk/consent/IPGeolocationRequest.h"
 #include "sdk/core/IDHolders.h"
+#include "tests/support/TestAssets.h"
 #include "ui/windows/WindowCacheModel.h"
 
 using namespace vorsk;
@@ -63,9 +64,9 @@ std::string ReadFile(const fs::path& file) {
 
 const fs::path& ShippedRoot() {
     static const fs::path root = [] {
-        const char* env = std::getenv("VORSK_ASSETS");
-        if (!env || !*env) Fail("VORSK_ASSETS does not name the shipped assets folder");
-        return fs::path(env ? env : "");
+        const std::string dir = test::AssetsDir();
+        if (dir.empty()) Fail("VORSK_ASSETS does not name the shipped assets folder");
+        return fs::path(dir);
     }();
     return root;
 }

@@ -12,6 +12,7 @@
 #include "root/AppRoot.h"
 
 #include "engine/assets/SceneLoader.h"
+#include "tests/support/TestAssets.h"
 
 using namespace vorsk;
 
@@ -22,8 +23,9 @@ TEST(ApplicationScene, BootsFromItsDataAndLoadsTheGameScene) {
     LazyInjectEngine::Reset();
     engine::Engine engine;
     engine::LogCapture log;
-    const char* assets = std::getenv("VORSK_ASSETS");
-    ASSERT_NE(assets, nullptr);
+    const std::string assets = test::AssetsDir();
+    ASSERT_TRUE(std::filesystem::is_directory(assets))
+        << "no assets folder at '" << assets << "' (VORSK_ASSETS)";
     ASSERT_TRUE(engine::assets::Install(engine, assets));
     ASSERT_TRUE(engine.scenes().LoadScene(0));
 

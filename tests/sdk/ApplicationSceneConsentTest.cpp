@@ -12,6 +12,7 @@
 #include "sdk/DataDir.h"
 #include "sdk/api/SDKLaunchOptions.h"
 #include "sdk/consent/ConsentPopups.h"
+#include "tests/support/TestAssets.h"
 
 using namespace vorsk;
 
@@ -43,8 +44,9 @@ TEST(ApplicationSceneConsent, ByDefaultTheBootGrantsConsentWithoutAPopup) {
     SceneRun run;
     test::DataDir data;
     engine::Engine engine;
-    const char* assets = std::getenv("VORSK_ASSETS");
-    ASSERT_NE(assets, nullptr);
+    const std::string assets = test::AssetsDir();
+    ASSERT_TRUE(std::filesystem::is_directory(assets))
+        << "no assets folder at '" << assets << "' (VORSK_ASSETS)";
     ASSERT_TRUE(engine::assets::Install(engine, assets));
     ASSERT_TRUE(engine.scenes().LoadScene(0));
     engine.RunFor(3);
@@ -62,8 +64,9 @@ TEST(ApplicationSceneConsent, AForcedGdprFlowShowsThePopupOverTheGameAndTapsVali
     engine::Input::Install(engine);
     OrvikSDK::SDKLaunchOptions::Current().consentFlow = true;
     OrvikSDK::SDKLaunchOptions::Current().forcedLaw = "GDPR";
-    const char* assets = std::getenv("VORSK_ASSETS");
-    ASSERT_NE(assets, nullptr);
+    const std::string assets = test::AssetsDir();
+    ASSERT_TRUE(std::filesystem::is_directory(assets))
+        << "no assets folder at '" << assets << "' (VORSK_ASSETS)";
     ASSERT_TRUE(engine::assets::Install(engine, assets));
     ASSERT_TRUE(engine.scenes().LoadScene(0));
     engine.RunFor(3);

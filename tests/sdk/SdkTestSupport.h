@@ -25,6 +25,7 @@
 #include "sdk/consent/ConsentData.h"
 #include "sdk/consent/UserConsentFeature.h"
 #include "sdk/core/OrvLog.h"
+#include "tests/support/TestAssets.h"
 
 using namespace vorsk;
 
@@ -52,8 +53,9 @@ class SpyModule : public ModuleWithConsent {
 class SdkTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        const char* assets = std::getenv("VORSK_ASSETS");
-        ASSERT_NE(assets, nullptr);
+        const std::string assets = test::AssetsDir();
+        ASSERT_TRUE(std::filesystem::is_directory(assets))
+            << "no assets folder at '" << assets << "' (VORSK_ASSETS)";
         engine::Resources::SetRoot(assets);
         OrvLog::level = OrvLogLevel::INFOS;
         SDKLaunchOptions::Current() = SDKLaunchOptions{};

@@ -25,6 +25,7 @@
 #include "game/world/VorskCharactersController.h"
 #include "soak/Invariants.h"
 #include "soak/Soak.h"
+#include "tests/support/TestAssets.h"
 #include "ui/windows/BaseWindow.h"
 
 using namespace vorsk;
@@ -34,8 +35,7 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string Assets() {
-    const char* dir = std::getenv("VORSK_ASSETS");
-    return dir ? dir : "assets";
+    return test::AssetsDir();
 }
 
 std::string Joined(const std::vector<std::string>& lines) {

@@ -7,6 +7,7 @@
 #include "engine/assets/TempAssets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "tests/support/TestAssets.h"
 
 using namespace engine;
 using ::testing::ElementsAre;
@@ -382,8 +383,8 @@ TEST(InstallTest, MissingFolderOrBuildListFails) {
 }
 
 TEST(ProjectAssetsTest, BuildListHasTheApplicationAndGameScenes) {
-    const char* dir = std::getenv("VORSK_ASSETS");
-    ASSERT_NE(dir, nullptr);
+    const std::string dir = test::AssetsDir();
+    ASSERT_TRUE(std::filesystem::is_directory(dir)) << "no assets folder at '" << dir << "' (VORSK_ASSETS)";
     Engine engine;
     LogCapture log;
     ASSERT_TRUE(assets::Install(engine, dir));

@@ -13,6 +13,7 @@
 #include "engine/render/Renderer.h"
 #include "rendering/outline/OrvikFoamOutlineFeature.h"
 #include "rendering/outline/OrvikOutlineFeature.h"
+#include "tests/support/TestAssets.h"
 
 using namespace engine;
 
@@ -21,8 +22,9 @@ namespace {
 class SteadyRenderFrame : public ::testing::Test {
   protected:
     void SetUp() override {
-        const char* assets = std::getenv("VORSK_ASSETS");
-        ASSERT_NE(assets, nullptr) << "tests run with VORSK_ASSETS set";
+        const std::string assets = test::AssetsDir();
+        ASSERT_TRUE(std::filesystem::is_directory(assets))
+            << "no assets folder at '" << assets << "' (VORSK_ASSETS)";
         Resources::SetRoot(assets);
         render = &RenderSystem::Install(engine);
         outline = std::make_shared<rendering::OrvikOutlineFeature>();

@@ -14,6 +14,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
+#include "tests/support/TestAssets.h"
 
 using namespace engine;
 
@@ -22,8 +23,9 @@ namespace {
 class ShippedAssets : public ::testing::Test {
   protected:
     void SetUp() override {
-        const char* assets = std::getenv("VORSK_ASSETS");
-        ASSERT_NE(assets, nullptr) << "tests run with VORSK_ASSETS set";
+        const std::string assets = test::AssetsDir();
+        ASSERT_TRUE(std::filesystem::is_directory(assets))
+            << "no assets folder at '" << assets << "' (VORSK_ASSETS)";
         Resources::SetRoot(assets);
     }
     void TearDown() override { Resources::SetRoot({}); }
@@ -42,7 +44,7 @@ TEST_F(ShippedAssets, MaterialAssetCarriesItsShaderAndValues) {
     for (const char* name : {"Worker", "Road"}) {
         auto m = Resources::Load<Material>(std::string("Materials/") + name);
         ASSERT_NE(m, nullptr) << name;
-        std::ifstream file(std::string(std::getenv("VORSK_ASSETS")) + "/Materials/" + name + ".mat");
+        std::ifstream file(test::AssetsDir() + "/Materials/" + name + ".mat");
         const auto rgba = nlohmann::json::parse(file)["colors"]["_Color"];
         EXPECT_EQ(m->color(), (Color{rgba[0].get<float>(), rgba[1].get<float>(), rgba[2].get<float>(),
                                      rgba[3].get<float>()}))

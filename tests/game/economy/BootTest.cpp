@@ -14,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Snapshot.h"
 #include "engine/storage/Storage.h"
+#include "tests/support/TestAssets.h"
 
 namespace fs = std::filesystem;
 using engine::LogLevel;
@@ -51,8 +52,9 @@ class BootTest : public ::testing::Test {
         std::ofstream(assets / "BuildSettings.json")
             << R"({"scenes":[{"name":"Application","path":"Scenes/Application"},{"name":"Game","path":"Scenes/Game"}]})";
         std::ofstream(assets / "BuildPipeline" / "buildNumber.txt") << "7";
-        const char* shipped = std::getenv("VORSK_ASSETS");
-        ASSERT_NE(shipped, nullptr);
+        const std::string shipped = test::AssetsDir();
+        ASSERT_TRUE(std::filesystem::is_directory(shipped))
+            << "no assets folder at '" << shipped << "' (VORSK_ASSETS)";
         fs::copy(fs::path(shipped) / "Configs" / "Tiles", assets / "Configs" / "Tiles",
                  fs::copy_options::recursive);
         // The game context hands the upgrade teaser its default materials at launch.

@@ -22,6 +22,8 @@
 #include "root/GameContext.h"
 #include "root/GameRoot.h"
 
+#include "tests/support/TestAssets.h"
+
 using namespace vorsk;
 
 namespace fs = std::filesystem;
@@ -38,8 +40,9 @@ class WiringTest : public ::testing::Test {
         fs::remove_all(_base);
         fs::create_directories(_base / "assets" / "BuildPipeline");
         std::ofstream(_base / "assets" / "BuildPipeline" / "buildNumber.txt") << "42\n";
-        const char* assets = std::getenv("VORSK_ASSETS");
-        ASSERT_NE(assets, nullptr);
+        const std::string assets = test::AssetsDir();
+        ASSERT_TRUE(std::filesystem::is_directory(assets))
+            << "no assets folder at '" << assets << "' (VORSK_ASSETS)";
         fs::create_directories(_base / "assets" / "Configs");
         fs::copy(fs::path(assets) / "Configs" / "Tiles", _base / "assets" / "Configs" / "Tiles",
                  fs::copy_options::recursive);

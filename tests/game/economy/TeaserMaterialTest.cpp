@@ -14,6 +14,8 @@
 #include "root/GameContext.h"
 #include "root/GameRoot.h"
 
+#include "tests/support/TestAssets.h"
+
 using namespace vorsk;
 
 namespace {
@@ -107,8 +109,9 @@ TEST_F(TeaserTest, SubViewReplacesItsSlotOnly) {
 class PackagedSettingsTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        const char* assets = std::getenv("VORSK_ASSETS");
-        ASSERT_NE(assets, nullptr);
+        const std::string assets = test::AssetsDir();
+        ASSERT_TRUE(std::filesystem::is_directory(assets))
+            << "no assets folder at '" << assets << "' (VORSK_ASSETS)";
         engine::Resources::SetRoot(assets);
         MaterialSettings::ResetDefault();
     }

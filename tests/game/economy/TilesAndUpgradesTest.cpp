@@ -12,6 +12,8 @@
 #include "game/economy/PlayerModel.h"
 #include "game/economy/ProductionData.h"
 
+#include "tests/support/TestAssets.h"
+
 using namespace vorsk;
 
 using engine::LogLevel;
@@ -257,8 +259,9 @@ TEST_F(PurchaseTest, ThePriceIsFlatUntilTheCap) {
 }
 
 TEST(ShippedTileConfigsTest, OneBuildingPerTileTypeOnAPleasantCurveWithTheReactorDearest) {
-    const char* assets = std::getenv("VORSK_ASSETS");
-    ASSERT_NE(assets, nullptr) << "tests run with VORSK_ASSETS set";
+    const std::string assets = test::AssetsDir();
+    ASSERT_TRUE(std::filesystem::is_directory(assets))
+        << "no assets folder at '" << assets << "' (VORSK_ASSETS)";
     engine::LogCapture log;
     engine::Resources::SetRoot(assets);
     auto configs = engine::Resources::LoadAll<TileConfig>(LoadTileConfigsCommand::kFolder);

@@ -33,6 +33,7 @@
 #include "game/world/SquadManager.h"
 #include "ioc/Context.h"
 #include "ioc/ContextView.h"
+#include "tests/support/TestAssets.h"
 #include "tween/Tween.h"
 #include "ui/hud/HudSystem.h"
 
@@ -97,8 +98,9 @@ class MapTestContext : public ioc::Context {
 class MapTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        const char* dir = std::getenv("VORSK_ASSETS");
-        ASSERT_NE(dir, nullptr) << "VORSK_ASSETS is not set";
+        const std::string dir = test::AssetsDir();
+        ASSERT_TRUE(std::filesystem::is_directory(dir))
+            << "no assets folder at '" << dir << "' (VORSK_ASSETS)";
         engine::Resources::SetRoot(dir);
         engine::Random::InitState(7);
         engine::Screen::SetSize(1280, 720);

@@ -21,6 +21,7 @@
 #include "game/world/BaseWalker.h"
 #include "game/world/CharacterContext.h"
 #include "ioc/Context.h"
+#include "tests/support/TestAssets.h"
 
 using namespace vorsk;
 
@@ -33,8 +34,9 @@ inline float Flat(engine::Vector3 a, engine::Vector3 b) {
 class WorldTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        const char* dir = std::getenv("VORSK_ASSETS");
-        ASSERT_NE(dir, nullptr) << "VORSK_ASSETS is not set";
+        const std::string dir = test::AssetsDir();
+        ASSERT_TRUE(std::filesystem::is_directory(dir))
+            << "no assets folder at '" << dir << "' (VORSK_ASSETS)";
         engine::Resources::SetRoot(dir);
         engine::Random::InitState(7);
         engine::GameObject* ground = engine::GameObject::Create("Ground");

@@ -19,6 +19,7 @@
 #include "frame/camera/NullCameraManager.h"
 #include "ioc/Context.h"
 #include "ioc/ContextView.h"
+#include "tests/support/TestAssets.h"
 #include "tween/Tween.h"
 #include "ui/hud/HudSystem.h"
 
@@ -63,7 +64,7 @@ class HudTestContext : public ioc::Context {
 class HudTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (const char* assets = std::getenv("VORSK_ASSETS")) engine::Resources::SetRoot(assets);
+        engine::Resources::SetRoot(test::AssetsDir());
         engine::Screen::SetSize(1280, 720);
         engine::Input::Install(engine);
         tween::Install(engine);

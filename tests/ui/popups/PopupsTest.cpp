@@ -15,6 +15,7 @@
 #include "game/contracts/UpgradeConfig.h"
 #include "ioc/Context.h"
 #include "ioc/ContextView.h"
+#include "tests/support/TestAssets.h"
 #include "ui/popups/ContentPopups.h"
 #include "ui/popups/PopupManagerCanvas.h"
 #include "ui/popups/PopupRequest.h"
@@ -74,7 +75,7 @@ class Popups : public ::testing::Test {
     std::shared_ptr<IWindowsModel> model;
 
     void SetUp() override {
-        if (const char* assets = std::getenv("VORSK_ASSETS")) engine::Resources::SetRoot(assets);
+        engine::Resources::SetRoot(test::AssetsDir());
         ioc::Context::ResetFirstContext();
         root = engine::GameObject::Create("App")->AddComponent<ioc::ContextView>();
         context = ioc::Context::Create<PopupContext>(*root);
@@ -318,7 +319,7 @@ class PopupScene : public ::testing::Test {
     engine::assets::LoadedObjects loaded;
 
     void SetUp() override {
-        if (const char* assets = std::getenv("VORSK_ASSETS")) engine::Resources::SetRoot(assets);
+        engine::Resources::SetRoot(test::AssetsDir());
         engine::Screen::SetSize(1280, 720);
         engine::Input::Install(engine);
         ioc::Context::ResetFirstContext();
