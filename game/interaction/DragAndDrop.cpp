@@ -217,8 +217,10 @@ void DragAndDropItemTranslator::EndDrag() {
     _eventSystemDelivered = false;
     sender->IsDrag = false;
     engine::Camera* c = CameraManager ? CameraManager->Camera() : engine::Camera::main();
+    // The squad may be dropped past the map's edge; the camera stops at it.
     if (CameraManager && sender)
-        CameraManager->Focus(sender->transform().position(), c ? c->orthographicSize : 10.0f, false, nullptr);
+        CameraManager->Focus(ClampToViewBounds(sender->transform().position()),
+                             c ? c->orthographicSize : 10.0f, false, nullptr);
     if (CameraManager) CameraManager->SetCameraLockState(false);
     _isShiftCamera = false;
     for (auto& o : characters)

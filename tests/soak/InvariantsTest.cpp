@@ -313,7 +313,7 @@ class TouchRecovery : public SoakChecks {
         app::EngineScriptTarget target(engine());
         std::string problem;
         auto p = target.ObjectScreenPoint(object, problem);
-        EXPECT_TRUE(p) << problem;
+        EXPECT_TRUE(p.has_value()) << problem;
         return p ? std::to_string(p->x) + " " + std::to_string(p->y) : "0 0";
     }
     // Game time in one-second steps, every rule checked after each.
