@@ -188,7 +188,8 @@ void CheckSquadAreas(engine::Engine& engine, std::vector<std::string>& out) {
     const auto& touches = engine::Input::touches();
     const auto& app = engine.application();
     for (auto* squad : engine.FindObjectsOfType<SquadManager>()) {
-        if (!squad->gameObject().activeInHierarchy()) continue;
+        // No home yet: the areas have not started, so none has placed its squads.
+        if (!squad->gameObject().activeInHierarchy() || !squad->BaseArea()) continue;
         std::vector<const ActionArea*> holders;
         for (auto* a : areas) {
             const auto& held = a->Characters();
