@@ -1,5 +1,8 @@
 #include "game/interaction/DragAndDrop.h"
 
+#include <algorithm>
+
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -69,9 +72,20 @@ void DragAndDropItemTranslator::OnViewStart() {
         DragAndDropSubscribeSignal->Dispatch(this);
     else
         engine::Log::Error("DragAndDropItemTranslator: no DragAndDropSubscribeSignal is bound");
+    if (engine::Engine* e = engine::Engine::Current()) {
+        _focusId = e->application().focusChanged.Add([this](bool f) { OnApplicationFocus(f); });
+        _pauseId = e->application().pauseChanged.Add([this](bool p) { OnApplicationPause(p); });
+    }
 }
 
 void DragAndDropItemTranslator::OnViewDestroy() {
+    if (engine::Engine* e = engine::Engine::Current()) {
+        e->application().focusChanged.Remove(_focusId);
+        e->application().pauseChanged.Remove(_pauseId);
+    }
+    // The scene goes with the drag; the camera service outlives it and must not stay locked.
+    if (IsDrag() && CameraManager) CameraManager->SetCameraLockState(false);
+    _dragHandler = nullptr;
     for (auto& o : characters) {
         DragAndDropHandler* h = o.context ? o.context->DragAndDrop() : nullptr;
         if (!h) continue;
@@ -81,15 +95,53 @@ void DragAndDropItemTranslator::OnViewDestroy() {
     }
 }
 
-bool DragAndDropItemTranslator::IsDrag() const {
-    for (auto& o : characters) {
-        DragAndDropHandler* h = o.context ? o.context->DragAndDrop() : nullptr;
-        if (h && h->IsDrag) return true;
-    }
-    return false;
+void DragAndDropItemTranslator::OnApplicationFocus(bool focused) {
+    if (!focused) EndDrag();
 }
 
-void DragAndDropItemTranslator::OnDown(DragAndDropHandler*, engine::PointerEventData e) {
+void DragAndDropItemTranslator::OnApplicationPause(bool paused) {
+    if (paused) EndDrag();
+}
+
+bool DragAndDropItemTranslator::PointerStillPresses() const {
+    DragAndDropHandler* h = _dragHandler.get();
+    if (!h) return false;
+    // Events handed in directly: only their up, or a cause other than the pointer, ends the drag.
+    if (!_eventSystemDelivered) return true;
+    engine::EventSystem* es = _eventSystem.get();
+    if (!es || !es->isActiveAndEnabled()) return false;
+    const auto& touches = engine::Input::touches();
+    const bool reported = std::any_of(touches.begin(), touches.end(), [&](const engine::Touch& t) {
+        return t.fingerId == _pointerId && t.phase != engine::TouchPhase::Ended &&
+               t.phase != engine::TouchPhase::Canceled;
+    });
+    if (!reported) return false;
+    // The same finger pressed again elsewhere: the event system forgot this press.
+    const engine::PointerEventData* p = es->pointer(_pointerId);
+    return p && p->pointerPress.get() == &h->gameObject();
+}
+
+engine::Vector3 DragAndDropItemTranslator::ClampToViewBounds(engine::Vector3 target) {
+    if (!_viewBounds) _viewBounds = engine::FindFirstObjectOfType<CameraViewBounds>();
+    CameraViewBounds* b = _viewBounds.get();
+    if (!b) return target;
+    engine::Vector3 c = b->ClosestPoint(target);
+    // Only the ground plane is bounded; the rig keeps its height.
+    if (b->planeAxis() == PlaneAxis::XZ)
+        c.y = target.y;
+    else
+        c.z = target.z;
+    return c;
+}
+
+void DragAndDropItemTranslator::OnDown(DragAndDropHandler* sender, engine::PointerEventData e) {
+    // One drag per squad: a second press ends the first as a release would.
+    if (IsDrag()) EndDrag();
+    _dragHandler = sender;
+    _pointerId = e.pointerId;
+    engine::EventSystem* es = engine::EventSystem::current();
+    _eventSystemDelivered = es && e.rawPointerPress;
+    _eventSystem = _eventSystemDelivered ? es : nullptr;
     if (CameraManager) CameraManager->SetCameraLockState(true);
     _pointerPosition = e.position;
     for (auto& o : characters) {
@@ -106,7 +158,8 @@ void DragAndDropItemTranslator::OnDown(DragAndDropHandler*, engine::PointerEvent
     OnDownSignal.Dispatch(Squad(), transform().position());
 }
 
-void DragAndDropItemTranslator::OnDrag(DragAndDropHandler*, engine::PointerEventData e) {
+void DragAndDropItemTranslator::OnDrag(DragAndDropHandler* sender, engine::PointerEventData e) {
+    if (!IsDrag() || sender != _dragHandler.get()) return;
     _dampingCamera = GetDampingCamera(e.position);
     _isShiftCamera = _dampingCamera != engine::Vector3(0, 0, 0);
     _pointerPosition = e.position;
@@ -114,11 +167,16 @@ void DragAndDropItemTranslator::OnDrag(DragAndDropHandler*, engine::PointerEvent
 
 void DragAndDropItemTranslator::Update() {
     if (!IsDrag()) return;
+    if (!PointerStillPresses()) {
+        EndDrag();
+        return;
+    }
     engine::Camera* c = CameraManager ? CameraManager->Camera() : engine::Camera::main();
     if (_isShiftCamera && c && CameraManager) {
         engine::Vector3 v = c->transform().rotation() * _dampingCamera;
         engine::Transform* rig = c->transform().parent() ? c->transform().parent() : &c->transform();
-        engine::Vector3 target = rig->position() + engine::Vector3(v.x, 0, v.z) * sensitivity;
+        engine::Vector3 target =
+            ClampToViewBounds(rig->position() + engine::Vector3(v.x, 0, v.z) * sensitivity);
         CameraManager->Focus(target, c->orthographicSize, true, nullptr);
     }
     DragCharacter(_pointerPosition);
@@ -147,9 +205,22 @@ engine::Vector3 DragAndDropItemTranslator::GetDampingCamera(engine::Vector2 p) c
 }
 
 void DragAndDropItemTranslator::OnUp(DragAndDropHandler* sender, engine::PointerEventData) {
+    // The up of a press that no longer drags (ended by another cause) has nothing to end.
+    if (IsDrag() && sender == _dragHandler.get()) EndDrag();
+}
+
+void DragAndDropItemTranslator::EndDrag() {
+    DragAndDropHandler* sender = _dragHandler.get();
+    if (!sender) return;
+    _dragHandler = nullptr;
+    _eventSystem = nullptr;
+    _eventSystemDelivered = false;
+    sender->IsDrag = false;
     engine::Camera* c = CameraManager ? CameraManager->Camera() : engine::Camera::main();
+    // The squad may be dropped past the map's edge; the camera stops at it.
     if (CameraManager && sender)
-        CameraManager->Focus(sender->transform().position(), c ? c->orthographicSize : 10.0f, false, nullptr);
+        CameraManager->Focus(ClampToViewBounds(sender->transform().position()),
+                             c ? c->orthographicSize : 10.0f, false, nullptr);
     if (CameraManager) CameraManager->SetCameraLockState(false);
     _isShiftCamera = false;
     for (auto& o : characters)
@@ -162,6 +233,16 @@ void DragAndDropItemTranslator::OnUp(DragAndDropHandler* sender, engine::Pointer
         }
     }
     OnUpSignal.Dispatch(Squad(), transform().position());
+    // Whatever the drop found (a full area, a stale target), the squad ends in an area.
+    IDragContext* squad = Squad();
+    if (!squad || IsDrag()) return;
+    ActionArea* area = squad->CurrentArea();
+    const bool held = area && std::find(area->Characters().begin(), area->Characters().end(), squad) !=
+                                  area->Characters().end();
+    if (!held) {
+        if (area) squad->SetCurrentArea(nullptr);
+        squad->ReturnToHomeArea();
+    }
 }
 
 // ---- Marker ----------------------------------------------------------------------------------
@@ -197,6 +278,7 @@ void DragAndDropController::Add(DragAndDropItemTranslator* translator) {
 }
 
 void DragAndDropController::OnDown(IDragContext* squad, engine::Vector3) {
+    _dragged = squad;
     if (detectorArea) {
         detectorArea->Target = squad;
         detectorArea->gameObject().SetActive(true);
@@ -204,12 +286,19 @@ void DragAndDropController::OnDown(IDragContext* squad, engine::Vector3) {
     if (AreasActivatorSignal && squad) AreasActivatorSignal->Dispatch(squad->Interaction());
 }
 
-void DragAndDropController::OnDrag(IDragContext*, engine::Vector3 point) {
+void DragAndDropController::OnDrag(IDragContext* squad, engine::Vector3 point) {
+    if (squad != _dragged) return;
     if (marker) marker->Show(point);
     if (detectorArea) detectorArea->transform().SetPosition(point);
 }
 
 void DragAndDropController::OnUp(IDragContext* squad, engine::Vector3) {
+    // A drag that ended after another squad was picked up leaves the detector with that one.
+    if (squad != _dragged) {
+        if (squad && !squad->CurrentArea()) squad->ReturnToHomeArea();
+        return;
+    }
+    _dragged = nullptr;
     if (marker) marker->Hide();
     if (detectorArea) detectorArea->gameObject().SetActive(false);
     if (AreasActivatorSignal) AreasActivatorSignal->Dispatch(InteractionType::None);

@@ -10,6 +10,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/ui/EventSystem.h"
+#include "frame/camera/CameraViewBounds.h"
 #include "frame/camera/ICameraManager.h"
 #include "game/contracts/DragContracts.h"
 #include "game/interaction/DragAndDropSubscribeSignal.h"
@@ -77,7 +78,13 @@ class DragAndDropItemTranslator : public DragAndDropSignals {
     float boardDistance = 0.8f;
     std::string animrigParamName = "Drag";
 
-    bool IsDrag() const;
+    // A drag lasts from a character's pointer down until that pointer is released or vanishes
+    // (no longer reported or pressing another object), the app loses focus or pauses, or another
+    // drag of this squad starts.
+    bool IsDrag() const { return static_cast<bool>(_dragHandler); }
+    int DragPointerId() const { return _pointerId; }
+    // Ends the live drag as a release there would; the squad is left in an area either way.
+    void EndDrag();
     void Update() override;
     void OnDown(DragAndDropHandler* sender, engine::PointerEventData e);
     void OnDrag(DragAndDropHandler* sender, engine::PointerEventData e);
@@ -94,6 +101,17 @@ class DragAndDropItemTranslator : public DragAndDropSignals {
 
   private:
     IDragContext* Squad() const;
+    bool PointerStillPresses() const;
+    engine::Vector3 ClampToViewBounds(engine::Vector3 target);
+    void OnApplicationFocus(bool focused);
+    void OnApplicationPause(bool paused);
+
+    engine::Ref<DragAndDropHandler> _dragHandler;
+    engine::Ref<engine::EventSystem> _eventSystem;  // none when the events were not delivered by one
+    engine::Ref<CameraViewBounds> _viewBounds;
+    int _pointerId = 0;
+    bool _eventSystemDelivered = false;
+    int _focusId = 0, _pauseId = 0;
     engine::Vector3 _dampingCamera{0, 0, 0};
     bool _isShiftCamera = false;
     engine::Vector2 _pointerPosition{0, 0};
@@ -122,6 +140,9 @@ class DragAndDropController : public ioc::View {
   protected:
     void OnViewStart() override;
     void OnViewDestroy() override;
+
+  private:
+    IDragContext* _dragged = nullptr;  // the squad the detector follows
 };
 
 }  // namespace vorsk

@@ -9,9 +9,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "engine/input/Input.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshAgent.h"
+#include "frame/camera/CameraViewBounds.h"
+#include "frame/camera/PositionCameraController.h"
 #include "game/contracts/ICurrencyHolder.h"
+#include "game/interaction/DragAndDrop.h"
 #include "game/world/ActionArea.h"
 #include "game/world/ActionPoint.h"
 #include "game/world/CharacterContext.h"
@@ -179,6 +183,67 @@ void CheckSquads(engine::Engine& engine, std::vector<std::string>& out) {
     }
 }
 
+void CheckSquadAreas(engine::Engine& engine, std::vector<std::string>& out) {
+    const auto areas = engine.FindObjectsOfType<ActionArea>();
+    const auto& touches = engine::Input::touches();
+    const auto& app = engine.application();
+    for (auto* squad : engine.FindObjectsOfType<SquadManager>()) {
+        // No home yet: the areas have not started, so none has placed its squads.
+        if (!squad->gameObject().activeInHierarchy() || !squad->BaseArea()) continue;
+        std::vector<const ActionArea*> holders;
+        for (auto* a : areas) {
+            const auto& held = a->Characters();
+            if (std::find(held.begin(), held.end(), static_cast<IDragContext*>(squad)) != held.end())
+                holders.push_back(a);
+        }
+        const std::string who = "squads: " + NameOf(squad);
+        if (holders.size() > 1) {
+            std::string names;
+            for (const ActionArea* a : holders) names += " " + NameOf(a);
+            out.push_back(who + " is in " + std::to_string(holders.size()) + " areas:" + names);
+            continue;
+        }
+        auto* drag = dynamic_cast<DragAndDropItemTranslator*>(squad->DragAndDrop());
+        if (drag && drag->IsDrag()) {
+            const bool fingerDown = std::any_of(touches.begin(), touches.end(), [&](const engine::Touch& t) {
+                return t.fingerId == drag->DragPointerId();
+            });
+            if (!fingerDown)
+                out.push_back(who + " is held by a drag whose finger " +
+                              std::to_string(drag->DragPointerId()) + " is not down");
+            else if (!app.isFocused() || app.isPaused())
+                out.push_back(who + " is held by a drag while the app is " +
+                              (app.isPaused() ? "paused" : "out of focus"));
+            continue;
+        }
+        if (holders.empty())
+            out.push_back(who + " is in no area and not dragged (its current area is " +
+                          NameOf(squad->CurrentArea()) + ")");
+        else if (squad->CurrentArea() != holders.front())
+            out.push_back(who + " is held by area " + NameOf(holders.front()) + " but names " +
+                          NameOf(squad->CurrentArea()) + " as its area");
+    }
+}
+
+void CheckCamera(engine::Engine& engine, std::vector<std::string>& out, float tolerance) {
+    for (auto* rig : engine.FindObjectsOfType<PositionCameraController>()) {
+        CameraViewBounds* bounds = rig->_cameraViewBounds.get();
+        if (!bounds) continue;
+        const engine::Vector3 at = rig->CameraPosition();
+        engine::Vector3 inside = bounds->ClosestPoint(at);
+        engine::Vector3 off = at - inside;
+        // Only the ground plane is bounded.
+        if (bounds->planeAxis() == PlaneAxis::XZ)
+            off.y = 0;
+        else
+            off.z = 0;
+        if (!Finite(at) || glm::length(off) > tolerance)
+            out.push_back("camera: rig " + NameOf(rig) + " at [" + std::to_string(at.x) + ", " +
+                          std::to_string(at.y) + ", " + std::to_string(at.z) +
+                          "] is outside its view bounds");
+    }
+}
+
 std::vector<std::string> Invariants::Check(engine::Engine& engine) {
     std::vector<std::string> out;
     if (!InGame(engine)) {
@@ -190,6 +255,8 @@ std::vector<std::string> Invariants::Check(engine::Engine& engine) {
     CheckCoins(out);
     CheckWindows(engine, _unregisteredShown, out);
     CheckSquads(engine, out);
+    CheckSquadAreas(engine, out);
+    CheckCamera(engine, out);
     return out;
 }
 

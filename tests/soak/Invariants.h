@@ -43,6 +43,14 @@ void CheckCoins(std::vector<std::string>& out);
 void CheckWindows(engine::Engine& engine, std::set<int>& lastUnregistered, std::vector<std::string>& out);
 // Squad characters stand on the navigation mesh and at a finite position.
 void CheckSquads(engine::Engine& engine, std::vector<std::string>& out);
+// Every squad is in exactly one area (walking to its points or at work there), or held by a live
+// drag: one whose finger is still down, while the app has focus and runs. No squad is in two areas.
+void CheckSquadAreas(engine::Engine& engine, std::vector<std::string>& out);
+// The camera rig stands inside its view bounds on the ground plane, give or take `tolerance`
+// (the rig eases towards a target at the edge).
+constexpr float kCameraBoundsTolerance = 1.0f;
+void CheckCamera(engine::Engine& engine, std::vector<std::string>& out,
+                 float tolerance = kCameraBoundsTolerance);
 
 // The player's coins as the application context holds them; null before the boot binds them.
 std::shared_ptr<ICurrencyHolder> CurrencyHolder();

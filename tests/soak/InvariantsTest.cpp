@@ -19,6 +19,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "frame/camera/PositionCameraController.h"
+#include "game/interaction/DragAndDrop.h"
 #include "game/world/ActionArea.h"
 #include "game/world/CharacterContext.h"
 #include "game/world/SquadManager.h"
@@ -201,6 +204,21 @@ const Breach kBreaches[] = {
          return worker != nullptr;
      },
      "is at a non-finite position"},
+    {"SquadInNoArea",
+     [](engine::Engine& e) {
+         ActionArea* home = HomeOf(e, "WorkersB");
+         for (auto* s : e.FindObjectsOfType<SquadManager>())
+             if (home && s->gameObject().name() == "WorkersB") return home->Exit(s);
+         return false;
+     },
+     "'WorkersB' is in no area and not dragged"},
+    {"CameraOffTheMap",
+     [](engine::Engine&) {
+         auto* rig = engine::FindFirstObjectOfType<PositionCameraController>();
+         if (rig) rig->transform().SetPosition({31043, 0, 19964});
+         return rig != nullptr;
+     },
+     "is outside its view bounds"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rules, SoakBreaches, ::testing::ValuesIn(kBreaches),
@@ -271,5 +289,131 @@ TEST_F(SoakChecks, SquadDroppedOnANeighbouringHomeHoldsOnePlace) {
         EXPECT_EQ(holders, 1);
     }
 }
+
+}  // namespace
+
+// ---- touches that never end ---------------------------------------------------------------------
+
+namespace {
+
+SquadManager* SquadNamed(engine::Engine& engine, const std::string& name) {
+    for (auto* s : engine.FindObjectsOfType<SquadManager>())
+        if (s->gameObject().name() == name) return s;
+    return nullptr;
+}
+
+DragAndDropItemTranslator* DragOf(engine::Engine& engine, const std::string& squad) {
+    SquadManager* s = SquadNamed(engine, squad);
+    return s ? dynamic_cast<DragAndDropItemTranslator*>(s->DragAndDrop()) : nullptr;
+}
+
+class TouchRecovery : public SoakChecks {
+  protected:
+    std::string ScreenOf(const std::string& object) {
+        app::EngineScriptTarget target(engine());
+        std::string problem;
+        auto p = target.ObjectScreenPoint(object, problem);
+        EXPECT_TRUE(p.has_value()) << problem;
+        return p ? std::to_string(p->x) + " " + std::to_string(p->y) : "0 0";
+    }
+    // Game time in one-second steps, every rule checked after each.
+    void HoldsFor(double seconds) {
+        soak::Invariants invariants;
+        for (double t = 0; t < seconds; t += 1) {
+            engine().RunFor(1);
+            const std::string broken = Joined(invariants.Check(engine()));
+            ASSERT_EQ(broken, "") << "at game time " << engine::Time::time();
+        }
+    }
+    bool CameraLocked() {
+        auto* rig = engine::FindFirstObjectOfType<PositionCameraController>();
+        return rig && rig->IsInputLocked();
+    }
+};
+
+// The two ways a press of one character was left without its up while finger 0 pressed again: the
+// drag once stayed live for good, scrolling the camera off the map with input locked, and the
+// squad stayed in no area.
+TEST_F(TouchRecovery, APressWithoutItsUpEnds) {
+    engine().RunFor(5);
+    const std::string from = ScreenOf("WorkersA_1");
+    const std::string cases[] = {
+        // Pressed and dragged to the screen's corner, then another character tapped.
+        "0 touch-down 0 " + from + "\n0.2 touch-move 0 " + from + "\n0.4 touch-move 0 5 5\n" +
+            "0.6 touch-move 0 2 2\n1.0 tap-object WorkersA_0\n",
+        // Two drags of finger 0 overlapping: the first's up is the second's.
+        std::string("0 drag-object WorkersA_1 VisitorSpawnEast 2.0\n") +
+            "0.5 drag-object WorkersA_0 BuildingHotelRadiationArea 1.0\n",
+    };
+    for (const std::string& lines : cases) {
+        SCOPED_TRACE(lines);
+        Play(lines, 1);
+        DragAndDropItemTranslator* drag = DragOf(engine(), "WorkersA");
+        ASSERT_NE(drag, nullptr);
+        EXPECT_FALSE(drag->IsDrag());
+        EXPECT_FALSE(CameraLocked()) << "input stays locked after the drag";
+        HoldsFor(300);
+    }
+}
+
+struct DragEnd {
+    const char* name;
+    std::function<void(engine::Engine&)> cause;
+    std::function<void(engine::Engine&)> undo;  // may be empty
+    bool secondDragLive;                        // the cause is a new drag of the same squad
+};
+
+class DragEndCauses : public TouchRecovery, public ::testing::WithParamInterface<DragEnd> {};
+
+// A finger on a worker that moves and then stays down: whatever ends the drag, the squad is
+// left in one area and the camera's input is free again.
+TEST_P(DragEndCauses, EndTheDragAndLeaveTheSquadInAnArea) {
+    engine().RunFor(5);
+    Play(
+        "0 touch-down 0 " + ScreenOf("WorkersA_0") + "\n0.3 touch-move 0 640 300\n0.6 touch-move 0 600 320\n",
+        0.5);
+    DragAndDropItemTranslator* drag = DragOf(engine(), "WorkersA");
+    ASSERT_NE(drag, nullptr);
+    ASSERT_TRUE(drag->IsDrag()) << "the finger is down on the worker";
+    ASSERT_TRUE(CameraLocked());
+
+    GetParam().cause(engine());
+    engine().RunFor(0.5);
+    auto handlers = SquadNamed(engine(), "WorkersA")->Characters();
+    EXPECT_FALSE(handlers[0]->DragAndDrop()->IsDrag);
+    EXPECT_EQ(drag->IsDrag(), GetParam().secondDragLive);
+    if (!GetParam().secondDragLive) {
+        EXPECT_FALSE(CameraLocked());
+        EXPECT_NE(SquadNamed(engine(), "WorkersA")->CurrentArea(), nullptr);
+    }
+    if (GetParam().undo) GetParam().undo(engine());
+    Play("0 touch-up 0 600 320\n", 0.5);
+    EXPECT_FALSE(drag->IsDrag());
+    HoldsFor(60);
+}
+
+const DragEnd kDragEnds[] = {
+    {"PointerNoLongerReported", [](engine::Engine&) { engine::Input::Reset(); }, nullptr, false},
+    {"PointerPressesElsewhere",
+     [](engine::Engine&) {
+         engine::Input::QueueTouch(0, {640, 700}, engine::TouchPhase::Began);
+     },
+     nullptr, false},
+    {"FocusLost", [](engine::Engine& e) { e.application().NotifyFocus(false); },
+     [](engine::Engine& e) { e.application().NotifyFocus(true); }, false},
+    {"Paused", [](engine::Engine& e) { e.application().NotifyPause(true); },
+     [](engine::Engine& e) { e.application().NotifyPause(false); }, false},
+    {"SecondDragOfTheSquad",
+     [](engine::Engine& e) {
+         app::EngineScriptTarget target(e);
+         std::string problem;
+         if (auto p = target.ObjectScreenPoint("WorkersA_1", problem))
+             engine::Input::QueueTouch(0, *p, engine::TouchPhase::Began);
+     },
+     nullptr, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Causes, DragEndCauses, ::testing::ValuesIn(kDragEnds),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -172,12 +172,13 @@ class Player {
         auto& cmds = script.commands;
         std::string what;
         // Weights: the drags and the popups are what the game is about; the rest is the noise a
-        // player adds (stray taps, the wheel, leaving the app, a reload).
+        // player adds (stray taps, the wheel, leaving the app, a reload), and touches a phone
+        // garbles (an up that never comes, two drags at once, a finger held while the app is away).
         static const std::vector<std::pair<const char*, int>> kActions = {
             {"tap-building", 18}, {"drag-to-area", 22}, {"drag-to-point", 10}, {"buy", 14},
             {"close-popup", 9},   {"escape", 3},        {"statistics", 5},     {"tap", 6},
             {"wheel", 3},         {"focus", 4},         {"pause", 2},          {"reload", 1},
-            {"wait", 8},
+            {"wait", 8},          {"no-up", 3},         {"two-drags", 3},      {"held-away", 2},
         };
         int total = 0;
         for (auto& [name, weight] : kActions) total += weight;
@@ -222,6 +223,73 @@ class Player {
                 what = "drag " + Quote(from) + " to " + Fixed(c.to.x, 0) + "," + Fixed(c.to.y, 0);
                 cmds.push_back(c);
             }
+        } else if (kind == "no-up" || kind == "held-away") {
+            // A finger on a character that moves off; for a missing up the up never comes (the next
+            // press of finger 0, maybe a tap on another character, takes its place), otherwise the
+            // app loses focus or pauses while it is held and the finger lifts after it is back.
+            auto squads = SquadCharacters();
+            if (squads.empty()) return;
+            const std::string from = Pick(squads);
+            std::string problem;
+            auto start = _target.ObjectScreenPoint(from, problem);
+            if (!start) return;
+            auto down = Command(K::TouchDown, now);
+            down.from = *start;
+            cmds.push_back(down);
+            const engine::Vector2 to = RandomScreenPoint();
+            const double moving = Uniform(0.3, 1.5);
+            double at = now;
+            auto moveTo = [&](engine::Vector2 a, engine::Vector2 b, int steps) {
+                for (int i = 1; i <= steps; ++i) {
+                    at += moving / steps;
+                    auto m = Command(K::TouchMove, at);
+                    m.from = a + (b - a) * (static_cast<float>(i) / static_cast<float>(steps));
+                    cmds.push_back(m);
+                }
+            };
+            moveTo(*start, to, 4);
+            if (kind == "no-up") {
+                what = "touch-down " + Quote(from) + ", moves, no up";
+                if (Chance(0.7)) {
+                    auto tap = Command(K::TapObject, at + Uniform(0.1, 2.0));
+                    tap.name = Pick(squads);
+                    what += ", then tap-object " + Quote(tap.name);
+                    cmds.push_back(tap);
+                }
+            } else {
+                const bool pause = Chance(0.3);
+                const K k = pause ? K::Pause : K::Focus;
+                auto off = Command(k, at + Uniform(0.05, 0.5));
+                off.flag = pause;
+                auto on = Command(k, off.time + Uniform(0.05, 3.0));
+                on.flag = !pause;
+                cmds.push_back(off);
+                cmds.push_back(on);
+                at = on.time;
+                const engine::Vector2 end = RandomScreenPoint();
+                moveTo(to, end, 3);
+                auto up = Command(K::TouchUp, at + 0.05);
+                up.from = end;
+                cmds.push_back(up);
+                what = "touch-down " + Quote(from) + " held across a " + (pause ? "pause" : "focus loss");
+            }
+        } else if (kind == "two-drags") {
+            // A second drag of finger 0 begins before the first has ended.
+            auto squads = SquadCharacters();
+            auto areas = DropAreas();
+            if (squads.empty() || areas.empty()) return;
+            auto first = Command(K::DragObject, now);
+            first.name = Pick(squads);
+            first.toName = Pick(areas);
+            first.duration = Uniform(0.5, 1.5);
+            auto second = Command(K::DragObject, now + Uniform(0.05, first.duration));
+            second.name = Pick(squads);
+            second.toName = Pick(areas);
+            second.duration = Uniform(0.3, 1.5);
+            what = "drag-object " + Quote(first.name) + " " + Quote(first.toName) + " overlapped by " +
+                   Quote(second.name) + " " + Quote(second.toName);
+            cmds.push_back(first);
+            cmds.push_back(second);
         } else if (kind == "buy") {
             // With no popup open, a building is tapped first so that there is something to buy.
             TopUpCoins();
