@@ -180,6 +180,7 @@ TEST_F(ConsentRecordFile, ManyModulesLoadInFileOrderAndSaveBackByteForByte) {
     std::filesystem::remove(ConsentFilePath());
     ASSERT_TRUE(ConsentFileManager::SaveConsent(read));
     EXPECT_EQ(data.Read(".OrvikSDK/user_consent.save"), text);
+}
 
 TEST_F(ConsentRecordFile, AFileOverOneMebibyteIsRefusedWithAnErrorAndMovedAside) {
     engine::DamagedFiles::SetClock([] { return std::chrono::system_clock::from_time_t(1700000000); });
