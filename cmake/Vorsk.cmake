@@ -14,6 +14,15 @@ if(VORSK_SANITIZE)
   add_link_options(-fsanitize=${VORSK_SANITIZE})
 endif()
 
+# vorsk_sanitizer_env(TESTS ...): with sanitizers on, the tests' leak check skips the third-party
+# leaks listed in tests/lsan.supp.
+function(vorsk_sanitizer_env)
+  if(VORSK_SANITIZE)
+    set_property(TEST ${ARGN} APPEND PROPERTY ENVIRONMENT
+      "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp")
+  endif()
+endfunction()
+
 function(vorsk_warnings target)
   # GCC 12 reports false -Wrestrict positives inside std::string at -O3.
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-missing-field-initializers
@@ -89,6 +98,7 @@ function(vorsk_test name)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
     ENVIRONMENT "VORSK_ASSETS=${PROJECT_BINARY_DIR}/assets")
+  vorsk_sanitizer_env(${name})
 endfunction()
 
 function(vorsk_bench name)

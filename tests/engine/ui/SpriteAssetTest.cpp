@@ -113,7 +113,7 @@ TEST_F(SpriteAssetTest, SceneSpriteFieldsCarryTheSidecar) {
         {"type": "RectTransform"},
         {"type": "Image", "sprite": "Icons/Panel", "imageType": "Sliced", "pixelsPerUnitMultiplier": 2,
          "fillCenter": false}]}]})";
-    auto loaded = assets::LoadSceneObjects(*engine.scenes().GetActiveScene(), scene, "ui.json");
+    auto loaded = assets::LoadSceneObjects(engine.scenes().CreateScene("Sprites"), scene, "ui.json");
     ASSERT_EQ(loaded.errors, 0);
     auto* image = loaded.roots.at(0)->GetComponent<Image>();
     ASSERT_TRUE(image && image->sprite);
