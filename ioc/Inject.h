@@ -96,6 +96,33 @@ class Inject final : public InjectBase {
     std::shared_ptr<T> _value;
 };
 
+// A marked field that does not keep its service alive: for an object that service itself owns
+// (an owning field there would be a cycle that is never freed).
+template <class T>
+class WeakInject final : public InjectBase {
+  public:
+    explicit WeakInject(const char* name = nullptr, std::string key = {})
+        : InjectBase(typeid(T), name, std::move(key)) {}
+    WeakInject(const WeakInject& o) : InjectBase(o), _value(o._value) {}
+    WeakInject& operator=(const WeakInject& o) {
+        _value = o._value;
+        return *this;
+    }
+    WeakInject& operator=(const std::shared_ptr<T>& v) {
+        _value = v;
+        return *this;
+    }
+
+    // The service, or null when none was injected or it is gone.
+    std::shared_ptr<T> lock() const { return _value.lock(); }
+
+    bool empty() const override { return _value.expired(); }
+    void Assign(std::shared_ptr<void> instance) override { _value = std::static_pointer_cast<T>(instance); }
+
+  private:
+    std::weak_ptr<T> _value;
+};
+
 // Base of objects that are made outside the container but injected by it (views): collects the
 // marked fields its derived classes declare.
 class Injectable {

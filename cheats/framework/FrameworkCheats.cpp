@@ -21,23 +21,25 @@ void CheatCallbackList::Invoke() const {
 }
 
 void CheatSettings::ToggleShowOnStart() {
-    if (CheatService) CheatService->SetShowOnStart(!CheatService->ShowOnStart());
+    if (auto service = CheatService.lock()) service->SetShowOnStart(!service->ShowOnStart());
 }
 
 bool CheatSettings::GetShowOnStart() {
-    return CheatService && CheatService->ShowOnStart();
+    auto service = CheatService.lock();
+    return service && service->ShowOnStart();
 }
 
 void CheatSettings::ShowOnStartHandler(CheatCallback callback, bool subscribe) {
-    if (!CheatService) return;
+    auto service = CheatService.lock();
+    if (!service) return;
     auto it = std::find_if(_subscriptions.begin(), _subscriptions.end(),
                            [&](const auto& s) { return s.first == callback; });
     if (subscribe) {
         if (it != _subscriptions.end()) return;
-        int id = CheatService->OnShowOnStartChanged().Add([callback] { callback(); });
+        int id = service->OnShowOnStartChanged().Add([callback] { callback(); });
         _subscriptions.emplace_back(callback, id);
     } else if (it != _subscriptions.end()) {
-        CheatService->OnShowOnStartChanged().Remove(it->second);
+        service->OnShowOnStartChanged().Remove(it->second);
         _subscriptions.erase(it);
     }
 }

@@ -26,7 +26,8 @@ class CheatCallbackList {
 
 class CheatSettings {
   public:
-    ioc::Inject<ICheatService> CheatService{"CheatService"};
+    // The service owns this cheat class, so the field must not own the service.
+    ioc::WeakInject<ICheatService> CheatService{"CheatService"};
     void ToggleShowOnStart();
     bool GetShowOnStart();
     void ShowOnStartHandler(CheatCallback callback, bool subscribe);
