@@ -52,6 +52,25 @@ std::string Demangle(const char* mangled) {
     return out;
 }
 
+namespace {
+std::string Dotted(const std::string& full) {
+    std::string out;
+    for (size_t i = 0; i < full.size(); ++i) {
+        if (full[i] == ':' && i + 1 < full.size() && full[i + 1] == ':') {
+            out += '.';
+            ++i;
+        } else {
+            out += full[i];
+        }
+    }
+    return out;
+}
+}  // namespace
+
+std::string DottedName(const char* mangled) {
+    return Dotted(Demangle(mangled));
+}
+
 Object::Object() : _id(NextInstanceId()), _life(std::make_shared<detail::Liveness>()) {}
 
 Object::~Object() {
@@ -77,15 +96,7 @@ namespace {
 TypeNames Derive(const std::type_info& type) {
     std::string full = Demangle(type.name());
     TypeNames out;
-    // "a::b::C<d::E>" reads better as "a.b.C<d.E>" in logs that print full type names.
-    for (size_t i = 0; i < full.size(); ++i) {
-        if (full[i] == ':' && i + 1 < full.size() && full[i + 1] == ':') {
-            out.qualified += '.';
-            ++i;
-        } else {
-            out.qualified += full[i];
-        }
-    }
+    out.qualified = Dotted(full);
     // The short name drops namespaces outside template arguments.
     int depth = 0;
     size_t start = 0;

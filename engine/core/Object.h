@@ -75,6 +75,8 @@ class Ref {
 // without namespaces.
 // The demangled C++ name, without the project's own namespace.
 std::string Demangle(const char* mangled);
+// The demangled name with "::" read as "." ("a.b.C<d.E>"), as the registry writes full names.
+std::string DottedName(const char* mangled);
 std::string TypeNameOf(const std::type_info& type);
 std::string QualifiedTypeNameOf(const std::type_info& type);
 void RegisterTypeName(const std::type_info& type, std::string name, std::string qualifiedName = {});

@@ -1,8 +1,5 @@
 #include "ui/windows/WindowClass.h"
 
-#include <cstdlib>
-#include <memory>
-
 #include "engine/assets/Registry.h"
 #include "ui/windows/IBaseWindow.h"
 #include "ui/windows/WindowLayers.h"
@@ -11,33 +8,16 @@ namespace vorsk {
 
 namespace window_class {
 
-namespace {
-std::string Demangled(std::type_index type) {
-    std::string name = engine::Demangle(type.name());
-    // C++ namespaces read as the registry's dotted names.
-    std::string dotted;
-    for (size_t i = 0; i < name.size(); ++i) {
-        if (name[i] == ':' && i + 1 < name.size() && name[i + 1] == ':') {
-            dotted += '.';
-            ++i;
-        } else {
-            dotted += name[i];
-        }
-    }
-    return dotted;
-}
-}  // namespace
-
 std::string ShortName(std::type_index type) {
     if (const auto* info = engine::TypeRegistry::Find(type)) return info->name;
-    std::string full = Demangled(type);
+    std::string full = engine::DottedName(type.name());
     auto dot = full.rfind('.');
     return dot == std::string::npos ? full : full.substr(dot + 1);
 }
 
 std::string FullName(std::type_index type) {
     if (const auto* info = engine::TypeRegistry::Find(type)) return info->qualifiedName;
-    return Demangled(type);
+    return engine::DottedName(type.name());
 }
 
 std::optional<std::type_index> Find(std::string_view name) {
