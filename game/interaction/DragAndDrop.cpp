@@ -135,6 +135,11 @@ engine::Vector3 DragAndDropItemTranslator::ClampToViewBounds(engine::Vector3 tar
 }
 
 void DragAndDropItemTranslator::OnDown(DragAndDropHandler* sender, engine::PointerEventData e) {
+    // A press that arrives while the app is away (a desktop click on an unfocused window, a queued
+    // touch after a pause) starts nothing: a drag would outlive the focus it needs.
+    if (engine::Engine* app = engine::Engine::Current();
+        app && (!app->application().isFocused() || app->application().isPaused()))
+        return;
     // One drag per squad: a second press ends the first as a release would.
     if (IsDrag()) EndDrag();
     _dragHandler = sender;
