@@ -88,7 +88,7 @@ endfunction()
 # vorsk_test(NAME MODULES ... SOURCES ...): one GoogleTest binary registered with ctest.
 function(vorsk_test name)
   cmake_parse_arguments(ARG "" "" "MODULES;SOURCES" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
+  add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/AssetsCheck.cpp)
   vorsk_executable_link(${name} ${ARG_MODULES})
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)

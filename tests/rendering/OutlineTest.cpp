@@ -111,6 +111,8 @@ TEST_F(OutlineScene, FeatureCreationNamesItAndAddsTheDefaultLayer) {
     EXPECT_EQ(feature->name, "SSO");
     ASSERT_EQ(feature->Layers().size(), 1u);
     EXPECT_EQ(feature->Layers()[0].Name, "Default");
+    ASSERT_NE(res().RenderMaterial, nullptr);
+    ASSERT_NE(res().OutlineMaterial, nullptr);
     EXPECT_EQ(res().RenderMaterial->name, "Outline - RenderColor");
     EXPECT_EQ(res().OutlineMaterial->name, "Outline - Main");
     EXPECT_EQ(res().RenderMaterial->hideFlags, HideFlags::HideAndDontSave);

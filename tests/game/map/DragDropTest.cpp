@@ -39,6 +39,7 @@ class DragDropTest : public MapTest {
         for (ActionArea* a : std::vector<ActionArea*>{home, work, fight})
             areas->AreaControllers.push_back(engine::Ref<ActionArea>(a));
         engine.Step();
+        ASSERT_FALSE(squad->Characters().empty());
         handler = squad->Characters()[0]->DragAndDrop();
         ASSERT_NE(handler, nullptr);
     }

@@ -36,7 +36,7 @@ class WalkerTest : public WorldTest {
 };
 
 TEST_F(WalkerTest, AWalkArrivesOnceAndCompletesOnce) {
-    Make({-5, 0, 0});
+    ASSERT_NO_FATAL_FAILURE(Make({-5, 0, 0}));
     CompletionCounter done(*walker);
     walker->Idle();
     // While the idle state is left, the walk is already the walker's current state.
@@ -64,7 +64,7 @@ TEST_F(WalkerTest, AWalkArrivesOnceAndCompletesOnce) {
 }
 
 TEST_F(WalkerTest, AWalkToWhereItStandsCompletesOnTheFrameAfterThePathIsComputed) {
-    Make({2, 0, 3});
+    ASSERT_NO_FATAL_FAILURE(Make({2, 0, 3}));
     CompletionCounter done(*walker);
     walker->MoveTo(walker->transform().position());
     engine.Step();  // the path is computed in this frame's navigation step
@@ -76,7 +76,7 @@ TEST_F(WalkerTest, AWalkToWhereItStandsCompletesOnTheFrameAfterThePathIsComputed
 }
 
 TEST_F(WalkerTest, AOneShotOverAWalkKeepsMovingAtFourAndResumesTheSameWalk) {
-    Make({-10, 0, -4});
+    ASSERT_NO_FATAL_FAILURE(Make({-10, 0, -4}));
     CompletionCounter done(*walker);
     walker->MoveTo({10, 0, -4});
     engine.RunFor(1);
@@ -110,7 +110,7 @@ TEST_F(WalkerTest, AOneShotOverAWalkKeepsMovingAtFourAndResumesTheSameWalk) {
 }
 
 TEST_F(WalkerTest, AOneShotOverASeatKeepsSitAndRestoresTheSeat) {
-    Make();
+    ASSERT_NO_FATAL_FAILURE(Make());
     CompletionCounter done(*walker);
     walker->Sit();
     auto seat = std::dynamic_pointer_cast<WorkSitState>(Current());
@@ -143,7 +143,7 @@ TEST_F(WalkerTest, AOneShotOverASeatKeepsSitAndRestoresTheSeat) {
 }
 
 TEST_F(WalkerTest, AOneShotDuringAOneShotSuspendsAFreshIdleAndReturnAbortsIt) {
-    Make();
+    ASSERT_NO_FATAL_FAILURE(Make());
     walker->ReturnParentAnimation();  // nothing suspended: nothing happens
     EXPECT_EQ(Current(), nullptr);
 
@@ -169,7 +169,7 @@ TEST_F(WalkerTest, AOneShotDuringAOneShotSuspendsAFreshIdleAndReturnAbortsIt) {
 }
 
 TEST_F(WalkerTest, AnEmotionLoopSetsFiveDestinationsAndCompletesOnTheSixthCall) {
-    Make({1, 0, 2});
+    ASSERT_NO_FATAL_FAILURE(Make({1, 0, 2}));
     walker->Idle();
     auto idle = Current();
     engine.Step();
@@ -213,7 +213,7 @@ TEST_F(WalkerTest, AnEmotionLoopSetsFiveDestinationsAndCompletesOnTheSixthCall) 
 }
 
 TEST_F(WalkerTest, AnEmotionIsIgnoredWhileWalkingAndIsAOneShotWhileSeated) {
-    Make({-5, 0, 0});
+    ASSERT_NO_FATAL_FAILURE(Make({-5, 0, 0}));
     CompletionCounter done(*walker);
     walker->MoveTo({5, 0, 0});
     auto walk = Current();
@@ -231,7 +231,7 @@ TEST_F(WalkerTest, AnEmotionIsIgnoredWhileWalkingAndIsAOneShotWhileSeated) {
 }
 
 TEST_F(WalkerTest, ACustomClipReplacesThePlaceholderAndReportsItsStartOnce) {
-    Make();
+    ASSERT_NO_FATAL_FAILURE(Make());
     walker->Idle();
     engine.Step();
     auto original = animator->runtimeAnimatorController();
@@ -261,7 +261,7 @@ TEST_F(WalkerTest, ACustomClipReplacesThePlaceholderAndReportsItsStartOnce) {
 }
 
 TEST_F(WalkerTest, AOneShotOverACustomClipKeepsTheClipAndOutsideOneCompletesAtOnce) {
-    Make();
+    ASSERT_NO_FATAL_FAILURE(Make());
     CompletionCounter done(*walker);
     walker->Idle();
     auto idle = Current();
@@ -297,7 +297,7 @@ TEST_F(WalkerTest, AOneShotOverACustomClipKeepsTheClipAndOutsideOneCompletesAtOn
 }
 
 TEST_F(WalkerTest, APlayWithoutAnyEarlierStateEndsWithAnEmptyMachine) {
-    Make();
+    ASSERT_NO_FATAL_FAILURE(Make());
     walker->PlayOneActionAnimation("Wave", false);
     EXPECT_EQ(walker->suspendedState(), nullptr);
     ASSERT_NE(Current(), nullptr);
@@ -305,7 +305,7 @@ TEST_F(WalkerTest, APlayWithoutAnyEarlierStateEndsWithAnEmptyMachine) {
 }
 
 TEST_F(WalkerTest, AMoveCallsBackOnceOnArrival) {
-    Make({-3, 0, 0});
+    ASSERT_NO_FATAL_FAILURE(Make({-3, 0, 0}));
     int calls = 0;
     CharacterContext* arrived = nullptr;
     character->Move({3, 0, 0}, [&](CharacterContext& c) {

@@ -43,6 +43,11 @@ class WorldTest : public ::testing::Test {
         ground->SetLayer(engine::layers::Ground);
         ground->AddComponent<engine::PlaneCollider>()->SetSize({30, 30});
         ASSERT_TRUE(engine::NavMesh::Build());
+        // The tests spawn these; without them every body would dereference a null character.
+        for (const char* prefab :
+             {"Prefabs/Characters/Worker", "Prefabs/Characters/Soldier", "Prefabs/Characters/Visitor"})
+            ASSERT_TRUE(engine::Resources::Load<engine::Prefab>(prefab))
+                << "missing prefab " << prefab << " in " << dir;
     }
     void TearDown() override { engine::Resources::SetRoot({}); }
 
