@@ -39,6 +39,30 @@ bool ExpectedError(const std::string&) {
     return false;
 }
 
+bool ExpectedWarning(const std::string& line) {
+    // What a random player makes the game say without anything being wrong.
+    static const std::vector<std::pair<std::string_view, std::string_view>> kAllowed = {
+        // The player clicks buttons that are not up (a popup already closed): its misses.
+        {"no active user-interface element ", "a click on a button that is not shown"},
+        // A popup replaced while it opens: the old one's hide ends after the new one registered.
+        {"is already registered as closed!. WindowsModel", "a popup replaced mid-animation"},
+        // A close request with no popup open (escape, a close button clicked twice).
+        {"Window is null. WindowService", "a close with nothing open"},
+        // A reload clears the window cache before any popup was cached.
+        {"Windows cache collection is empty. WindowCacheService", "a reload before any popup opened"},
+        // A squad released beyond the mesh edge is put back on it.
+        {"was not on the NavMesh at ", "a drop beyond the walkable ground"},
+        // A first launch: no consent file yet, and the stand-in SDKs report what they lack.
+        {"File user_consent.json does not exists", "a first launch"},
+        {"No ads mediation SDK detected", "no ads SDK in this build"},
+        {"Protocol not set yet. ProcessConsent will be called when SetProtocol is called",
+         "the consent start-up"},
+    };
+    for (const auto& [text, why] : kAllowed)
+        if (line.find(text) != std::string::npos) return true;
+    return false;
+}
+
 namespace {
 
 constexpr int kBootFrames = 600;
@@ -423,6 +447,10 @@ class Run {
         _report.unscaledTime = engine::Time::unscaledTime();
         _report.frames = engine::Time::frameCount();
         _report.warnings = _log.warnings();
+        for (const auto& [text, n] : _report.warnings)
+            if (!ExpectedWarning(text))
+                _report.failures.push_back("a warning not on the allow-list (x" + std::to_string(n) +
+                                           "): " + text);
         if (auto holder = CurrencyHolder()) _report.coins = holder->coinsAmount();
     }
 

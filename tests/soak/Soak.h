@@ -65,5 +65,7 @@ SoakReport RunSoak(const SoakOptions& options);
 
 // Error lines a soak accepts: none so far. Kept as a list so an expected one is named, not muted.
 bool ExpectedError(const std::string& line);
+// Warning lines a soak accepts, each for a reason written beside it; any other warning fails the run.
+bool ExpectedWarning(const std::string& line);
 
 }  // namespace soak
