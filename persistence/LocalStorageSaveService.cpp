@@ -205,6 +205,11 @@ void LocalStorageSaveService::SaveJson(const nlohmann::ordered_json& data, const
     std::string text = LocalSaveData::Serialize(_currentBuildVersionData, saveVersion, data);
 
     std::string path = FilePath(key, extension);
+    if (_keptUnreadable.count(path)) {
+        engine::Log::Error("Can't write save data: " + path +
+                           " is unreadable and could not be moved aside, so it is kept as it is");
+        return;
+    }
     fs::path folder = fs::path(path).parent_path();
     if (!folder.empty()) engine::Storage::EnsureDirectory(folder.string());
     // Through a temporary file and a rename, so a failed write keeps the previous record.
@@ -220,9 +225,10 @@ void LocalStorageSaveService::SetAside(const std::string& path, const std::strin
                                        const std::string& extension) {
     std::string error;
     std::string moved = engine::DamagedFiles::SetAside(path, _damagedFolder, key + extension, error);
-    if (moved.empty())
+    if (moved.empty()) {
         engine::Log::Error("Can't move the unreadable save data " + path + " aside: " + error);
-    else
+        _keptUnreadable.insert(path);
+    } else
         engine::Log::Warning("Unreadable save data " + path + " was moved to " + moved);
 }
 
@@ -309,6 +315,7 @@ void LocalStorageSaveService::DeleteSave(const std::string& key, const std::stri
         engine::Log::Error("Can't delete save file " + path + ": " + ec.message());
         return;
     }
+    _keptUnreadable.erase(path);
     engine::Log::Info("Save file " + path + " deleted");
 }
 
@@ -339,6 +346,7 @@ void LocalStorageSaveService::DeleteAllSaves() {
         else
             engine::Log::Error("Can't delete save directory " + folder + ": " + rm.message());
     }
+    std::erase_if(_keptUnreadable, [](const std::string& path) { return !IsFile(path); });
     engine::Log::Info("All Saves deleted");
 }
 

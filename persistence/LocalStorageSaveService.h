@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "ioc/Inject.h"
@@ -67,6 +68,8 @@ class LocalStorageSaveService : public ISaveService {
     std::string _damagedFolder;
     BuildVersionData _currentBuildVersionData;
     std::map<std::string, int32_t> _saveVersions;
+    // Unreadable files that could not be moved aside: never written over until deleted.
+    std::set<std::string> _keptUnreadable;
     std::shared_ptr<ILumenEventsProvider> _focusSource;
     int _focusListener = 0;
 };

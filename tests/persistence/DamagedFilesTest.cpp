@@ -245,3 +245,28 @@ TEST_F(SaveFolderTest, AStoredFileOverOneMebibyteIsRefusedAndMovedAside) {
 }
 
 }  // namespace
+
+namespace {
+
+// When the damaged file cannot be moved aside (its folder cannot be made), the record is not
+// written over it either: the player's file stays as it was until it is deleted on purpose.
+TEST_F(SaveFolderTest, AnUnreadableFileThatCannotBeMovedAsideIsNeverOverwritten) {
+    Write("Blocked", "a file where the damaged folder would go");
+    Write("PlayerModel.data", "{\"coinsAmount\":12");
+    LocalStorageSaveService saves(_root, PathOf("Blocked/Damaged"));
+    saves.Initialize(BuildVersionData(VersionNumber(1, 4), 7));
+    std::optional<CoinsRecord> loaded;
+    EXPECT_FALSE(saves.TryToLoad("PlayerModel", loaded));
+    EXPECT_TRUE(_log.Contains(LogLevel::Error, "Can't move the unreadable save data"));
+    saves.Save(CoinsRecord{10000}, "PlayerModel");
+    EXPECT_EQ(Read("PlayerModel.data"), "{\"coinsAmount\":12");
+    EXPECT_TRUE(_log.Contains(LogLevel::Error, "could not be moved aside, so it is kept as it is"));
+    saves.Save(CoinsRecord{5}, "OtherModel");  // other records save as usual
+    EXPECT_TRUE(Exists("OtherModel.data"));
+
+    saves.DeleteSave("PlayerModel");
+    saves.Save(CoinsRecord{10000}, "PlayerModel");
+    EXPECT_NE(Read("PlayerModel.data").find("10000"), std::string::npos);
+}
+
+}  // namespace
