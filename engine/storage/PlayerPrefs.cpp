@@ -21,6 +21,8 @@ using Value = std::variant<int, float, std::string>;
 struct Store {
     bool loaded = false;
     bool dirty = false;
+    // The file on disk is damaged and could not be moved aside: saving would destroy it.
+    std::string keptUnreadable;
     std::map<std::string, Value> values;
     // The quit hook's handler keeps `hookToken` alive; once that engine (and its handler) is gone
     // the weak pointer expires and the next use hooks the current engine.
@@ -59,6 +61,7 @@ void Load() {
     s.loaded = true;
     s.dirty = false;
     s.values.clear();
+    s.keptUnreadable.clear();
     std::string path = PlayerPrefs::filePath();
     // A save cut short leaves its temporary file; the file itself still holds the last whole one.
     Storage::RemoveTemporaryFilesOf(path);
@@ -82,10 +85,11 @@ void Load() {
         std::string error;
         std::string moved =
             DamagedFiles::SetAside(path, DataPaths::DamagedFolder(), PlayerPrefs::kFileName, error);
-        if (moved.empty())
+        if (moved.empty()) {
             Log::Error("PlayerPrefs: " + path + " is damaged (" + why +
-                       ") and could not be moved aside: " + error);
-        else if (read == DamagedFiles::ReadResult::TooLarge)
+                       ") and could not be moved aside: " + error + "; it is kept and not saved over");
+            s.keptUnreadable = path;
+        } else if (read == DamagedFiles::ReadResult::TooLarge)
             Log::Error("PlayerPrefs: " + path + " is too large (" + why + "); moved to " + moved +
                        ", starting with no preferences");
         else
@@ -197,6 +201,11 @@ bool PlayerPrefs::Save() {
             doc[key] = std::get<std::string>(v);
     }
     std::string path = filePath();
+    if (!s.keptUnreadable.empty() && s.keptUnreadable == path && Storage::FileExists(path)) {
+        Log::Error("PlayerPrefs: not saving over " + path +
+                   ", which is damaged and could not be moved aside");
+        return false;
+    }
     std::string error;
     std::string text;
     try {

@@ -143,7 +143,21 @@ std::string ConsentFileManager::file_path() {
     return engine::DataPaths::ConsentFolder();
 }
 
+namespace {
+// A damaged consent file that could not be moved aside: saving over it would destroy it.
+std::string& KeptUnreadable() {
+    static std::string path;
+    return path;
+}
+}  // namespace
+
 bool ConsentFileManager::SaveConsent(const ConsentData& data) {
+    if (!KeptUnreadable().empty() && KeptUnreadable() == FullPath() &&
+        engine::Storage::FileExists(FullPath())) {
+        OrvLog::Log("Can't save the consent: " + FullPath() + " is damaged and could not be moved aside",
+                    OrvLogLevel::ERROR);
+        return false;
+    }
     const std::string folder = file_path();
     if (!engine::Storage::EnsureDirectory(folder)) {
         OrvLog::Log("Can't create the consent folder " + folder, OrvLogLevel::ERROR);
@@ -160,6 +174,7 @@ bool ConsentFileManager::SaveConsent(const ConsentData& data) {
 
 void ConsentFileManager::LoadConsent(ConsentData& data) {
     const std::string path = FullPath();
+    KeptUnreadable().clear();
     // A save cut short leaves its temporary file; the file itself still holds the last whole one.
     engine::Storage::RemoveTemporaryFilesOf(path);
     if (!engine::Storage::FileExists(path)) {
@@ -184,11 +199,12 @@ void ConsentFileManager::LoadConsent(ConsentData& data) {
         std::string error;
         std::string moved =
             engine::DamagedFiles::SetAside(path, engine::DataPaths::DamagedFolder(), file_name, error);
-        if (moved.empty())
-            OrvLog::Log(
-                "Consent file " + path + " ignored: " + why + "; it could not be moved aside: " + error,
-                OrvLogLevel::ERROR);
-        else
+        if (moved.empty()) {
+            OrvLog::Log("Consent file " + path + " ignored: " + why +
+                            "; it could not be moved aside: " + error + "; it is kept and not saved over",
+                        OrvLogLevel::ERROR);
+            KeptUnreadable() = path;
+        } else
             OrvLog::Log("Consent file " + path + " ignored: " + why + "; moved to " + moved,
                         read == engine::DamagedFiles::ReadResult::TooLarge ? OrvLogLevel::ERROR
                                                                            : OrvLogLevel::WARNING);

@@ -102,6 +102,20 @@ TEST_F(ConsentRecordFile, ABrokenFileIsReportedIgnoredAndReplacedAtTheNextSave) 
     }
 }
 
+TEST_F(ConsentRecordFile, ADamagedFileThatCannotBeMovedAsideIsNeverSavedOver) {
+    std::filesystem::remove_all(data.File("Damaged"));
+    data.Write("Damaged", "a file where the folder would go");
+    WriteConsentFile(R"({"applicableLaw":"GDPR","consentSta)");
+    ConsentData loaded;
+    ConsentFileManager::LoadConsent(loaded);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "could not be moved aside"));
+    EXPECT_FALSE(ConsentFileManager::SaveConsent(loaded));
+    EXPECT_EQ(data.Read(".OrvikSDK/user_consent.save"), R"({"applicableLaw":"GDPR","consentSta)");
+    std::filesystem::remove(data.File("Damaged"));
+    ConsentFileManager::LoadConsent(loaded);  // now it can go aside, and the next save writes
+    EXPECT_TRUE(ConsentFileManager::SaveConsent(loaded));
+}
+
 TEST(ConsentsMapTest, KeepsInsertionOrderThroughUpdatesErasuresAndCopies) {
     using Entries = std::vector<ConsentsMap::Entry>;
     auto entries = [](const ConsentsMap& m) { return Entries(m.begin(), m.end()); };

@@ -190,6 +190,25 @@ TEST_F(StorageTest, DamagedFileLogsOneWarningIsMovedAsideAndStartsEmpty) {
     DamagedFiles::SetClock({});
 }
 
+TEST_F(StorageTest, ADamagedFileThatCannotBeMovedAsideIsNeverSavedOver) {
+    Engine engine;
+    fs::remove_all(data() / "Damaged");
+    fs::create_directories(data());
+    WriteRaw(data() / "Damaged", "a file where the folder would go");
+    WriteRaw(prefsFile(), "{\"level\": 3");
+    LogCapture log;
+    PlayerPrefs::Reload();
+    EXPECT_FALSE(PlayerPrefs::HasKey("level"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "could not be moved aside"));
+    PlayerPrefs::SetInt("level", 4);
+    EXPECT_FALSE(PlayerPrefs::Save());
+    EXPECT_EQ(ReadRaw(prefsFile()), "{\"level\": 3");
+    // Once the damaged file is gone (the player removed it), saving works again.
+    fs::remove(prefsFile());
+    EXPECT_TRUE(PlayerPrefs::Save());
+    fs::remove(data() / "Damaged");
+}
+
 TEST_F(StorageTest, APreferenceFileOverOneMebibyteIsRefusedWithAnErrorAndMovedAside) {
     const std::string record = "{\"level\": 3}";
     const size_t cap = DamagedFiles::kMaxStoredFileBytes;
