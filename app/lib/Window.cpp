@@ -5,6 +5,19 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define VORSK_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VORSK_LEAK_CHECKED 1
+#endif
+#endif
+#ifdef VORSK_LEAK_CHECKED
+#include <dlfcn.h>
+#include <link.h>
+#endif
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -25,6 +38,24 @@ struct Window::Impl {
 };
 
 namespace {
+
+// Under the leak checker only: the GL driver is unloaded when the display closes, before the
+// check at exit, and what it still holds from its own globals would then read as leaked. Keeping
+// it mapped to the end lets the check see those globals.
+void KeepGlDriverMapped() {
+#ifdef VORSK_LEAK_CHECKED
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            const char* name = info->dlpi_name;
+            const size_t n = name ? std::strlen(name) : 0;
+            const bool driver = (n > 7 && std::strcmp(name + n - 7, "_dri.so") == 0) ||
+                                (name && std::strstr(name, "libgallium") != nullptr);
+            if (driver) dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+#endif
+}
 
 bool EnvSet(const char* name) {
     const char* v = std::getenv(name);
@@ -85,6 +116,7 @@ std::unique_ptr<Window> Window::Open(int width, int height, std::string& problem
         problem = std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError();
         return nullptr;
     }
+    KeepGlDriverMapped();
     glewExperimental = GL_TRUE;
     GLenum glew = glewInit();
     // GLEW may report a missing GLX on Wayland although the context works; only fail on others.
