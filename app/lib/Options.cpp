@@ -195,6 +195,7 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, AppOption
     // The screenshot is read back from the window's frame; headless there is none.
     if (options.headless && !options.screenshot.empty())
         return refuse("--screenshot needs a window; it cannot be used with --headless");
+    options.logLevelGiven = cli.count("--log-level") > 0;
     options.logLevel = level == "error"     ? engine::LogLevel::Error
                        : level == "warning" ? engine::LogLevel::Warning
                                             : engine::LogLevel::Info;

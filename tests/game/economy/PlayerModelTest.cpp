@@ -34,10 +34,14 @@ TEST_F(PlayerModelTest, NewInstallWritesTheRecordAtOnceAndIsAFirstLaunch) {
     EXPECT_EQ(snapshot["coins"], 10000);
     EXPECT_EQ(snapshot["isFirstLaunch"], true);
 
-    // Quitting ends the first launch in memory; the file is not written for it.
+    // Quitting ends the first launch, and the quit's save-all ran before the model heard it: the
+    // record is written again so that the flag on disk is false.
+    player->SetCoinsAmount(123);
     _events->OnApplicationQuitEvent().Invoke();
     EXPECT_FALSE(player->IsFirstLaunch());
-    EXPECT_NE(Read("PlayerModel.data").find("\"isFirstLaunch\":false"), std::string::npos);
+    EXPECT_EQ(Read("PlayerModel.data"),
+              "{\"BuildVersionData\":{\"Version\":\"0.1.0\",\"BuildNumber\":3},\"SaveVersion\":0,"
+              "\"Save\":{\"coinsAmount\":123.0,\"isFirstLaunch\":false}}");
 }
 
 TEST_F(PlayerModelTest, WhatASaveAllWroteIsWhatTheNextLaunchReads) {
@@ -56,7 +60,7 @@ TEST_F(PlayerModelTest, WhatASaveAllWroteIsWhatTheNextLaunchReads) {
     // A loaded record does not listen to quitting.
     _events->OnApplicationQuitEvent().Invoke();
     EXPECT_TRUE(second->IsFirstLaunch());
-    EXPECT_TRUE(_events->OnApplicationQuitEvent().empty());
+    EXPECT_EQ(_events->OnApplicationQuitEvent().size(), 1u) << "only the save service listens";
 
     second->SetIsFirstLaunch(false);
     _saves->SaveAll(false);
