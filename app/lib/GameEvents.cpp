@@ -60,8 +60,8 @@ std::vector<std::string> GameEvents::Compare(const nlohmann::json& state) {
         if (!_visitors)
             lines.push_back("Visitors on the map: " + std::to_string(now));
         else if (now != *_visitors)
-            lines.push_back("Visitors on the map: " + std::to_string(now) + " (" + (now > *_visitors ? "+" : "") +
-                            std::to_string(now - *_visitors) + ")");
+            lines.push_back("Visitors on the map: " + std::to_string(now) + " (" +
+                            (now > *_visitors ? "+" : "") + std::to_string(now - *_visitors) + ")");
         _visitors = now;
     }
     return lines;

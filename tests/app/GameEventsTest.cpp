@@ -29,8 +29,10 @@ TEST(GameEventsTest, TellsWhatChangedBetweenLooks) {
          {"In Radiation: Hotel, Reactor", "Coins: 10000", "Visitors on the map: 0"}},
         {State("Radiation", "Radiation", 10000, 0), {}},
         {State("SpiderAttack", "Radiation", 10012.5, 2),
-         {"Hotel reached SpiderAttack (from Radiation)", "Coins: 10012.50 (+12.50)", "Visitors on the map: 2 (+2)"}},
-        {State("SpiderAttack", "Radiation", 9712.5, 1), {"Coins: 9712.50 (-300)", "Visitors on the map: 1 (-1)"}},
+         {"Hotel reached SpiderAttack (from Radiation)", "Coins: 10012.50 (+12.50)",
+          "Visitors on the map: 2 (+2)"}},
+        {State("SpiderAttack", "Radiation", 9712.5, 1),
+         {"Coins: 9712.50 (-300)", "Visitors on the map: 1 (-1)"}},
         // Before the game scene there is no coin holder and no map: nothing to tell of them.
         {nlohmann::json{{"tiles", nlohmann::json::array()}}, {}},
     };

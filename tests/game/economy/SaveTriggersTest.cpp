@@ -21,8 +21,9 @@ class SaveTriggersTest : public SaveFolderFixture {
   protected:
     // A hotel with one upgrade, a reactor, and the player, as the boot makes them.
     void Boot() {
-        auto hotel = TileConfig::Create(TileType::Hotel, "Hotel", "About",
-                                        {UpgradeConfig("lobby", "Lobby", 100, "About", "Icons/lobby", 3, true)});
+        auto hotel =
+            TileConfig::Create(TileType::Hotel, "Hotel", "About",
+                               {UpgradeConfig("lobby", "Lobby", 100, "About", "Icons/lobby", 3, true)});
         auto reactor = TileConfig::Create(TileType::Reactor, "Reactor", "About", {});
         _production = std::make_unique<ProductionData>();
         LoadTileConfigsCommand::Build(*_production, {hotel, reactor}, [this](ioc::Injectable& model) {

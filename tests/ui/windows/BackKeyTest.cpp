@@ -23,7 +23,8 @@ class ClosableWindow : public BaseWindow {
     int hides = 0;
 };
 // Copies of a window template are made through the component registry.
-const auto kRegistration = engine::RegisterComponent<ClosableWindow, BaseWindow>("Tests.Windows.ClosableWindow");
+const auto kRegistration =
+    engine::RegisterComponent<ClosableWindow, BaseWindow>("Tests.Windows.ClosableWindow");
 
 class BackKeyTest : public WindowsFixture {
   protected:
@@ -45,6 +46,7 @@ class BackKeyTest : public WindowsFixture {
         engine::Input::QueueKey("escape", false);
         engine.Step();
     }
+
   public:
     // A root surface, as the consent canvases (order 30000) are.
     static engine::GameObject* Overlay(int order, bool takesTouches) {
@@ -65,13 +67,12 @@ TEST_F(BackKeyTest, PressesTheCloseButtonOfTheWindowOnTopOnly) {
     } cases[] = {
         {"the open window", [](ClosableWindow&) {}, true},
         {"a consent canvas over it", [](ClosableWindow&) { Overlay(30000, true); }, false},
-        {"a surface over it that takes no touches",
-         [](ClosableWindow&) { Overlay(14000, false); }, true},
+        {"a surface over it that takes no touches", [](ClosableWindow&) { Overlay(14000, false); }, true},
         {"a surface under it", [](ClosableWindow&) { Overlay(10, true); }, true},
         {"its close button not interactable",
          [](ClosableWindow& w) { w.CloseButton->SetInteractable(false); }, false},
-        {"its close button hidden",
-         [](ClosableWindow& w) { w.CloseButton->gameObject().SetActive(false); }, false},
+        {"its close button hidden", [](ClosableWindow& w) { w.CloseButton->gameObject().SetActive(false); },
+         false},
         {"no close button", [](ClosableWindow& w) { w.CloseButton.reset(); }, false},
     };
     for (const Case& c : cases) {
