@@ -249,3 +249,12 @@ run_vorsk(--headless --seed 1 --script ${WORK}/demo.txt --data-dir ${WORK}/demo-
 if(NOT ("${err}" MATCHES "\\[I\\] Saved: PlayerModel\n" AND "${err}" MATCHES "\\[I\\] Hotel reached SpiderAttack"))
   fail("the demo with --log-level info shows every line")
 endif()
+
+# Escape, the back button, never closes a consent popup.
+file(WRITE ${WORK}/consent-escape.txt "4.5 key escape\n5.5 quit\n")
+run_vorsk(--headless --seed 1 --consent-flow --forced-law GDPR --geo-url http://127.0.0.1:9/
+  --script ${WORK}/consent-escape.txt --dump - --data-dir ${WORK}/consent-escape-data)
+cli_json(popup "${out}" consent popup)
+if(NOT ("${popup}" STREQUAL "GDPRConsentPopup"))
+  fail("the consent popup stays after Escape, got ${popup}")
+endif()
