@@ -125,7 +125,9 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, AppOption
     cli.add_option("--script", options.script, "Input script to play")->type_name("FILE");
     cli.add_option("--dump", options.dump, "Write the state snapshot at exit ('-' for standard output)")
         ->type_name("FILE");
-    cli.add_option("--log-level", level, "Lowest level shown on standard error: info, warning or error")
+    cli.add_option("--log-level", level,
+                   "Lowest level shown on standard error: info, warning or error (default info; the headless "
+                   "demo shows warnings and the game's events)")
         ->type_name("LEVEL");
     cli.add_option("--size", size, "Screen size in pixels (default 1280x720)")->type_name("WxH");
     std::string safeArea;
