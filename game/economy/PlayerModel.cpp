@@ -49,6 +49,17 @@ void PlayerModel::Save() {
     if (_saveSource) _saveSource->Save(_saves, kSaveKey, false, ".data");
 }
 
+void PlayerModel::EndFirstLaunchAtQuit() {
+    _quitSource = EventsProvider.ptr();
+    // The save service may have written the record for this quit already, with the flag still
+    // true; written again here, so the next launch does not read a first one.
+    if (_quitSource)
+        _quitListener = _quitSource->OnApplicationQuitEvent().Add([this] {
+            _saves.isFirstLaunch = false;
+            Save();
+        });
+}
+
 void PlayerModel::PostConstruct() {
     if (_constructed) return;
     _constructed = true;
@@ -64,19 +75,15 @@ void PlayerModel::PostConstruct() {
                                  " are below zero; they count as 0");
             _saves.coinsAmount = 0;
         }
+        // A first launch that ended without a quit (killed after a save) goes on until one, or
+        // every later launch would be a first one.
+        if (_saves.isFirstLaunch) EndFirstLaunchAtQuit();
     } else {
         _saves = SaveData{};
         // Written at once, so the file holds the flag false: the next launch is not a first one.
         Save();
         _saves.isFirstLaunch = true;
-        _quitSource = EventsProvider.ptr();
-        // The save service may have written the record for this quit already, with the flag still
-        // true; written again here, so the next launch does not read a first one.
-        if (_quitSource)
-            _quitListener = _quitSource->OnApplicationQuitEvent().Add([this] {
-                _saves.isFirstLaunch = false;
-                Save();
-            });
+        EndFirstLaunchAtQuit();
     }
     if (_saveSource) {
         _saveAllListener = _saveSource->OnSaveAll().Add([this] { Save(); });

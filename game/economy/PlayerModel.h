@@ -37,6 +37,7 @@ class PlayerModel : public IGamePlayer {
 
   private:
     void Save();
+    void EndFirstLaunchAtQuit();
 
     engine::Event<std::string> _update;
     SaveData _saves;

@@ -57,17 +57,26 @@ TEST_F(PlayerModelTest, WhatASaveAllWroteIsWhatTheNextLaunchReads) {
     auto second = Launch();
     EXPECT_EQ(second->coinsAmount(), 2500.25);
     EXPECT_TRUE(second->IsFirstLaunch());
-    // A loaded record does not listen to quitting.
+    // The first launch ended without a quit (killed after that save): it goes on until a quit
+    // ends it, else every launch after it would be a first one.
     _events->OnApplicationQuitEvent().Invoke();
-    EXPECT_TRUE(second->IsFirstLaunch());
-    EXPECT_EQ(_events->OnApplicationQuitEvent().size(), 1u) << "only the save service listens";
+    EXPECT_FALSE(second->IsFirstLaunch());
+    EXPECT_NE(Read("PlayerModel.data")
+                  .find("\"SaveVersion\":1,\"Save\":{\"coinsAmount\":2500.25,\"isFirstLaunch\":false}"),
+              std::string::npos)
+        << Read("PlayerModel.data");
 
-    second->SetIsFirstLaunch(false);
-    _saves->SaveAll(false);
+    second.reset();
     NewRun();
     auto third = Launch();
     EXPECT_FALSE(third->IsFirstLaunch());
-    EXPECT_NE(Read("PlayerModel.data").find("\"SaveVersion\":1,"), std::string::npos)
+    // A record that is not a first launch does not listen to quitting.
+    EXPECT_EQ(_events->OnApplicationQuitEvent().size(), 1u) << "only the save service listens";
+    third->SetIsFirstLaunch(true);  // the setter's value is what a save-all writes
+    _saves->SaveAll(false);
+    EXPECT_NE(Read("PlayerModel.data")
+                  .find("\"SaveVersion\":2,\"Save\":{\"coinsAmount\":2500.25,\"isFirstLaunch\":true}"),
+              std::string::npos)
         << Read("PlayerModel.data");
 }
 
