@@ -9,6 +9,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
+#include "rendering/screen/SafeArea.h"
 
 namespace vorsk {
 
@@ -38,12 +39,12 @@ void StartViewFitter::Start() {
 void StartViewFitter::LateUpdate() {
     const Vector2 screen{static_cast<float>(engine::Screen::width()),
                          static_cast<float>(engine::Screen::height())};
-    if (screen != _screen || engine::Screen::safeArea() != _safeArea) Fit();
+    if (screen != _screen || rendering::SafeArea::Current() != _safeArea) Fit();
 }
 
 bool StartViewFitter::Fit() {
     _screen = {static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height())};
-    _safeArea = engine::Screen::safeArea();
+    _safeArea = rendering::SafeArea::Current();
     rendering::CameraAspectRatioFitter* aspect = fitter.get();
     engine::Camera* cam = aspect ? aspect->cam.get() : nullptr;
     if (!cam || !cam->orthographic() || _screen.x <= 0 || _screen.y <= 0) return false;

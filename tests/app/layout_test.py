@@ -6,7 +6,9 @@ snapshot of the start view and of the open upgrade popup.
   the coin panel and the statistics button among them, and the popup's BuyButton and CloseButton;
 - every WorkersA and SoldiersA character of the start view is on screen;
 - at 1170x2532 texts are drawn at least 42 px tall and buttons are at least 132 px;
-- at 720x1280 a scripted drag of WorkersA_0 onto the Hotel's radiation area fills its points.
+- at 720x1280 a scripted drag of WorkersA_0 onto the Hotel's radiation area fills its points;
+- at both zoom limits, a finger put down 60 px below a worker lifts its squad (the hand markers
+  light up).
 
 usage: layout_test.py VORSK"""
 import json
@@ -94,6 +96,22 @@ def check_drag(vorsk, work, problems):
     problems.append("720x1280: the drag of WorkersA_0 never filled BuildingHotelRadiationArea's points")
 
 
+def check_grab(vorsk, work, problems):
+    # Zoomed in, the view is panned down to the bases first: the finger moves the map with it.
+    for wheel, pan, limit in ((-100, [], "zoomed out"), (100, [f"{START + 1} drag 150 500 550 600 0.5"], "zoomed in")):
+        where, held = os.path.join(work, "where.json"), os.path.join(work, "held.json")
+        at = START + 3
+        run(vorsk, work, "720x1280", None, [f"{START} wheel {wheel}", *pan, f"{at} dump {where}", f"{at} quit"])
+        snap = load(where)
+        x, y = next(c["screen"] for s in snap["squads"] for c in s["characters"] if c["name"] == "WorkersA_0")
+        run(vorsk, work, "720x1280", None, [f"{START} wheel {wheel}", *pan, f"{at} touch-down 0 {x:.0f} {y - 60:.0f}",
+                                             f"{at + 0.2} dump {held}", f"{at + 0.2} quit"])
+        markers = [h for h in load(held)["hud"] if h["type"] == "InteractionHud"]
+        if not markers:
+            problems.append(f"720x1280 {limit} (zoom {snap['camera']['zoom']:.1f}): a touch 60 px below WorkersA_0 "
+                            f"at ({x:.0f}, {y:.0f}) lifted nothing")
+
+
 def main():
     vorsk = sys.argv[1]
     problems = []
@@ -112,6 +130,7 @@ def main():
                 check_sizes(start_snap, screen, f"{size} start", problems)
                 check_sizes(popup_snap, screen, f"{size} popup", problems)
         check_drag(vorsk, work, problems)
+        check_grab(vorsk, work, problems)
     for p in problems:
         print(p)
     print(f"{len(SIZES)} sizes: {len(problems)} problems")

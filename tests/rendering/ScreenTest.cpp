@@ -72,6 +72,8 @@ TEST_F(ScreenTest, KnownDevicesGetTheirCorrectedSafeArea) {
         e.Step();
         ExpectRect(safe->LastSafeArea, c.expected);
         EXPECT_NEAR(safe->Panel->anchorMax().y, (c.expected.y + c.expected.height) / c.h, 1e-5f) << c.model;
+        // Code that must agree with the panels (the camera's start view) sees the same area.
+        ExpectRect(SafeArea::Current(), c.expected);
     }
 }
 
