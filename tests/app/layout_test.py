@@ -4,6 +4,7 @@ snapshot of the start view and of the open upgrade popup.
 
 - every interactable `ui` rect that does not cover the whole screen lies inside the safe area,
   the coin panel and the statistics button among them, and the popup's BuyButton and CloseButton;
+- so does the statistics popup's CloseButton;
 - every WorkersA and SoldiersA character of the start view is on screen;
 - at 1170x2532 texts are drawn at least 42 px tall and buttons are at least 132 px;
 - at 720x1280 a scripted drag of WorkersA_0 onto the Hotel's radiation area fills its points;
@@ -122,13 +123,18 @@ def main():
             start, popup = os.path.join(work, "start.json"), os.path.join(work, "popup.json")
             run(vorsk, work, size, safe, [f"{START} dump {start}", f"{START + 0.5} tap-object BuildingHotel",
                                           f"{START + 2.5} dump {popup}", f"{START + 3} quit"])
-            start_snap, popup_snap = load(start), load(popup)
+            stats = os.path.join(work, "stats.json")
+            run(vorsk, work, size, safe, [f"{START} click StatisticsButton", f"{START + 2} dump {stats}",
+                                          f"{START + 2} quit"])
+            start_snap, popup_snap, stats_snap = load(start), load(popup), load(stats)
+            check_ui(stats_snap, screen, area, ["StatisticsPopup(Clone)", "CloseButton"], f"{size} statistics", problems)
             check_ui(start_snap, screen, area, ["SoftCurrency", "StatisticsButton"], f"{size} start", problems)
             check_start(start_snap, screen, f"{size} start", problems)
             check_ui(popup_snap, screen, area, ["BuyButton", "CloseButton"], f"{size} popup", problems)
             if size == "1170x2532":
                 check_sizes(start_snap, screen, f"{size} start", problems)
                 check_sizes(popup_snap, screen, f"{size} popup", problems)
+                check_sizes(stats_snap, screen, f"{size} statistics", problems)
         check_drag(vorsk, work, problems)
         check_grab(vorsk, work, problems)
     for p in problems:
