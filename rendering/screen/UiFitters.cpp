@@ -26,8 +26,9 @@ Matrix4 LocalMatrix(const Transform& t) {
            glm::scale(Matrix4(1.0f), t.localScale());
 }
 
-// Grows `half` by the drawn rectangles under `t`; `toWindow` takes t's space to the window's.
-void Reach(const Transform& t, const Matrix4& toWindow, Vector2 origin, Vector2& half) {
+// Grows `half` by the drawn rectangles of `t` and, `depth` levels down, its children; `toWindow`
+// takes t's space to the window's.
+void Reach(const Transform& t, const Matrix4& toWindow, Vector2 origin, int depth, Vector2& half) {
     if (!t.gameObject().activeSelf()) return;
     auto* rt = dynamic_cast<const RectTransform*>(&t);
     bool draws = false;
@@ -41,7 +42,9 @@ void Reach(const Transform& t, const Matrix4& toWindow, Vector2 origin, Vector2&
             half = glm::max(half, glm::abs(Vector2{w.x, w.y} + origin));
         }
     }
-    for (const Transform* child : t.children()) Reach(*child, toWindow * LocalMatrix(*child), origin, half);
+    if (depth > 0)
+        for (const Transform* child : t.children())
+            Reach(*child, toWindow * LocalMatrix(*child), origin, depth - 1, half);
 }
 }  // namespace
 
@@ -51,7 +54,9 @@ Vector2 ShrinkToFitParent::ContentHalfExtents() const {
         if (!window->gameObject().activeSelf()) continue;
         // The window's place, without its own scale or rotation.
         const Vector3 at = window->localPosition();
-        Reach(*window, Matrix4(1.0f), {at.x, at.y}, half);
+        // The window and what hangs from its edges (a title ribbon, a close button); deeper parts
+        // lie inside those, and walking them every frame would cost for nothing.
+        Reach(*window, Matrix4(1.0f), {at.x, at.y}, 1, half);
     }
     return half;
 }

@@ -62,10 +62,10 @@ class PanelrectNotifier : public engine::Component {
     engine::Vector2 _lastSize{-1, -1};
 };
 
-// Scales its rectangle down, never up, so that what its active children draw fits inside its
-// parent's rectangle less `margin` at each edge: under a safe-area panel, a popup container keeps
-// every window whole on screen. The children's own scale (a show or hide tween) is left out, so
-// the fit does not follow the animation. The rectangle's pivot is its centre.
+// Scales its rectangle down, never up, so that what its active children (and their own children)
+// draw fits inside its parent's rectangle less `margin` at each edge: under a safe-area panel, a popup
+// container keeps every window whole on screen. The children's own scale (a show or hide tween) is left out,
+// so the fit does not follow the animation. The rectangle's pivot is its centre.
 class ShrinkToFitParent : public engine::Component {
   public:
     float margin = 0;
