@@ -97,7 +97,7 @@ def settings_template():
     t.button("privacy", "PrivacyButton", "privacyRow", (1, 0.5), (190, 56), (-111, 10), "Choices",
              sprite="Sprites/UI/ButtonGreen")
     t.add("privacyNote", "PrivacyNote", "privacyRow", rect((0, 0.5), (1, 0.5), size=(-230, 30), pos=(80, -26)),
-          text("", 15, color=ACCENT))
+          text("", 17, color=ACCENT))
     t.row("resetRow", "ResetRow", -138, "Progress", "Sprites/UI/Radiation")
     t.button("reset", "ResetButton", "resetRow", (1, 0.5), (190, 56), (-111, 0), "Reset",
              sprite="Sprites/UI/ButtonYellow")
@@ -107,7 +107,7 @@ def settings_template():
           {"type": "Image", "sprite": "Sprites/UI/CloseButton"}, {"type": "Button"})
     # The confirmation covers the panel until it is answered.
     t.add("confirm", "ResetConfirmation", "popup", rect((0, 0), (1, 1), size=(-40, -40)),
-          {"type": "Image", "sprite": "Sprites/UI/PanelDark", "imageType": "Sliced"})
+          {"type": "Image", "sprite": "Sprites/UI/Panel", "imageType": "Sliced", "color": [0.36, 0.25, 0.16, 1]})
     t.add("confirmText", "Question", "confirm", rect((0, 0.5), (1, 0.5), size=(-80, 180), pos=(0, 70)),
           text("Start a new game? Your buildings and coins start over; the old saves are kept in a backup folder.",
                26, color=[1, 0.96, 0.84, 1], align="MiddleCenter"))

@@ -85,7 +85,12 @@ void SettingsPopup::Refresh() {
     auto* core = OrvikSDK::OrvikSDKCore::Instance();
     _privacyAvailable = core ? core->CanOptOut(&why) : false;
     if (!core) why = "Privacy choices are not available";
-    if (privacyButton) privacyButton->SetInteractable(_privacyAvailable);
+    if (privacyButton) {
+        privacyButton->SetInteractable(_privacyAvailable);
+        // A row that cannot be used looks it.
+        if (auto* image = privacyButton->GetComponent<engine::Image>())
+            image->color = _privacyAvailable ? engine::Color::White() : engine::Color(0.55f, 0.55f, 0.55f, 1);
+    }
     if (privacyNote) privacyNote->SetText(_privacyAvailable ? "Choose what the game may share" : why);
     if (versionText) versionText->SetText(VersionText());
     if (confirmPanel) confirmPanel->gameObject().SetActive(false);
