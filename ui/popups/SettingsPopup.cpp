@@ -89,7 +89,7 @@ void SettingsPopup::Refresh() {
         privacyButton->SetInteractable(_privacyAvailable);
         // A row that cannot be used looks it.
         if (auto* image = privacyButton->GetComponent<engine::Image>())
-            image->color = _privacyAvailable ? engine::Color::White() : engine::Color(0.55f, 0.55f, 0.55f, 1);
+            image->color = _privacyAvailable ? engine::Color::White() : engine::Color{0.55f, 0.55f, 0.55f, 1};
     }
     if (privacyNote) privacyNote->SetText(_privacyAvailable ? "Choose what the game may share" : why);
     if (versionText) versionText->SetText(VersionText());
