@@ -50,6 +50,18 @@ class SoundInAWindow(unittest.TestCase):
         self.assertNotIn("[E]", err)
         self.assertNotIn("no audio device", err)
 
+    def test_the_apps_pause_holds_the_output_and_resume_goes_on(self):
+        _, _ = run(self.data, "1.5 pause true\n2.0 dump paused.json\n3.0 dump still.json\n3.0 pause false\n"
+                              "4.0 dump end.json\n4.0 quit\n")
+        frames = {}
+        for name in ("paused", "still", "end"):
+            with open(os.path.join(self.tmp.name, name + ".json")) as f:
+                frames[name] = json.load(f)["sound"]["mixedFrames"]
+        self.assertGreater(frames["paused"], 0)
+        # A buffer the device had already asked for may still land: at most one (1024 frames).
+        self.assertLessEqual(frames["still"] - frames["paused"], 1024, "nothing is sent while the app is paused")
+        self.assertGreater(frames["end"] - frames["still"], 10 * 1024, "it goes on after the resume")
+
     def test_a_muted_run_sends_no_frames_and_still_records(self):
         # Muted through the panel in one run; the next run, in a window, reads the preference.
         run(self.data, "3.0 click SettingsButton\n3.5 click MusicSwitch\n4.0 click SoundSwitch\n"
