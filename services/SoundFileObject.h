@@ -1,6 +1,7 @@
 #pragma once
 // A sound effect or a library of variants, authored as a configuration asset.
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -48,8 +49,12 @@ class SoundFileObject : public engine::ConfigAsset {
     bool IsLibraryEmpty() const;
     bool HasAudioClip(const AudioClipPtr& clip) const;
     // The pitch for one play: the starting pitch scaled by game time (unless ignored), plus a
-    // random shift within ±PitchShift, kept within 0..3.
-    float GetRandomPitch() const;
+    // random shift within ±PitchShift, kept within 0..3. The sound service passes its own random
+    // source, so a seeded game draws the same numbers whether sound plays or not.
+    float GetRandomPitch(std::mt19937& random) const;
+    // The clip for one play: File, or a random present clip of Files; with NeverRepeat never the
+    // last one (LastClipIndex) when there is another. Null when there is none.
+    AudioClipPtr NextClip(std::mt19937& random);
 
     // Ordinal order of SafeName; 0 when either is missing.
     int Compare(const SoundFileObject* x, const SoundFileObject* y) const;

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -106,21 +108,27 @@ struct RunState {
     double lastStep = 0;  // seconds the last engine step took
     size_t intervalFirst = 0;
     double intervalStart = 0;
+    // Frames and unscaled seconds of the runs before a restart: the options and the script count
+    // from the process's start.
+    double timeBase = 0;
+    int64_t frameBase = 0;
 
+    double Now() const { return timeBase + engine::Time::unscaledTime(); }
     bool Done() const {
-        if (options.frames && engine::Time::frameCount() >= *options.frames) return true;
-        const double t = engine::Time::unscaledTime();
+        if (options.frames && frameBase + engine::Time::frameCount() >= *options.frames) return true;
+        const double t = Now();
         if (options.seconds && t >= *options.seconds - kTimeEpsilon) return true;
         if (demoEnd && t >= *demoEnd - kTimeEpsilon) return true;
-        return gStopSignal != 0 || target.quitRequested() || engine.application().quitRequested();
+        return gStopSignal != 0 || target.quitRequested() || engine.application().quitRequested() ||
+               engine.application().restartRequested();
     }
     void Frame(double unscaled, double real) {
         // The script's events are queued before the frame so its input phase applies them.
-        if (player) player->Tick(engine::Time::unscaledTime() + unscaled);
+        if (player) player->Tick(Now() + unscaled);
         const auto start = Clock::now();
         engine.Step(unscaled, real);
         lastStep = Since(start);
-        if (events) events->Tick(engine::Time::unscaledTime());
+        if (events) events->Tick(Now());
         for (const std::string& file : target.TakeDumps()) WriteSnapshot(file);
     }
     // After the frame is presented (headless: nothing to present).
@@ -266,87 +274,120 @@ int Main(int argc, char** argv) {
     if (demo && !options.logLevelGiven) log.ShowWarningsAndShownLines();
 
     const uint32_t seed = options.seed ? *options.seed : std::random_device{}();
-    engine::EngineOptions engineOptions;
-    engineOptions.headless = !window;
-    engineOptions.seed = seed;
-    engine::Engine engine(engineOptions);
-    InstallModules(engine, options, assetsDir, dataDir, window != nullptr);
-    if (options.safeArea) {
-        const auto& r = *options.safeArea;
-        engine::Screen::SetSafeArea({r[0], r[1], r[2], r[3]});
-    }
-    if (!options.deviceModel.empty()) engine::SystemInfo::SetDeviceModel(options.deviceModel);
-    // The renderer draws in the window's GL context, or runs its passes without drawing headless.
-    engine::RenderSystem& render =
-        engine::RenderSystem::Install(engine, window ? window->nativeWindow() : nullptr);
-    rendering::AddOutlineFeatures(render);
-    std::optional<FrameStats> stats;
-    auto snapshotKeys = AddAppSnapshotKeys(engine);
-    if (options.stats) {
-        stats.emplace();
-        render.finishForTiming = true;
-        snapshotKeys.emplace_back("stats", [&stats] { return FrameStats::ToJson(stats->Summarize()); });
-    }
-
-    std::ostringstream start;
-    start << "Vorsk " << engine.application().version() << (window ? " in a window " : " headless ")
-          << options.width << "x" << options.height << ", seed " << seed << ", data " << dataDir;
-    log.Show(start.str());
-
-    EngineScriptTarget target(engine);
-    if (options.cheats) {
-        target.SetCheatsEnabled(true);
-        if (Cheats().enable)
-            Cheats().enable();
-        else
-            engine::Log::Warning("--cheats: this build has no cheat system");
-    }
+    // The script, the stats and the counts outlive a restart (a progress reset starts the game
+    // afresh in the same process and window).
     std::optional<ScriptPlayer> player;
-    if (script) player.emplace(std::move(*script), target);
-
-    RunState run{
-        engine, options, target, player ? &*player : nullptr, std::nullopt, stats ? &*stats : nullptr};
-    std::optional<GameEvents> events;
-    if (demo) {
-        run.demoEnd = std::max(kDemoSeconds, player ? player->script().endTime() + 0.5 : 0.0);
-        log.Show("Running a " + Seconds(*run.demoEnd) +
-                 " s headless demo (--frames or --seconds set the length)");
-        events.emplace([&log](const std::string& line) { log.Show(line); });
-        run.events = &*events;
-    }
-
-    // The SDK bundle reads these when its core starts in the first scene.
-    auto& sdk = OrvikSDK::SDKLaunchOptions::Current();
-    if (!options.geoUrl.empty()) sdk.geoUrl = options.geoUrl;
-    sdk.consentFlow = options.consentFlow;
-    sdk.forcedLaw = options.forcedLaw;
-
-    // The scene manager logs why when the first scene cannot load; the loop runs anyway.
-    engine.scenes().LoadScene(0);
-
-    if (window)
-        RunWindow(run, *window);
-    else
-        RunHeadless(run);
-
-    if (gStopSignal != 0)
-        log.Show(std::string("Stopped by ") + (gStopSignal == SIGINT ? "SIGINT" : "SIGTERM"));
-    // Every end of a run is a quit: the save service writes every record on it.
-    engine.application().NotifyQuit();
-    log.Show("Stopped after " + std::to_string(engine::Time::frameCount()) + " frames, " +
-             Seconds(engine::Time::unscaledTime()) + " s of unscaled time");
-    if (stats) {
-        const std::string heading = std::string("Frame time (") + (window ? "window " : "headless ") +
-                                    std::to_string(options.width) + "x" + std::to_string(options.height) +
-                                    ", " + render.backend().name() + " backend)";
-        for (const std::string& line : FrameStats::Block(stats->Summarize(), heading))
-            engine::Log::Info(line);
-    }
+    std::optional<EngineScriptTarget> target;
+    std::optional<FrameStats> stats;
+    double timeBase = 0;
+    int64_t frameBase = 0;
+    std::optional<GameEvents> events;  // the demo's lines on standard error
     int code = kExitOk;
-    if (!options.dump.empty() && !WriteSnapshot(options.dump)) code = kExitFailure;
-    if (!options.screenshot.empty() && !render.SaveScreenshot(options.screenshot)) code = kExitFailure;
-    // GL objects go while the window's context still exists.
-    engine::RenderSystem::Uninstall();
+    for (bool first = true;; first = false) {
+        std::function<void()> between;
+        {
+            engine::EngineOptions engineOptions;
+            engineOptions.headless = !window;
+            engineOptions.seed = seed;
+            engine::Engine engine(engineOptions);
+            InstallModules(engine, options, assetsDir, dataDir, window != nullptr);
+            if (options.safeArea) {
+                const auto& r = *options.safeArea;
+                engine::Screen::SetSafeArea({r[0], r[1], r[2], r[3]});
+            }
+            if (!options.deviceModel.empty()) engine::SystemInfo::SetDeviceModel(options.deviceModel);
+            // The renderer draws in the window's GL context, or runs its passes without drawing headless.
+            engine::RenderSystem& render =
+                engine::RenderSystem::Install(engine, window ? window->nativeWindow() : nullptr);
+            rendering::AddOutlineFeatures(render);
+            auto snapshotKeys = AddAppSnapshotKeys(engine);
+            if (options.stats) {
+                if (!stats) stats.emplace();
+                render.finishForTiming = true;
+                snapshotKeys.emplace_back("stats",
+                                          [&stats] { return FrameStats::ToJson(stats->Summarize()); });
+            }
+
+            std::ostringstream start;
+            start << "Vorsk " << engine.application().version() << (window ? " in a window " : " headless ")
+                  << options.width << "x" << options.height << ", seed " << seed << ", data " << dataDir;
+            if (!first) start << " (restarted)";
+            log.Show(start.str());
+
+            if (target)
+                target->Rebind(engine);
+            else
+                target.emplace(engine);
+            if (options.cheats) {
+                target->SetCheatsEnabled(true);
+                if (Cheats().enable)
+                    Cheats().enable();
+                else
+                    engine::Log::Warning("--cheats: this build has no cheat system");
+            }
+            if (script && !player) player.emplace(std::move(*script), *target);
+
+            RunState run{engine,       options,
+                         *target,      player ? &*player : nullptr,
+                         std::nullopt, stats ? &*stats : nullptr};
+            run.timeBase = timeBase;
+            run.frameBase = frameBase;
+            if (first && demo) {
+                run.demoEnd = std::max(kDemoSeconds, player ? player->script().endTime() + 0.5 : 0.0);
+                log.Show("Running a " + Seconds(*run.demoEnd) +
+                         " s headless demo (--frames or --seconds set the length)");
+                events.emplace([&log](const std::string& line) { log.Show(line); });
+            }
+            run.events = events ? &*events : nullptr;
+
+            // The SDK bundle reads these when its core starts in the first scene.
+            auto& sdk = OrvikSDK::SDKLaunchOptions::Current();
+            if (!options.geoUrl.empty()) sdk.geoUrl = options.geoUrl;
+            sdk.consentFlow = options.consentFlow;
+            sdk.forcedLaw = options.forcedLaw;
+
+            // The scene manager logs why when the first scene cannot load; the loop runs anyway.
+            engine.scenes().LoadScene(0);
+
+            if (window)
+                RunWindow(run, *window);
+            else
+                RunHeadless(run);
+
+            const bool restart = engine.application().restartRequested() && gStopSignal == 0 &&
+                                 !target->quitRequested() && !engine.application().quitRequested();
+            if (gStopSignal != 0)
+                log.Show(std::string("Stopped by ") + (gStopSignal == SIGINT ? "SIGINT" : "SIGTERM"));
+            // Every end of a run is a quit: the save service writes every record on it.
+            engine.application().NotifyQuit();
+            timeBase = run.Now();
+            frameBase += engine::Time::frameCount();
+            if (restart) {
+                log.Show("Restarting after " + std::to_string(frameBase) + " frames, " + Seconds(timeBase) +
+                         " s of unscaled time");
+                between = engine.application().TakeRestartAction();
+                if (!between) between = [] {};
+            } else {
+                log.Show("Stopped after " + std::to_string(frameBase) + " frames, " + Seconds(timeBase) +
+                         " s of unscaled time");
+                if (stats) {
+                    const std::string heading =
+                        std::string("Frame time (") + (window ? "window " : "headless ") +
+                        std::to_string(options.width) + "x" + std::to_string(options.height) + ", " +
+                        render.backend().name() + " backend)";
+                    for (const std::string& line : FrameStats::Block(stats->Summarize(), heading))
+                        engine::Log::Info(line);
+                }
+                if (!options.dump.empty() && !WriteSnapshot(options.dump)) code = kExitFailure;
+                if (!options.screenshot.empty() && !render.SaveScreenshot(options.screenshot))
+                    code = kExitFailure;
+            }
+            // GL objects go while the window's context still exists.
+            engine::RenderSystem::Uninstall();
+        }
+        if (!between) break;
+        between();
+    }
     return code;
 }
 

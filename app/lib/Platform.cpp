@@ -15,6 +15,7 @@
 #include "engine/storage/DataPaths.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Widgets.h"
 
 namespace app {
 
@@ -100,10 +101,10 @@ void EngineScriptTarget::Key(const std::string& name, bool down) {
     engine::Input::QueueKey(name, down);
 }
 void EngineScriptTarget::Focus(bool focused) {
-    _engine.application().NotifyFocus(focused);
+    _engine->application().NotifyFocus(focused);
 }
 void EngineScriptTarget::Pause(bool paused) {
-    _engine.application().NotifyPause(paused);
+    _engine->application().NotifyPause(paused);
 }
 
 bool EngineScriptTarget::Cheat(const std::string& id, const std::vector<std::string>& args,
@@ -164,13 +165,12 @@ bool MatchesPath(const engine::GameObject& go, const std::vector<std::string>& p
 
 }  // namespace
 
-std::optional<engine::Vector2> EngineScriptTarget::UIScreenPoint(const std::string& text,
-                                                                 std::string& problem) {
+engine::GameObject* EngineScriptTarget::FindUIElement(const std::string& text, std::string& problem) {
     std::string path;
     size_t index = 0;
     if (!SplitIndex(text, path, index)) {
         problem = "bad element index in \"" + text + "\"";
-        return std::nullopt;
+        return nullptr;
     }
     std::vector<std::string> parts;
     for (size_t start = 0;;) {
@@ -180,21 +180,44 @@ std::optional<engine::Vector2> EngineScriptTarget::UIScreenPoint(const std::stri
         start = slash + 1;
     }
     size_t seen = 0;
-    for (engine::GameObject* go : _engine.ObjectsInHierarchyOrder(false)) {
+    for (engine::GameObject* go : _engine->ObjectsInHierarchyOrder(false)) {
         if (!go->activeInHierarchy() || !dynamic_cast<engine::RectTransform*>(&go->transform())) continue;
         if (!MatchesPath(*go, parts)) continue;
         if (seen++ < index) continue;
-        if (auto p = RectScreenPoint(*go)) return p;
-        problem = "\"" + text + "\" is not on a user-interface surface";
-        return std::nullopt;
+        return go;
     }
     problem = "no active user-interface element \"" + text + "\"";
+    return nullptr;
+}
+
+std::optional<engine::Vector2> EngineScriptTarget::UIScreenPoint(const std::string& text,
+                                                                 std::string& problem) {
+    engine::GameObject* go = FindUIElement(text, problem);
+    if (!go) return std::nullopt;
+    if (auto p = RectScreenPoint(*go)) return p;
+    problem = "\"" + text + "\" is not on a user-interface surface";
     return std::nullopt;
+}
+
+bool EngineScriptTarget::SetSlider(const std::string& text, float value, std::string& problem) {
+    engine::GameObject* go = FindUIElement(text, problem);
+    if (!go) return false;
+    auto* slider = go->GetComponent<engine::Slider>();
+    if (!slider) {
+        problem = "\"" + text + "\" is not a slider";
+        return false;
+    }
+    if (!slider->IsInteractable()) {
+        problem = "slider \"" + text + "\" does not take input now";
+        return false;
+    }
+    slider->SetValue(value);
+    return true;
 }
 
 std::optional<engine::Vector2> EngineScriptTarget::ObjectScreenPoint(const std::string& name,
                                                                      std::string& problem) {
-    engine::GameObject* go = _engine.Find(name);
+    engine::GameObject* go = _engine->Find(name);
     if (!go) {
         problem = "no active object \"" + name + "\"";
         return std::nullopt;

@@ -11,7 +11,8 @@
 
 namespace engine {
 class Engine;
-}
+class GameObject;
+}  // namespace engine
 
 namespace app {
 
@@ -36,7 +37,9 @@ void InstallModules(engine::Engine& engine, const AppOptions& options, const std
 // Sends a script's input to the engine's input queue (as touches: headless is a device).
 class EngineScriptTarget : public IScriptTarget {
   public:
-    explicit EngineScriptTarget(engine::Engine& engine) : _engine(engine) {}
+    explicit EngineScriptTarget(engine::Engine& engine) : _engine(&engine) {}
+    // After a restart the script goes on driving the new engine.
+    void Rebind(engine::Engine& engine) { _engine = &engine; }
     void Touch(int id, engine::Vector2 position, ScriptTouch phase) override;
     void Wheel(float delta) override;
     void Key(const std::string& name, bool down) override;
@@ -46,6 +49,7 @@ class EngineScriptTarget : public IScriptTarget {
     void Quit() override { _quit = true; }
     std::optional<engine::Vector2> ObjectScreenPoint(const std::string& name, std::string& problem) override;
     std::optional<engine::Vector2> UIScreenPoint(const std::string& name, std::string& problem) override;
+    bool SetSlider(const std::string& name, float value, std::string& problem) override;
     bool Cheat(const std::string& id, const std::vector<std::string>& args, std::string& error) override;
     // With `--cheats`: the script's cheat command goes to the registry.
     void SetCheatsEnabled(bool enabled) { _cheats = enabled; }
@@ -55,7 +59,10 @@ class EngineScriptTarget : public IScriptTarget {
     std::vector<std::string> TakeDumps() { return std::exchange(_dumps, {}); }
 
   private:
-    engine::Engine& _engine;
+    // The first active UI element matching a name, path or NAME[i]; null with `problem` set.
+    engine::GameObject* FindUIElement(const std::string& text, std::string& problem);
+
+    engine::Engine* _engine;
     bool _quit = false;
     bool _cheats = false;
     std::vector<std::string> _dumps;

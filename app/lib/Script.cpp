@@ -97,6 +97,7 @@ constexpr CommandForm kCommandForms[] = {
     {"quit", ScriptCommandKind::Quit, "", 0},
     {"cheat", ScriptCommandKind::Cheat, "ID ARGS...", 1},  // at least the id
     {"click", ScriptCommandKind::Click, "NAME", 1},
+    {"set-slider", ScriptCommandKind::SetSlider, "NAME VALUE", 2},
 };
 
 // Parses one line's tokens; returns the error text, empty when the line is good.
@@ -202,6 +203,12 @@ std::string ParseCommand(const std::vector<Token>& tokens, ScriptCommand& cmd) {
         case ScriptCommandKind::Cheat:
             for (size_t i = 1; i < given; ++i) cmd.args.push_back(arg(i).text);
             return name(0, cmd.name);
+        case ScriptCommandKind::SetSlider: {
+            double v = 0;
+            if (auto e = floatNumber(1, "slider value", v); !e.empty()) return e;
+            cmd.delta = static_cast<float>(v);
+            return name(0, cmd.name);
+        }
     }
     return {};
 }

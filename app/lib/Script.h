@@ -26,6 +26,7 @@ enum class ScriptCommandKind {
     Quit,
     Cheat,
     Click,
+    SetSlider,
 };
 
 const char* ScriptCommandName(ScriptCommandKind kind);
@@ -40,7 +41,7 @@ struct ScriptCommand {
     double duration = 0;            // drags
     std::string name;               // object (tap-object, drag-object, click), key name, dump file
     std::string toName;             // drag-object's target
-    float delta = 0;                // wheel
+    float delta = 0;                // wheel, slider value
     bool flag = false;              // focus, pause
     std::vector<std::string> args;  // cheat arguments (the id is `name`)
 };

@@ -115,6 +115,12 @@ void ScriptPlayer::Run(const ScriptCommand& c) {
                 engine::Log::Warning(_script.file + ":" + std::to_string(c.line) + ": " + problem);
             break;
         }
+        case ScriptCommandKind::SetSlider: {
+            std::string problem;
+            if (!_target.SetSlider(c.name, c.delta, problem))
+                engine::Log::Warning(_script.file + ":" + std::to_string(c.line) + ": " + problem);
+            break;
+        }
         case ScriptCommandKind::DragObject: {
             auto from = resolve(c.name);
             auto to = resolve(c.toName);

@@ -35,6 +35,13 @@ class IScriptTarget {
     }
     // Runs a registered cheat; false with `error` set when it cannot (no cheats, unknown id, a
     // failing call).
+    // Moves the first active slider matching a name (as UIScreenPoint finds elements) to a value
+    // within its range, raising its change event; false with `problem` set when there is none.
+    virtual bool SetSlider(const std::string& name, float value, std::string& problem) {
+        (void)value;
+        problem = "no user interface to find \"" + name + "\" in";
+        return false;
+    }
     virtual bool Cheat(const std::string& id, const std::vector<std::string>& args, std::string& error) {
         (void)id;
         (void)args;

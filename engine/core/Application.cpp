@@ -44,6 +44,11 @@ void Application::Quit() {
     _quitRequested = true;
 }
 
+void Application::RequestRestart(std::function<void()> between) {
+    _restartRequested = true;
+    _restartAction = std::move(between);
+}
+
 void Application::OpenURL(const std::string& url) {
     _lastUrl = url;
     Log::Info("Open URL: " + url);

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 #include "engine/core/Event.h"
@@ -38,6 +39,11 @@ class Application {
 
     void Quit();
     bool quitRequested() const { return _quitRequested; }
+    // Ends this run of the game and starts it afresh in the same process (the app loop does it):
+    // `between` runs once the old engine is gone and before the new one boots.
+    void RequestRestart(std::function<void()> between);
+    bool restartRequested() const { return _restartRequested; }
+    std::function<void()> TakeRestartAction() { return std::move(_restartAction); }
     // Opens the address in the system browser; headless it only logs it.
     void OpenURL(const std::string& url);
     std::string lastOpenedUrl() const { return _lastUrl; }
@@ -51,6 +57,8 @@ class Application {
     bool _paused = false;
     bool _quitRequested = false;
     bool _quitNotified = false;
+    bool _restartRequested = false;
+    std::function<void()> _restartAction;
     std::string _lastUrl;
 };
 

@@ -18,6 +18,7 @@ struct Layout {
     std::string preferences;
     std::string log;
     std::string damaged;
+    std::string reset;
 };
 
 Layout Build(std::string root) {
@@ -29,6 +30,7 @@ Layout Build(std::string root) {
     l.preferences = Storage::Combine(root, DataPaths::kPreferencesFile);
     l.log = Storage::Combine(root, DataPaths::kLogFile);
     l.damaged = Storage::Combine(root, DataPaths::kDamagedFolder);
+    l.reset = Storage::Combine(root, DataPaths::kResetFolder);
     l.root = std::move(root);
     return l;
 }
@@ -71,6 +73,9 @@ const std::string& DataPaths::LogFile() {
 }
 const std::string& DataPaths::DamagedFolder() {
     return Current().damaged;
+}
+const std::string& DataPaths::ResetFolder() {
+    return Current().reset;
 }
 
 }  // namespace engine

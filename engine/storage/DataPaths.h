@@ -14,6 +14,7 @@ class DataPaths {
     static constexpr const char* kPreferencesFile = "prefs.json";
     static constexpr const char* kLogFile = "vorsk.log";
     static constexpr const char* kDamagedFolder = "Damaged";
+    static constexpr const char* kResetFolder = "Reset";
 
     // The data folder: the command line's, else Storage::DefaultDataPath(). Setting it drops
     // trailing separators and makes the preference store read its file again on next use.
@@ -28,6 +29,7 @@ class DataPaths {
     static const std::string& PreferencesFile();  // <data>/prefs.json
     static const std::string& LogFile();          // <data>/vorsk.log
     static const std::string& DamagedFolder();    // <data>/Damaged, where damaged files are set aside
+    static const std::string& ResetFolder();      // <data>/Reset, where a progress reset moves the saves
 };
 
 }  // namespace engine

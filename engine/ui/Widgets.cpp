@@ -30,16 +30,17 @@ void Slider::Set(float v, bool notify) {
     float lo = std::min(minValue, maxValue), hi = std::max(minValue, maxValue);
     v = math::Clamp(v, lo, hi);
     if (wholeNumbers) v = std::round(v);
-    if (v == _value) return;
+    const bool changed = v != _value;
     _value = v;
+    // Placed even when the value stays: the value may have been set before the fill was known.
+    const float n = normalizedValue();
+    const bool vertical =
+        direction == SliderDirection::BottomToTop || direction == SliderDirection::TopToBottom;
+    const bool reversed =
+        direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom;
+    const int axis = vertical ? 1 : 0;
     if (auto* fill = fillRect.get()) {
-        float n = normalizedValue();
-        bool vertical =
-            direction == SliderDirection::BottomToTop || direction == SliderDirection::TopToBottom;
-        bool reversed =
-            direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom;
         Vector2 amin = fill->anchorMin(), amax = fill->anchorMax();
-        int axis = vertical ? 1 : 0;
         if (reversed) {
             amin[axis] = 1 - n;
             amax[axis] = 1;
@@ -49,7 +50,13 @@ void Slider::Set(float v, bool notify) {
         }
         fill->SetAnchors(amin, amax);
     }
-    if (notify) onValueChanged.Invoke(_value);
+    // The handle sits at the value along the slider.
+    if (auto* handle = handleRect.get()) {
+        Vector2 amin = handle->anchorMin(), amax = handle->anchorMax();
+        amin[axis] = amax[axis] = reversed ? 1 - n : n;
+        handle->SetAnchors(amin, amax);
+    }
+    if (changed && notify) onValueChanged.Invoke(_value);
 }
 
 void Slider::SetValue(float v) {

@@ -18,6 +18,7 @@ void LoadingScreenMediator::OnRegister() {
         UpdateSignal->AddListener(this, &LoadingScreenMediator::OnUpdateCommandText);
     }
     if (InitializeSignal) InitializeSignal->AddListener(this, &LoadingScreenMediator::OnInitialize);
+    if (Sound) Sound->FadeMusicIn(kLoadingMusic, 0.5f);
 }
 
 void LoadingScreenMediator::OnRemove() {
@@ -45,6 +46,7 @@ void LoadingScreenMediator::OnUpdateCommandText(int32_t) {}
 
 void LoadingScreenMediator::OnHide() {
     StopListening();
+    if (Sound) Sound->CrossfadeMusic(kMapMusic, 1.5f, false);
     if (View) View->HideLoadingScreen();
 }
 

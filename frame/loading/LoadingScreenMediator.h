@@ -7,6 +7,7 @@
 #include "ioc/Mediator.h"
 #include "kit/BootSequenceManifest.h"
 #include "kit/BootSignals.h"
+#include "services/ISoundOperationsService.h"
 
 namespace vorsk {
 
@@ -17,6 +18,11 @@ class LoadingScreenMediator : public ioc::Mediator {
     ioc::Inject<PostInstallersSignal> HideSignal{"HideSignal"};
     ioc::Inject<NextInstallerCommandSignal> UpdateSignal{"UpdateSignal"};
     ioc::Inject<PreInstallersSignal> InitializeSignal{"InitializeSignal"};
+    ioc::Inject<ISoundOperationsService> Sound{"Sound"};
+
+    // The music of the loading screen, and the map's, which it cross-fades into at the same bar.
+    static constexpr const char* kLoadingMusic = "ThemeLoading";
+    static constexpr const char* kMapMusic = "Theme";
 
     void OnRegister() override;
     void OnRemove() override;

@@ -7,6 +7,7 @@
 #include "engine/particles/ParticleSystem.h"
 #include "game/world/ActionArea.h"
 #include "game/world/Spider.h"
+#include "services/Sounds.h"
 
 // ---- actions ---------------------------------------------------------------------------------
 
@@ -180,6 +181,8 @@ void TileView::ChangeToNextState() {
     if (const auto& model = TileModel()) model->SetCurrentState(_currentState->TileState());
     _currentState->OnExitRequest.AddOnce(this, &TileView::OnStateExitRequest);
     _stateMachine->SetState(vorsk::State::Unowned(*_currentState));
+    // The last state is the building open to visitors again.
+    if (_currentState == states.back()) Sounds::Play("BuildingReopened", &transform());
 }
 
 }  // namespace vorsk

@@ -5,6 +5,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "game/interaction/PointerPosition.h"
+#include "services/Sounds.h"
 
 namespace vorsk {
 
@@ -51,6 +52,7 @@ void InteractionSender::OnBegin(engine::Vector3) {
 void InteractionSender::OnEnd(engine::Vector3) {
     const engine::Vector3 p = interaction::PointerPosition();
     if (glm::distance(_clickStart, p) >= kMaxTapDistance) return;
+    Sounds::Play("Tap");
     if (!_mainCamera) _mainCamera = engine::Ref<engine::Camera>(engine::Camera::main());
     if (!_mainCamera) return;
     engine::RaycastHit hit;

@@ -12,6 +12,7 @@
 #include "engine/render/Camera.h"
 #include "game/world/CharacterContext.h"
 #include "game/world/SquadManager.h"
+#include "services/Sounds.h"
 #include "tween/Shortcuts.h"
 
 // ---- DragAndDropHandler ----------------------------------------------------------------------
@@ -161,6 +162,7 @@ void DragAndDropItemTranslator::OnDown(DragAndDropHandler* sender, engine::Point
     for (auto& o : characters)
         if (o.context && o.context->DragAndDrop()) o.context->DragAndDrop()->SetTweenActive(true);
     OnDownSignal.Dispatch(Squad(), transform().position());
+    Sounds::Play("PickUp", &transform());
 }
 
 void DragAndDropItemTranslator::OnDrag(DragAndDropHandler* sender, engine::PointerEventData e) {
@@ -237,6 +239,9 @@ void DragAndDropItemTranslator::EndDrag() {
             if (w->animator) w->animator->SetBool(animrigParamName, false);
         }
     }
+    // The area under the drop, before the drop's listeners move the squad.
+    IDragContext* dropped = Squad();
+    ActionArea* over = dropped ? dropped->CurrentArea() : nullptr;
     OnUpSignal.Dispatch(Squad(), transform().position());
     // Whatever the drop found (a full area, a stale target), the squad ends in an area.
     IDragContext* squad = Squad();
@@ -244,6 +249,7 @@ void DragAndDropItemTranslator::EndDrag() {
     ActionArea* area = squad->CurrentArea();
     const bool held = area && std::find(area->Characters().begin(), area->Characters().end(), squad) !=
                                   area->Characters().end();
+    Sounds::Play(held && over && area == over ? "DropAccepted" : "DropRefused", &transform());
     if (!held) {
         if (area) squad->SetCurrentArea(nullptr);
         squad->ReturnToHomeArea();

@@ -12,6 +12,7 @@
 #include "game/contracts/HudService.h"
 #include "game/world/CharacterContext.h"
 #include "game/world/SquadManager.h"
+#include "services/Sounds.h"
 
 namespace vorsk {
 
@@ -142,6 +143,7 @@ bool ActionArea::Exit(IDragContext* context) {
     for (CharacterContext* c : context->Characters())
         if (c) ExitFromPoint(c);
     if (areaTrigger) areaTrigger->ForceDeleteCharacter(context);
+    OnSquadLeft();
     return true;
 }
 
@@ -205,6 +207,25 @@ bool ActionArea::Activate(bool on) {
     return active;
 }
 
+void WorkArea::OnActionStart(ActionPoint*) {
+    if (interaction == InteractionType::Fighting) {
+        Sounds::Play("Fight", &transform());
+    } else if (!_workSound) {
+        _workSound = true;
+        Sounds::PlayLoop("CleaningLoop", &transform());
+    }
+}
+
+void WorkArea::StopWorkSound() {
+    if (!_workSound) return;
+    _workSound = false;
+    Sounds::StopLoop("CleaningLoop", &transform());
+}
+
+void WorkArea::OnSquadLeft() {
+    if (PointsInUse() == 0) StopWorkSound();
+}
+
 void WorkArea::OnActionComplete(ActionPoint* point) {
     if (!point) return;
     if (CharacterContext* c = point->Manager())
@@ -212,6 +233,7 @@ void WorkArea::OnActionComplete(ActionPoint* point) {
     ActionArea::OnActionComplete(point);
     for (auto& p : actionPoints)
         if (p && p->Using) return;
+    StopWorkSound();
     // Copy: Exit edits the list.
     std::vector<IDragContext*> leaving = Characters();
     for (IDragContext* squad : leaving) {

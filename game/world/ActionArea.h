@@ -88,6 +88,8 @@ class ActionArea : public engine::Component {
     void ExitListener(IDragContext* context);
     void CompleteListener(ActionPoint* point);
     void StartListener(ActionPoint* point);
+    // After a squad left (picked up, or sent home when the work is done).
+    virtual void OnSquadLeft() {}
 
   private:
     rx::ReactiveProperty<bool> _isComplete{false};
@@ -98,6 +100,16 @@ class ActionArea : public engine::Component {
 class WorkArea : public ActionArea {
   public:
     void OnActionComplete(ActionPoint* point) override;
+    // Cleaning sounds its loop while anyone works; a fight sounds at each start.
+    void OnActionStart(ActionPoint* point) override;
+    bool workSoundOn() const { return _workSound; }
+
+  protected:
+    void OnSquadLeft() override;
+
+  private:
+    void StopWorkSound();
+    bool _workSound = false;
 };
 class CleaningArea : public WorkArea {};
 class FightingArea : public WorkArea {};

@@ -3,6 +3,7 @@
 #include "engine/assets/Registry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "services/Sounds.h"
 
 namespace vorsk {
 
@@ -12,6 +13,7 @@ Spider::Spider()
 
 void Spider::AppearSpider() {
     if (Crack) Crack->gameObject().SetActive(true);
+    Sounds::Play("SpiderHiss", &transform());
     engine::Ref<engine::Animator> monster = Monster;
     engine::Engine::Get().AfterRealtime(kMonsterDelay, [monster] {
         if (monster) monster->gameObject().SetActive(true);

@@ -11,6 +11,7 @@
 #include "game/world/ActionArea.h"
 #include "game/world/ActionPoint.h"
 #include "game/world/CharacterContext.h"
+#include "services/Sounds.h"
 
 namespace vorsk {
 
@@ -173,6 +174,7 @@ void VorskCharactersController::Exit(CharacterContext* visitor) {
 }
 
 void VorskCharactersController::SpawnMoneyParticles(engine::Transform& point, int amount) {
+    Sounds::Play("Coin", &point);
     if (CurrencyHolder)
         CurrencyHolder->SetCoinsAmount(CurrencyHolder->coinsAmount() + amount);
     else

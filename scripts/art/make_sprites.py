@@ -456,6 +456,31 @@ def statistics_button(c):
     chart(c, 18, 14, 60)
 
 
+def gear(c, cx, cy, r, teeth=8):
+    """A cog: a ring with square-ish teeth and a hole."""
+    body = circle(cx, cy, r * 0.72)
+    for i in range(teeth):
+        a = 2 * math.pi * i / teeth
+        tx, ty = cx + math.cos(a) * r * 0.82, cy + math.sin(a) * r * 0.82
+        body = body | capsule(cx + math.cos(a) * r * 0.5, cy + math.sin(a) * r * 0.5, tx, ty, r * 0.17)
+    c.fill(body.grow(3), INK)
+    c.fill(body - circle(cx, cy, r * 0.3), vgrad(WHITE, rgb("#D8CCB8"), cy - r, cy + r))
+    c.fill(circle(cx, cy, r * 0.3), INK)
+
+
+@sprite("Sprites/UI/SettingsButton", 96, 96)
+def settings_button(c):
+    round_button(c, BLUE, BLUE_DARK)
+    gear(c, 48, 44, 28)
+
+
+@sprite("Sprites/UI/SwitchKnob", 80, 80)
+def switch_knob(c):
+    c.fill(circle(40, 42, 38), alpha(INK, 0.35))
+    c.fill(circle(40, 40, 38), INK)
+    c.fill(circle(40, 40, 34), vgrad(WHITE, rgb("#E8DCC8"), 6, 74))
+
+
 @sprite("Sprites/UI/Chart", 64, 64)
 def chart_icon(c):
     chart(c, 0, 0, 64)

@@ -20,6 +20,7 @@ import scene_effects as effects  # noqa: E402
 import scene_world as world  # noqa: E402
 from buildings import BUILDINGS  # noqa: E402
 from scene_fit import fit_to_screens  # noqa: E402
+from scene_settings import add_settings  # noqa: E402
 from scene_ui import add_ui  # noqa: E402
 
 ASSETS = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets"))
@@ -152,6 +153,7 @@ def add_frame(scene):
                     {"type": "GraphicRaycaster"}, {"type": "HudSystem", "camera": "mainCamera"}])
     add(id="snapshot", name="MapSnapshot", parent="game", components=[{"type": "MapSnapshot"}])
     add_ui(add)
+    add_settings(scene)
     # Drag controller first: the squads' translators announce themselves to it when they start.
     add(id="drag", name="DragAndDropController", parent="game",
         components=[{"type": "DragAndDropController", "marker": "dragMarker", "detectorArea": "detector"}])

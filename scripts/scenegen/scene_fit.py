@@ -62,6 +62,13 @@ def fit_ui(objects):
     _rect(ids["coinsText"]).update(sizeDelta=[-100, 0], anchoredPosition=[56, 1])
     _component(ids["coinsText"], "Text")["fontSize"] = 52
     _rect(ids["stats"]).update(sizeDelta=[120, 120], anchoredPosition=[-90, -82])
+    # The settings button keeps its place beside the statistics button.
+    if "settings" in ids:
+        settings = ids["settings"]
+        objects.remove(settings)
+        objects.insert(objects.index(ids["stats"]) + 1, settings)
+        settings["parent"] = "popupSafeArea"
+        _rect(settings).update(sizeDelta=[120, 120], anchoredPosition=[-230, -82])
     # Windows open in a container inside the safe area that shrinks them to fit; the backdrop
     # still covers the whole screen.
     objects.append(_panel("popupArea", "PopupArea", "popups", [{"type": "SafeArea"}]))

@@ -154,6 +154,15 @@ void OrvikSDKCore::TriggerOptOut() {
     feature->TriggerOptOutPopup();
 }
 
+bool OrvikSDKCore::CanOptOut(std::string* why) const {
+    const auto* feature = userConsentFeature.get();
+    if (!feature) {
+        if (why) *why = "Privacy choices are not available";
+        return false;
+    }
+    return feature->CanShowOptOutPopup(why);
+}
+
 void OrvikSDKCore::SetBundleCallback(IBundlePublicCallback* callbacks) {
     if (!moduleInterpreter)
         return OrvLog::Log("Can't SetBundleCallback : Module Interpreter is null", OrvLogLevel::ERROR);

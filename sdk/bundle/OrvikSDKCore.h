@@ -59,6 +59,8 @@ class OrvikSDKCore : public ModuleHost {
                              const std::optional<std::string>& specificNetwork = std::nullopt);
     void SetProtocol(ConsentLawProtocol* pProtocol);
     void TriggerOptOut();
+    // Whether TriggerOptOut would show the law's opt-out popup; else why not.
+    bool CanOptOut(std::string* why = nullptr) const;
     void SetBundleCallback(IBundlePublicCallback* callbacks);
 
   private:

@@ -21,6 +21,8 @@ class ConsentLaw {
     // `consents` is the record's own map: popups edit it in place.
     virtual void DisplayConsentPopup(std::shared_ptr<ConsentsMap> consents) = 0;
     virtual void DisplayOptOutPopup(std::shared_ptr<ConsentsMap> consents) = 0;
+    // Whether DisplayOptOutPopup shows anything the player can choose in.
+    virtual bool HasOptOutPopup() const { return false; }
 };
 
 class GDPRConsentLaw : public ConsentLaw {
@@ -29,6 +31,7 @@ class GDPRConsentLaw : public ConsentLaw {
     static constexpr const char* kOptOutPopup = "UserConsent/GDPR/GDPROptOutCanvas";
     void DisplayConsentPopup(std::shared_ptr<ConsentsMap> consents) override;
     void DisplayOptOutPopup(std::shared_ptr<ConsentsMap> consents) override;
+    bool HasOptOutPopup() const override { return true; }
 };
 
 class CCPAConsentLaw : public ConsentLaw {

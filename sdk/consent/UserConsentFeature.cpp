@@ -243,6 +243,21 @@ void UserConsentFeature::TriggerOptOutPopup() {
     applicableLaw->DisplayOptOutPopup(ModuleStatusRef());
 }
 
+bool UserConsentFeature::CanShowOptOutPopup(std::string* why) const {
+    const std::string law = userData->ApplicableLaw;
+    auto no = [why](std::string text) {
+        if (why) *why = std::move(text);
+        return false;
+    };
+    if (law.empty()) return no("Your privacy law is not known yet");
+    if (law == "NONE") return no("No privacy law applies where you are");
+    if (applicableLaw)
+        return applicableLaw->HasOptOutPopup() || no("Your privacy law (" + law + ") offers no opt-out");
+    const ConsentLawRegistry::Entry* entry = FindLaw(law + "ConsentLaw");
+    if (!entry) return no("Your privacy law (" + law + ") is not managed here");
+    return entry->create()->HasOptOutPopup() || no("Your privacy law (" + law + ") offers no opt-out");
+}
+
 namespace {
 const auto regFeature = engine::RegisterComponent<UserConsentFeature>("OrvikSDK.UserConsentFeature");
 }

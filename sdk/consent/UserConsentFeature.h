@@ -42,6 +42,9 @@ class UserConsentFeature : public engine::Component, public IIDFAInternal {
                         LawBehaviour lawForTest = LawBehaviour::DEFAULT);
     void SetProtocol(ConsentLawProtocol* pProtocol);
     void TriggerOptOutPopup();
+    // Whether TriggerOptOutPopup would show a popup now; otherwise `why` says why not, in words
+    // for the player.
+    bool CanShowOptOutPopup(std::string* why = nullptr) const;
     void AddModule(ModuleWithConsent* module);
     void UpdateOpt(const ConsentsMap& consents, ConsentData::Status status);
     void AuthorizationReceived(AuthorizationStatus status, const std::string& idfa) override;

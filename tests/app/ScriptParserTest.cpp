@@ -37,6 +37,7 @@ TEST(ScriptParser, EveryCommand) {
         {"0.5 quit", ScriptCommandKind::Quit},
         {"0.5 cheat money 500", ScriptCommandKind::Cheat},
         {"0.5 click \"Buy Button\"", ScriptCommandKind::Click},
+        {"0.5 set-slider MusicVolume 0.3", ScriptCommandKind::SetSlider},
     };
     for (const Case& c : cases) {
         ScriptCommand cmd = ParseOne(c.line);
@@ -75,6 +76,10 @@ TEST(ScriptParser, Arguments) {
     EXPECT_EQ(cheat.name, "DemoCheatsUser/coins_add");
     EXPECT_EQ(cheat.args, (std::vector<std::string>{"1.5", "two"}));
     EXPECT_TRUE(ParseOne("0 cheat change_eff#1").args.empty());
+
+    ScriptCommand slider = ParseOne("4 set-slider \"Settings/Music Volume\" 0.25");
+    EXPECT_EQ(slider.name, "Settings/Music Volume");
+    EXPECT_FLOAT_EQ(slider.delta, 0.25f);
 }
 
 TEST(ScriptParser, QuotesCommentsAndBlankLines) {
@@ -149,6 +154,9 @@ TEST(ScriptParser, BadLinesNameFileAndLine) {
         {"1 key notakey", "unknown key \"notakey\" (names as in `escape`, `space`, `a`, `left shift`)"},
         {"1 key \"\"", "unknown key \"\" (names as in `escape`, `space`, `a`, `left shift`)"},
         {"1 key leftshift", "unknown key \"leftshift\" (names as in `escape`, `space`, `a`, `left shift`)"},
+        {"1 set-slider MusicVolume", "set-slider takes 2 arguments (NAME VALUE), got 1"},
+        {"1 set-slider MusicVolume loud", "bad slider value \"loud\""},
+        {"1 set-slider \"\" 0.5", "set-slider needs a non-empty name"},
     };
     for (const Case& c : cases) {
         // The bad line sits on line 3, after a comment and a good line.

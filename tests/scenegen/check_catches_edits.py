@@ -12,7 +12,8 @@ import unittest
 
 GENERATOR, ASSETS = sys.argv[1], sys.argv[2]
 # The generator's input and everything it writes.
-COPIED = ["Configs/Tiles", "Scenes/Game.json", "Meshes/World", "Meshes/Buildings", "Meshes/Upgrades"]
+COPIED = ["Configs/Tiles", "Scenes/Game.json", "Meshes/World", "Meshes/Buildings", "Meshes/Upgrades",
+          "Windows/SettingsPopup.json"]
 
 
 def run(*args):

@@ -2,6 +2,8 @@
 #include "engine/assets/Registry.h"
 #include "ui/popups/ContentPopups.h"
 #include "ui/popups/PopupManagerCanvas.h"
+#include "ui/popups/SettingsButton.h"
+#include "ui/popups/SettingsPopup.h"
 #include "ui/popups/StatisticsButton.h"
 #include "ui/popups/UpgradeBuildPopup.h"
 #include "ui/popups/UpgradeItem.h"
@@ -47,6 +49,23 @@ const auto regAdvisor = engine::RegisterComponent<TripAdvisorPopup, BaseWindow>(
 
 const auto regStatisticsButton = engine::RegisterComponent<StatisticsButton>(
     "Brimvale.StatisticsButton", [](auto& f) { f.Field("button", &StatisticsButton::button); });
+
+const auto regSettings =
+    engine::RegisterComponent<SettingsPopup, BaseWindow>("Brimvale.SettingsPopup", [](auto& f) {
+        f.Field("musicToggle", &SettingsPopup::musicToggle);
+        f.Field("soundToggle", &SettingsPopup::soundToggle);
+        f.Field("musicSlider", &SettingsPopup::musicSlider);
+        f.Field("soundSlider", &SettingsPopup::soundSlider);
+        f.Field("privacyButton", &SettingsPopup::privacyButton);
+        f.Field("privacyNote", &SettingsPopup::privacyNote);
+        f.Field("versionText", &SettingsPopup::versionText);
+        f.Field("resetButton", &SettingsPopup::resetButton);
+        f.Field("confirmPanel", &SettingsPopup::confirmPanel);
+        f.Field("confirmResetButton", &SettingsPopup::confirmResetButton);
+        f.Field("cancelResetButton", &SettingsPopup::cancelResetButton);
+    });
+const auto regSettingsButton = engine::RegisterComponent<SettingsButton>(
+    "Brimvale.SettingsButton", [](auto& f) { f.Field("button", &SettingsButton::button); });
 }  // namespace
 
 }  // namespace vorsk

@@ -1,6 +1,7 @@
 #include "ui/popups/StatisticsButton.h"
 
 #include "engine/core/GameObject.h"
+#include "services/Sounds.h"
 #include "ui/popups/ContentPopups.h"
 #include "ui/popups/PopupRequest.h"
 
@@ -21,6 +22,7 @@ void StatisticsButton::OnViewDestroy() {
 }
 
 void StatisticsButton::ShowPopup() {
+    Sounds::Play("Tap");
     if (engine::Button* b = button.get()) b->gameObject().SetActive(false);
     if (OpenWindowSignal)
         OpenWindowSignal->Dispatch(

@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "game/contracts/UpgradePurchase.h"
+#include "services/Sounds.h"
 #include "utilities/StringFormatter.h"
 
 namespace vorsk {
@@ -124,7 +125,7 @@ void UpgradeBuildPopup::OnUpgrade() {
     UpgradeItem* item = _currentItem.get();
     if (!item || !item->Upgrade() || !CurrencyHolder) return;
     // The purchase rule decides, not the button's state: a buy it forbids changes nothing.
-    BuyUpgrade(*item->Upgrade(), *CurrencyHolder);
+    Sounds::Play(BuyUpgrade(*item->Upgrade(), *CurrencyHolder) ? "UpgradeBought" : "DropRefused");
     Refresh();
     item->Refresh();
 }

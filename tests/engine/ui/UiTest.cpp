@@ -269,6 +269,24 @@ TEST_F(UiTest, SliderClampsRoundsAndNotifiesOnChange) {
     EXPECT_NEAR(s->value(), 8, 1e-4);
 }
 
+TEST_F(UiTest, SliderPlacesItsFillAndHandleEvenWhenTheValueStays) {
+    auto* go = MakeImage("Slider", {640, 360}, {200, 20});
+    auto* s = go->gameObject().AddComponent<Slider>();
+    s->SetValueWithoutNotify(0.25f);  // before the fill and handle are known
+    RectTransform* fill = RectTransform::CreateUIObject("Fill", &go->transform());
+    RectTransform* handle = RectTransform::CreateUIObject("Handle", &go->transform());
+    s->fillRect = Ref<RectTransform>(fill);
+    s->handleRect = Ref<RectTransform>(handle);
+    s->SetValueWithoutNotify(0.25f);
+    EXPECT_FLOAT_EQ(fill->anchorMax().x, 0.25f);
+    EXPECT_FLOAT_EQ(handle->anchorMin().x, 0.25f);
+    EXPECT_FLOAT_EQ(handle->anchorMax().x, 0.25f);
+    s->direction = SliderDirection::RightToLeft;
+    s->SetValueWithoutNotify(1);
+    EXPECT_FLOAT_EQ(handle->anchorMin().x, 0.0f);
+    EXPECT_FLOAT_EQ(fill->anchorMin().x, 0.0f);
+}
+
 TEST_F(UiTest, VerticalLayoutStacksActiveChildrenTopDown) {
     RectTransform* list = RectTransform::CreateUIObject("List", &canvas->transform());
     list->SetSizeDelta({300, 500});

@@ -84,7 +84,7 @@ class Popups : public ::testing::Test {
         model = context->injectionBinder().GetInstance<IWindowsModel>();
         auto cache = std::dynamic_pointer_cast<WindowCacheService>(
             context->injectionBinder().GetInstance<IWindowCacheService>());
-        ASSERT_EQ(cache->templateCount(), 4u) << "the popup templates of assets/Windows";
+        ASSERT_EQ(cache->templateCount(), 5u) << "the popup templates of assets/Windows";
         auto* rect = engine::RectTransform::CreateUIObject("Popups", &root->transform());
         manager = rect->gameObject().AddComponent<PopupManagerCanvas>();
         engine.Step();
