@@ -101,7 +101,6 @@ struct RunState {
     std::optional<double> demoEnd;
     FrameStats* stats = nullptr;
     double lastStep = 0;  // seconds the last engine step took
-    size_t intervalFirst = 0;
     double intervalStart = 0;
 
     bool Done() const {
@@ -129,8 +128,8 @@ struct RunState {
         stats->Add(s);
         const double now = engine::Time::unscaledTime();
         if (now - intervalStart >= options.statsEvery - kTimeEpsilon) {
-            engine::Log::Info(FrameStats::Line(stats->Summarize(intervalFirst), now - intervalStart));
-            intervalFirst = static_cast<size_t>(stats->frames());
+            engine::Log::Info(FrameStats::Line(stats->SummarizeInterval(), now - intervalStart));
+            stats->StartInterval();
             intervalStart = now;
         }
     }
