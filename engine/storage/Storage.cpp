@@ -192,8 +192,23 @@ bool WriteBatch::Write(const std::string& path, std::string_view bytes, std::str
 
 bool WriteBatch::Commit(std::string* error) {
     std::string first;
+    // One syncfs per file system writes every file of the batch (and their renames) with one
+    // flush of the device; a flush per file cost a few milliseconds each. Where syncfs fails,
+    // each file is synced on its own.
+    std::vector<uint64_t> synced, tried;
     for (int fd : _files) {
-        if (::fsync(fd) != 0 && first.empty())
+        struct stat st {};
+        if (::fstat(fd, &st) != 0) continue;
+        const auto device = static_cast<uint64_t>(st.st_dev);
+        if (std::find(tried.begin(), tried.end(), device) != tried.end()) continue;
+        tried.push_back(device);
+        if (::syncfs(fd) == 0) synced.push_back(device);
+    }
+    for (int fd : _files) {
+        struct stat st {};
+        bool covered = ::fstat(fd, &st) == 0 &&
+                       std::find(synced.begin(), synced.end(), static_cast<uint64_t>(st.st_dev)) != synced.end();
+        if (!covered && ::fsync(fd) != 0 && first.empty())
             first = std::string("cannot sync a written file: ") + std::strerror(errno);
         ::close(fd);
     }

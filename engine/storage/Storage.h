@@ -56,9 +56,9 @@ class Storage {
 
 // Many files written at the cost of one round of syncs. Each Write replaces its file at once
 // (a temporary file beside it, then a rename), so a process killed at any point leaves every file
-// whole, old or new; Commit then syncs every written file and every folder written into, and
-// only when it returns is the batch durable against a power cut. A batch not committed commits
-// when it goes.
+// whole, old or new; Commit then syncs the file system once (each file where that fails) and
+// every folder written into, and only when it returns is the batch durable against a power cut.
+// A batch not committed commits when it goes.
 class WriteBatch {
   public:
     WriteBatch() = default;

@@ -214,8 +214,9 @@ TEST_F(WritersUnderFaults, AFailedSaveKeepsTheRecordAndSaysSo) {
 }
 
 // A save-all replaces each record as its listener saves it (temporary file, then rename: whole on
-// disk against a kill), then syncs once for all of them: every written file, then every folder.
-// A failed sync is reported, and the same bytes are written again by the next save-all.
+// disk against a kill), then syncs once for all of them: the file system, then every folder
+// written into. Where the file system cannot be synced each file is; a failed sync is reported,
+// and the same bytes are written again by the next save-all.
 TEST_F(WritersUnderFaults, ASaveAllSyncsOnceAfterReplacingEveryRecord) {
     LocalStorageSaveService service(_scratch.File("Saves"));
     service.Initialize(BuildVersionData(VersionNumber(1, 0), 1));
@@ -229,14 +230,17 @@ TEST_F(WritersUnderFaults, ASaveAllSyncsOnceAfterReplacingEveryRecord) {
         coins += 1;
         _log.Clear();
         filecalls::Watch(_scratch.path());
-        if (syncFails) filecalls::Inject({Call::Fsync, 1, EIO});
+        if (syncFails) {
+            filecalls::Inject({Call::Syncfs, 1, EIO});
+            filecalls::Inject({Call::Fsync, 1, EIO});
+        }
         service.SaveAll(false);
         std::vector<Event> events = filecalls::Events();
         filecalls::Stop();
         SCOPED_TRACE(filecalls::Describe(events));
         size_t i = 0;
         std::vector<std::string> renamed;
-        for (; i < events.size() && events[i].call != Call::Fsync; ++i) {
+        for (; i < events.size() && events[i].call != Call::Syncfs && events[i].call != Call::Fsync; ++i) {
             if (events[i].call == Call::Rename) renamed.push_back(events[i].to);
             EXPECT_FALSE(events[i].failed);
         }
@@ -244,12 +248,15 @@ TEST_F(WritersUnderFaults, ASaveAllSyncsOnceAfterReplacingEveryRecord) {
                                                      saves + "/Tiles/Reactor.data"}));
         std::vector<std::string> synced;
         for (; i < events.size(); ++i) {
-            EXPECT_EQ(events[i].call, Call::Fsync) << "written after the syncs began";
-            synced.push_back(events[i].path);
+            EXPECT_NE(events[i].call, Call::Write) << "written after the syncs began";
+            EXPECT_NE(events[i].call, Call::Rename) << "renamed after the syncs began";
+            synced.push_back((events[i].call == Call::Syncfs ? "syncfs " : "fsync ") + events[i].path);
         }
-        std::vector<std::string> expected = renamed;
-        expected.push_back(saves);
-        expected.push_back(saves + "/Tiles");
+        std::vector<std::string> expected = {"syncfs " + renamed[0]};
+        if (syncFails)
+            for (const auto& file : renamed) expected.push_back("fsync " + file);
+        expected.push_back("fsync " + saves);
+        expected.push_back("fsync " + saves + "/Tiles");
         EXPECT_EQ(synced, expected);
         EXPECT_EQ(_log.Contains(engine::LogLevel::Error, "Can't make the saved data durable"), syncFails);
         for (const auto& key : keys) {
