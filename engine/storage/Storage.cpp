@@ -206,8 +206,8 @@ bool WriteBatch::Commit(std::string* error) {
     }
     for (int fd : _files) {
         struct stat st {};
-        bool covered = ::fstat(fd, &st) == 0 &&
-                       std::find(synced.begin(), synced.end(), static_cast<uint64_t>(st.st_dev)) != synced.end();
+        bool covered = ::fstat(fd, &st) == 0 && std::find(synced.begin(), synced.end(),
+                                                          static_cast<uint64_t>(st.st_dev)) != synced.end();
         if (!covered && ::fsync(fd) != 0 && first.empty())
             first = std::string("cannot sync a written file: ") + std::strerror(errno);
         ::close(fd);
