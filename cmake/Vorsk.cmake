@@ -106,6 +106,8 @@ function(vorsk_bench name)
   add_executable(${name} ${ARG_SOURCES})
   vorsk_executable_link(${name} ${ARG_MODULES})
   target_link_libraries(${name} PRIVATE benchmark::benchmark benchmark::benchmark_main)
+  # Where a benchmark finds the built assets when VORSK_ASSETS is not set.
+  target_compile_definitions(${name} PRIVATE VORSK_BENCH_ASSETS="${PROJECT_BINARY_DIR}/assets")
   add_dependencies(${name} vorsk_assets)
 endfunction()
 

@@ -109,6 +109,12 @@ class ISaveService {
     // Null when the service cannot list saves at all.
     virtual std::shared_ptr<ISaveCursor> LoadAllJson(const std::string& folderPath, bool isExplicit) = 0;
 
+    // Saves between BeginBatch and its EndBatch are synced together: each record is whole on disk
+    // when its Save returns (a killed process keeps old or new), and every one of them is durable
+    // when the outermost EndBatch returns. SaveAll batches its listeners' saves itself. Pairs nest.
+    virtual void BeginBatch() {}
+    virtual void EndBatch() {}
+
     template <class T>
     void Save(const T& data, const std::string& key, bool isExplicit = false,
               const std::string& extension = ".data") {
@@ -167,6 +173,22 @@ class ISaveService {
         if (!ok) save.reset();
         return ok && save.has_value();
     }
+};
+
+// BeginBatch for as long as it lives.
+class SaveBatch {
+  public:
+    explicit SaveBatch(ISaveService* saves) : _saves(saves) {
+        if (_saves) _saves->BeginBatch();
+    }
+    ~SaveBatch() {
+        if (_saves) _saves->EndBatch();
+    }
+    SaveBatch(const SaveBatch&) = delete;
+    SaveBatch& operator=(const SaveBatch&) = delete;
+
+  private:
+    ISaveService* _saves;
 };
 
 }  // namespace vorsk

@@ -219,7 +219,37 @@ void LocalStorageSaveService::SaveAll(bool forceSave) {
         bool& flag;
         ~Reset() { flag = false; }
     } reset{_forceSave};
+    SaveBatch batch(this);
     _onSaveAll.Invoke();
+}
+
+void LocalStorageSaveService::BeginBatch() {
+    if (_batchDepth++ == 0) _batch = std::make_unique<engine::WriteBatch>();
+}
+
+void LocalStorageSaveService::EndBatch() {
+    if (_batchDepth == 0 || --_batchDepth > 0) return;
+    std::string error;
+    if (!_batch->Commit(&error)) {
+        engine::Log::Error("Can't make the saved data durable in " + _path + ". Error " + error);
+        // Written again next time, whatever they hold.
+        for (const auto& path : _batchPaths) _written.erase(path);
+    }
+    _batch.reset();
+    _batchPaths.clear();
+}
+
+bool LocalStorageSaveService::Write(const std::string& path, const std::string& text, std::string& error) {
+    engine::FileStamp stamp;
+    bool ok = _batch ? _batch->Write(path, text, &error, &stamp)
+                     : engine::Storage::WriteFileAtomic(path, text, &error, &stamp);
+    if (!ok) {
+        _written.erase(path);
+        return false;
+    }
+    _written[path] = Written{text, stamp};
+    if (_batch) _batchPaths.push_back(path);
+    return true;
 }
 
 void LocalStorageSaveService::SaveJson(const nlohmann::ordered_json& data, const std::string& key,
@@ -241,11 +271,19 @@ void LocalStorageSaveService::SaveJson(const nlohmann::ordered_json& data, const
                            " is unreadable and could not be moved aside, so it is kept as it is");
         return;
     }
+    // The very bytes this service last put in this very file: nothing to write.
+    if (auto last = _written.find(path); last != _written.end() && last->second.text == text) {
+        engine::FileStamp now;
+        if (engine::Storage::StampOf(path, now) && now == last->second.stamp) {
+            engine::Log::Info("Saved: " + key);
+            return;
+        }
+    }
     fs::path folder = fs::path(path).parent_path();
     if (!folder.empty()) engine::Storage::EnsureDirectory(folder.string());
     // Through a temporary file and a rename, so a failed write keeps the previous record.
     std::string error;
-    if (!engine::Storage::WriteFileAtomic(path, text, &error)) {
+    if (!Write(path, text, error)) {
         engine::Log::Error("Can't write save data: " + path + ". Error " + error);
         return;
     }
@@ -255,6 +293,7 @@ void LocalStorageSaveService::SaveJson(const nlohmann::ordered_json& data, const
 void LocalStorageSaveService::SetAside(const std::string& path, const std::string& key,
                                        const std::string& extension) {
     std::string error;
+    _written.erase(path);
     std::string moved = engine::DamagedFiles::SetAside(path, _damagedFolder, key + extension, error);
     if (moved.empty()) {
         engine::Log::Error("Can't move the unreadable save data " + path + " aside: " + error);
@@ -340,6 +379,7 @@ std::shared_ptr<ISaveCursor> LocalStorageSaveService::LoadAllJson(const std::str
 void LocalStorageSaveService::DeleteSave(const std::string& key, const std::string& extension) {
     if (!CheckKey(key, extension, "delete")) return;
     std::string path = FilePath(key, extension);
+    _written.erase(path);
     if (!IsFile(path)) return;
     std::error_code ec;
     if (!fs::remove(path, ec)) {
@@ -351,6 +391,7 @@ void LocalStorageSaveService::DeleteSave(const std::string& key, const std::stri
 }
 
 void LocalStorageSaveService::DeleteAllSaves() {
+    _written.clear();
     engine::Storage::EnsureDirectory(_path);
     std::error_code ec;
     std::vector<std::string> files, folders;

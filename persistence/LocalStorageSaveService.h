@@ -5,6 +5,9 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
+
+#include "engine/storage/Storage.h"
 
 #include "engine/core/Routine.h"
 #include "ioc/Inject.h"
@@ -55,6 +58,8 @@ class LocalStorageSaveService : public ISaveService {
                        const VersionCallback* onVersionCompared, bool isExplicit,
                        const std::string& extension) override;
     std::shared_ptr<ISaveCursor> LoadAllJson(const std::string& folderPath, bool isExplicit) override;
+    void BeginBatch() override;
+    void EndBatch() override;
 
     const std::string& SaveRoot() const { return _path; }
     const std::string& DamagedFolder() const { return _damagedFolder; }
@@ -71,6 +76,8 @@ class LocalStorageSaveService : public ISaveService {
     engine::Routine PeriodicSave();
     // Moves an unreadable record out of the save root, so the default written next replaces nothing.
     void SetAside(const std::string& path, const std::string& key, const std::string& extension);
+    // Writes one record's file, alone or into the open batch; false with the reason in `error`.
+    bool Write(const std::string& path, const std::string& text, std::string& error);
 
     engine::Event<> _onSaveAll;
     engine::Event<> _onSaveChanged;
@@ -82,6 +89,16 @@ class LocalStorageSaveService : public ISaveService {
     std::map<std::string, int32_t> _saveVersions;
     // Unreadable files that could not be moved aside: never written over until deleted.
     std::set<std::string> _keptUnreadable;
+    // What each file was last written with by this service, so a save of the same bytes over the
+    // same file costs nothing. Forgotten when the file is deleted, set aside or fails to sync.
+    struct Written {
+        std::string text;
+        engine::FileStamp stamp;
+    };
+    std::map<std::string, Written> _written;
+    int _batchDepth = 0;
+    std::unique_ptr<engine::WriteBatch> _batch;
+    std::vector<std::string> _batchPaths;  // written into the open batch
     std::shared_ptr<ILumenEventsProvider> _focusSource;
     int _focusListener = 0;
     int _pauseListener = 0;

@@ -106,7 +106,6 @@ struct RunState {
     FrameStats* stats = nullptr;
     GameEvents* events = nullptr;
     double lastStep = 0;  // seconds the last engine step took
-    size_t intervalFirst = 0;
     double intervalStart = 0;
     // Frames and unscaled seconds of the runs before a restart: the options and the script count
     // from the process's start.
@@ -141,8 +140,8 @@ struct RunState {
         stats->Add(s);
         const double now = engine::Time::unscaledTime();
         if (now - intervalStart >= options.statsEvery - kTimeEpsilon) {
-            engine::Log::Info(FrameStats::Line(stats->Summarize(intervalFirst), now - intervalStart));
-            intervalFirst = static_cast<size_t>(stats->frames());
+            engine::Log::Info(FrameStats::Line(stats->SummarizeInterval(), now - intervalStart));
+            stats->StartInterval();
             intervalStart = now;
         }
     }

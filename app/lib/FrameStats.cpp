@@ -18,24 +18,71 @@ FrameStats::Figure FrameStats::Of(std::vector<double>& values) {
     return f;
 }
 
-FrameStats::Summary FrameStats::Summarize(size_t first) const {
+namespace {
+
+constexpr double kSmallest = 1e-6;  // seconds: the first bin's lower edge
+const double kLogStep = std::log(1.005);
+
+int BinOf(double seconds) {
+    if (!(seconds >= kSmallest)) return 0;  // also NaN
+    const double steps = std::floor(std::log(seconds / kSmallest) / kLogStep);
+    return 1 + static_cast<int>(std::min(steps, static_cast<double>(FrameStats::kMaxBins - 2)));
+}
+
+}  // namespace
+
+void FrameStats::Histogram::Add(double seconds) {
+    Bin& bin = _bins[BinOf(seconds)];
+    if (bin.count == 0 || seconds > bin.max) bin.max = seconds;
+    ++bin.count;
+    _sum += seconds;
+    ++_count;
+}
+
+FrameStats::Figure FrameStats::Histogram::figure() const {
+    Figure f;
+    if (_count == 0) return f;
+    f.mean = _sum / static_cast<double>(_count) * 1e3;
+    const auto rank = static_cast<int64_t>(std::ceil(0.95 * static_cast<double>(_count)));
+    int64_t seen = 0;
+    for (const auto& [index, bin] : _bins) {
+        seen += bin.count;
+        if (seen >= std::max<int64_t>(rank, 1)) {
+            f.p95 = bin.max * 1e3;
+            break;
+        }
+    }
+    return f;
+}
+
+void FrameStats::Parts::Add(const FrameSample& s) {
+    simulation.Add(s.simulation);
+    submission.Add(s.submission);
+    presentation.Add(s.presentation);
+    outline.Add(s.outline);
+    total.Add(s.total());
+}
+
+size_t FrameStats::Parts::bins() const {
+    return simulation.bins() + submission.bins() + presentation.bins() + outline.bins() + total.bins();
+}
+
+FrameStats::Summary FrameStats::Parts::Summarize() const {
     Summary s;
-    if (first >= _samples.size()) return s;
-    std::vector<double> part;
-    part.reserve(_samples.size() - first);
-    auto figure = [&](double (*get)(const FrameSample&)) {
-        part.clear();
-        for (size_t i = first; i < _samples.size(); ++i) part.push_back(get(_samples[i]));
-        return Of(part);
-    };
-    s.frames = static_cast<int64_t>(_samples.size() - first);
-    s.simulation = figure([](const FrameSample& x) { return x.simulation; });
-    s.submission = figure([](const FrameSample& x) { return x.submission; });
-    s.presentation = figure([](const FrameSample& x) { return x.presentation; });
-    s.outline = figure([](const FrameSample& x) { return x.outline; });
-    s.total = figure([](const FrameSample& x) { return x.total(); });
+    s.frames = frames();
+    if (s.frames == 0) return s;
+    s.simulation = simulation.figure();
+    s.submission = submission.figure();
+    s.presentation = presentation.figure();
+    s.outline = outline.figure();
+    s.total = total.figure();
     s.outlineShare = s.total.mean > 0 ? s.outline.mean / s.total.mean : 0;
     return s;
+}
+
+void FrameStats::Add(const FrameSample& s) {
+    _run.Add(s);
+    _interval.Add(s);
 }
 
 namespace {

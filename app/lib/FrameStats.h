@@ -3,7 +3,12 @@
 // step without its render phase), render submission (culling, draw lists, the features' passes
 // and their draw calls), presentation (the swap, and the wait for the GPU when the window is
 // measured) and, inside submission, the outline passes. Reported as mean and 95th percentile.
+//
+// Samples are not kept: each part goes into a histogram of log-spaced bins (0.5 % wide), so an
+// hour-long run holds no more than a short one. The mean is exact; the 95th percentile is the
+// largest sample of the bin holding the nearest-rank sample, within 0.5 % of the exact one.
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -27,10 +32,34 @@ class FrameStats {
         double outlineShare = 0;  // of the mean frame, 0..1
     };
 
-    void Add(const FrameSample& s) { _samples.push_back(s); }
-    int64_t frames() const { return static_cast<int64_t>(_samples.size()); }
-    // Over the samples from `first` on (every sample by default).
-    Summary Summarize(size_t first = 0) const;
+    // The distribution of one part's samples.
+    class Histogram {
+      public:
+        void Add(double seconds);
+        Figure figure() const;
+        int64_t count() const { return _count; }
+        size_t bins() const { return _bins.size(); }
+
+      private:
+        struct Bin {
+            int64_t count = 0;
+            double max = 0;
+        };
+        std::map<int, Bin> _bins;  // at most kMaxBins entries
+        double _sum = 0;
+        int64_t _count = 0;
+    };
+    // Bins from 1 µs to 1000 s and one for everything below; longer samples share the last.
+    static constexpr int kMaxBins = 4157;
+
+    void Add(const FrameSample& s);
+    int64_t frames() const { return _run.frames(); }
+    Summary Summarize() const { return _run.Summarize(); }
+    // Since the last StartInterval (or the start), for the periodic report.
+    Summary SummarizeInterval() const { return _interval.Summarize(); }
+    void StartInterval() { _interval = {}; }
+    // Bins held over every part, the run's and the interval's: bounded, whatever the frame count.
+    size_t storedBins() const { return _run.bins() + _interval.bins(); }
 
     // The exit report: a heading and one line a part.
     static std::vector<std::string> Block(const Summary& s, const std::string& heading);
@@ -39,11 +68,18 @@ class FrameStats {
     // The snapshot's "stats" value.
     static nlohmann::json ToJson(const Summary& s);
 
-    // Mean and nearest-rank 95th percentile of `values` (sorted in place), in milliseconds.
+    // Mean and exact nearest-rank 95th percentile of `values` (sorted in place), in milliseconds.
     static Figure Of(std::vector<double>& values);
 
   private:
-    std::vector<FrameSample> _samples;
+    struct Parts {
+        Histogram simulation, submission, presentation, outline, total;
+        void Add(const FrameSample& s);
+        int64_t frames() const { return total.count(); }
+        size_t bins() const;
+        Summary Summarize() const;
+    };
+    Parts _run, _interval;
 };
 
 }  // namespace app

@@ -1,6 +1,10 @@
 #include "engine/assets/Resources.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cstdint>
+#include <ctime>
 #include <fstream>
 #include <map>
 #include <set>
@@ -43,8 +47,21 @@ bool IsConfigKey(const CacheKey& key) {
     return key.second == std::type_index(typeid(ConfigAsset));
 }
 
+// The regular files of one folder, listed once: names sorted, so the files of a stem (its name
+// plus one extension) sit together.
+struct Listing {
+    bool exists = false;
+    std::vector<std::string> files;
+    int64_t changedNs = 0;  // the folder's modification time when listed
+    int64_t listedNs = 0;   // the wall clock then
+};
+
 struct State {
     fs::path root;
+    std::string rootText;  // root as a generic string with a trailing '/'
+    // Folder (relative to the root, "" for the root) to its listing.
+    std::unordered_map<std::string, Listing> listings;
+    size_t listingsMade = 0;
     // Configuration assets are keyed under ConfigAsset's type; other kinds under their own.
     Cache cache;
     std::unordered_map<std::type_index, Loader> loaders;
@@ -97,10 +114,109 @@ std::optional<std::string> ReadFile(const fs::path& file) {
     return ss.str();
 }
 
+// Lexical: the files here are all found under the root, and fs::relative would ask the file
+// system about every part of both paths.
 std::string Relative(const fs::path& file) {
+    const std::string& root = S().rootText;
+    std::string text = file.generic_string();
+    if (!root.empty() && text.size() > root.size() && text.compare(0, root.size(), root) == 0)
+        return text.substr(root.size());
+    return file.lexically_relative(S().root).generic_string();
+}
+
+int64_t ChangedNs(const fs::path& dir, bool& exists) {
+    struct stat st {};
+    exists = ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    return exists ? static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec : 0;
+}
+
+fs::path FolderPath(const std::string& folder) {
+    return folder.empty() ? S().root : S().root / folder;
+}
+
+void List(const std::string& folder, Listing& listing) {
+    State& s = S();
+    ++s.listingsMade;
+    listing = {};
+    fs::path dir = FolderPath(folder);
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    listing.listedNs = static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+    bool exists = false;
+    listing.changedNs = ChangedNs(dir, exists);
     std::error_code ec;
-    fs::path rel = fs::relative(file, S().root, ec);
-    return ec ? file.generic_string() : rel.generic_string();
+    fs::directory_iterator entries(dir, ec);
+    if (ec) return;
+    listing.exists = true;
+    for (; entries != fs::directory_iterator(); entries.increment(ec)) {
+        if (ec) break;
+        std::error_code kind;
+        if (entries->is_regular_file(kind)) listing.files.push_back(entries->path().filename().string());
+    }
+    std::sort(listing.files.begin(), listing.files.end());
+}
+
+const Listing& ListingOf(const std::string& folder) {
+    auto [it, added] = S().listings.try_emplace(folder);
+    if (added) List(folder, it->second);
+    return it->second;
+}
+
+// A path the listing does not have may have been added since. The folder's time shows that,
+// except for a change within the clock tick of the listing itself (file times are coarse), so a
+// folder changed shortly before it was listed is listed again. The shipped assets are never in
+// that window: their misses cost one stat.
+constexpr int64_t kUntrustedNs = 100'000'000;
+bool Refresh(const std::string& folder) {
+    Listing& listing = S().listings[folder];
+    bool exists = false;
+    const int64_t changed = ChangedNs(FolderPath(folder), exists);
+    if (exists == listing.exists && changed == listing.changedNs && listing.listedNs - changed > kUntrustedNs)
+        return false;
+    List(folder, listing);
+    return true;
+}
+
+bool IsRegularFile(const fs::path& file) {
+    struct stat st {};
+    return ::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// The file a listing gives for a stem, relative to the root; empty when there is none.
+std::string FindIn(const Listing& listing, const std::string& folder, const std::string& stem,
+                   const std::vector<std::string>& preferred) {
+    if (!listing.exists) return {};
+    auto prefixed = [&](const std::string& name) { return folder.empty() ? name : folder + "/" + name; };
+    const auto& files = listing.files;
+    auto at = std::lower_bound(files.begin(), files.end(), stem);
+    if (at != files.end() && *at == stem) return prefixed(stem);
+    // Every "<stem>.<ext>" with no further dot, in name order.
+    const std::string dotted = stem + ".";
+    std::vector<const std::string*> found;
+    for (auto it = std::lower_bound(files.begin(), files.end(), dotted);
+         it != files.end() && it->compare(0, dotted.size(), dotted) == 0; ++it)
+        if (it->size() > dotted.size() && it->find('.', dotted.size()) == std::string::npos)
+            found.push_back(&*it);
+    if (found.empty()) return {};
+    for (const auto& want : preferred)
+        for (const std::string* f : found)
+            if (f->size() == dotted.size() + want.size() && f->compare(dotted.size(), want.size(), want) == 0)
+                return prefixed(*f);
+    return prefixed(*found.front());
+}
+
+// The file for a normalised resource path, relative to the root; empty when there is none.
+std::string Find(const std::string& norm, const std::vector<std::string>& preferred) {
+    size_t slash = norm.rfind('/');
+    std::string folder = slash == std::string::npos ? std::string() : norm.substr(0, slash);
+    std::string stem = slash == std::string::npos ? norm : norm.substr(slash + 1);
+    std::string rel = FindIn(ListingOf(folder), folder, stem, preferred);
+    // A file gone since the listing, or one perhaps added: look again once.
+    if (rel.empty() ? Refresh(folder) : !IsRegularFile(S().root / rel)) {
+        if (!rel.empty()) List(folder, S().listings[folder]);
+        rel = FindIn(ListingOf(folder), folder, stem, preferred);
+    }
+    return rel;
 }
 
 std::optional<Json> ParseJson(const std::string& text, const std::string& fileName, std::string* error) {
@@ -236,6 +352,9 @@ int DropUnreachable(State& s) {
 void Resources::SetRoot(const fs::path& root) {
     State& s = S();
     s.root = root;
+    s.rootText = root.empty() ? std::string() : root.generic_string();
+    if (!s.rootText.empty() && s.rootText.back() != '/') s.rootText += '/';
+    s.listings.clear();
     DropUnreachable(s);
     s.cache.clear();
 }
@@ -248,29 +367,17 @@ std::optional<fs::path> Resources::Resolve(const std::string& path,
                                            const std::vector<std::string>& preferred) {
     std::string norm = Normalise(path);
     if (norm.empty() || S().root.empty()) return std::nullopt;
-    std::error_code ec;
-    fs::path exact = S().root / norm;
-    if (fs::is_regular_file(exact, ec)) return exact;
-    fs::path dir = exact.parent_path();
-    std::string stem = exact.filename().string();
-    if (!fs::is_directory(dir, ec)) return std::nullopt;
-    std::vector<fs::path> found;
-    for (auto& e : fs::directory_iterator(dir, ec)) {
-        if (!e.is_regular_file(ec)) continue;
-        std::string name = e.path().filename().string();
-        if (name.size() <= stem.size() + 1 || name.compare(0, stem.size(), stem) != 0 ||
-            name[stem.size()] != '.')
-            continue;
-        std::string ext = name.substr(stem.size() + 1);
-        if (ext.find('.') != std::string::npos) continue;
-        found.push_back(e.path());
-    }
-    if (found.empty()) return std::nullopt;
-    for (const auto& want : preferred)
-        for (const auto& f : found)
-            if (f.extension().string() == "." + want) return f;
-    std::sort(found.begin(), found.end());
-    return found.front();
+    std::string rel = Find(norm, preferred);
+    if (rel.empty()) return std::nullopt;
+    return S().root / rel;
+}
+
+void Resources::Rescan() {
+    S().listings.clear();
+}
+
+size_t Resources::folderListings() {
+    return S().listingsMade;
 }
 
 bool Resources::Exists(const std::string& path) {
@@ -311,8 +418,7 @@ std::vector<std::string> Resources::PathsIn(const std::string& folder, bool recu
     auto add = [&](const fs::path& file) {
         std::string name = file.filename().string();
         if (name.empty() || name[0] == '.') return;
-        fs::path rel = fs::relative(file, S().root, ec);
-        if (ec) return;
+        fs::path rel = fs::path(Relative(file));
         fs::path noExt = rel.parent_path() / rel.stem();
         std::string p = noExt.generic_string();
         if (seen.insert(p).second) out.push_back(p);

@@ -56,6 +56,12 @@ class Resources {
     static std::optional<std::filesystem::path> Resolve(const std::string& path,
                                                         const std::vector<std::string>& preferred = {});
     static bool Exists(const std::string& path);
+    // Each folder is listed once, when a path in it is first resolved. A file found is checked
+    // to be there still; a path not found looks again only when the folder changed since (or
+    // just before) it was listed. Rescan forgets every listing.
+    static void Rescan();
+    // How many folder listings were made so far (they are what a boot should not repeat).
+    static size_t folderListings();
     // The resolved file relative to the root ("Scenes/Game.json"), or the path itself.
     static std::string FileNameOf(const std::string& path, const std::vector<std::string>& preferred = {});
 

@@ -3,11 +3,20 @@
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
 
+#include <DetourAlloc.h>
+#include <DetourNavMesh.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 
+#include "engine/assets/Resources.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -124,9 +133,102 @@ bool LayerIn(int mask, int layer) {
 
 }  // namespace
 
-bool BuildNavMeshData(Engine& engine, const NavMeshBuildSettings& settings, BuiltNavMesh& out) {
+namespace {
+
+struct NavMeshInput {
     Geometry ground;
     std::vector<Footprint> obstacles;
+    NavMeshBuildSettings settings;
+};
+
+// Bump when the bake itself changes (its fixed Recast settings, the order it reads its input):
+// old bakes then stop matching.
+constexpr uint32_t kBakeFormat = 1;
+constexpr char kBakeMagic[8] = {'V', 'N', 'A', 'V', 'B', 'A', 'K', 'E'};
+
+struct Hasher {
+    uint64_t h = 1469598103934665603ull;
+    void Bytes(const void* p, size_t n) {
+        const auto* c = static_cast<const unsigned char*>(p);
+        for (size_t i = 0; i < n; ++i) h = (h ^ c[i]) * 1099511628211ull;
+    }
+    template <class T>
+    void Value(const T& v) {
+        Bytes(&v, sizeof v);
+    }
+    template <class T>
+    void Values(const std::vector<T>& v) {
+        Value(static_cast<uint64_t>(v.size()));
+        if (!v.empty()) Bytes(v.data(), v.size() * sizeof(T));
+    }
+};
+
+uint64_t KeyOf(const NavMeshInput& in) {
+    Hasher h;
+    h.Value(kBakeFormat);
+    h.Value(static_cast<uint32_t>(DT_NAVMESH_VERSION));
+    const NavMeshBuildSettings& s = in.settings;
+    for (float f : {s.agentRadius, s.agentHeight, s.agentMaxClimb, s.agentMaxSlope, s.cellSize, s.cellHeight,
+                    s.minRegionArea})
+        h.Value(f);
+    h.Value(s.groundLayerMask);
+    h.Values(in.ground.verts);
+    h.Values(in.ground.tris);
+    h.Value(static_cast<uint64_t>(in.obstacles.size()));
+    for (const Footprint& f : in.obstacles) {
+        h.Values(f.verts);
+        h.Value(f.minY);
+        h.Value(f.maxY);
+    }
+    return h.h;
+}
+
+std::string& BakeFolder() {
+    static std::string folder;
+    return folder;
+}
+
+void WriteBake(uint64_t key, const BuiltNavMesh& mesh) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path dir(BakeFolder());
+    fs::create_directories(dir, ec);
+    char name[40];
+    std::snprintf(name, sizeof name, "%016llx", static_cast<unsigned long long>(key));
+    fs::path file = dir / (std::string(name) + kBakedNavMeshExtension);
+    fs::path tmp = dir / (std::string(name) + ".partial");
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        std::string bytes = SerializeBakedNavMesh(key, mesh);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (!out) {
+            Log::Error("NavMesh bake: cannot write " + tmp.string());
+            return;
+        }
+    }
+    fs::rename(tmp, file, ec);
+    if (ec) Log::Error("NavMesh bake: cannot write " + file.string() + ": " + ec.message());
+}
+
+// Detour data copied into a buffer of its own allocator, as DT_TILE_FREE_DATA frees it.
+bool LoadBake(uint64_t key, BuiltNavMesh& out) {
+    auto file = Resources::Resolve(BakedNavMeshPath(key), {std::string(kBakedNavMeshExtension + 1)});
+    if (!file) return false;
+    std::ifstream in(*file, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    if (!ParseBakedNavMesh(bytes.str(), key, out)) {
+        Log::Warning("NavMesh: " + file->string() + " is not a bake of this scene's ground; baking it again");
+        return false;
+    }
+    return true;
+}
+
+NavMeshInput Gather(Engine& engine, const NavMeshBuildSettings& settings) {
+    NavMeshInput in;
+    in.settings = settings;
+    Geometry& ground = in.ground;
+    std::vector<Footprint>& obstacles = in.obstacles;
     if (auto* world = physics::PhysicsWorld::Find()) {
         const auto& shapes = world->shapes();
         const auto& colliders = world->colliders();
@@ -148,6 +250,13 @@ bool BuildNavMeshData(Engine& engine, const NavMeshBuildSettings& settings, Buil
         obstacles.push_back(FootprintOf(physics::MakeBox(t.TransformPoint(o->center()), t.rotation(),
                                                          o->size() * t.lossyScale() * 0.5f)));
     }
+    return in;
+}
+
+bool Bake(const NavMeshInput& in, BuiltNavMesh& out) {
+    const Geometry& ground = in.ground;
+    const std::vector<Footprint>& obstacles = in.obstacles;
+    const NavMeshBuildSettings& settings = in.settings;
     if (ground.tris.empty()) {
         Log::Error("NavMesh build: no walkable ground (no enabled collider on the ground layers)");
         return false;
@@ -276,6 +385,89 @@ bool BuildNavMeshData(Engine& engine, const NavMeshBuildSettings& settings, Buil
     out.data = data;
     out.size = size;
     out.polygons = p.pmesh->npolys;
+    return true;
+}
+
+}  // namespace
+
+bool BakeNavMeshData(Engine& engine, const NavMeshBuildSettings& settings, BuiltNavMesh& out) {
+    return Bake(Gather(engine, settings), out);
+}
+
+namespace {
+NavMeshSource gLastSource = NavMeshSource::Baked;
+}  // namespace
+
+NavMeshSource LastNavMeshSource() {
+    return gLastSource;
+}
+
+bool BuildNavMeshData(Engine& engine, const NavMeshBuildSettings& settings, BuiltNavMesh& out,
+                      NavMeshSource* source) {
+    NavMeshInput in = Gather(engine, settings);
+    const uint64_t key = KeyOf(in);
+    if (!in.ground.tris.empty() && LoadBake(key, out)) {
+        if (source) *source = NavMeshSource::Loaded;
+        gLastSource = NavMeshSource::Loaded;
+        return true;
+    }
+    if (source) *source = NavMeshSource::Baked;
+    if (!Bake(in, out)) return false;
+    gLastSource = NavMeshSource::Baked;
+    if (!BakeFolder().empty()) WriteBake(key, out);
+    return true;
+}
+
+uint64_t NavMeshInputKey(Engine& engine, const NavMeshBuildSettings& settings) {
+    return KeyOf(Gather(engine, settings));
+}
+
+std::string BakedNavMeshPath(uint64_t key) {
+    char name[40];
+    std::snprintf(name, sizeof name, "%016llx", static_cast<unsigned long long>(key));
+    return std::string("NavMeshes/") + name;
+}
+
+void SetNavMeshBakeFolder(std::string folder) {
+    BakeFolder() = std::move(folder);
+}
+
+namespace {
+struct BakeHeader {
+    char magic[8];
+    uint32_t format;
+    uint32_t polygons;
+    uint64_t key;
+    uint64_t size;
+};
+}  // namespace
+
+std::string SerializeBakedNavMesh(uint64_t key, const BuiltNavMesh& mesh) {
+    BakeHeader h{};
+    std::memcpy(h.magic, kBakeMagic, sizeof h.magic);
+    h.format = kBakeFormat;
+    h.polygons = static_cast<uint32_t>(mesh.polygons);
+    h.key = key;
+    h.size = static_cast<uint64_t>(mesh.size);
+    std::string bytes(reinterpret_cast<const char*>(&h), sizeof h);
+    bytes.append(reinterpret_cast<const char*>(mesh.data), static_cast<size_t>(mesh.size));
+    return bytes;
+}
+
+bool ParseBakedNavMesh(const std::string& bytes, uint64_t key, BuiltNavMesh& out) {
+    out = {};
+    BakeHeader h{};
+    if (bytes.size() < sizeof h) return false;
+    std::memcpy(&h, bytes.data(), sizeof h);
+    if (std::memcmp(h.magic, kBakeMagic, sizeof h.magic) != 0 || h.format != kBakeFormat || h.key != key ||
+        h.size != bytes.size() - sizeof h || h.size == 0 || h.size > (1u << 30))
+        return false;
+    auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(h.size), DT_ALLOC_PERM));
+    if (!data) return false;
+    std::memcpy(data, bytes.data() + sizeof h, h.size);
+    out.data = data;
+    out.size = static_cast<int>(h.size);
+    out.polygons = static_cast<int>(h.polygons);
     return true;
 }
 

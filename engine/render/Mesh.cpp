@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/Resources.h"
+#include "engine/render/MeshFile.h"
 
 namespace engine {
 
@@ -235,10 +238,10 @@ Vector3 Vec3Of(const nlohmann::json& j, Vector3 fallback) {
 
 // A primitive part: {"shape": "Box", "size": [x,y,z], "position": [...], "rotation": [euler], "subMesh": 0,
 // "color": [r,g,b,a]}
-std::shared_ptr<Mesh> BuildPart(const nlohmann::json& j, std::string* error) {
-    std::string shape = j.value("shape", "");
-    Vector3 size = Vec3Of(j.contains("size") ? j["size"] : nlohmann::json(), {1, 1, 1});
-    int seg = j.value("segments", 12);
+std::shared_ptr<Mesh> BuildPart(const MeshPartSpec& p, std::string* error) {
+    const Vector3 size = p.size;
+    const int seg = p.segments;
+    const std::string& shape = p.shape;
     if (shape == "Box") return meshes::Box(size);
     if (shape == "Plane") return meshes::Plane({size.x, size.z});
     if (shape == "Quad") return meshes::Quad({size.x, size.y});
@@ -246,44 +249,60 @@ std::shared_ptr<Mesh> BuildPart(const nlohmann::json& j, std::string* error) {
     if (shape == "Cone") return meshes::Cone(size.x * 0.5f, size.y, seg);
     if (shape == "Pyramid") return meshes::Cone(size.x * 0.5f, size.y, 4);
     if (shape == "Sphere") return meshes::Sphere(size.x * 0.5f, seg, std::max(2, seg * 2 / 3));
-    if (shape == "Torus")
-        return meshes::Torus(size.x * 0.5f, j.value("tube", 0.1f), seg, j.value("sides", 6));
+    if (shape == "Torus") return meshes::Torus(size.x * 0.5f, p.tube, seg, p.sides);
     if (error) *error = "unknown shape '" + shape + "'";
     return nullptr;
 }
 
+// The general reader, for files the fast one leaves alone: the same parts, or an exception.
+MeshPartSpec SpecOf(const nlohmann::json& j) {
+    MeshPartSpec p;
+    p.shape = j.value("shape", "");
+    p.size = Vec3Of(j.contains("size") ? j["size"] : nlohmann::json(), {1, 1, 1});
+    p.segments = j.value("segments", 12);
+    p.tube = j.value("tube", 0.1f);
+    p.sides = j.value("sides", 6);
+    p.position = Vec3Of(j.contains("position") ? j["position"] : nlohmann::json(), {0, 0, 0});
+    p.rotation = Vec3Of(j.contains("rotation") ? j["rotation"] : nlohmann::json(), {0, 0, 0});
+    if (j.contains("color") && j["color"].is_array() && j["color"].size() >= 3) {
+        const auto& c = j["color"];
+        p.color = {c[0].get<float>(), c[1].get<float>(), c[2].get<float>(),
+                   c.size() > 3 ? c[3].get<float>() : 1.0f};
+    }
+    p.subMesh = j.value("subMesh", 0);
+    return p;
+}
+
 const bool kMeshLoader = [] {
-    Resources::RegisterLoader<
-        Mesh>({"mesh"}, [](const AssetFile& f, std::string* error) -> std::shared_ptr<Mesh> {
-        auto text = Resources::LoadText(f.path);
-        nlohmann::json j = nlohmann::json::parse(text ? *text : std::string(), nullptr, false);
-        if (j.is_discarded() || !j.is_object()) {
-            if (error) *error = f.fileName + ": not a mesh (expected a JSON object)";
-            return nullptr;
-        }
-        auto mesh = std::make_shared<Mesh>();
-        mesh->name = f.path.substr(f.path.find_last_of('/') + 1);
-        const auto& parts = j.contains("parts") ? j["parts"] : nlohmann::json::array({j});
-        for (const auto& part : parts) {
-            std::string why;
-            auto piece = BuildPart(part, &why);
-            if (!piece) {
-                if (error) *error = f.fileName + ": " + why;
-                return nullptr;
+    Resources::RegisterLoader<Mesh>(
+        {"mesh"}, [](const AssetFile& f, std::string* error) -> std::shared_ptr<Mesh> {
+            std::ifstream in(f.file, std::ios::binary);
+            std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            std::vector<MeshPartSpec> parts;
+            if (!ReadMeshParts(text, parts)) {
+                nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+                if (j.is_discarded() || !j.is_object()) {
+                    if (error) *error = f.fileName + ": not a mesh (expected a JSON object)";
+                    return nullptr;
+                }
+                const auto& list = j.contains("parts") ? j["parts"] : nlohmann::json::array({j});
+                for (const auto& part : list) parts.push_back(SpecOf(part));
             }
-            Vector3 pos = Vec3Of(part.contains("position") ? part["position"] : nlohmann::json(), {0, 0, 0});
-            Vector3 rot = Vec3Of(part.contains("rotation") ? part["rotation"] : nlohmann::json(), {0, 0, 0});
-            Color tint = Color::White();
-            if (part.contains("color") && part["color"].is_array() && part["color"].size() >= 3) {
-                const auto& c = part["color"];
-                tint = {c[0].get<float>(), c[1].get<float>(), c[2].get<float>(),
-                        c.size() > 3 ? c[3].get<float>() : 1.0f};
+            auto mesh = std::make_shared<Mesh>();
+            mesh->name = f.path.substr(f.path.find_last_of('/') + 1);
+            for (const MeshPartSpec& part : parts) {
+                std::string why;
+                auto piece = BuildPart(part, &why);
+                if (!piece) {
+                    if (error) *error = f.fileName + ": " + why;
+                    return nullptr;
+                }
+                Matrix4 m =
+                    glm::translate(Matrix4(1), part.position) * glm::mat4_cast(math::Euler(part.rotation));
+                mesh->Append(*piece, m, part.subMesh, part.color);
             }
-            Matrix4 m = glm::translate(Matrix4(1), pos) * glm::mat4_cast(math::Euler(rot));
-            mesh->Append(*piece, m, part.value("subMesh", 0), tint);
-        }
-        return mesh;
-    });
+            return mesh;
+        });
     return true;
 }();
 

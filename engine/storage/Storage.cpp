@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
@@ -91,42 +92,136 @@ bool Storage::EnsureDirectory(const std::string& path) {
     return true;
 }
 
-bool Storage::WriteFileAtomic(const std::string& path, std::string_view bytes, std::string* error) {
-    auto fail = [&](std::string why) {
-        if (error) *error = std::move(why);
-        return false;
-    };
-    if (path.empty()) return fail("empty file path");
-    fs::path target(path);
+namespace {
 
+bool StampOfDescriptor(int fd, FileStamp& stamp) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return false;
+    stamp.device = static_cast<uint64_t>(st.st_dev);
+    stamp.inode = static_cast<uint64_t>(st.st_ino);
+    stamp.size = static_cast<uint64_t>(st.st_size);
+    stamp.modifiedNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return true;
+}
+
+std::string FolderOf(const std::string& path) {
+    fs::path target(path);
+    return target.has_parent_path() ? target.parent_path().string() : ".";
+}
+
+// Writes `bytes` to a new temporary file beside `path` and renames it over `path`. With `keep`
+// null the file is synced and closed before the rename; otherwise it is left unsynced and open
+// in *keep for a later sync. On failure `error` says why and nothing is left behind.
+bool ReplaceFile(const std::string& path, std::string_view bytes, int* keep, std::string& error,
+                 FileStamp* stamp) {
+    if (path.empty()) {
+        error = "empty file path";
+        return false;
+    }
     std::string tmpl = path + ".tmp-XXXXXX";
     std::vector<char> name(tmpl.begin(), tmpl.end());
     name.push_back('\0');
     int fd = ::mkstemp(name.data());
-    if (fd < 0) return fail(ErrnoText("cannot create temporary file for", path));
+    if (fd < 0) {
+        error = ErrnoText("cannot create temporary file for", path);
+        return false;
+    }
     std::string tmp(name.data());
     auto discard = [&](std::string why) {
+        if (fd >= 0) ::close(fd);
         ::unlink(tmp.c_str());
-        return fail(std::move(why));
+        error = std::move(why);
+        return false;
     };
     // mkstemp makes the file private; preferences and saves are ordinary user files.
     ::fchmod(fd, 0644);
-    if (!WriteAll(fd, bytes)) {
-        std::string why = ErrnoText("cannot write", tmp);
-        ::close(fd);
-        return discard(why);
+    if (!WriteAll(fd, bytes)) return discard(ErrnoText("cannot write", tmp));
+    if (stamp) StampOfDescriptor(fd, *stamp);
+    if (!keep) {
+        if (::fsync(fd) != 0) return discard(ErrnoText("cannot sync", tmp));
+        int closing = fd;
+        fd = -1;
+        if (::close(closing) != 0) return discard(ErrnoText("cannot close", tmp));
     }
-    if (::fsync(fd) != 0) {
-        std::string why = ErrnoText("cannot sync", tmp);
-        ::close(fd);
-        return discard(why);
-    }
-    if (::close(fd) != 0) return discard(ErrnoText("cannot close", tmp));
     if (::rename(tmp.c_str(), path.c_str()) != 0) return discard(ErrnoText("cannot replace", path));
-
-    // Make the rename itself durable; a failure here does not undo the write.
-    SyncFolder(target.has_parent_path() ? target.parent_path().string() : ".");
+    if (keep) *keep = fd;
     return true;
+}
+
+}  // namespace
+
+bool Storage::WriteFileAtomic(const std::string& path, std::string_view bytes, std::string* error,
+                              FileStamp* stamp) {
+    std::string why;
+    if (!ReplaceFile(path, bytes, nullptr, why, stamp)) {
+        if (error) *error = std::move(why);
+        return false;
+    }
+    // Make the rename itself durable; a failure here does not undo the write.
+    SyncFolder(FolderOf(path));
+    return true;
+}
+
+bool Storage::StampOf(const std::string& path, FileStamp& stamp) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool ok = StampOfDescriptor(fd, stamp);
+    ::close(fd);
+    return ok;
+}
+
+WriteBatch::~WriteBatch() {
+    Commit();
+}
+
+bool WriteBatch::Write(const std::string& path, std::string_view bytes, std::string* error,
+                       FileStamp* stamp) {
+    std::string why;
+    int fd = -1;
+    if (!ReplaceFile(path, bytes, &fd, why, stamp)) {
+        if (error) *error = std::move(why);
+        return false;
+    }
+    // Start the data on its way now; Commit waits for it.
+    ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    _files.push_back(fd);
+    std::string folder = FolderOf(path);
+    if (std::find(_folders.begin(), _folders.end(), folder) == _folders.end()) _folders.push_back(folder);
+    return true;
+}
+
+bool WriteBatch::Commit(std::string* error) {
+    std::string first;
+    // One syncfs per file system writes every file of the batch (and their renames) with one
+    // flush of the device; a flush per file cost a few milliseconds each. Where syncfs fails,
+    // each file is synced on its own.
+    std::vector<uint64_t> synced, tried;
+    for (int fd : _files) {
+        struct stat st {};
+        if (::fstat(fd, &st) != 0) continue;
+        const auto device = static_cast<uint64_t>(st.st_dev);
+        if (std::find(tried.begin(), tried.end(), device) != tried.end()) continue;
+        tried.push_back(device);
+        if (::syncfs(fd) == 0) synced.push_back(device);
+    }
+    for (int fd : _files) {
+        struct stat st {};
+        bool covered = ::fstat(fd, &st) == 0 && std::find(synced.begin(), synced.end(),
+                                                          static_cast<uint64_t>(st.st_dev)) != synced.end();
+        if (!covered && ::fsync(fd) != 0 && first.empty())
+            first = std::string("cannot sync a written file: ") + std::strerror(errno);
+        ::close(fd);
+    }
+    _files.clear();
+    for (const std::string& folder : _folders) {
+        int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+        if (dfd < 0 || ::fsync(dfd) != 0)
+            if (first.empty()) first = ErrnoText("cannot sync the folder", folder);
+        if (dfd >= 0) ::close(dfd);
+    }
+    _folders.clear();
+    if (!first.empty() && error) *error = first;
+    return first.empty();
 }
 
 namespace {

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <vector>
 
@@ -327,4 +328,81 @@ TEST(NullSaveServiceTest, AnswersNeutrallyAndWarns) {
               std::vector<std::string>(9, "NullSaveService is null class"));
     saves.OnSaveAll().Remove(id);
     EXPECT_TRUE(saves.OnSaveAll().empty());
+}
+
+// A save of the bytes the service last wrote to that very file writes nothing, but is logged as
+// a save all the same; anything that may have changed the file since makes the next save write.
+TEST_F(SaveServiceTest, UnchangedRecordsAreNotWrittenAgainUnlessTheFileMayHaveChanged) {
+    struct Case {
+        const char* name;
+        std::function<void(SaveServiceTest&, LocalStorageSaveService&)> between;
+        bool written;
+    };
+    const Case cases[] = {
+        {"nothing", [](auto&, auto&) {}, false},
+        {"within a save-all", [](auto&, auto& s) { s.SaveAll(false); }, false},
+        {"deleted", [](auto&, auto& s) { s.DeleteSave("Tiles/Hotel"); }, true},
+        {"all deleted", [](auto&, auto& s) { s.DeleteAllSaves(); }, true},
+        {"replaced by another writer",
+         [this](auto&, auto&) { Write("Tiles/Hotel.data", Wrapped("{\"coinsAmount\":1.0}", 3)); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(_root);
+        auto saves = NewRun();
+        const CoinsRecord record{42, true};
+        saves->OnSaveAll().Add([&] { saves->Save(record, "Tiles/Hotel"); });
+        saves->Save(record, "Tiles/Hotel");
+        const std::string text = Read("Tiles/Hotel.data");
+        engine::FileStamp before, after;
+        ASSERT_TRUE(engine::Storage::StampOf(PathOf("Tiles/Hotel.data"), before));
+        c.between(*this, *saves);
+        // A deleted file is simply missing if the save is skipped.
+        const bool there = engine::Storage::StampOf(PathOf("Tiles/Hotel.data"), before);
+        _log.Clear();
+        saves->Save(record, "Tiles/Hotel");
+        EXPECT_TRUE(_log.Contains(LogLevel::Info, "Saved: Tiles/Hotel"));
+        EXPECT_EQ(Read("Tiles/Hotel.data"), text);
+        ASSERT_TRUE(engine::Storage::StampOf(PathOf("Tiles/Hotel.data"), after));
+        if (there) {
+            EXPECT_EQ(after != before, c.written);
+        }
+        // A changed record is always written.
+        saves->Save(CoinsRecord{43, true}, "Tiles/Hotel");
+        EXPECT_NE(Read("Tiles/Hotel.data"), text);
+    }
+}
+
+// A batch's saves are each whole on disk as their Save returns, and the batch (a save-all or
+// an explicit one, nested or not) is durable once the outermost end returns.
+TEST_F(SaveServiceTest, BatchedSavesAreInPlaceAtOnceAndLogLikeSingleOnes) {
+    auto saves = NewRun();
+    std::vector<std::string> seenDuring;
+    saves->OnSaveAll().Add([&] {
+        saves->Save(CoinsRecord{1, false}, "A");
+        seenDuring.push_back(Read("A.data"));
+        saves->Save(CoinsRecord{2, false}, "Folder/B");
+        seenDuring.push_back(Read("Folder/B.data"));
+    });
+    {
+        SaveBatch outer(saves.get());
+        saves->SaveAll(false);
+        SaveBatch inner(saves.get());
+        saves->Save(CoinsRecord{3, false}, "C");
+    }
+    ASSERT_EQ(seenDuring.size(), 2u);
+    std::optional<CoinsRecord> a, b, c;
+    auto reader = NewRun();
+    ASSERT_TRUE(reader->TryToLoad("A", a));
+    ASSERT_TRUE(reader->TryToLoad("Folder/B", b));
+    ASSERT_TRUE(reader->TryToLoad("C", c));
+    EXPECT_EQ(a->coinsAmount, 1);
+    EXPECT_EQ(b->coinsAmount, 2);
+    EXPECT_EQ(c->coinsAmount, 3);
+    EXPECT_EQ(seenDuring[0], Read("A.data"));
+    EXPECT_EQ(seenDuring[1], Read("Folder/B.data"));
+    for (const char* key : {"A", "Folder/B", "C"})
+        EXPECT_TRUE(_log.Contains(LogLevel::Info, std::string("Saved: ") + key)) << key;
+    EXPECT_EQ(_log.Count(LogLevel::Error), 0);
+    EXPECT_EQ(_log.Count(LogLevel::Warning), 0);
 }

@@ -1,6 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+
 #include "engine/assets/Registry.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/TempAssets.h"
@@ -74,6 +78,44 @@ TEST_F(ResourcesTest, PathsWithoutExtensionFindTheirFile) {
     EXPECT_FALSE(Resources::LoadText("Data/../../outside").has_value());
     EXPECT_FALSE(Resources::LoadText((assets.root() / "outside.txt").string()).has_value());
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
+// The boot resolves hundreds of paths without extensions; each folder is read once for all of
+// them. A file removed since is not found; one added since is, as soon as the folder's time shows
+// the change (a folder changed just before its listing is not trusted to show it).
+TEST_F(ResourcesTest, EachFolderIsListedOnceAndChangesAreSeen) {
+    namespace fs = std::filesystem;
+    for (int i = 0; i < 30; ++i) assets.Write("Meshes/Part" + std::to_string(i) + ".mesh", "{}");
+    assets.Write("Meshes/Part7.txt", "also");
+    assets.Write("Other/one.json", "{}");
+    // As the shipped assets are: written well before the run.
+    for (const char* dir : {"Meshes", "Other"})
+        fs::last_write_time(assets.root() / dir, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    Resources::Rescan();
+    const size_t before = Resources::folderListings();
+    for (int round = 0; round < 3; ++round)
+        for (int i = 0; i < 30; ++i) ASSERT_TRUE(Resources::Exists("Meshes/Part" + std::to_string(i))) << i;
+    EXPECT_EQ(Resources::FileNameOf("Meshes/Part7", {"mesh"}), "Meshes/Part7.mesh");
+    EXPECT_EQ(Resources::FileNameOf("Meshes/Part7", {"txt"}), "Meshes/Part7.txt");
+    EXPECT_EQ(Resources::FileNameOf("Other/one"), "Other/one.json");
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_FALSE(Resources::Exists("Other/two"));
+        EXPECT_FALSE(Resources::Exists("Meshes/Part99"));
+    }
+    EXPECT_EQ(Resources::folderListings() - before, 2u) << "a folder was listed again";
+
+    std::ofstream(assets.root() / "Other/two.json") << "{}";
+    EXPECT_TRUE(Resources::Exists("Other/two"));
+    EXPECT_EQ(Resources::FileNameOf("Other/two"), "Other/two.json");
+    fs::remove(assets.root() / "Meshes/Part3.mesh");
+    EXPECT_FALSE(Resources::Exists("Meshes/Part3"));
+    EXPECT_TRUE(Resources::Exists("Meshes/Part4"));
+    // Written just now and listed at once: a miss looks again, as the folder's time may not show
+    // a file added within the same tick.
+    assets.Write("Fresh/a.json", "{}");
+    EXPECT_FALSE(Resources::Exists("Fresh/b"));
+    std::ofstream(assets.root() / "Fresh/b.json") << "{}";
+    EXPECT_TRUE(Resources::Exists("Fresh/b"));
 }
 
 TEST_F(ResourcesTest, FolderListingIsSortedByFileNameAndSkipsHiddenFiles) {

@@ -32,6 +32,8 @@ class TempAssets {
         auto file = _root / relative;
         std::filesystem::create_directories(file.parent_path());
         std::ofstream(file, std::ios::binary) << text;
+        // Resources lists each folder once; a test writing as it goes wants the file seen.
+        engine::Resources::Rescan();
     }
     const std::filesystem::path& root() const { return _root; }
 

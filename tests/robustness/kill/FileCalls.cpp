@@ -19,7 +19,7 @@ struct State {
     std::string folder;  // canonical, ends with '/'
     std::vector<Event> events;
     std::vector<Fault> faults;
-    int counts[3] = {0, 0, 0};
+    int counts[4] = {0, 0, 0, 0};
     size_t cap = 0;
     bool interrupt = false;
 };
@@ -78,7 +78,7 @@ void Watch(const std::string& folder) {
     s.folder = (ec ? folder : canonical) + "/";
     s.events.clear();
     s.faults.clear();
-    s.counts[0] = s.counts[1] = s.counts[2] = 0;
+    s.counts[0] = s.counts[1] = s.counts[2] = s.counts[3] = 0;
     s.cap = 0;
     s.interrupt = false;
     s.watching = true;
@@ -120,7 +120,10 @@ std::vector<Event> Events() {
 std::string Describe(const std::vector<Event>& events) {
     std::string out;
     for (const Event& e : events) {
-        const char* name = e.call == Call::Write ? "write" : e.call == Call::Fsync ? "fsync" : "rename";
+        const char* name = e.call == Call::Write    ? "write"
+                           : e.call == Call::Fsync  ? "fsync"
+                           : e.call == Call::Syncfs ? "syncfs"
+                                                    : "rename";
         out += std::string("\n  ") + name + " " + e.path;
         if (e.call == Call::Rename) out += " -> " + e.to;
         if (e.call == Call::Write) out += " (" + std::to_string(e.bytes) + " bytes)";
@@ -179,6 +182,31 @@ int fsync(int fd) {
             if (filecalls::Under(s, path)) {
                 error = filecalls::Decide(s, Call::Fsync);
                 s.events.push_back({Call::Fsync, path, {}, 0, error != 0});
+            }
+        }
+    }
+    filecalls::tInHook = false;
+    if (error != 0) {
+        errno = error;
+        return -1;
+    }
+    return real(fd);
+}
+
+// Recorded with the path of the descriptor it was given (any file of the file system).
+int syncfs(int fd) noexcept {
+    static auto real = filecalls::Real<int (*)(int)>("syncfs");
+    if (filecalls::tInHook) return real(fd);
+    auto& s = filecalls::S();
+    filecalls::tInHook = true;
+    int error = 0;
+    {
+        std::lock_guard lock(s.mutex);
+        if (s.watching) {
+            std::string path = filecalls::FdPath(fd);
+            if (filecalls::Under(s, path)) {
+                error = filecalls::Decide(s, Call::Syncfs);
+                s.events.push_back({Call::Syncfs, path, {}, 0, error != 0});
             }
         }
     }

@@ -1,6 +1,6 @@
 #pragma once
-// A fault-injecting layer under the file writes of this test binary: its own write, fsync and
-// rename stand in for the C library's (the executable's definitions win), record the calls made
+// A fault-injecting layer under the file writes of this test binary: its own write, fsync, syncfs
+// and rename stand in for the C library's (the executable's definitions win), record the calls made
 // on files in a watched folder, and fail or shorten chosen ones. Calls elsewhere pass through.
 #include <cstddef>
 #include <string>
@@ -8,7 +8,7 @@
 
 namespace filecalls {
 
-enum class Call { Write, Fsync, Rename };
+enum class Call { Write, Fsync, Rename, Syncfs };
 
 struct Event {
     Call call;

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 
@@ -210,6 +211,74 @@ TEST_F(WritersUnderFaults, AFailedSaveKeepsTheRecordAndSaysSo) {
         EXPECT_EQ(loaded->coins, 250);
         EXPECT_EQ(FilesIn(_scratch.File("Saves")), std::vector<std::string>{"Player.data"});
     }
+}
+
+// A save-all replaces each record as its listener saves it (temporary file, then rename: whole on
+// disk against a kill), then syncs once for all of them: the file system, then every folder
+// written into. Where the file system cannot be synced each file is; a failed sync is reported,
+// and the same bytes are written again by the next save-all.
+TEST_F(WritersUnderFaults, ASaveAllSyncsOnceAfterReplacingEveryRecord) {
+    LocalStorageSaveService service(_scratch.File("Saves"));
+    service.Initialize(BuildVersionData(VersionNumber(1, 0), 1));
+    double coins = 1;
+    const std::vector<std::string> keys = {"Player", "Tiles/Hotel", "Tiles/Reactor"};
+    for (const auto& key : keys) service.OnSaveAll().Add([&, key] { service.Save(Coins{coins}, key); });
+    service.SaveAll(false);
+    const std::string saves = fs::weakly_canonical(_scratch.File("Saves")).string();
+    for (bool syncFails : {false, true}) {
+        SCOPED_TRACE(syncFails ? "sync fails" : "clean");
+        coins += 1;
+        _log.Clear();
+        filecalls::Watch(_scratch.path());
+        if (syncFails) {
+            filecalls::Inject({Call::Syncfs, 1, EIO});
+            filecalls::Inject({Call::Fsync, 1, EIO});
+        }
+        service.SaveAll(false);
+        std::vector<Event> events = filecalls::Events();
+        filecalls::Stop();
+        SCOPED_TRACE(filecalls::Describe(events));
+        size_t i = 0;
+        std::vector<std::string> renamed;
+        for (; i < events.size() && events[i].call != Call::Syncfs && events[i].call != Call::Fsync; ++i) {
+            if (events[i].call == Call::Rename) renamed.push_back(events[i].to);
+            EXPECT_FALSE(events[i].failed);
+        }
+        EXPECT_EQ(renamed, (std::vector<std::string>{saves + "/Player.data", saves + "/Tiles/Hotel.data",
+                                                     saves + "/Tiles/Reactor.data"}));
+        std::vector<std::string> synced;
+        for (; i < events.size(); ++i) {
+            EXPECT_NE(events[i].call, Call::Write) << "written after the syncs began";
+            EXPECT_NE(events[i].call, Call::Rename) << "renamed after the syncs began";
+            synced.push_back((events[i].call == Call::Syncfs ? "syncfs " : "fsync ") + events[i].path);
+        }
+        std::vector<std::string> expected = {"syncfs " + renamed[0]};
+        if (syncFails)
+            for (const auto& file : renamed) expected.push_back("fsync " + file);
+        expected.push_back("fsync " + saves);
+        expected.push_back("fsync " + saves + "/Tiles");
+        EXPECT_EQ(synced, expected);
+        EXPECT_EQ(_log.Contains(engine::LogLevel::Error, "Can't make the saved data durable"), syncFails);
+        for (const auto& key : keys) {
+            EXPECT_TRUE(_log.Contains("Saved: " + key)) << key;
+            std::optional<Coins> loaded;
+            ASSERT_TRUE(service.TryToLoad(key, loaded));
+            EXPECT_EQ(loaded->coins, coins);
+        }
+    }
+    // After the failed sync, the same bytes are not taken as safely written.
+    filecalls::Watch(_scratch.path());
+    service.SaveAll(false);
+    std::vector<Event> events = filecalls::Events();
+    filecalls::Stop();
+    EXPECT_EQ(
+        std::count_if(events.begin(), events.end(), [](const Event& e) { return e.call == Call::Rename; }),
+        3);
+    // And unchanged records after a good sync cost nothing.
+    filecalls::Watch(_scratch.path());
+    service.SaveAll(false);
+    EXPECT_EQ(filecalls::Events().size(), 0u) << filecalls::Describe(filecalls::Events());
+    filecalls::Stop();
 }
 
 TEST_F(WritersUnderFaults, AFailedPreferenceSaveKeepsTheFileAndSaysSo) {
