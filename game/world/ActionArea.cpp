@@ -118,7 +118,8 @@ void ActionArea::Initialize() {
 }
 
 bool ActionArea::Enter(IDragContext* context) {
-    if (!context) return false;
+    // A switched-off area (its building in another state) takes nobody, even from a stale drop.
+    if (!context || !gameObject().activeInHierarchy()) return false;
     if (static_cast<int>(_characters.size()) >= maxCountCharacters || _isComplete.Value()) return false;
     if (std::find(_characters.begin(), _characters.end(), context) == _characters.end())
         _characters.push_back(context);
@@ -200,7 +201,9 @@ void ActionArea::OnActionComplete(ActionPoint* point) {
 void ActionArea::OnActionStart(ActionPoint*) {}
 
 bool ActionArea::Activate(bool on) {
-    bool active = on && !_isComplete.Value() && static_cast<int>(_characters.size()) < maxCountCharacters;
+    // Areas of a building's other states are in the scene but switched off: they take nothing.
+    bool active = on && gameObject().activeInHierarchy() && !_isComplete.Value() &&
+                  static_cast<int>(_characters.size()) < maxCountCharacters;
     if (areaTrigger) areaTrigger->Activate(active);
     return active;
 }
