@@ -190,6 +190,41 @@ TEST_F(AreasTest, AreasSwitchedOffInTheHierarchyTakeNothingAndGetNoMarker) {
     }
 }
 
+// A state may end or begin while a squad is held: the markers follow at once, not at the next drag.
+TEST_F(AreasTest, AreasThatOpenOrCloseDuringADragGainOrLoseTheirMarker) {
+    Build(2, 1);
+    auto* spiders = Area<CleaningArea>("NextState", InteractionType::Cleaning, {0, 0, 10}, 2);
+    auto* controller = Child("Areas", {0, 0, 0})->AddComponent<AreaController>();
+    for (ActionArea* area : std::vector<ActionArea*>{homeA, work, spiders})
+        controller->AreaControllers.push_back(engine::Ref<ActionArea>(area));
+    engine.Step();
+    spiders->gameObject().SetActive(false);
+    homeA->maxCountCharacters = 1;  // full while its squad is home
+    auto& signal = *context->injectionBinder().GetInstance<AreasActivatorSignal>();
+    signal.Dispatch(InteractionType::Cleaning);
+    EXPECT_EQ(controller->HandHudId(homeA), -1);
+    EXPECT_GE(controller->HandHudId(work), 0);
+    EXPECT_EQ(controller->HandHudId(spiders), -1);
+
+    homeA->Exit(a);                       // the held squad leaves its home: room again
+    work->gameObject().SetActive(false);  // its state ended
+    spiders->Initialize();                // the next state's area opens
+    engine.Step();
+    EXPECT_GE(controller->HandHudId(homeA), 0);
+    EXPECT_TRUE(homeA->areaTrigger->enabled());
+    EXPECT_EQ(controller->HandHudId(work), -1);
+    EXPECT_FALSE(work->areaTrigger->enabled());
+    EXPECT_GE(controller->HandHudId(spiders), 0);
+    EXPECT_TRUE(spiders->areaTrigger->enabled());
+    EXPECT_EQ(hud->LiveCount(), 2u);
+
+    signal.Dispatch(InteractionType::None);
+    work->gameObject().SetActive(true);
+    engine.Step();
+    EXPECT_EQ(controller->handHudCount(), 0u) << "no drag: nothing is marked";
+    EXPECT_FALSE(work->areaTrigger->enabled());
+}
+
 TEST_F(AreasTest, SquadLinksItsCharactersAndAppliesInOrder) {
     SquadManager* s = Squad("Pair", InteractionType::Cleaning, 2, {0, 0, 0});
     engine.Step();
