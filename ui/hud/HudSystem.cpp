@@ -130,6 +130,7 @@ int32_t HudSystem::SetupHud(const HudSetupRequest& request) {
     element->SetTargetTransform(nullptr);
     Place(element, SurfacePosition(request.WorldPosition));
     element->SetWorldPosition(request.WorldPosition);
+    element->SetArea(request.Area);
     Begin(element, request.HudOptions);
     element->StartHud();
     StartCoroutine(element->Lifetime());
@@ -144,6 +145,7 @@ int32_t HudSystem::SetupDynamicHud(const HudDinamicSetupRequest& request) {
     Vector3 at = target ? target->position() + engine::math::kUp * request.Height : Vector3(0);
     Place(element, SurfacePosition(at));
     element->SetTargetTransform(target);
+    element->SetArea(request.Area);
     Begin(element, request.HudOptions);
     element->SetHeight(request.Height);
     element->StartHud();
@@ -262,7 +264,8 @@ nlohmann::json HudSystem::SnapshotValue() const {
         out.push_back({{"id", std::to_string(id)},
                        {"type", engine::TypeNameOf(typeid(*e))},
                        {"screen", {p.x, p.y}},
-                       {"active", e->gameObject().activeSelf()}});
+                       {"active", e->gameObject().activeSelf()},
+                       {"area", e->Area().empty() ? nlohmann::json(nullptr) : nlohmann::json(e->Area())}});
     }
     return out;
 }
