@@ -219,6 +219,7 @@ TEST_F(DragDropTest, ARefusedDropShowsAShakingCrossAtTheReleaseThenTheSquadIsHom
     EXPECT_NEAR(crosses[0]["screen"][0].get<float>(), 640, 1);
     EXPECT_NEAR(crosses[0]["screen"][1].get<float>(), 360 - 8 * 36, 1);
     EXPECT_EQ(crosses[0]["active"], true);
+    EXPECT_TRUE(crosses[0]["area"].is_null()) << "a refusal belongs to no area";
     auto* cross = dynamic_cast<RefusedDropHud*>(hud->Find(crosses[0]["id"].get<std::string>()));
     ASSERT_NE(cross, nullptr);
     EXPECT_TRUE(cross->Shaking());
