@@ -270,6 +270,34 @@ TEST_F(HudTest, PinnedElementsLieOnTheSafeAreaEdgeTowardsTheirPoint) {
     engine::Screen::ClearSafeArea();
 }
 
+// On a surface scaled for a 1080 x 1920 reference, the safe area (in pixels) is met in pixels.
+TEST_F(HudTest, OnAScaledSurfacePinnedElementsMeetTheSafeAreaInPixels) {
+    engine::Screen::SetSize(1170, 2532);
+    const engine::Rect safe{0, 102, 1170, 2289};
+    engine::Screen::SetSafeArea(safe);
+    auto* scaler = hud->gameObject().AddComponent<engine::CanvasScaler>();
+    scaler->uiScaleMode = engine::ScaleMode::ScaleWithScreenSize;
+    scaler->referenceResolution = {1080, 1920};
+    scaler->matchWidthOrHeight = 0.5f;
+    engine.Step();
+    auto* canvas = hud->gameObject().GetComponent<engine::Canvas>();
+    const float k = canvas->scaleFactor();
+    ASSERT_GT(k, 1.1f);  // the surface's units are larger than pixels here
+    TestHud* e = SetupAt({0, 0, 0});
+    e->alwaysVisible = true;
+    for (Vector3 world :
+         {Vector3(0, 0, 200), Vector3(0, 0, -200), Vector3(200, 0, 10), Vector3(-200, 0, 10)}) {
+        e->SetWorldPosition(world);
+        engine.Step();
+        const Vector3 s = Screen(e);
+        const float half = 50 * e->transform().localScale().x * k;  // pixels
+        const float gap = std::min({s.x - half - safe.x, safe.x + safe.width - s.x - half,
+                                    s.y - half - safe.y, safe.y + safe.height - s.y - half});
+        EXPECT_NEAR(gap, 0, 0.05f) << world.x << ", " << world.z << " at " << s.x << ", " << s.y;
+    }
+    engine::Screen::SetSize(1280, 720);
+}
+
 TEST_F(HudTest, ScaleFollowsTheCameraManagersOrthographicSize) {
     struct Case {
         ScaleType type;
