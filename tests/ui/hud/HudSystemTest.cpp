@@ -380,8 +380,9 @@ TEST_F(HudTest, InteractionMarkerShowsItsIconAndPulsesWhileShown) {
     engine.RunFor(0.6);  // past the low point: on the way back up
     EXPECT_GT(marker->glow->color.a, 0.3f);
     EXPECT_TRUE(tween::IsTweening(marker->glow.get()));
-    // The template scales up as the camera zooms in.
-    EXPECT_NEAR(marker->transform().localScale().x, 0.4f * 30 / 10, 1e-4f);
+    // The template keeps its size whatever the zoom (the fitted zoom differs by screen shape).
+    EXPECT_EQ(marker->scaleType, ScaleType::none);
+    EXPECT_NEAR(marker->transform().localScale().x, marker->defaultSize.x, 1e-4f);
 
     hud->RemoveHud(std::to_string(id));
     EXPECT_FALSE(tween::IsTweening(marker->glow.get()));

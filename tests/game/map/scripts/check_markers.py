@@ -1,8 +1,8 @@
 """Drags a squad headless at phone screen shapes and checks the hand markers while it is held:
 each sits within 40 px of its area's screen point, or on the safe area's edge towards an area
-off the screen, and only areas that can take the squad have one. At 1280x720 it also lets the
-squad go over the hotel's body (the hotel's open area takes it) and over open ground (refused:
-a cross in the snapshot and a warning with the script's line)."""
+off the screen, and only areas that can take the squad have one. At every size the squad is let
+go over the hotel's body, which its open area takes; at 1280x720 a squad let go over open ground
+is refused: a cross in the snapshot and a warning with the script's line."""
 import json
 import math
 import os
@@ -13,7 +13,6 @@ import tempfile
 vorsk = sys.argv[1]
 work = tempfile.mkdtemp(prefix="vorsk-markers-")
 SQUADS = ("WorkersA", "WorkersB", "SoldiersA", "SoldiersB")
-MARKER_HALF = 48 * 0.4  # the marker template's half size at scale 1, before the zoom factor
 failures = []
 
 
@@ -65,8 +64,8 @@ def check_markers(tag, d, squad, safe):
            f"{tag}: {len(markers)} markers for {len(open_areas)} areas that can take {squad}: "
            f"{sorted(a['name'] for a in open_areas)}")
     cx, cy = safe[0] + safe[2] / 2, safe[1] + safe[3] / 2
-    # Full size while its point is on the screen, 70 % once pinned for a point beyond it.
-    halves = [MARKER_HALF * 30 / d["camera"]["zoom"] * k for k in (1, 0.7)]
+    # Each marker's drawn size in pixels: its icon fills it, in the ui key when there is one.
+    icons = [u["rect"] for u in d.get("ui", []) if u["path"].endswith("InteractionHud/Body/Icon")]
     on_screen = [a for a in open_areas if inside(a["screen"], (0, 0) + screen_of(tag))]
     off_screen = [a for a in open_areas if a not in on_screen]
     for m in markers:
@@ -83,8 +82,12 @@ def check_markers(tag, d, squad, safe):
                    f"{tag}: marker at {p} is {math.dist(target['screen'], p):.0f} px from {target['name']}")
             continue
         # Pinned: whole inside the safe area, touching its edge, towards its area off the screen.
-        gap = min((min(p[0] - half - safe[0], safe[0] + safe[2] - p[0] - half, p[1] - half - safe[1],
-                       safe[1] + safe[3] - p[1] - half) for half in halves), key=abs)
+        rect = next((r for r in icons if math.dist((r[0] + r[2] / 2, r[1] + r[3] / 2), p) < 1), None)
+        if rect is None:
+            failures.append(f"{tag}: marker at {p} has no icon in the ui key")
+            continue
+        hx, hy = rect[2] / 2, rect[3] / 2
+        gap = min(p[0] - hx - safe[0], safe[0] + safe[2] - p[0] - hx, p[1] - hy - safe[1], safe[1] + safe[3] - p[1] - hy)
         expect(abs(gap) < 1.5, f"{tag}: marker at {p} is neither on an area nor on the safe-area edge (gap {gap:.1f}); "
                                f"areas {[(a['name'], a['screen']) for a in open_areas]}")
         angle = math.atan2(p[1] - cy, p[0] - cx)
@@ -108,32 +111,30 @@ for tag, safe in (("1280x720", None), ("720x1280", None), ("1170x2532", (0, 102,
     # Which squad shows on this screen before any camera move.
     folder, _, _ = run(tag + "-look", tag, safe, ["0.9 dump @look.json", "1.0 quit"])
     look = load(folder, "look.json")
-    held = next(((s["name"], c["name"]) for s in look["squads"] if s["name"] in SQUADS
-                 for c in s["characters"] if inside(c["screen"], safe, 30)), None)
-    if not held:
+    # Workers first: the hotel is cleaned first.
+    on_screen = [(s["name"], c["name"]) for s in look["squads"] if s["name"] in SQUADS
+                 for c in s["characters"] if inside(c["screen"], safe, 30)]
+    if not on_screen:
         failures.append(f"{tag}: no squad on the screen to drag")
         continue
-    squad, character = held
+    squad, character = on_screen[0]
     lines = [f"1.0 drag-object {character} BuildingHotel 3.0", "2.5 dump @held.json"]
-    if tag == "1280x720":
-        # Onto the visitors' park, which takes no squad.
-        lines += ["4.5 dump @dropped.json", "5.0 drag-object WorkersB_0 ParkNorth 0.5", "5.7 dump @refused.json",
-                  "6.0 quit"]
-    else:
-        lines += ["4.5 quit"]
-    folder, script, stderr = run(tag, tag, safe, lines)
+    folder, script, stderr = run(tag, tag, safe, lines + ["4.5 dump @dropped.json", "5.0 quit"])
     check_markers(tag, load(folder, "held.json"), squad, safe)
-    if tag != "1280x720":
-        continue
     dropped = load(folder, "dropped.json")
     area = next(s["area"] for s in dropped["squads"] if s["name"] == squad)
     expect(area == "BuildingHotelRadiationArea", f"{tag}: {squad} let go over the hotel's body went to {area}")
+    expect(": drag-object: the drag ended on no area" not in stderr, f"{tag}: the hotel drop warned:\n{stderr}")
+    if tag != "1280x720":
+        continue
+    # Onto the visitors' park, which takes no squad (a run of its own: a release moves the camera).
+    folder, script, stderr = run(tag + "-refused", tag, safe,
+                                 [f"1.0 drag-object {character} ParkNorth 0.5", "1.7 dump @refused.json", "2.0 quit"])
     refused = load(folder, "refused.json")
     crosses = [h for h in refused["hud"] if h["type"] == "RefusedDropHud"]
-    expect(len(crosses) == 1, f"{tag}: {len(crosses)} crosses after a refused drop")
-    expect(f"{script}:4: drag-object: the drag ended on no area" in stderr,
+    expect(len(crosses) == 1 and crosses[0]["area"] is None, f"{tag}: crosses after a refused drop: {crosses}")
+    expect(f"{script}:1: drag-object: the drag ended on no area" in stderr,
            f"{tag}: no warning for the drop on open ground; stderr:\n{stderr}")
-    expect(f"{script}:1: drag-object: the drag ended on no area" not in stderr, f"{tag}: the hotel drop warned")
 
 for f in failures:
     print("FAILED:", f)
