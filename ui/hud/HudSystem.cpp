@@ -8,6 +8,7 @@
 #include "engine/assets/Registry.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "rendering/screen/SafeArea.h"
 
 namespace vorsk {
 
@@ -77,7 +78,8 @@ std::pair<Vector2, Vector2> HudSystem::SafeFrame() const {
     const Vector2 screen(static_cast<float>(engine::Screen::width()),
                          static_cast<float>(engine::Screen::height()));
     const Vector2 size = SurfaceSize();
-    engine::Rect safe = engine::Screen::safeArea();
+    // As the panels apply it: the reported area, corrected on devices known to report it wrongly.
+    engine::Rect safe = rendering::SafeArea::Current();
     // A reported area reaching past the screen is cut to it; one without size is the screen.
     Vector2 lo = glm::clamp(Vector2(safe.x, safe.y), Vector2(0), screen);
     Vector2 hi = glm::clamp(Vector2(safe.x + safe.width, safe.y + safe.height), Vector2(0), screen);

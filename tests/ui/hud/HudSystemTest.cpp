@@ -6,6 +6,7 @@
 #include "HudFixture.h"
 #include "engine/core/Log.h"
 #include "engine/core/Snapshot.h"
+#include "engine/render/RenderPipeline.h"
 #include "ui/hud/InteractionHud.h"
 
 using namespace vorsk;
@@ -295,6 +296,25 @@ TEST_F(HudTest, OnAScaledSurfacePinnedElementsMeetTheSafeAreaInPixels) {
                                     s.y - half - safe.y, safe.y + safe.height - s.y - half});
         EXPECT_NEAR(gap, 0, 0.05f) << world.x << ", " << world.z << " at " << s.x << ", " << s.y;
     }
+    engine::Screen::SetSize(1280, 720);
+}
+
+// A device known to report its safe area wrongly: the markers keep to the area the panels apply.
+TEST_F(HudTest, PinnedElementsKeepToTheCorrectedSafeAreaOfAKnownDevice) {
+    engine::Screen::SetSize(1080, 2280);
+    engine::Screen::SetSafeArea({0, 0, 1080, 2280});  // what it reports: all of the screen
+    const std::string model = engine::SystemInfo::deviceModel();
+    engine::SystemInfo::SetDeviceModel("samsung SM-G973F");
+    TestHud* e = SetupAt({0, 0, 0});
+    e->alwaysVisible = true;
+    e->SetWorldPosition({0, 0, 200});  // far above the screen
+    engine.Step();
+    const float half = 50 * e->transform().localScale().y;
+    // Portrait on that model: the top 5.8 % is not safe (2148.28 px of 2280 are).
+    EXPECT_NEAR(Screen(e).y + half, 2280 * 0.9422297f, 0.05f);
+    engine::SystemInfo::SetDeviceModel(model);
+    engine.Step();
+    EXPECT_NEAR(Screen(e).y + half, 2280, 0.05f);
     engine::Screen::SetSize(1280, 720);
 }
 
