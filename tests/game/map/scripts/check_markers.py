@@ -6,6 +6,7 @@ is refused: a cross in the snapshot and a warning with the script's line."""
 import json
 import math
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -138,4 +139,6 @@ for tag, safe in (("1280x720", None), ("720x1280", None), ("1170x2532", (0, 102,
 
 for f in failures:
     print("FAILED:", f)
+if not failures:
+    shutil.rmtree(work, ignore_errors=True)  # kept to look at when something failed
 sys.exit(1 if failures else 0)
