@@ -25,6 +25,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/input/DropReport.h"
 #include "engine/input/Input.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/RenderSystem.h"
@@ -325,6 +326,13 @@ int Main(int argc, char** argv) {
                     engine::Log::Warning("--cheats: this build has no cheat system");
             }
             if (script && !player) player.emplace(std::move(*script), *target);
+            // The game tells each drop it decides; a scripted one that nothing took is a warning.
+            struct DropListenerScope {
+                explicit DropListenerScope(ScriptPlayer* p) {
+                    if (p) engine::SetDropListener([p](const engine::DropResult& r) { p->Dropped(r); });
+                }
+                ~DropListenerScope() { engine::SetDropListener(nullptr); }
+            } dropListener(player ? &*player : nullptr);
 
             RunState run{engine,       options,
                          *target,      player ? &*player : nullptr,

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 
 namespace app {
 
@@ -10,6 +11,11 @@ namespace {
 // Frame times are sums of float steps; a command at 1.0 s must run on the frame that reaches it.
 constexpr double kEpsilon = 1e-6;
 constexpr int kScriptTouchId = 0;
+
+bool OnScreen(engine::Vector2 p) {
+    return p.x >= 0 && p.y >= 0 && p.x < static_cast<float>(engine::Screen::width()) &&
+           p.y < static_cast<float>(engine::Screen::height());
+}
 }  // namespace
 
 ScriptPlayer::ScriptPlayer(Script script, IScriptTarget& target)
@@ -19,7 +25,28 @@ void ScriptPlayer::Warn(int line, const std::string& what) const {
     engine::Log::Warning(_script.file + ":" + std::to_string(line) + ": " + what);
 }
 
+// Recorded before the touch goes out, so a target that decides the drop at once finds it.
+void ScriptPlayer::Lifted(int touchId, const ScriptCommand& command) {
+    _releases.push_back({touchId, command.line, ScriptCommandName(command.kind), 0});
+}
+
+void ScriptPlayer::Lifted(int touchId, const Gesture& gesture) {
+    _releases.push_back({touchId, gesture.line, ScriptCommandName(gesture.command), 0});
+}
+
+void ScriptPlayer::Dropped(const engine::DropResult& result) {
+    if (result.taken) return;
+    for (auto it = _releases.rbegin(); it != _releases.rend(); ++it) {
+        if (it->touchId != result.pointerId) continue;
+        Warn(it->line, it->command + ": the drag ended on no area (" + result.what + ")");
+        _releases.erase(std::next(it).base());
+        return;
+    }
+}
+
 void ScriptPlayer::Tick(double now) {
+    // A release is decided on the frame it lands on, or at the latest the next one.
+    std::erase_if(_releases, [](Release& r) { return ++r.ticks > 1; });
     // Gestures already under way move first, so a new touch of the same frame comes after them.
     _gestures.erase(std::remove_if(_gestures.begin(), _gestures.end(),
                                    [&](Gesture& g) { return AdvanceGesture(g, now); }),
@@ -37,6 +64,7 @@ bool ScriptPlayer::AdvanceGesture(Gesture& g, double now) {
             if (now + kEpsilon < g.start + kTapSeconds) {
                 return false;
             }
+            Lifted(kScriptTouchId, g);
             _target.Touch(kScriptTouchId, g.from, ScriptTouch::Up);
             return true;
         case Gesture::Kind::Key:
@@ -44,6 +72,7 @@ bool ScriptPlayer::AdvanceGesture(Gesture& g, double now) {
             return true;
         case Gesture::Kind::Drag: {
             if (g.arrived) {
+                Lifted(kScriptTouchId, g);
                 _target.Touch(kScriptTouchId, g.to, ScriptTouch::Up);
                 return true;
             }
@@ -71,6 +100,7 @@ void ScriptPlayer::Run(const ScriptCommand& c) {
         g.to = to;
         g.start = c.time;
         g.duration = c.duration;
+        g.command = c.kind;
         _gestures.push_back(g);
     };
     auto startTap = [&](engine::Vector2 at) {
@@ -79,6 +109,7 @@ void ScriptPlayer::Run(const ScriptCommand& c) {
         g.line = c.line;
         g.from = at;
         g.start = c.time;
+        g.command = c.kind;
         _gestures.push_back(g);
     };
     auto resolve = [&](const std::string& name) -> std::optional<engine::Vector2> {
@@ -96,6 +127,7 @@ void ScriptPlayer::Run(const ScriptCommand& c) {
             _target.Touch(c.touchId, c.from, ScriptTouch::Move);
             break;
         case ScriptCommandKind::TouchUp:
+            Lifted(c.touchId, c);
             _target.Touch(c.touchId, c.from, ScriptTouch::Up);
             break;
         case ScriptCommandKind::Tap:
@@ -124,6 +156,12 @@ void ScriptPlayer::Run(const ScriptCommand& c) {
         case ScriptCommandKind::DragObject: {
             auto from = resolve(c.name);
             auto to = resolve(c.toName);
+            // A press off the screen picks nothing up, and the drag would end on no area unseen.
+            for (const auto& [name, p] : {std::pair{&c.name, from}, std::pair{&c.toName, to}})
+                if (p && !OnScreen(*p))
+                    Warn(c.line, "drag-object: \"" + *name + "\" is off the screen at (" +
+                                     std::to_string(static_cast<int>(p->x)) + ", " +
+                                     std::to_string(static_cast<int>(p->y)) + ")");
             if (from && to) startDrag(*from, *to);
             break;
         }

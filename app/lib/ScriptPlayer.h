@@ -7,6 +7,7 @@
 
 #include "app/lib/Script.h"
 #include "engine/core/Math.h"
+#include "engine/input/DropReport.h"
 
 namespace app {
 
@@ -56,6 +57,9 @@ class ScriptPlayer {
 
     // Runs everything due by unscaled time `now`; call once per frame before the frame's updates.
     void Tick(double now);
+    // A drop the game decided. One that nothing took, let go by a touch this script just lifted,
+    // is a warning naming the script line.
+    void Dropped(const engine::DropResult& result);
     // Every command has run and no tap, drag or key press is still going.
     bool finished() const { return _next >= _script.commands.size() && _gestures.empty(); }
     const Script& script() const { return _script; }
@@ -70,15 +74,28 @@ class ScriptPlayer {
         double duration = 0;
         std::string key;
         bool arrived = false;
+        ScriptCommandKind command = ScriptCommandKind::Tap;
     };
     bool AdvanceGesture(Gesture& g, double now);  // true when it has ended
     void Run(const ScriptCommand& c);
     void Warn(int line, const std::string& what) const;
+    void Lifted(int touchId, const ScriptCommand& command);
+    void Lifted(int touchId, const Gesture& gesture);
+
+    // A touch the script lifted, with the line and command that lifted it; kept for the frame it
+    // lands on and the next, as the game decides the drop while the frame runs.
+    struct Release {
+        int touchId = 0;
+        int line = 0;
+        std::string command;
+        int ticks = 0;
+    };
 
     Script _script;
     IScriptTarget& _target;
     size_t _next = 0;
     std::vector<Gesture> _gestures;
+    std::vector<Release> _releases;
 };
 
 }  // namespace app

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "engine/assets/Registry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/input/DropReport.h"
 #include "engine/input/Input.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/physics/Physics.h"
@@ -279,6 +281,7 @@ void DragAndDropController::OnViewStart() {
 void DragAndDropController::OnViewDestroy() {
     if (DragAndDropSubscribeSignal)
         DragAndDropSubscribeSignal->RemoveListener(this, &DragAndDropController::Add);
+    RemoveRefusedHud();
 }
 
 void DragAndDropController::Add(DragAndDropItemTranslator* translator) {
@@ -290,6 +293,7 @@ void DragAndDropController::Add(DragAndDropItemTranslator* translator) {
 
 void DragAndDropController::OnDown(IDragContext* squad, engine::Vector3) {
     _dragged = squad;
+    _hasPoint = false;
     if (detectorArea) {
         detectorArea->Target = squad;
         detectorArea->gameObject().SetActive(true);
@@ -299,8 +303,29 @@ void DragAndDropController::OnDown(IDragContext* squad, engine::Vector3) {
 
 void DragAndDropController::OnDrag(IDragContext* squad, engine::Vector3 point) {
     if (squad != _dragged) return;
+    _lastPoint = point;
+    _hasPoint = true;
     if (marker) marker->Show(point);
     if (detectorArea) detectorArea->transform().SetPosition(point);
+}
+
+ActionArea* DragAndDropController::SilhouetteArea(IDragContext* squad, engine::Vector2 screen) const {
+    engine::Camera* c = engine::Camera::main();
+    if (!squad || !c) return nullptr;
+    const engine::Ray ray = c->ScreenPointToRay({screen.x, screen.y, 0});
+    const engine::RaycastHit* nearest = nullptr;
+    auto hits = engine::Physics::RaycastAll(ray, DragAndDropItemTranslator::kDragRayLength, kSilhouetteMask);
+    for (const auto& h : hits)
+        if (h.collider && !h.collider->isTrigger() && (!nearest || h.distance < nearest->distance))
+            nearest = &h;
+    if (!nearest) return nullptr;
+    // The ground, or a building's body: what counts is an area under it that is open to the squad.
+    for (ActionArea* a : nearest->collider->gameObject().GetComponentsInChildren<ActionArea>()) {
+        AreaTrigger* t = a->areaTrigger.get();
+        if (a->Interaction() == squad->Interaction() && t && t->enabled() && !a->IsComplete().Value())
+            return a;
+    }
+    return nullptr;
 }
 
 void DragAndDropController::OnUp(IDragContext* squad, engine::Vector3) {
@@ -310,10 +335,59 @@ void DragAndDropController::OnUp(IDragContext* squad, engine::Vector3) {
         return;
     }
     _dragged = nullptr;
+    auto* translator = dynamic_cast<DragAndDropItemTranslator*>(squad ? squad->DragAndDrop() : nullptr);
+    const engine::Vector2 screen = translator ? translator->PointerPosition() : engine::Vector2(0, 0);
+    // The ground ray runs behind a building's body: a release over the body means its open area.
+    ActionArea* silhouette =
+        squad && translator && !squad->CurrentArea() ? SilhouetteArea(squad, screen) : nullptr;
     if (marker) marker->Hide();
     if (detectorArea) detectorArea->gameObject().SetActive(false);
     if (AreasActivatorSignal) AreasActivatorSignal->Dispatch(InteractionType::None);
-    if (squad && !squad->CurrentArea()) squad->ReturnToHomeArea();
+    if (!squad) return;
+    if (silhouette && silhouette->areaTrigger) {
+        squad->SetCurrentArea(silhouette);
+        silhouette->areaTrigger->OnTriggerEnterManager.Dispatch(squad);
+    }
+    const bool taken = squad->CurrentArea() != nullptr;
+    if (!taken) {
+        Refuse(squad, screen);
+        squad->ReturnToHomeArea();
+    }
+    engine::DropResult result;
+    result.pointerId = translator ? translator->DragPointerId() : 0;
+    result.position = screen;
+    result.taken = taken;
+    const std::string who = translator ? translator->gameObject().name() : std::string("a squad");
+    result.what =
+        taken ? who + " into " + squad->CurrentArea()->gameObject().name() : "no area takes " + who + " here";
+    engine::ReportDrop(result);
+}
+
+void DragAndDropController::Refuse(IDragContext* squad, engine::Vector2) {
+    RemoveRefusedHud();
+    IHudSystem* hud = HudService ? HudService->HudSystem() : nullptr;
+    // The cross's element class lives with the HUD, above the game: it is found by its name.
+    const engine::TypeInfo* cross = engine::TypeRegistry::Find("RefusedDropHud");
+    if (!hud || !cross) return;
+    HudSetupRequest request;
+    request.Type = cross->type;
+    // The ground under the finger, where the squad was let go.
+    request.WorldPosition = _hasPoint ? _lastPoint : squad->Placement().position();
+    _refusedHud = hud->SetupHud(request);
+    // A pooled cross comes back with its id: the refusal's own number tells a later one apart.
+    if (_refusedHud) StartCoroutine(HideRefusedLater(++_refusals));
+}
+
+engine::Routine DragAndDropController::HideRefusedLater(int refusal) {
+    co_await engine::WaitForSeconds(kRefusedShowTime);
+    if (_refusals == refusal) RemoveRefusedHud();
+}
+
+void DragAndDropController::RemoveRefusedHud() {
+    if (!_refusedHud) return;
+    if (IHudSystem* hud = HudService ? HudService->HudSystem() : nullptr)
+        hud->RemoveHud(std::to_string(_refusedHud));
+    _refusedHud = 0;
 }
 
 }  // namespace vorsk

@@ -7,12 +7,14 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/ui/EventSystem.h"
 #include "frame/camera/CameraViewBounds.h"
 #include "frame/camera/ICameraManager.h"
 #include "game/contracts/DragContracts.h"
+#include "game/contracts/HudService.h"
 #include "game/interaction/DragAndDropSubscribeSignal.h"
 #include "game/world/ActionArea.h"
 #include "ioc/Inject.h"
@@ -83,6 +85,8 @@ class DragAndDropItemTranslator : public DragAndDropSignals {
     // drag of this squad starts.
     bool IsDrag() const { return static_cast<bool>(_dragHandler); }
     int DragPointerId() const { return _pointerId; }
+    // Where the pointer of the live or last drag is (or was let go), in screen pixels.
+    engine::Vector2 PointerPosition() const { return _pointerPosition; }
     // Ends the live drag as a release there would; the squad is left in an area either way.
     void EndDrag();
     void Update() override;
@@ -127,6 +131,14 @@ class DragAndDropController : public ioc::View {
   public:
     ioc::Inject<vorsk::DragAndDropSubscribeSignal> DragAndDropSubscribeSignal{"DragAndDropSubscribeSignal"};
     ioc::Inject<vorsk::AreasActivatorSignal> AreasActivatorSignal{"AreasActivatorSignal"};
+    ioc::Inject<vorsk::HudService> HudService{"HudService"};
+
+    // How long the cross over a refused drop stays.
+    static constexpr float kRefusedShowTime = 1.2f;
+    // What a release ray may hit to find a building: not the dragged characters, the triggers or
+    // the user interface.
+    static constexpr int kSilhouetteMask = ~((1 << engine::layers::IgnoreRaycast) |
+                                             (1 << engine::layers::UI) | (1 << engine::layers::Characters));
 
     // Scene data.
     engine::Ref<Marker> marker;
@@ -137,12 +149,26 @@ class DragAndDropController : public ioc::View {
     void OnDrag(IDragContext* squad, engine::Vector3 point);
     void OnUp(IDragContext* squad, engine::Vector3 point);
 
+    // The area that takes `squad` when it is let go at `screen` over a building's body: the first
+    // solid thing the ray meets, searched for an area now open to the squad. Null when none.
+    ActionArea* SilhouetteArea(IDragContext* squad, engine::Vector2 screen) const;
+    // The id of the cross now shown over a refused drop, 0 when none.
+    int32_t RefusedHudId() const { return _refusedHud; }
+
   protected:
     void OnViewStart() override;
     void OnViewDestroy() override;
 
   private:
+    void Refuse(IDragContext* squad, engine::Vector2 screen);
+    void RemoveRefusedHud();
+    engine::Routine HideRefusedLater(int refusal);
+
     IDragContext* _dragged = nullptr;  // the squad the detector follows
+    engine::Vector3 _lastPoint{0, 0, 0};
+    bool _hasPoint = false;
+    int32_t _refusedHud = 0;
+    int _refusals = 0;
 };
 
 }  // namespace vorsk

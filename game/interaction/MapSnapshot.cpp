@@ -85,6 +85,7 @@ nlohmann::json MapSnapshot::Areas() const {
                        {"active", a->gameObject().activeInHierarchy()},
                        {"complete", a->IsComplete().Value()},
                        {"squads", squads},
+                       {"capacity", a->maxCountCharacters},
                        {"points", a->ActionPoints().size()},
                        {"pointsInUse", a->PointsInUse()},
                        {"screen", Screen(a->transform())}});

@@ -119,7 +119,8 @@ void ActionArea::Initialize() {
 }
 
 bool ActionArea::Enter(IDragContext* context) {
-    if (!context) return false;
+    // A switched-off area (its building in another state) takes nobody, even from a stale drop.
+    if (!context || !gameObject().activeInHierarchy()) return false;
     if (static_cast<int>(_characters.size()) >= maxCountCharacters || _isComplete.Value()) return false;
     if (std::find(_characters.begin(), _characters.end(), context) == _characters.end())
         _characters.push_back(context);
@@ -201,8 +202,14 @@ void ActionArea::OnActionComplete(ActionPoint* point) {
 
 void ActionArea::OnActionStart(ActionPoint*) {}
 
+bool ActionArea::CanTakeSquad() const {
+    // Areas of a building's other states are in the scene but switched off: they take nothing.
+    return gameObject().activeInHierarchy() && !_isComplete.Value() &&
+           static_cast<int>(_characters.size()) < maxCountCharacters;
+}
+
 bool ActionArea::Activate(bool on) {
-    bool active = on && !_isComplete.Value() && static_cast<int>(_characters.size()) < maxCountCharacters;
+    bool active = on && CanTakeSquad();
     if (areaTrigger) areaTrigger->Activate(active);
     return active;
 }
@@ -278,12 +285,34 @@ void AreaController::OnViewDestroy() {
 }
 
 void AreaController::ActivateArea(InteractionType type) {
+    _dragged = type;
+    _opened.clear();
     for (auto& a : AreaControllers) {
         if (!a) continue;
-        if (a->Activate(a->Interaction() == type))
+        if (a->Activate(a->Interaction() == type)) {
+            _opened.insert(a.get());
             ShowHandHud(a.get());
-        else if (_handHuds.count(a.get()))
+        } else if (_handHuds.count(a.get())) {
             RemoveHandHud(a.get());
+        }
+    }
+}
+
+void AreaController::Update() {
+    if (_dragged == InteractionType::None) return;
+    for (auto& a : AreaControllers) {
+        ActionArea* area = a.get();
+        if (!area || area->Interaction() != _dragged) continue;
+        const bool open = area->CanTakeSquad();
+        if (open == (_opened.count(area) > 0)) continue;
+        area->Activate(open);
+        if (open) {
+            _opened.insert(area);
+            ShowHandHud(area);
+        } else {
+            _opened.erase(area);
+            RemoveHandHud(area);
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 // area (a squad's home) never does. Areas accept drops only while the controller has them on.
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -80,6 +81,8 @@ class ActionArea : public engine::Component {
     void ExitFromPoint(CharacterContext* context);
     void MoveToPoint(CharacterContext* context);
     bool Activate(bool on);
+    // Switched on, not complete and with room for another squad.
+    bool CanTakeSquad() const;
 
   protected:
     void SetComplete(bool value) { _isComplete.SetValue(value); }
@@ -142,6 +145,9 @@ class AreaController : public ioc::View {
     std::shared_ptr<InteractionRepository> resources;
 
     void ActivateArea(InteractionType type);
+    // While a squad is dragged, areas that open or close (a state ends, spiders come, the squad
+    // leaves its home) are switched and marked as they change.
+    void Update() override;
     void ShowHandHud(ActionArea* area);
     void RemoveHandHud(ActionArea* area);
     // The recorded hand marker id of an area, or -1.
@@ -154,6 +160,8 @@ class AreaController : public ioc::View {
 
   private:
     std::map<const ActionArea*, int> _handHuds;
+    InteractionType _dragged = InteractionType::None;
+    std::set<const ActionArea*> _opened;  // switched on for the drag under way
 };
 
 }  // namespace vorsk

@@ -30,6 +30,10 @@ MESH_FOLDERS = ("Meshes/World", "Meshes/Buildings", "Meshes/Upgrades")
 TILES = "Configs/Tiles"
 
 WHEEL_SPEED = 14
+# The hand marker sits on its area: on the tilted orthographic camera each unit of height lifts it
+# about 0.64 units on screen (26 floated it hundreds of pixels above), and a 3x phone zoomed onto a
+# building shows some 150 pixels a unit.
+HAND_MARKER_HEIGHT = 0.3
 PARKS = (("ParkWest", [-30, 0, -4]), ("ParkEast", [30, 0, -4]), ("ParkNorth", [0, 0, 12]))
 # Two worker squads and two soldier squads, two characters each, home in base areas.
 SQUADS = [("WorkersA", "Cleaning", "Worker", [-14, 0, -12]), ("WorkersB", "Cleaning", "Worker", [-7, 0, -12]),
@@ -295,7 +299,7 @@ def generate(assets):
         add_building(scene, tile, configs[tile], data)
     # Every building and base area; the visitors' parks are always open.
     scene.add(id="areas", name="AreaController", parent="game",
-              components=[{"type": "AreaController", "AreaControllers": list(scene.switched), "heightHandHud": 26,
+              components=[{"type": "AreaController", "AreaControllers": list(scene.switched), "heightHandHud": HAND_MARKER_HEIGHT,
                            "resources": "Configs/Interaction/InteractionRepository"}])
     # Visitors: two parks with see points, open from the start.
     for pid, pos in PARKS:

@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/ObjectPoint.h"
 #include "engine/core/Time.h"
+#include "engine/input/DropReport.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
@@ -138,6 +139,92 @@ TEST(ScriptPlayer, MissingObjectIsAWarningWithTheLine) {
     EXPECT_EQ(log.Texts(engine::LogLevel::Warning),
               (std::vector<std::string>{"s.txt:2: tap-object: no active object \"Nope\"",
                                         "s.txt:3: drag-object: no active object \"Gone\""}));
+}
+
+// The game decides each drop while the frame of the release runs; this one refuses or takes
+// whatever lands on `refusing` and reports drops of other touches, or late, as asked.
+struct DropGame : Recorder {
+    ScriptPlayer* player = nullptr;
+    std::vector<engine::DropResult> later;  // reported at the start of the next frame's touch
+    void Touch(int id, engine::Vector2 p, ScriptTouch phase) override {
+        Recorder::Touch(id, p, phase);
+        if (phase != ScriptTouch::Up) return;
+        engine::DropResult r;
+        r.pointerId = id;
+        r.position = p;
+        r.taken = p.x < 100;  // areas stand on the left
+        r.what = r.taken ? "Workers into Work" : "no area takes Workers here";
+        player->Dropped(r);
+    }
+};
+
+TEST(ScriptPlayer, ADragThatEndsOnNoAreaIsAWarningWithItsLine) {
+    struct Case {
+        const char* script;
+        std::vector<std::string> warnings;
+    } cases[] = {
+        {"0 drag-object Worker Field 0.05\n",
+         {"s.txt:1: drag-object: the drag ended on no area (no area takes Workers here)"}},
+        {"# taken\n0 drag-object Worker Work 0.05\n", {}},
+        {"0 drag 10 10 300 10 0.05\n0.5 drag 10 10 50 10 0.05\n",
+         {"s.txt:1: drag: the drag ended on no area (no area takes Workers here)"}},
+        {"0 touch-down 3 10 10\n0.1 touch-move 3 300 10\n0.2 touch-up 3 300 10\n",
+         {"s.txt:3: touch-up: the drag ended on no area (no area takes Workers here)"}},
+        {"0 tap-object Field\n",
+         {"s.txt:1: tap-object: the drag ended on no area (no area takes Workers here)"}},
+    };
+    for (const Case& c : cases) {
+        engine::Engine engine;
+        engine::LogCapture log;
+        DropGame game;
+        game.objects = {{"Worker", {10, 10}}, {"Work", {50, 10}}, {"Field", {400, 10}}};
+        ScriptPlayer player(ParseScript(c.script, "s.txt").script, game);
+        game.player = &player;
+        RunFrames(engine, player, game, 60, 1.0 / 60.0);
+        EXPECT_EQ(log.Texts(engine::LogLevel::Warning), c.warnings) << c.script;
+    }
+}
+
+TEST(ScriptPlayer, ADropIsTiedToItsTouchAndItsFrame) {
+    engine::Engine engine;
+    engine::LogCapture log;
+    Recorder rec;
+    ScriptPlayer player(ParseScript("0 drag 10 10 300 10 0.02\n0.2 touch-up 4 1 1\n", "s.txt").script, rec);
+    engine::DropResult refused;
+    refused.what = "no area takes Soldiers here";
+    auto warnings = [&] { return log.Texts(engine::LogLevel::Warning); };
+    RunFrames(engine, player, rec, 1, 1.0 / 60.0);
+    player.Dropped(refused);  // the drag is still held: not the script's release
+    EXPECT_TRUE(warnings().empty());
+    RunFrames(engine, player, rec, 2, 1.0 / 60.0);  // frame 3 lifts it
+    refused.pointerId = 7;                          // another finger
+    player.Dropped(refused);
+    EXPECT_TRUE(warnings().empty());
+    refused.pointerId = 0;
+    player.Dropped(refused);
+    player.Dropped(refused);  // one release, one warning
+    EXPECT_EQ(
+        warnings(),
+        (std::vector<std::string>{"s.txt:1: drag: the drag ended on no area (no area takes Soldiers here)"}));
+    // A drop told two frames after its release is not laid to it.
+    RunFrames(engine, player, rec, 11, 1.0 / 60.0);  // frame 12 lifts touch 4
+    ASSERT_EQ(rec.events.back(), "12 up 4 1 1");
+    RunFrames(engine, player, rec, 2, 1.0 / 60.0);
+    refused.pointerId = 4;
+    player.Dropped(refused);
+    EXPECT_EQ(warnings().size(), 1u);
+}
+
+TEST(ScriptPlayer, ADragFromOrToAnObjectOffTheScreenIsAWarning) {
+    engine::Screen::SetSize(720, 1280);
+    engine::LogCapture log;
+    Play("0 drag-object WorkersA_0 Hotel 0.05\n", 10, 1.0 / 60.0,
+         {{"WorkersA_0", {-124, 300}}, {"Hotel", {300, 1400}}});
+    EXPECT_EQ(
+        log.Texts(engine::LogLevel::Warning),
+        (std::vector<std::string>{"s.txt:1: drag-object: \"WorkersA_0\" is off the screen at (-124, 300)",
+                                  "s.txt:1: drag-object: \"Hotel\" is off the screen at (300, 1400)"}));
+    engine::Screen::SetSize(1280, 720);
 }
 
 TEST(ScriptPlayer, FailingCheatIsAnErrorWithItsIdAndTheScriptGoesOn) {

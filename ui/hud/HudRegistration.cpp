@@ -3,6 +3,7 @@
 #include "ui/hud/BaseHudElement.h"
 #include "ui/hud/HudSystem.h"
 #include "ui/hud/InteractionHud.h"
+#include "ui/hud/RefusedDropHud.h"
 
 namespace vorsk {
 
@@ -27,6 +28,9 @@ const auto regInteraction =
         f.Field("icon", &InteractionHud::icon);
         f.Field("glow", &InteractionHud::glow);
     });
+
+const auto regRefused = engine::RegisterComponent<RefusedDropHud, BaseHudElement>(
+    "RefusedDropHud", [](auto& f) { f.Field("cross", &RefusedDropHud::cross); });
 
 const auto regSystem = engine::RegisterComponent<HudSystem>("HudSystem", [](auto& f) {
     f.Field("camera", &HudSystem::camera);

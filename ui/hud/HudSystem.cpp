@@ -8,6 +8,7 @@
 #include "engine/assets/Registry.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "rendering/screen/SafeArea.h"
 
 namespace vorsk {
 
@@ -73,14 +74,35 @@ Vector2 HudSystem::SurfacePosition(Vector3 world) const {
     return Project(TakeProjection(), world);
 }
 
-Vector2 HudSystem::Clamp(Vector2 p) const {
-    Vector2 inner = SurfaceSize() * 0.5f - Vector2(kFrameInset, kFrameInset);
-    float ax = std::fabs(p.x), ay = std::fabs(p.y);
+std::pair<Vector2, Vector2> HudSystem::SafeFrame() const {
+    const Vector2 screen(static_cast<float>(engine::Screen::width()),
+                         static_cast<float>(engine::Screen::height()));
+    const Vector2 size = SurfaceSize();
+    // As the panels apply it: the reported area, corrected on devices known to report it wrongly.
+    engine::Rect safe = rendering::SafeArea::Current();
+    // A reported area reaching past the screen is cut to it; one without size is the screen.
+    Vector2 lo = glm::clamp(Vector2(safe.x, safe.y), Vector2(0), screen);
+    Vector2 hi = glm::clamp(Vector2(safe.x + safe.width, safe.y + safe.height), Vector2(0), screen);
+    if (hi.x <= lo.x || hi.y <= lo.y) {
+        lo = Vector2(0);
+        hi = screen;
+    }
+    // Pixels from the bottom-left to surface units from the centre (a scaled surface differs).
+    const Vector2 k = size / screen;
+    return {(lo - screen * 0.5f) * k, (hi - screen * 0.5f) * k};
+}
+
+Vector2 HudSystem::Clamp(Vector2 p, Vector2 margin) const {
+    auto [lo, hi] = SafeFrame();
+    const Vector2 centre = (lo + hi) * 0.5f;
+    const Vector2 inner = glm::max((hi - lo) * 0.5f - margin, Vector2(0));
+    const Vector2 d = p - centre;
+    float ax = std::fabs(d.x), ay = std::fabs(d.y);
     if (ax - inner.x > 0 || ay - inner.y > 0) {
         const float inf = std::numeric_limits<float>::infinity();
         float rx = ax > 0 ? inner.x / ax : inf;
         float ry = ay > 0 ? inner.y / ay : inf;
-        return p * std::min(ry, rx);
+        return centre + d * std::min(ry, rx);
     }
     return p;
 }
@@ -185,6 +207,15 @@ void HudSystem::ValidAreaCheck(BaseHudElement* element) {
     if (element->gameObject().activeSelf() != active) element->gameObject().SetActive(active);
 }
 
+Vector2 HudSystem::HalfExtent(BaseHudElement& element, Vector3 scale) {
+    engine::RectTransform* rect = element.Rect();
+    if (!rect) return {0, 0};
+    engine::Rect r = rect->rect();
+    const float x = std::max(std::fabs(r.x), std::fabs(r.x + r.width));
+    const float y = std::max(std::fabs(r.y), std::fabs(r.y + r.height));
+    return {x * std::fabs(scale.x), y * std::fabs(scale.y)};
+}
+
 float HudSystem::ZoomFactor(const BaseHudElement& element) const {
     engine::Camera* cam = CameraManager ? CameraManager->Camera() : nullptr;
     float size = cam ? cam->orthographicSize : defoultSizeZoom;
@@ -212,12 +243,14 @@ void HudSystem::LateUpdate() {
         }
         Vector2 p = Project(projection, element->WorldPosition());
         bool always = element->AlwaysVisible();
-        Place(element, always ? Clamp(p) : p);
-        ValidAreaCheck(element);
         float factor = ZoomFactor(*element);
         if (always && (p.x < -half.x || p.x > half.x || p.y < -half.y || p.y > half.y))
             factor *= kPinnedScale;
-        element->transform().SetLocalScale(element->DefaultSize() * factor);
+        const Vector3 scale = element->DefaultSize() * factor;
+        // Pinned whole inside the safe area: its centre keeps half its drawn size from the edge.
+        Place(element, always ? Clamp(p, HalfExtent(*element, scale)) : p);
+        ValidAreaCheck(element);
+        element->transform().SetLocalScale(scale);
     }
     if (sawDestroyed) std::erase_if(_hudsData, [](const auto& e) { return !e.second; });
 }

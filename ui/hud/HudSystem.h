@@ -7,6 +7,7 @@
 #include <string>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
 
 #include "engine/core/Object.h"
 #include "engine/core/Snapshot.h"
@@ -38,8 +39,7 @@ class HudSystem : public ioc::View, public IHudSystem {
     engine::Ref<engine::Transform> container;  // parent of new elements; this object when unset
     float defoultSizeZoom = 30;
 
-    // Inner frame inset of always-visible elements, and their size when pinned to it.
-    static constexpr float kFrameInset = 100;
+    // The size of an always-visible element pinned to the frame.
     static constexpr float kPinnedScale = 0.7f;
 
     int32_t SetupHud(const HudSetupRequest& request) override;
@@ -53,9 +53,12 @@ class HudSystem : public ioc::View, public IHudSystem {
 
     // Surface position (from the surface's centre, in its units) of a world point.
     engine::Vector2 SurfacePosition(engine::Vector3 world) const;
-    // The point pulled towards the centre onto the inner frame when it lies beyond it.
-    engine::Vector2 Clamp(engine::Vector2 p) const;
+    // The point pulled towards the safe area's centre onto its frame, shrunk by `margin` on each
+    // side, when it lies beyond it.
+    engine::Vector2 Clamp(engine::Vector2 p, engine::Vector2 margin = {0, 0}) const;
     engine::Vector2 SurfaceSize() const;
+    // The screen's safe area on the surface, as its lower-left and upper-right corners.
+    std::pair<engine::Vector2, engine::Vector2> SafeFrame() const;
 
     HudElementsCache* ElementsCache() const { return _hudElementsCache.get(); }
     // The live element with that id, null when none.
@@ -82,6 +85,8 @@ class HudSystem : public ioc::View, public IHudSystem {
     void Place(BaseHudElement* element, engine::Vector2 surface);
     void Begin(BaseHudElement* element, const std::shared_ptr<HudBaseOptions>& options);
     float ZoomFactor(const BaseHudElement& element) const;
+    // Half the element's drawn size on the surface at `scale`.
+    static engine::Vector2 HalfExtent(BaseHudElement& element, engine::Vector3 scale);
 
     std::unique_ptr<HudElementsCache> _hudElementsCache;
     engine::Ref<engine::Canvas> _hudCanvas;

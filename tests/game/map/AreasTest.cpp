@@ -144,6 +144,87 @@ TEST_F(AreasTest, ControllerLightsMatchingAreasWithRoomAndKeepsOneHandMarker) {
     EXPECT_FALSE(fighting->areaTrigger->enabled());
 }
 
+// A building keeps the areas of all its states; only the current state's is switched on. The
+// others take no drop and get no hand marker, even where they stand on the open one.
+TEST_F(AreasTest, AreasSwitchedOffInTheHierarchyTakeNothingAndGetNoMarker) {
+    Build(2, 3);
+    struct Case {
+        const char* name;
+        bool areaActive, buildingActive, initialized;
+        bool open;
+    } cases[] = {
+        {"current state", true, true, false, true},
+        {"another state", false, true, false, false},
+        {"building switched off", true, false, false, false},
+        {"state entered again", false, true, true, true},
+    };
+    auto* controller = Child("Areas", {0, 0, 0})->AddComponent<AreaController>();
+    controller->AreaControllers.push_back(engine::Ref<ActionArea>(work));
+    auto& signal = *context->injectionBinder().GetInstance<AreasActivatorSignal>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::GameObject* building = Child(std::string("Building ") + c.name, {0, 0, 12});
+        // Where the open work area already stands, as a renovation area sits on a radiation one.
+        auto* area =
+            Area<CleaningArea>(std::string("Area ") + c.name, InteractionType::Cleaning, {0, 0, 4}, 2);
+        area->transform().SetParent(&building->transform());
+        controller->AreaControllers.push_back(engine::Ref<ActionArea>(area));
+        engine.Step();
+        area->gameObject().SetActive(c.areaActive);
+        building->SetActive(c.buildingActive);
+        if (c.initialized) area->Initialize();
+        signal.Dispatch(InteractionType::Cleaning);
+        EXPECT_EQ(area->areaTrigger->enabled(), c.open);
+        EXPECT_EQ(controller->HandHudId(area) >= 0, c.open);
+        EXPECT_GE(controller->HandHudId(work), 0) << "the open area keeps its own marker";
+        signal.Dispatch(InteractionType::None);
+        // Nor does a drop reach it by another road (a stale target, a squad sent there).
+        homeA->Exit(a);
+        EXPECT_EQ(area->Enter(a), c.open);
+        EXPECT_EQ(a->CurrentArea(), c.open ? area : nullptr);
+        if (c.open) area->Exit(a);
+        a->ReturnToHomeArea();
+        controller->AreaControllers.pop_back();
+        engine::Destroy(building);
+        engine.Step();
+    }
+}
+
+// A state may end or begin while a squad is held: the markers follow at once, not at the next drag.
+TEST_F(AreasTest, AreasThatOpenOrCloseDuringADragGainOrLoseTheirMarker) {
+    Build(2, 1);
+    auto* spiders = Area<CleaningArea>("NextState", InteractionType::Cleaning, {0, 0, 10}, 2);
+    auto* controller = Child("Areas", {0, 0, 0})->AddComponent<AreaController>();
+    for (ActionArea* area : std::vector<ActionArea*>{homeA, work, spiders})
+        controller->AreaControllers.push_back(engine::Ref<ActionArea>(area));
+    engine.Step();
+    spiders->gameObject().SetActive(false);
+    homeA->maxCountCharacters = 1;  // full while its squad is home
+    auto& signal = *context->injectionBinder().GetInstance<AreasActivatorSignal>();
+    signal.Dispatch(InteractionType::Cleaning);
+    EXPECT_EQ(controller->HandHudId(homeA), -1);
+    EXPECT_GE(controller->HandHudId(work), 0);
+    EXPECT_EQ(controller->HandHudId(spiders), -1);
+
+    homeA->Exit(a);                       // the held squad leaves its home: room again
+    work->gameObject().SetActive(false);  // its state ended
+    spiders->Initialize();                // the next state's area opens
+    engine.Step();
+    EXPECT_GE(controller->HandHudId(homeA), 0);
+    EXPECT_TRUE(homeA->areaTrigger->enabled());
+    EXPECT_EQ(controller->HandHudId(work), -1);
+    EXPECT_FALSE(work->areaTrigger->enabled());
+    EXPECT_GE(controller->HandHudId(spiders), 0);
+    EXPECT_TRUE(spiders->areaTrigger->enabled());
+    EXPECT_EQ(hud->LiveCount(), 2u);
+
+    signal.Dispatch(InteractionType::None);
+    work->gameObject().SetActive(true);
+    engine.Step();
+    EXPECT_EQ(controller->handHudCount(), 0u) << "no drag: nothing is marked";
+    EXPECT_FALSE(work->areaTrigger->enabled());
+}
+
 TEST_F(AreasTest, SquadLinksItsCharactersAndAppliesInOrder) {
     SquadManager* s = Squad("Pair", InteractionType::Cleaning, 2, {0, 0, 0});
     engine.Step();

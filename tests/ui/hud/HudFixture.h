@@ -89,6 +89,7 @@ class HudTest : public ::testing::Test {
         ASSERT_TRUE(hud->ElementsCache()->AddTemplate(TestTemplate()));
     }
     void TearDown() override {
+        engine::Screen::ClearSafeArea();  // the screen outlives the engine
         HudTestContext::cameraManager.reset();
         ioc::Context::ResetFirstContext();
     }

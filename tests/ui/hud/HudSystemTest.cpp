@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "HudFixture.h"
 #include "engine/core/Log.h"
 #include "engine/core/Snapshot.h"
+#include "engine/render/RenderPipeline.h"
 #include "ui/hud/InteractionHud.h"
 
 using namespace vorsk;
@@ -160,7 +162,8 @@ TEST_F(HudTest, DynamicElementsFollowTheirObjectAtTheirHeight) {
 }
 
 TEST_F(HudTest, ClampPullsPointsOntoTheInnerFrameAlongTheirDirection) {
-    // The surface is 1280 x 720: the inner frame's half-size is (540, 260).
+    // The surface is 1280 x 720 and the whole screen is safe: a margin of 100 leaves the inner
+    // frame's half-size (540, 260).
     struct Case {
         Vector2 p, expected;
     } cases[] = {
@@ -172,10 +175,38 @@ TEST_F(HudTest, ClampPullsPointsOntoTheInnerFrameAlongTheirDirection) {
         {{600, 100}, {540, 90}},
     };
     for (const Case& c : cases) {
-        Vector2 r = hud->Clamp(c.p);
+        Vector2 r = hud->Clamp(c.p, {100, 100});
         EXPECT_NEAR(r.x, c.expected.x, 0.01f) << c.p.x << ", " << c.p.y;
         EXPECT_NEAR(r.y, c.expected.y, 0.01f) << c.p.x << ", " << c.p.y;
     }
+}
+
+TEST_F(HudTest, ClampKeepsPointsInsideTheSafeAreaTowardsItsCentre) {
+    struct Case {
+        engine::Rect safe;  // screen pixels
+        Vector2 p, margin, expected;
+    } cases[] = {
+        // A notch band of 100 px at the top: the frame's centre is 50 px below the surface's.
+        {{0, 0, 1280, 620}, {0, 500}, {0, 0}, {0, 260}},
+        {{0, 0, 1280, 620}, {0, 200}, {0, 0}, {0, 200}},
+        {{0, 0, 1280, 620}, {0, 500}, {0, 40}, {0, 220}},
+        // Pulled along the line from the safe area's centre (-50, -50) here.
+        {{0, 0, 1180, 620}, {1000, -50}, {0, 0}, {540, -50}},
+        {{0, 0, 1180, 620}, {-50, -1000}, {0, 0}, {-50, -360}},
+        {{0, 0, 1180, 620}, {1150, 260}, {10, 10}, {530, -50 + 310 * (580.0f / 1200.0f)}},
+        // An area reaching past the screen is cut to it; one without size is the whole screen.
+        {{-200, -200, 2000, 2000}, {1000, 0}, {0, 0}, {640, 0}},
+        {{0, 0, 0, 0}, {0, -1000}, {0, 0}, {0, -360}},
+    };
+    for (const Case& c : cases) {
+        engine::Screen::SetSafeArea(c.safe);
+        Vector2 r = hud->Clamp(c.p, c.margin);
+        EXPECT_NEAR(r.x, c.expected.x, 0.01f)
+            << c.safe.x << " " << c.safe.width << " @ " << c.p.x << ", " << c.p.y;
+        EXPECT_NEAR(r.y, c.expected.y, 0.01f)
+            << c.safe.x << " " << c.safe.width << " @ " << c.p.x << ", " << c.p.y;
+    }
+    engine::Screen::ClearSafeArea();
 }
 
 TEST_F(HudTest, AlwaysVisibleElementsArePinnedToTheFrameAtSeventyPercent) {
@@ -183,15 +214,16 @@ TEST_F(HudTest, AlwaysVisibleElementsArePinnedToTheFrameAtSeventyPercent) {
     e->alwaysVisible = true;
     engine.Step();
     EXPECT_TRUE(e->gameObject().activeSelf());
-    EXPECT_NEAR(Screen(e).x, 640 + 540, 0.01f);
+    // Its 100-unit square at 70 % reaches 35 units from its centre: it touches the screen's edge.
+    EXPECT_NEAR(Screen(e).x, 1280 - 35, 0.01f);
     EXPECT_NEAR(Screen(e).y, 360, 0.01f);
     EXPECT_NEAR(e->transform().localScale().x, 0.7f, 1e-5f);
 
-    // Beyond the inner frame but still on the surface: pulled in, full size.
+    // Beyond the frame but still on the surface: pulled in whole, full size.
     e->SetWorldPosition({600 / 36.0f, 0, 100 / 36.0f});
     engine.Step();
-    EXPECT_NEAR(Screen(e).x, 640 + 540, 0.01f);
-    EXPECT_NEAR(Screen(e).y, 360 + 90, 0.01f);
+    EXPECT_NEAR(Screen(e).x, 1280 - 50, 0.01f);
+    EXPECT_NEAR(Screen(e).y, 360 + 100 * (590.0f / 600.0f), 0.01f);
     EXPECT_NEAR(e->transform().localScale().x, 1.0f, 1e-5f);
 
     // The same point without the flag leaves the screen.
@@ -199,6 +231,91 @@ TEST_F(HudTest, AlwaysVisibleElementsArePinnedToTheFrameAtSeventyPercent) {
     e->SetWorldPosition({1000 / 36.0f, 0, 0});
     engine.Step();
     EXPECT_FALSE(e->gameObject().activeSelf());
+}
+
+// The notch of a tall phone, scaled to this surface: a marker whose area is off screen sits whole
+// inside the safe area, on its edge, towards its area.
+TEST_F(HudTest, PinnedElementsLieOnTheSafeAreaEdgeTowardsTheirPoint) {
+    const engine::Rect safe{0, 40, 1280, 640};
+    engine::Screen::SetSafeArea(safe);
+    TestHud* e = SetupAt({0, 0, 0});
+    e->alwaysVisible = true;
+    struct Case {
+        Vector3 world;
+        const char* edge;
+    } cases[] = {
+        {{0, 0, 30}, "top"},    {{0, 0, -30}, "bottom"}, {{40, 0, 2}, "right"},
+        {{-40, 0, -2}, "left"}, {{40, 0, 30}, "corner"},
+    };
+    for (const Case& c : cases) {
+        e->SetWorldPosition(c.world);
+        engine.Step();
+        ASSERT_TRUE(e->gameObject().activeSelf()) << c.edge;
+        const Vector3 s = Screen(e);
+        const float half = 50 * e->transform().localScale().x;
+        EXPECT_NEAR(half, 35, 1e-3f) << c.edge;
+        // Whole inside the safe area...
+        EXPECT_GE(s.x - half, safe.x - 0.01f) << c.edge;
+        EXPECT_LE(s.x + half, safe.x + safe.width + 0.01f) << c.edge;
+        EXPECT_GE(s.y - half, safe.y - 0.01f) << c.edge;
+        EXPECT_LE(s.y + half, safe.y + safe.height + 0.01f) << c.edge;
+        // ...touching its edge...
+        const float gap = std::min({s.x - half - safe.x, safe.x + safe.width - s.x - half,
+                                    s.y - half - safe.y, safe.y + safe.height - s.y - half});
+        EXPECT_NEAR(gap, 0, 0.01f) << c.edge;
+        // ...on the side of its point, seen from the safe area's centre (640, 360).
+        const Vector2 towards = Vector2(s.x, s.y) - Vector2(640, 360);
+        const Vector2 point(c.world.x * 36, c.world.z * 36);
+        EXPECT_NEAR(std::atan2(towards.y, towards.x), std::atan2(point.y, point.x), 1e-3f) << c.edge;
+    }
+    engine::Screen::ClearSafeArea();
+}
+
+// On a surface scaled for a 1080 x 1920 reference, the safe area (in pixels) is met in pixels.
+TEST_F(HudTest, OnAScaledSurfacePinnedElementsMeetTheSafeAreaInPixels) {
+    engine::Screen::SetSize(1170, 2532);
+    const engine::Rect safe{0, 102, 1170, 2289};
+    engine::Screen::SetSafeArea(safe);
+    auto* scaler = hud->gameObject().AddComponent<engine::CanvasScaler>();
+    scaler->uiScaleMode = engine::ScaleMode::ScaleWithScreenSize;
+    scaler->referenceResolution = {1080, 1920};
+    scaler->matchWidthOrHeight = 0.5f;
+    engine.Step();
+    auto* canvas = hud->gameObject().GetComponent<engine::Canvas>();
+    const float k = canvas->scaleFactor();
+    ASSERT_GT(k, 1.1f);  // the surface's units are larger than pixels here
+    TestHud* e = SetupAt({0, 0, 0});
+    e->alwaysVisible = true;
+    for (Vector3 world :
+         {Vector3(0, 0, 200), Vector3(0, 0, -200), Vector3(200, 0, 10), Vector3(-200, 0, 10)}) {
+        e->SetWorldPosition(world);
+        engine.Step();
+        const Vector3 s = Screen(e);
+        const float half = 50 * e->transform().localScale().x * k;  // pixels
+        const float gap = std::min({s.x - half - safe.x, safe.x + safe.width - s.x - half,
+                                    s.y - half - safe.y, safe.y + safe.height - s.y - half});
+        EXPECT_NEAR(gap, 0, 0.05f) << world.x << ", " << world.z << " at " << s.x << ", " << s.y;
+    }
+    engine::Screen::SetSize(1280, 720);
+}
+
+// A device known to report its safe area wrongly: the markers keep to the area the panels apply.
+TEST_F(HudTest, PinnedElementsKeepToTheCorrectedSafeAreaOfAKnownDevice) {
+    engine::Screen::SetSize(1080, 2280);
+    engine::Screen::SetSafeArea({0, 0, 1080, 2280});  // what it reports: all of the screen
+    const std::string model = engine::SystemInfo::deviceModel();
+    engine::SystemInfo::SetDeviceModel("samsung SM-G973F");
+    TestHud* e = SetupAt({0, 0, 0});
+    e->alwaysVisible = true;
+    e->SetWorldPosition({0, 0, 200});  // far above the screen
+    engine.Step();
+    const float half = 50 * e->transform().localScale().y;
+    // Portrait on that model: the top 5.8 % is not safe (2148.28 px of 2280 are).
+    EXPECT_NEAR(Screen(e).y + half, 2280 * 0.9422297f, 0.05f);
+    engine::SystemInfo::SetDeviceModel(model);
+    engine.Step();
+    EXPECT_NEAR(Screen(e).y + half, 2280, 0.05f);
+    engine::Screen::SetSize(1280, 720);
 }
 
 TEST_F(HudTest, ScaleFollowsTheCameraManagersOrthographicSize) {
@@ -283,8 +400,9 @@ TEST_F(HudTest, InteractionMarkerShowsItsIconAndPulsesWhileShown) {
     engine.RunFor(0.6);  // past the low point: on the way back up
     EXPECT_GT(marker->glow->color.a, 0.3f);
     EXPECT_TRUE(tween::IsTweening(marker->glow.get()));
-    // The template scales up as the camera zooms in.
-    EXPECT_NEAR(marker->transform().localScale().x, 0.4f * 30 / 10, 1e-4f);
+    // The template keeps its size whatever the zoom (the fitted zoom differs by screen shape).
+    EXPECT_EQ(marker->scaleType, ScaleType::none);
+    EXPECT_NEAR(marker->transform().localScale().x, marker->defaultSize.x, 1e-4f);
 
     hud->RemoveHud(std::to_string(id));
     EXPECT_FALSE(tween::IsTweening(marker->glow.get()));
