@@ -50,6 +50,10 @@ bool ExpectedWarning(const std::string& line) {
         {"Window is null. WindowService", "a close with nothing open"},
         // A reload clears the window cache before any popup was cached.
         {"Windows cache collection is empty. WindowCacheService", "a reload before any popup opened"},
+        // The player drags towards an area the camera does not show, or drops where no area takes
+        // the squad: the script player says so, and the drop is refused.
+        {"\" is off the screen at (", "a drag to or from a point off the screen"},
+        {": the drag ended on no area", "a drop no area takes"},
         // A squad released beyond the mesh edge is put back on it.
         {"was not on the NavMesh at ", "a drop beyond the walkable ground"},
         // A first launch: no consent file yet, and the stand-in SDKs report what they lack.
