@@ -6,6 +6,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
 
 #include <atomic>
 #include <cstdlib>
@@ -158,26 +159,39 @@ void BM_GameFrame(benchmark::State& state) {
         park->actionPoints.push_back(engine::Ref<ActionPoint>(go->AddComponent<SeePoint>()));
     }
     controller->maxCharactersInScene = visitors;
-    // The controller's own routine spawns a few every couple of seconds; fill up at once instead.
-    for (int tries = 0;
-         tries < 2 * visitors && static_cast<int>(controller->charactersInScene().size()) < visitors;
-         ++tries) {
-        ActionPoint* p = controller->GetPoint(nullptr);
-        if (!p) break;
-        controller->SpawnCharacter(p);
-    }
+    // The controller's own routine spawns a few every couple of seconds, after a visitor has left;
+    // the benchmark fills up at once and again after every frame, so each frame has `visitors`.
+    auto fillUp = [&] {
+        for (int tries = 0;
+             tries < 2 * visitors && static_cast<int>(controller->charactersInScene().size()) < visitors;
+             ++tries) {
+            ActionPoint* p = controller->GetPoint(nullptr);
+            if (!p) break;
+            controller->SpawnCharacter(p);
+        }
+    };
+    fillUp();
     if (auto open = OpenSignal())
         open->Dispatch(MakePopupRequest<StatisticsPopup>(std::make_shared<StatisticsPopupOption>()));
     engine.RunFor(2.0);  // everyone under way, the popup shown
+    fillUp();
 
     const long long before = g_allocations.load();
     g_trace = std::getenv("VORSK_BENCH_ALLOC_TRACE") != nullptr;
-    for (auto _ : state) engine.Step();
+    size_t fewest = controller->charactersInScene().size();
+    for (auto _ : state) {
+        engine.Step();
+        fillUp();
+        fewest = std::min(fewest, controller->charactersInScene().size());
+    }
     g_trace = false;
     const long long allocations = g_allocations.load() - before;
 
     auto* hud = engine::FindFirstObjectOfType<HudSystem>();
-    state.counters["visitors"] = static_cast<double>(controller->charactersInScene().size());
+    // The fewest visitors any timed frame ended with: the benchmark's size, or it did not hold.
+    state.counters["visitors"] = static_cast<double>(fewest);
+    if (static_cast<int>(fewest) != visitors)
+        state.SkipWithError("the frames did not all have the asked number of visitors");
     state.counters["squads"] = static_cast<double>(engine.FindObjectsOfType<SquadManager>().size());
     state.counters["hud"] = hud ? static_cast<double>(hud->LiveCount()) : 0.0;
     state.counters["popups"] = OpenPopups();
