@@ -241,12 +241,13 @@ void RenderSystem::RenderCamera(Camera& cam, int, int) {
         if (!r->isVisible() || !Drawable(*r, cam)) continue;
         const Bounds& bounds = r->FrameBoundsInternal(_frame);
         if (!IsVisibleTo(bounds, vp)) continue;
-        if (dynamic_cast<ParticleSystemRenderer*>(r)) continue;  // drawn with the particles
+        if (r->kind() == RendererKind::Particles) continue;  // drawn with the particles
         DrawItem item;
         item.renderer = r;
         item.order = order++;
         item.distance = glm::length(bounds.center - eye);
-        if (auto* sprite = dynamic_cast<SpriteRenderer*>(r)) {
+        if (r->kind() == RendererKind::Sprite) {
+            auto* sprite = static_cast<SpriteRenderer*>(r);
             if (!sprite->sprite) continue;
             Bounds lb = sprite->localBounds();
             item.mesh = sprite->quad();

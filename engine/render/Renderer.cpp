@@ -89,9 +89,29 @@ const std::vector<Renderer*>& Renderer::all() {
     return Renderers();
 }
 
+bool Renderer::KeepsBounds() const {
+    if (_kind != RendererKind::Mesh) return false;
+    const Mesh* m = mesh();
+    const uint64_t stamp = transform().worldStamp();
+    const Bounds local = m ? m->bounds() : Bounds{};
+    if (stamp == _boundsStamp && m == _boundsMesh && local.center == _boundsLocal.center &&
+        local.extents == _boundsLocal.extents)
+        return true;
+    _boundsStamp = stamp;
+    _boundsMesh = m;
+    _boundsLocal = local;
+    return false;
+}
+
+MeshFilter* MeshRenderer::filter() const {
+    MeshFilter* f = _filter.get();
+    if (!f || f->engineState().destroyQueued) _filter = f = GetComponent<MeshFilter>();
+    return f;
+}
+
 const Mesh* MeshRenderer::mesh() const {
-    auto* filter = GetComponent<MeshFilter>();
-    return filter ? filter->sharedMesh.get() : nullptr;
+    MeshFilter* f = filter();
+    return f ? f->sharedMesh.get() : nullptr;
 }
 
 Bounds MeshRenderer::bounds() const {

@@ -15,10 +15,18 @@
 
 namespace engine {
 
+// What kind of renderer it is, so the render loop needs no cast to tell.
+enum class RendererKind { Other, Mesh, Sprite, Particles };
+
+class MeshFilter;
+class ParticleSystem;
+
 class Renderer : public Component {
   public:
     Renderer();
     ~Renderer() override;
+
+    RendererKind kind() const { return _kind; }
 
     // Shared by every renderer that uses the same asset; changing one changes them all.
     std::vector<std::shared_ptr<Material>> sharedMaterials;
@@ -35,12 +43,13 @@ class Renderer : public Component {
 
     // World-space axis-aligned box around what it draws.
     virtual Bounds bounds() const;
-    // The bounds worked out once per rendered frame: culling asks for them per camera and again
-    // when it builds the draw lists, and nothing moves while a frame renders.
+    // The bounds worked out at most once per rendered frame (culling asks for them per camera and
+    // again for the draw lists, and nothing moves while a frame renders); a mesh renderer's only
+    // when its transform moved or its mesh's box changed.
     const Bounds& FrameBoundsInternal(uint64_t frame) const {
         if (_boundsFrame != frame) {
-            _frameBounds = bounds();
             _boundsFrame = frame;
+            if (!KeepsBounds()) _frameBounds = bounds();
         }
         return _frameBounds;
     }
@@ -55,11 +64,22 @@ class Renderer : public Component {
     // Enabled renderers in enable order.
     static const std::vector<Renderer*>& all();
 
+  protected:
+    explicit Renderer(RendererKind kind) : _kind(kind) {}
+
   private:
+    // True when the bounds of the last frame still hold (mesh renderers).
+    bool KeepsBounds() const;
+
+    RendererKind _kind = RendererKind::Other;
     bool _visible = false;
     bool _instanced = false;
     mutable Bounds _frameBounds;
     mutable uint64_t _boundsFrame = 0;
+    // What the kept bounds were made from.
+    mutable uint64_t _boundsStamp = ~uint64_t{0};
+    mutable const Mesh* _boundsMesh = nullptr;
+    mutable Bounds _boundsLocal;
 };
 
 class MeshFilter : public Component {
@@ -71,13 +91,20 @@ class MeshFilter : public Component {
 
 class MeshRenderer : public Renderer {
   public:
+    MeshRenderer() : Renderer(RendererKind::Mesh) {}
     const Mesh* mesh() const override;
     Bounds bounds() const override;
+    // The mesh filter beside it, found once (looked for again while there is none).
+    MeshFilter* filter() const;
+
+  private:
+    mutable Ref<MeshFilter> _filter;
 };
 
 // A textured quad of the sprite's size, in the xy plane, placed by the sprite's pivot.
 class SpriteRenderer : public Renderer {
   public:
+    SpriteRenderer() : Renderer(RendererKind::Sprite) {}
     std::shared_ptr<Sprite> sprite;
     Color color = Color::White();
     bool flipX = false, flipY = false;
@@ -100,10 +127,9 @@ class SpriteRenderer : public Renderer {
 };
 
 // Drawn by the particle system's renderer; materials come from here, particles from the system.
-class ParticleSystem;
-
 class ParticleSystemRenderer : public Renderer {
   public:
+    ParticleSystemRenderer() : Renderer(RendererKind::Particles) {}
     Bounds bounds() const override;
 
   private:

@@ -219,6 +219,39 @@ TEST(RenderSystemHeadless, CullsByFrustumAndMaskAndSortsTheQueues) {
     RenderSystem::Uninstall();
 }
 
+// A mesh renderer's bounds are kept from frame to frame; each thing they are made of must still
+// show in the next frame's culling: a parent's move, a mesh swap, a mesh filter added late or gone.
+TEST(RenderSystemHeadless, KeptBoundsFollowWhatTheyAreMadeOf) {
+    Engine engine;
+    GameObject* camGo = GameObject::Create("cam");
+    camGo->AddComponent<Camera>();
+    camGo->transform().SetPosition({0, 0, -10});
+    RenderSystem& render = RenderSystem::Install(engine);
+    GameObject* parent = GameObject::Create("parent");
+    GameObject* go = GameObject::Create("box", &parent->transform());
+    auto* r = go->AddComponent<MeshRenderer>();
+    go->transform().SetLocalPosition({0, 0, 5});
+    auto seen = [&] {
+        engine.Step();
+        return render.opaqueItems().size() == 1 && render.opaqueItems()[0].renderer == r;
+    };
+    EXPECT_FALSE(seen()) << "no mesh filter yet: nothing to draw";
+    auto* filter = go->AddComponent<MeshFilter>();
+    filter->SetMesh(meshes::Box());
+    EXPECT_TRUE(seen()) << "the filter added after the renderer";
+    parent->transform().SetPosition({300, 0, 0});
+    EXPECT_FALSE(seen()) << "the parent moved it out of view";
+    EXPECT_FALSE(r->isVisible());
+    // A mesh big enough to reach back into view, on the same transform.
+    filter->SetMesh(meshes::Box({700, 1, 1}));
+    EXPECT_TRUE(seen()) << "a bigger mesh";
+    Destroy(filter);
+    EXPECT_FALSE(seen()) << "the filter destroyed";
+    go->AddComponent<MeshFilter>()->SetMesh(meshes::Box({700, 1, 1}));
+    EXPECT_TRUE(seen()) << "a new filter";
+    RenderSystem::Uninstall();
+}
+
 // A sprite renderer draws its sprite's rect of the texture: the quad's uvs span that part only.
 TEST_F(ShippedAssets, SpriteRendererDrawsOnlyItsRectOfTheTexture) {
     Engine engine;
