@@ -92,7 +92,11 @@ struct Game {
     std::unique_ptr<engine::Engine> engine;
     int bootFrames = 0;
 
-    explicit Game(const std::string& tag) : data(fs::temp_directory_path() / ("vorsk-game-bench-" + tag)) {
+    // The process id in the folder's name: runs side by side (a before and an after build) must
+    // not empty each other's data folder.
+    explicit Game(const std::string& tag)
+        : data(fs::temp_directory_path() /
+               ("vorsk-game-bench-" + tag + "-" + std::to_string(static_cast<long>(getpid())))) {
         fs::remove_all(data);
         fs::create_directories(data);
         ioc::Context::ResetFirstContext();
