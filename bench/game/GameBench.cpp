@@ -25,7 +25,6 @@
 #include "engine/core/Time.h"
 #include "engine/render/RenderSystem.h"
 #include "game/world/ActionArea.h"
-#include "game/world/SeePoint.h"
 #include "game/world/SquadManager.h"
 #include "game/world/VorskCharactersController.h"
 #include "ioc/Context.h"
@@ -155,37 +154,21 @@ void BM_GameFrame(benchmark::State& state) {
         state.SkipWithError("the game scene has no visitor controller with an area");
         return;
     }
-    // Room for every visitor: extra see points in the first visitor area, spread over a field.
-    ActionArea* park = controller->visitorAreas[0].get();
-    for (int i = static_cast<int>(park->ActionPoints().size()); i < visitors; ++i) {
-        auto* go = engine::GameObject::Create("BenchPoint" + std::to_string(i), &park->transform());
-        go->transform().SetPosition({-36.0f + (i % 40) * 1.2f, 0, -38.0f + (i / 40) * 1.2f});
-        park->actionPoints.push_back(engine::Ref<ActionPoint>(go->AddComponent<SeePoint>()));
-    }
-    controller->maxCharactersInScene = visitors;
-    // The controller's own routine spawns a few every couple of seconds, after a visitor has left;
-    // the benchmark fills up at once and again after every frame, so each frame has `visitors`.
-    auto fillUp = [&] {
-        for (int tries = 0;
-             tries < 2 * visitors && static_cast<int>(controller->charactersInScene().size()) < visitors;
-             ++tries) {
-            ActionPoint* p = controller->GetPoint(nullptr);
-            if (!p) break;
-            controller->SpawnCharacter(p);
-        }
-    };
-    fillUp();
+    // Room for every visitor and all of them at once; the controller's own routine would spawn a
+    // few every couple of seconds, after a visitor has left. The benchmark fills up again after
+    // every frame, so each timed frame has `visitors`.
+    controller->Crowd(visitors);
     if (auto open = OpenSignal())
         open->Dispatch(MakePopupRequest<StatisticsPopup>(std::make_shared<StatisticsPopupOption>()));
     engine.RunFor(2.0);  // everyone under way, the popup shown
-    fillUp();
+    controller->FillUp();
 
     const long long before = g_allocations.load();
     g_trace = std::getenv("VORSK_BENCH_ALLOC_TRACE") != nullptr;
     size_t fewest = controller->charactersInScene().size();
     for (auto _ : state) {
         engine.Step();
-        fillUp();
+        controller->FillUp();
         fewest = std::min(fewest, controller->charactersInScene().size());
     }
     g_trace = false;

@@ -11,6 +11,7 @@
 #include "game/world/ActionArea.h"
 #include "game/world/ActionPoint.h"
 #include "game/world/CharacterContext.h"
+#include "game/world/SeePoint.h"
 
 namespace vorsk {
 
@@ -84,6 +85,30 @@ engine::Routine VorskCharactersController::Spawning() {
         }
         co_await _wfs->GetWFS(timeRange.Random());
     }
+}
+
+void VorskCharactersController::Crowd(int visitors) {
+    maxCharactersInScene = visitors;
+    if (!visitorAreas.empty() && visitorAreas[0]) {
+        ActionArea* area = visitorAreas[0].get();
+        for (int i = static_cast<int>(area->ActionPoints().size()); i < visitors; ++i) {
+            auto* go = engine::GameObject::Create("CrowdPoint" + std::to_string(i), &area->transform());
+            go->transform().SetPosition({-36.0f + (i % 40) * 1.2f, 0, -38.0f + (i / 40) * 1.2f});
+            area->actionPoints.push_back(engine::Ref<ActionPoint>(go->AddComponent<SeePoint>()));
+        }
+    }
+    FillUp();
+}
+
+int VorskCharactersController::FillUp() {
+    for (int tries = 0; tries < 2 * maxCharactersInScene &&
+                        static_cast<int>(_charactersInScene.size()) < maxCharactersInScene;
+         ++tries) {
+        ActionPoint* p = GetPoint(nullptr);
+        if (!p) break;
+        SpawnCharacter(p);
+    }
+    return static_cast<int>(_charactersInScene.size());
 }
 
 ActionPoint* VorskCharactersController::GetPoint(const std::vector<ActionPoint*>* usedPoints) const {

@@ -64,6 +64,13 @@ class VorskCharactersController : public ioc::View {
     const Activities* ActivitiesOf(CharacterContext* c) const;
     Brimvale::Utils::PropnodePool* pool() const { return _pool.get(); }
 
+    // A crowd of `visitors` at once (the 1 000-visitor run of `vorsk --visitors`, the benchmark):
+    // raises the limit, gives the first visitor area a see point per visitor, spread over a field,
+    // and spawns until the limit is reached. Visitors who leave are replaced by the routine.
+    void Crowd(int visitors);
+    // Spawns until the limit is reached or no point is free; the number now in the scene.
+    int FillUp();
+
     // Parts of the routine, open for tests.
     ActionPoint* GetPoint(const std::vector<ActionPoint*>* usedPoints) const;
     void SpawnCharacter(ActionPoint* point);
