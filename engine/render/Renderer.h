@@ -49,13 +49,23 @@ class Renderer : public Component {
     const Bounds& FrameBoundsInternal(uint64_t frame) const {
         if (_boundsFrame != frame) {
             _boundsFrame = frame;
-            if (!KeepsBounds()) _frameBounds = bounds();
+            _boundsHeld = KeepsBounds();
+            if (!_boundsHeld) _frameBounds = bounds();
         }
         return _frameBounds;
     }
+    // The bounds of the last FrameBoundsInternal, and whether they had held from the frame before.
+    const Bounds& keptBoundsInternal() const { return _frameBounds; }
+    bool boundsHeldInternal() const { return _boundsHeld; }
     // Seen by at least one camera in the last rendered frame (headless too: culling runs there).
     bool isVisible() const { return _visible; }
     void SetVisibleInternal(bool v) { _visible = v; }
+    // Culling internals: the cameras (by index in the frame's order, the first 32) that see it,
+    // frames its bounds held, and its place in the grid of renderers that do not move.
+    uint32_t cameraBitsInternal = 0;
+    uint32_t settledFramesInternal = 0;
+    int gridCellInternal = -1;
+    int gridSlotInternal = -1;
     int subMeshCount() const;
     virtual const Mesh* mesh() const { return nullptr; }
 
@@ -68,14 +78,17 @@ class Renderer : public Component {
     explicit Renderer(RendererKind kind) : _kind(kind) {}
 
   private:
+  public:
     // True when the bounds of the last frame still hold (mesh renderers).
     bool KeepsBounds() const;
 
+  private:
     RendererKind _kind = RendererKind::Other;
     bool _visible = false;
     bool _instanced = false;
     mutable Bounds _frameBounds;
     mutable uint64_t _boundsFrame = 0;
+    mutable bool _boundsHeld = false;
     // What the kept bounds were made from.
     mutable uint64_t _boundsStamp = ~uint64_t{0};
     mutable const Mesh* _boundsMesh = nullptr;
@@ -148,6 +161,24 @@ class Light : public Component {
     void OnEnable() override;
     void OnDisable() override;
     static const std::vector<Light*>& all();
+};
+
+// The bounds of renderers that do not move, in square cells of the ground plane, so culling tests
+// a cell's box before its members'. A renderer leaves it when it moves or is disabled.
+class RendererGrid {
+  public:
+    struct Cell {
+        Bounds box;  // around every member, padded; worked out again after a removal
+        bool boxDirty = false;
+        std::vector<Renderer*> members;
+    };
+    static constexpr float kCellSize = 16;  // metres
+    static void Insert(Renderer* r, const Bounds& bounds);
+    static void Remove(Renderer* r);
+    // Cells in the order they were made; empty ones stay (their slot is reused by their key).
+    static std::vector<Cell>& cells();
+    // The box of a cell with its dirty flag cleared.
+    static const Bounds& BoxOf(Cell& cell);
 };
 
 // World AABB of a local box under a transform matrix.
