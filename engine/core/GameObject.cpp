@@ -70,7 +70,7 @@ Transform* GameObject::ReplaceTransform(std::unique_ptr<Transform> t) {
             break;
         }
     _transform = raw;
-    raw->SetLocalPosition(raw->_localPosition);  // parent links changed: drop cached placements
+    raw->PlacementChanged();  // parent links changed: drop cached placements
     return raw;
 }
 

@@ -149,7 +149,9 @@ Vector3 Transform::position() const {
 }
 
 void Transform::SetPosition(Vector3 world) {
-    _localPosition = _parent ? _parent->InverseTransformPoint(world) : world;
+    const Vector3 local = _parent ? _parent->InverseTransformPoint(world) : world;
+    if (Same(local, _localPosition)) return;
+    _localPosition = local;
     PlacementChanged();
 }
 
@@ -158,7 +160,9 @@ Quaternion Transform::rotation() const {
 }
 
 void Transform::SetRotation(Quaternion world) {
-    _localRotation = _parent ? glm::normalize(glm::inverse(_parent->rotation()) * world) : world;
+    const Quaternion local = _parent ? glm::normalize(glm::inverse(_parent->rotation()) * world) : world;
+    if (Same(local, _localRotation)) return;
+    _localRotation = local;
     PlacementChanged();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -27,16 +28,19 @@ class Transform : public Component {
 
     Vector3 localPosition() const { return _localPosition; }
     void SetLocalPosition(Vector3 p) {
+        if (Same(_localPosition, p)) return;  // an agent standing still writes the same place each frame
         _localPosition = p;
         PlacementChanged();
     }
     Quaternion localRotation() const { return _localRotation; }
     void SetLocalRotation(Quaternion q) {
+        if (Same(_localRotation, q)) return;  // an agent standing still writes the same place each frame
         _localRotation = q;
         PlacementChanged();
     }
     Vector3 localScale() const { return _localScale; }
     void SetLocalScale(Vector3 s) {
+        if (Same(_localScale, s)) return;  // an agent standing still writes the same place each frame
         _localScale = s;
         PlacementChanged();
     }
@@ -79,6 +83,11 @@ class Transform : public Component {
     friend class GameObject;
     friend class Engine;
     void DetachFromParent();
+    // Bit for bit, so even -0 against 0 counts as a change and caches stay exact.
+    template <class T>
+    static bool Same(const T& a, const T& b) {
+        return std::memcmp(&a, &b, sizeof(T)) == 0;
+    }
     // Gives this transform and every descendant a new world stamp.
     void PlacementChanged();
     void StampSubtree(uint64_t stamp);

@@ -93,6 +93,13 @@ TEST_F(PlacementCacheTest, AMoveLeavesOtherTransformsStamped) {
     limb->transform().SetLocalEulerAngles({30, 0, 0});
     EXPECT_NE(walker->transform().worldStamp(), limb->transform().worldStamp())
         << "a child's turn does not restamp its parent";
+    // Writing the place it already has (an agent standing still) is no move; any bit is one.
+    const uint64_t standing = walker->transform().worldStamp();
+    walker->transform().SetPosition({1, 2, 3});
+    walker->transform().SetLocalRotation(walker->transform().localRotation());
+    EXPECT_EQ(walker->transform().worldStamp(), standing);
+    building->transform().SetPosition({0, 0, -0.0f});
+    EXPECT_NE(building->transform().worldStamp(), buildingStamp) << "-0 is written: bit for bit";
 }
 
 TEST_F(PlacementCacheTest, ActiveInHierarchyMatchesTheParentChain) {
