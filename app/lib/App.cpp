@@ -32,6 +32,7 @@
 #include "engine/storage/DataPaths.h"
 #include "engine/storage/Storage.h"
 #include "engine/ui/UiSnapshot.h"
+#include "game/world/VorskCharactersController.h"
 #include "rendering/outline/OrvikFoamOutlineFeature.h"
 #include "rendering/outline/OrvikOutlineFeature.h"
 #include "rendering/outline/OutlinePipeline.h"
@@ -353,6 +354,20 @@ int Main(int argc, char** argv) {
             sdk.consentFlow = options.consentFlow;
             sdk.forcedLaw = options.forcedLaw;
 
+            // --visitors: once a game scene's visitor controller runs (again after a reload), the crowd.
+            int crowdHook = -1;
+            engine::Ref<vorsk::VorskCharactersController> crowded;
+            if (options.visitors)
+                crowdHook = engine.AddPhase(engine::FramePhase::Routines, [&crowded, n = *options.visitors] {
+                    if (crowded) return;
+                    auto* c = engine::FindFirstObjectOfType<vorsk::VorskCharactersController>();
+                    if (!c || !c->pool()) return;
+                    crowded = engine::Ref<vorsk::VorskCharactersController>(c);
+                    c->Crowd(n);
+                    engine::Log::Info("Crowd of " + std::to_string(n) + " visitors: " +
+                                      std::to_string(c->charactersInScene().size()) + " in the scene");
+                });
+
             // The scene manager logs why when the first scene cannot load; the loop runs anyway.
             engine.scenes().LoadScene(0);
 
@@ -361,6 +376,7 @@ int Main(int argc, char** argv) {
             else
                 RunHeadless(run);
 
+            if (crowdHook >= 0) engine.RemovePhase(crowdHook);
             const bool restart = engine.application().restartRequested() && gStopSignal == 0 &&
                                  !target->quitRequested() && !engine.application().quitRequested();
             if (gStopSignal != 0)

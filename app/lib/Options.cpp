@@ -90,6 +90,17 @@ std::string CheckSeed(const std::string& text, uint32_t& seed) {
     return {};
 }
 
+// The crowd the visitor controller can hold: beyond this the see-point field leaves the park.
+constexpr int64_t kMaxVisitors = 1000;
+
+std::string CheckVisitors(const std::string& text, int& visitors) {
+    int64_t v = 0;
+    if (!ParseWhole(text, v) || v < 1 || v > kMaxVisitors)
+        return Got("--visitors", "a whole number from 1 to " + std::to_string(kMaxVisitors), text);
+    visitors = static_cast<int>(v);
+    return {};
+}
+
 std::string CheckStatsEvery(const std::string& text, double& seconds) {
     double v = 0;
     if (!ParseFinite(text, v) || v <= 0) return Got("--stats-every", "finite seconds > 0", text);
@@ -106,7 +117,7 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, AppOption
         "frames on a virtual clock.",
         "vorsk"};
     // Numbers are read as text and checked here, so a refusal says what was expected.
-    std::string frames, seconds, dt, seed, statsEvery;
+    std::string frames, seconds, dt, seed, statsEvery, visitors;
     std::string level = "info";
     std::string size = std::to_string(options.width) + "x" + std::to_string(options.height);
 
@@ -150,6 +161,10 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, AppOption
     cli.add_option("--stats-every", statsEvery, "Seconds between the --stats report lines (default 5)")
         ->type_name("S");
 
+    cli.add_option("--visitors", visitors,
+                   "A crowd of N visitors in the game scene at once, kept up as they leave (1 to 1000)")
+        ->type_name("N");
+
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -179,6 +194,11 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, AppOption
         uint32_t v = 0;
         if (auto e = CheckSeed(seed, v); !e.empty()) return refuse(e);
         options.seed = v;
+    }
+    if (cli.count("--visitors")) {
+        int v = 0;
+        if (auto e = CheckVisitors(visitors, v); !e.empty()) return refuse(e);
+        options.visitors = v;
     }
     if (cli.count("--stats-every"))
         if (auto e = CheckStatsEvery(statsEvery, options.statsEvery); !e.empty()) return refuse(e);

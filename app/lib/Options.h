@@ -33,6 +33,7 @@ struct AppOptions {
     std::string forcedLaw;                         // GDPR or CCPA when the service tells none
     bool stats = false;                            // frame time report (log, and "stats" in the snapshot)
     double statsEvery = 5.0;                       // seconds of unscaled time between report lines
+    std::optional<int> visitors;                   // a crowd of this many visitors in the game scene
 };
 
 // Exit codes.

@@ -6,6 +6,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
 
 #include <atomic>
 #include <cstdlib>
@@ -24,7 +25,6 @@
 #include "engine/core/Time.h"
 #include "engine/render/RenderSystem.h"
 #include "game/world/ActionArea.h"
-#include "game/world/SeePoint.h"
 #include "game/world/SquadManager.h"
 #include "game/world/VorskCharactersController.h"
 #include "ioc/Context.h"
@@ -91,7 +91,11 @@ struct Game {
     std::unique_ptr<engine::Engine> engine;
     int bootFrames = 0;
 
-    explicit Game(const std::string& tag) : data(fs::temp_directory_path() / ("vorsk-game-bench-" + tag)) {
+    // The process id in the folder's name: runs side by side (a before and an after build) must
+    // not empty each other's data folder.
+    explicit Game(const std::string& tag)
+        : data(fs::temp_directory_path() /
+               ("vorsk-game-bench-" + tag + "-" + std::to_string(static_cast<long>(getpid())))) {
         fs::remove_all(data);
         fs::create_directories(data);
         ioc::Context::ResetFirstContext();
@@ -150,34 +154,31 @@ void BM_GameFrame(benchmark::State& state) {
         state.SkipWithError("the game scene has no visitor controller with an area");
         return;
     }
-    // Room for every visitor: extra see points in the first visitor area, spread over a field.
-    ActionArea* park = controller->visitorAreas[0].get();
-    for (int i = static_cast<int>(park->ActionPoints().size()); i < visitors; ++i) {
-        auto* go = engine::GameObject::Create("BenchPoint" + std::to_string(i), &park->transform());
-        go->transform().SetPosition({-36.0f + (i % 40) * 1.2f, 0, -38.0f + (i / 40) * 1.2f});
-        park->actionPoints.push_back(engine::Ref<ActionPoint>(go->AddComponent<SeePoint>()));
-    }
-    controller->maxCharactersInScene = visitors;
-    // The controller's own routine spawns a few every couple of seconds; fill up at once instead.
-    for (int tries = 0;
-         tries < 2 * visitors && static_cast<int>(controller->charactersInScene().size()) < visitors;
-         ++tries) {
-        ActionPoint* p = controller->GetPoint(nullptr);
-        if (!p) break;
-        controller->SpawnCharacter(p);
-    }
+    // Room for every visitor and all of them at once; the controller's own routine would spawn a
+    // few every couple of seconds, after a visitor has left. The benchmark fills up again after
+    // every frame, so each timed frame has `visitors`.
+    controller->Crowd(visitors);
     if (auto open = OpenSignal())
         open->Dispatch(MakePopupRequest<StatisticsPopup>(std::make_shared<StatisticsPopupOption>()));
     engine.RunFor(2.0);  // everyone under way, the popup shown
+    controller->FillUp();
 
     const long long before = g_allocations.load();
     g_trace = std::getenv("VORSK_BENCH_ALLOC_TRACE") != nullptr;
-    for (auto _ : state) engine.Step();
+    size_t fewest = controller->charactersInScene().size();
+    for (auto _ : state) {
+        engine.Step();
+        controller->FillUp();
+        fewest = std::min(fewest, controller->charactersInScene().size());
+    }
     g_trace = false;
     const long long allocations = g_allocations.load() - before;
 
     auto* hud = engine::FindFirstObjectOfType<HudSystem>();
-    state.counters["visitors"] = static_cast<double>(controller->charactersInScene().size());
+    // The fewest visitors any timed frame ended with: the benchmark's size, or it did not hold.
+    state.counters["visitors"] = static_cast<double>(fewest);
+    if (static_cast<int>(fewest) != visitors)
+        state.SkipWithError("the frames did not all have the asked number of visitors");
     state.counters["squads"] = static_cast<double>(engine.FindObjectsOfType<SquadManager>().size());
     state.counters["hud"] = hud ? static_cast<double>(hud->LiveCount()) : 0.0;
     state.counters["popups"] = OpenPopups();

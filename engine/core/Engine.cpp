@@ -92,6 +92,7 @@ GameObject* Engine::CreateObject(std::string name, Transform* parent, Scene* sce
         raw->_scene = parent->gameObject().scene();
         raw->_transform->_parent = parent;
         parent->_children.push_back(raw->_transform);
+        raw->RefreshActiveInHierarchy();
     } else {
         if (!scene) scene = _scenes->GetActiveScene();
         if (!scene) scene = &_scenes->CreateScene("Untitled");

@@ -18,16 +18,19 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
     return Engine::Get().CreateObject(std::move(name), parent);
 }
 
-bool GameObject::activeInHierarchy() const {
-    for (const Transform* t = _transform; t; t = t->parent())
-        if (!t->gameObject()._activeSelf) return false;
-    return true;
+void GameObject::RefreshActiveInHierarchy() {
+    const Transform* parent = _transform->parent();
+    const bool now = _activeSelf && (!parent || parent->gameObject()._activeInHierarchy);
+    if (now == _activeInHierarchy) return;  // then nothing below changes either
+    _activeInHierarchy = now;
+    for (Transform* c : _transform->children()) c->gameObject().RefreshActiveInHierarchy();
 }
 
 void GameObject::SetActive(bool value) {
     if (_activeSelf == value) return;
     bool was = activeInHierarchy();
     _activeSelf = value;
+    RefreshActiveInHierarchy();
     bool now = activeInHierarchy();
     if (was != now) _engine.ActivationChanged(this, now);
 }
@@ -67,7 +70,7 @@ Transform* GameObject::ReplaceTransform(std::unique_ptr<Transform> t) {
             break;
         }
     _transform = raw;
-    raw->SetLocalPosition(raw->_localPosition);  // parent links changed: drop cached placements
+    raw->PlacementChanged();  // parent links changed: drop cached placements
     return raw;
 }
 

@@ -24,7 +24,8 @@ class GameObject : public Object {
     Scene* scene() const { return _scene; }
 
     bool activeSelf() const { return _activeSelf; }
-    bool activeInHierarchy() const;
+    // Kept up to date by SetActive and SetParent, so asking costs nothing.
+    bool activeInHierarchy() const { return _activeInHierarchy; }
     void SetActive(bool value);
 
     int layer() const { return _layer; }
@@ -81,11 +82,14 @@ class GameObject : public Object {
     friend class Component;
     GameObject(std::string name, Engine& engine);
     void RemoveComponentNow(Component* c);
+    // Works the cached flag out again here and below, from the parent's.
+    void RefreshActiveInHierarchy();
 
     Engine& _engine;
     Transform* _transform = nullptr;
     Scene* _scene = nullptr;
     bool _activeSelf = true;
+    bool _activeInHierarchy = true;
     bool _destroyQueued = false;
     int _layer = 0;
     std::string _tag = "Untagged";

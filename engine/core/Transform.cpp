@@ -9,6 +9,18 @@
 
 namespace engine {
 
+// A fresh stamp, so a cache made for another transform (one this replaced) never matches.
+Transform::Transform() : _worldStamp(++s_placementVersion) {}
+
+void Transform::PlacementChanged() {
+    StampSubtree(++s_placementVersion);
+}
+
+void Transform::StampSubtree(uint64_t stamp) {
+    _worldStamp = stamp;
+    for (Transform* c : _children) c->StampSubtree(stamp);
+}
+
 Transform* Transform::GetChild(int index) const {
     if (index < 0 || index >= childCount()) return nullptr;
     return _children[index];
@@ -69,13 +81,14 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
     DetachFromParent();
     _parent = parent;
-    ++s_placementVersion;
+    PlacementChanged();
     if (parent) {
         parent->_children.push_back(this);
         gameObject().SetSceneRecursive(parent->gameObject().scene());
     } else if (Scene* s = gameObject().scene()) {
         s->roots().push_back(&gameObject());
     }
+    gameObject().RefreshActiveInHierarchy();
     if (worldPositionStays) {
         SetPosition(wp);
         SetRotation(wr);
@@ -123,11 +136,11 @@ void Transform::SetAsFirstSibling() {
 }
 
 Matrix4 Transform::localToWorldMatrix() const {
-    if (_worldCacheVersion == s_placementVersion) return _worldCache;
+    if (_worldCacheStamp == _worldStamp) return _worldCache;
     Matrix4 local = glm::translate(Matrix4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) *
                     glm::scale(Matrix4(1.0f), _localScale);
     _worldCache = _parent ? _parent->localToWorldMatrix() * local : local;
-    _worldCacheVersion = s_placementVersion;
+    _worldCacheStamp = _worldStamp;
     return _worldCache;
 }
 
@@ -136,8 +149,10 @@ Vector3 Transform::position() const {
 }
 
 void Transform::SetPosition(Vector3 world) {
-    _localPosition = _parent ? _parent->InverseTransformPoint(world) : world;
-    ++s_placementVersion;
+    const Vector3 local = _parent ? _parent->InverseTransformPoint(world) : world;
+    if (Same(local, _localPosition)) return;
+    _localPosition = local;
+    PlacementChanged();
 }
 
 Quaternion Transform::rotation() const {
@@ -145,8 +160,10 @@ Quaternion Transform::rotation() const {
 }
 
 void Transform::SetRotation(Quaternion world) {
-    _localRotation = _parent ? glm::normalize(glm::inverse(_parent->rotation()) * world) : world;
-    ++s_placementVersion;
+    const Quaternion local = _parent ? glm::normalize(glm::inverse(_parent->rotation()) * world) : world;
+    if (Same(local, _localRotation)) return;
+    _localRotation = local;
+    PlacementChanged();
 }
 
 Vector3 Transform::lossyScale() const {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -27,18 +28,21 @@ class Transform : public Component {
 
     Vector3 localPosition() const { return _localPosition; }
     void SetLocalPosition(Vector3 p) {
+        if (Same(_localPosition, p)) return;  // an agent standing still writes the same place each frame
         _localPosition = p;
-        ++s_placementVersion;
+        PlacementChanged();
     }
     Quaternion localRotation() const { return _localRotation; }
     void SetLocalRotation(Quaternion q) {
+        if (Same(_localRotation, q)) return;  // an agent standing still writes the same place each frame
         _localRotation = q;
-        ++s_placementVersion;
+        PlacementChanged();
     }
     Vector3 localScale() const { return _localScale; }
     void SetLocalScale(Vector3 s) {
+        if (Same(_localScale, s)) return;  // an agent standing still writes the same place each frame
         _localScale = s;
-        ++s_placementVersion;
+        PlacementChanged();
     }
     Vector3 localEulerAngles() const { return math::EulerAngles(_localRotation); }
     void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(math::Euler(e)); }
@@ -66,14 +70,27 @@ class Transform : public Component {
     void Rotate(Vector3 eulerDegrees) { SetLocalRotation(_localRotation * math::Euler(eulerDegrees)); }
     void LookAt(Vector3 worldTarget, Vector3 up = math::kUp);
 
-    // Grows with every change of any transform's placement or parent, so caches of world
-    // placement (the physics shapes) know when to refresh.
+    Transform();
+    // Grows with every change of any transform's placement or parent: when it stands still,
+    // nothing moved anywhere.
     static uint64_t placementVersion() { return s_placementVersion; }
+    // Changes whenever this transform's world placement may have changed: its own placement, an
+    // ancestor's, or a parent. Caches of world placement (world matrix, renderer bounds, physics
+    // shapes) keep the stamp they were made at, so what does not move is never worked out again.
+    uint64_t worldStamp() const { return _worldStamp; }
 
   private:
     friend class GameObject;
     friend class Engine;
     void DetachFromParent();
+    // Bit for bit, so even -0 against 0 counts as a change and caches stay exact.
+    template <class T>
+    static bool Same(const T& a, const T& b) {
+        return std::memcmp(&a, &b, sizeof(T)) == 0;
+    }
+    // Gives this transform and every descendant a new world stamp.
+    void PlacementChanged();
+    void StampSubtree(uint64_t stamp);
 
     Vector3 _localPosition{0, 0, 0};
     Quaternion _localRotation = math::Identity();
@@ -81,10 +98,11 @@ class Transform : public Component {
     Transform* _parent = nullptr;
     static inline uint64_t s_placementVersion = 0;
     std::vector<Transform*> _children;
-    // World matrix as of a placement version: reads between changes (the HUD's re-projection,
-    // ray casts) reuse it instead of walking the parents again.
+    uint64_t _worldStamp;
+    // World matrix as of a world stamp: reads between changes reuse it instead of walking the
+    // parents again.
     mutable Matrix4 _worldCache{1.0f};
-    mutable uint64_t _worldCacheVersion = ~uint64_t{0};
+    mutable uint64_t _worldCacheStamp = ~uint64_t{0};
 };
 
 }  // namespace engine

@@ -65,6 +65,7 @@ class NavMeshAgent : public Component {
         bool arrived = false;
         bool approach = false;  // the last stretch, steered by velocity so it ends on the point
         bool failed = false;
+        bool far = false;  // the destination is far: steered with the coarse avoidance
         unsigned int targetRef = 0;
         Vector3 target{0, 0, 0};
         Vector3 goal{0, 0, 0};  // end of the path on the last stretch (the target, or the closest

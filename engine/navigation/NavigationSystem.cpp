@@ -25,8 +25,17 @@ namespace {
 
 constexpr unsigned short kWalkableFlag = 1;
 constexpr int kQueryNodes = 4096;
-constexpr int kAvoidanceType = 1;  // medium quality, see InitCrowd
-constexpr float kSnap = 0.02f;     // the last stretch shorter than this is closed in one step
+// Avoidance qualities (see InitCrowd): the medium one near the destination, where agents meet
+// at the points, the coarse one while the destination is far. Hysteresis keeps an agent from
+// switching back and forth on the border.
+constexpr int kNearAvoidance = 1;
+constexpr int kFarAvoidance = 0;
+constexpr float kFarFrom = 10.0f;  // metres, straight line, to become far
+constexpr float kNearAt = 8.0f;    // metres, to become near again
+// Neighbours and walls are looked for as far as the agent gets in this time, plus both radii:
+// what lies beyond cannot be reached before the next look.
+constexpr float kLookAhead = 1.0f;  // seconds
+constexpr float kSnap = 0.02f;      // the last stretch shorter than this is closed in one step
 constexpr int kMaxStraightPath = 256;
 
 Vector3 V(const float* p) {
@@ -40,22 +49,27 @@ bool Pending(unsigned char state) {
            state == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
 }
 
-dtCrowdAgentParams ParamsOf(const NavMeshAgent& a) {
+// Whether the agent is on its way: only then does it steer around others.
+bool Moving(const NavMeshAgent& a) {
+    return a.crowd.hasTarget && !a.crowd.arrived && !a.isStopped();
+}
+
+dtCrowdAgentParams ParamsOf(const NavMeshAgent& a, float maxRadius) {
     dtCrowdAgentParams p{};
     p.radius = std::max(a.radius(), 0.01f);
     p.height = std::max(a.height(), 0.01f);
     p.maxAcceleration = std::max(a.acceleration(), 0.0f);
     // A stopped agent keeps its path and brakes to a stand.
     p.maxSpeed = a.isStopped() ? 0.0f : std::max(a.speed(), 0.0f);
-    p.collisionQueryRange = p.radius * 12;
+    p.collisionQueryRange = p.radius + std::max(maxRadius, p.radius) + std::max(a.speed(), 0.0f) * kLookAhead;
     p.pathOptimizationRange = p.radius * 30;
     p.separationWeight = 2;
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_OPTIMIZE_VIS |
-                    DT_CROWD_OPTIMIZE_TOPO;
-    // On the last stretch the goal is in sight: steering around wall edges there only makes an
-    // agent whose goal lies against a wall hover short of it.
-    if (a.crowd.approach) p.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OBSTACLE_AVOIDANCE);
-    p.obstacleAvoidanceType = kAvoidanceType;
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+    // A standing agent is pushed aside by the collision step alone. On the last stretch the goal
+    // is in sight: steering around wall edges there only makes an agent whose goal lies against a
+    // wall hover short of it.
+    if (Moving(a) && !a.crowd.approach) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+    p.obstacleAvoidanceType = a.crowd.far ? kFarAvoidance : kNearAvoidance;
     p.queryFilterType = 0;
     p.userData = const_cast<NavMeshAgent*>(&a);
     return p;
@@ -158,6 +172,7 @@ bool NavigationSystem::InitCrowd(int capacity) {
     _crowd = dtAllocCrowd();
     float maxRadius = _settings.agentRadius;
     for (NavMeshAgent* a : _agents) maxRadius = std::max(maxRadius, a->radius());
+    _maxRadius = maxRadius;
     if (!_crowd || !_crowd->init(capacity, maxRadius, _nav)) {
         Log::Error("NavMesh: could not create the crowd for " + std::to_string(capacity) + " agents");
         dtFreeCrowd(_crowd);
@@ -261,7 +276,7 @@ bool NavigationSystem::Place(NavMeshAgent* agent, Vector3 position, bool warnOff
                         std::fabs(q.y - position.y) > std::max(_settings.agentHeight, 0.5f)))
         Log::Warning("NavMeshAgent on '" + agent->name() + "' was not on the NavMesh at " +
                      Describe(position) + "; moved to the nearest point " + Describe(q));
-    dtCrowdAgentParams params = ParamsOf(*agent);
+    dtCrowdAgentParams params = ParamsOf(*agent, _maxRadius);
     int index = _crowd->addAgent(&q.x, &params);
     if (index < 0) {
         // Full: a crowd twice the size takes every agent again, this one included.
@@ -300,12 +315,12 @@ bool NavigationSystem::SetDestination(NavMeshAgent* agent, Vector3 target) {
         return false;
     }
     auto& s = agent->crowd;
-    bool wasApproaching = s.approach;
     s.hasTarget = true;
     s.arrived = s.approach = s.failed = false;
     s.target = q;
     s.targetRef = ref;
-    if (wasApproaching) ParamsChanged(agent);
+    s.far = Distance2D(V(_crowd->getAgent(s.index)->npos), q) > kFarFrom;
+    ParamsChanged(agent);  // on its way now: it steers around others
     RequestTarget(agent);
     ++_step;
     return true;
@@ -313,9 +328,8 @@ bool NavigationSystem::SetDestination(NavMeshAgent* agent, Vector3 target) {
 
 void NavigationSystem::ResetPath(NavMeshAgent* agent) {
     auto& s = agent->crowd;
-    bool wasApproaching = s.approach;
-    s.hasTarget = s.arrived = s.approach = s.failed = false;
-    if (wasApproaching) ParamsChanged(agent);
+    s.hasTarget = s.arrived = s.approach = s.failed = s.far = false;
+    ParamsChanged(agent);
     if (_crowd && s.index >= 0) _crowd->resetMoveTarget(s.index);
     ++_step;
 }
@@ -327,7 +341,7 @@ bool NavigationSystem::Warp(NavMeshAgent* agent, Vector3 position) {
     }
     RemoveFromCrowd(agent);
     auto& s = agent->crowd;
-    s.hasTarget = s.arrived = s.approach = s.failed = false;  // before Place, which reads them
+    s.hasTarget = s.arrived = s.approach = s.failed = s.far = false;  // before Place, which reads them
     if (!Place(agent, position, true)) {
         agent->transform().SetPosition(position);
         return false;
@@ -341,7 +355,7 @@ void NavigationSystem::SetStopped(NavMeshAgent* agent, bool) {
 
 void NavigationSystem::ParamsChanged(NavMeshAgent* agent) {
     if (!_crowd || agent->crowd.index < 0) return;
-    dtCrowdAgentParams params = ParamsOf(*agent);
+    dtCrowdAgentParams params = ParamsOf(*agent, _maxRadius);
     _crowd->updateAgentParameters(agent->crowd.index, &params);
 }
 
@@ -449,10 +463,8 @@ void NavigationSystem::Arrive(NavMeshAgent* agent, bool snapToTarget, float rema
     ag->desiredSpeed = 0;
     s.arrived = true;
     s.remainingAtArrival = remaining;
-    if (s.approach) {
-        s.approach = false;
-        ParamsChanged(agent);
-    }
+    s.approach = s.far = false;
+    ParamsChanged(agent);  // standing: no more steering around others
     ++_step;
 }
 
@@ -497,8 +509,15 @@ void NavigationSystem::Tick() {
                 Log::Warning("NavMeshAgent on '" + a->name() + "': no path to " + Describe(s.target));
                 s.hasTarget = false;
                 s.failed = true;
+                ParamsChanged(a);
             } else if (ag->targetState == DT_CROWDAGENT_TARGET_VALID ||
                        (s.approach && ag->targetState == DT_CROWDAGENT_TARGET_VELOCITY)) {
+                // The avoidance quality follows the straight distance to the destination.
+                const float straight = Distance2D(V(ag->npos), s.target);
+                if (s.far ? straight < kNearAt : straight > kFarFrom) {
+                    s.far = !s.far;
+                    ParamsChanged(a);
+                }
                 bool visible = false;
                 float d = DistanceToGoal(a, visible);
                 float stop = a->stoppingDistance();

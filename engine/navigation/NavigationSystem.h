@@ -78,6 +78,7 @@ class NavigationSystem {
     dtCrowd* _crowd = nullptr;
     std::unique_ptr<dtQueryFilter> _filter;
     int _capacity = 0;
+    float _maxRadius = 0;  // of the crowd's agents when it was made: the reach of a neighbour
     int _polygons = 0;
     std::vector<NavMeshAgent*> _agents;  // enabled agents, in the order they were enabled
     long long _step = 0;                 // bumps whenever agent state may have changed

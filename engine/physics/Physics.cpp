@@ -39,6 +39,7 @@ void PhysicsWorld::Register(Collider* c) {
     c->worldIndex = static_cast<int>(_colliders.size());
     _colliders.push_back(c);
     _shapes.push_back(c->ComputeWorldShape());
+    _shapeStamps.push_back(c->transform().worldStamp());
     ++_ownVersion;
 }
 
@@ -47,6 +48,7 @@ void PhysicsWorld::Unregister(Collider* c, bool notify) {
     size_t index = static_cast<size_t>(c->worldIndex);
     _colliders.erase(_colliders.begin() + static_cast<std::ptrdiff_t>(index));
     _shapes.erase(_shapes.begin() + static_cast<std::ptrdiff_t>(index));
+    _shapeStamps.erase(_shapeStamps.begin() + static_cast<std::ptrdiff_t>(index));
     for (size_t i = index; i < _colliders.size(); ++i) _colliders[i]->worldIndex = static_cast<int>(i);
     c->world = nullptr;
     c->worldIndex = -1;
@@ -72,7 +74,15 @@ void PhysicsWorld::Unregister(Collider* c, bool notify) {
 void PhysicsWorld::Refresh() {
     uint64_t placement = Transform::placementVersion();
     if (placement == _seenPlacement && _ownVersion == _seenOwn) return;
-    for (size_t i = 0; i < _colliders.size(); ++i) _shapes[i] = _colliders[i]->ComputeWorldShape();
+    // A changed collider field may be any collider's: then all are worked out again. Otherwise
+    // only those whose transform moved.
+    const bool all = _ownVersion != _seenOwn;
+    for (size_t i = 0; i < _colliders.size(); ++i) {
+        const uint64_t stamp = _colliders[i]->transform().worldStamp();
+        if (!all && stamp == _shapeStamps[i]) continue;
+        _shapes[i] = _colliders[i]->ComputeWorldShape();
+        _shapeStamps[i] = stamp;
+    }
     _seenPlacement = placement;
     _seenOwn = _ownVersion;
 }

@@ -65,6 +65,7 @@ class PhysicsWorld {
     Engine& _engine;
     std::vector<Collider*> _colliders;
     std::vector<WorldShape> _shapes;
+    std::vector<uint64_t> _shapeStamps;  // the transform's world stamp each shape was made at
     uint64_t _ownVersion = 0;
     uint64_t _seenOwn = ~0ull;
     uint64_t _seenPlacement = ~0ull;

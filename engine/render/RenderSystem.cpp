@@ -130,6 +130,10 @@ bool RenderSystem::IsVisibleTo(const Bounds& b, const Matrix4& vp) {
 
 namespace {
 
+// Frames a mesh renderer's bounds must hold before it joins the grid: what moves now and then (a
+// door, a tile switched on) stays out of it instead of going in and out.
+constexpr uint32_t kSettleFrames = 4;
+
 bool Drawable(const Renderer& r, const Camera& cam) {
     return r.enabled() && r.gameObject().activeInHierarchy() &&
            (cam.cullingMask & (1 << r.gameObject().layer()));
@@ -175,22 +179,51 @@ void RenderSystem::Render() {
     // One count for every render system, so a renderer never keeps a stamp from another one.
     static uint64_t renderedFrames = 0;
     _frame = ++renderedFrames;
-    for (Renderer* r : Renderer::all()) r->SetVisibleInternal(false);
+    // Bounds first: a mesh renderer whose bounds held for a few frames goes into the grid, one
+    // that moved leaves it (disabling takes it out too).
+    for (Renderer* r : Renderer::all()) {
+        r->SetVisibleInternal(false);
+        r->cameraBitsInternal = 0;
+        const Bounds& bounds = r->FrameBoundsInternal(_frame);
+        if (r->kind() == RendererKind::Mesh && r->boundsHeldInternal()) {
+            if (++r->settledFramesInternal >= kSettleFrames) RendererGrid::Insert(r, bounds);
+        } else {
+            r->settledFramesInternal = 0;
+            RendererGrid::Remove(r);
+        }
+    }
 
     Camera::AllCameras(_cameras);
     InsertionSort(_cameras, [](Camera* a, Camera* b) { return a->depth < b->depth; });
-    // Visibility first, so a pass of the first camera knows what any camera sees.
-    for (Camera* cam : _cameras) {
-        Matrix4 vp = cam->projectionMatrix() * cam->worldToCameraMatrix();
-        for (Renderer* r : Renderer::all()) {
-            if (r->isVisible() || !Drawable(*r, *cam)) continue;
-            if (IsVisibleTo(r->FrameBoundsInternal(_frame), vp))
+    // Visibility first, so a pass of the first camera knows what any camera sees. Each renderer
+    // keeps a bit per camera, so the draw lists need no second test.
+    for (size_t ci = 0; ci < _cameras.size(); ++ci) {
+        const Camera& cam = *_cameras[ci];
+        const uint32_t bit = ci < 32 ? 1u << ci : 0u;
+        Matrix4 vp = cam.projectionMatrix() * cam.worldToCameraMatrix();
+        auto test = [&](Renderer* r) {
+            if (!Drawable(*r, cam)) return;
+            if (IsVisibleTo(r->FrameBoundsInternal(_frame), vp)) {
                 r->SetVisibleInternal(true);
-            else
+                r->cameraBitsInternal |= bit;
+            } else if (!r->isVisible()) {
                 ++_stats.renderersCulled;
+            }
+        };
+        for (RendererGrid::Cell& cell : RendererGrid::cells()) {
+            if (cell.members.empty()) continue;
+            if (IsVisibleTo(RendererGrid::BoxOf(cell), vp)) {
+                for (Renderer* r : cell.members) test(r);
+                continue;
+            }
+            // Every member lies inside the cell's box, so beyond the same plane.
+            for (Renderer* r : cell.members)
+                if (!r->isVisible() && Drawable(*r, cam)) ++_stats.renderersCulled;
         }
+        for (Renderer* r : Renderer::all())
+            if (r->gridCellInternal < 0) test(r);
     }
-    for (Camera* cam : _cameras) RenderCamera(*cam, w, h);
+    for (size_t ci = 0; ci < _cameras.size(); ++ci) RenderCamera(*_cameras[ci], ci < 32 ? 1u << ci : 0u);
     _backend->DrawOverlay(w, h);
     _backend->EndFrame();
     if (finishForTiming) _backend->Finish();
@@ -214,7 +247,7 @@ void RenderSystem::RunPasses(RenderPassEvent from, RenderPassEvent to, Scriptabl
     }
 }
 
-void RenderSystem::RenderCamera(Camera& cam, int, int) {
+void RenderSystem::RenderCamera(Camera& cam, uint32_t cameraBit) {
     CameraFrame frame;
     frame.camera = &cam;
     frame.view = cam.worldToCameraMatrix();
@@ -240,13 +273,14 @@ void RenderSystem::RenderCamera(Camera& cam, int, int) {
     for (Renderer* r : Renderer::all()) {
         if (!r->isVisible() || !Drawable(*r, cam)) continue;
         const Bounds& bounds = r->FrameBoundsInternal(_frame);
-        if (!IsVisibleTo(bounds, vp)) continue;
-        if (dynamic_cast<ParticleSystemRenderer*>(r)) continue;  // drawn with the particles
+        if (cameraBit ? !(r->cameraBitsInternal & cameraBit) : !IsVisibleTo(bounds, vp)) continue;
+        if (r->kind() == RendererKind::Particles) continue;  // drawn with the particles
         DrawItem item;
         item.renderer = r;
         item.order = order++;
         item.distance = glm::length(bounds.center - eye);
-        if (auto* sprite = dynamic_cast<SpriteRenderer*>(r)) {
+        if (r->kind() == RendererKind::Sprite) {
+            auto* sprite = static_cast<SpriteRenderer*>(r);
             if (!sprite->sprite) continue;
             Bounds lb = sprite->localBounds();
             item.mesh = sprite->quad();

@@ -145,7 +145,8 @@ class RenderSystem {
 
   private:
     explicit RenderSystem(std::unique_ptr<IRenderBackend> backend);
-    void RenderCamera(Camera& camera, int screenW, int screenH);
+    // `cameraBit`: the camera's bit in the renderers' camera bits, 0 past the first 32 cameras.
+    void RenderCamera(Camera& camera, uint32_t cameraBit);
     void RunPasses(RenderPassEvent from, RenderPassEvent to, ScriptableRenderContext& ctx,
                    RenderingData& data);
 

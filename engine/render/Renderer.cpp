@@ -1,6 +1,8 @@
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
+#include <cmath>
+#include <unordered_map>
 
 #include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
@@ -34,6 +36,7 @@ Bounds TransformBounds(const Bounds& local, const Matrix4& m) {
 
 Renderer::Renderer() = default;
 Renderer::~Renderer() {
+    RendererGrid::Remove(this);
     Remove(Renderers(), this);
 }
 
@@ -82,16 +85,39 @@ void Renderer::OnEnable() {
     if (std::find(list.begin(), list.end(), this) == list.end()) list.push_back(this);
 }
 void Renderer::OnDisable() {
+    RendererGrid::Remove(this);
     Remove(Renderers(), this);
     _visible = false;
+    cameraBitsInternal = 0;
+    settledFramesInternal = 0;
 }
 const std::vector<Renderer*>& Renderer::all() {
     return Renderers();
 }
 
+bool Renderer::KeepsBounds() const {
+    if (_kind != RendererKind::Mesh) return false;
+    const Mesh* m = mesh();
+    const uint64_t stamp = transform().worldStamp();
+    const Bounds local = m ? m->bounds() : Bounds{};
+    if (stamp == _boundsStamp && m == _boundsMesh && local.center == _boundsLocal.center &&
+        local.extents == _boundsLocal.extents)
+        return true;
+    _boundsStamp = stamp;
+    _boundsMesh = m;
+    _boundsLocal = local;
+    return false;
+}
+
+MeshFilter* MeshRenderer::filter() const {
+    MeshFilter* f = _filter.get();
+    if (!f || f->engineState().destroyQueued) _filter = f = GetComponent<MeshFilter>();
+    return f;
+}
+
 const Mesh* MeshRenderer::mesh() const {
-    auto* filter = GetComponent<MeshFilter>();
-    return filter ? filter->sharedMesh.get() : nullptr;
+    MeshFilter* f = filter();
+    return f ? f->sharedMesh.get() : nullptr;
 }
 
 Bounds MeshRenderer::bounds() const {
@@ -167,6 +193,71 @@ Bounds ParticleSystemRenderer::bounds() const {
         hi = glm::max(hi, w + Vector3(r));
     }
     return {(lo + hi) * 0.5f, (hi - lo) * 0.5f};
+}
+
+namespace {
+// Bounds are compared against the cell's box in float: a margin keeps a member that touches a
+// frustum plane from being dropped with its cell by rounding.
+constexpr float kCellPadding = 0.05f;
+
+std::unordered_map<uint64_t, int>& CellKeys() {
+    static std::unordered_map<uint64_t, int> keys;
+    return keys;
+}
+
+Bounds Padded(const Bounds& b) {
+    return {b.center, b.extents + Vector3(kCellPadding)};
+}
+
+Bounds Union(const Bounds& a, const Bounds& b) {
+    const Vector3 lo = glm::min(a.center - a.extents, b.center - b.extents);
+    const Vector3 hi = glm::max(a.center + a.extents, b.center + b.extents);
+    return {(lo + hi) * 0.5f, (hi - lo) * 0.5f};
+}
+}  // namespace
+
+std::vector<RendererGrid::Cell>& RendererGrid::cells() {
+    static std::vector<Cell> list;
+    return list;
+}
+
+void RendererGrid::Insert(Renderer* r, const Bounds& bounds) {
+    if (r->gridCellInternal >= 0) return;
+    const auto cx = static_cast<int32_t>(std::floor(bounds.center.x / kCellSize));
+    const auto cz = static_cast<int32_t>(std::floor(bounds.center.z / kCellSize));
+    const uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(cx)) << 32) | static_cast<uint32_t>(cz);
+    auto& list = cells();
+    auto [it, added] = CellKeys().try_emplace(key, static_cast<int>(list.size()));
+    if (added) list.emplace_back();
+    Cell& cell = list[static_cast<size_t>(it->second)];
+    if (cell.members.empty())
+        cell.box = Padded(bounds);
+    else if (!cell.boxDirty)
+        cell.box = Union(cell.box, Padded(bounds));
+    r->gridCellInternal = it->second;
+    r->gridSlotInternal = static_cast<int>(cell.members.size());
+    cell.members.push_back(r);
+}
+
+void RendererGrid::Remove(Renderer* r) {
+    if (r->gridCellInternal < 0) return;
+    Cell& cell = cells()[static_cast<size_t>(r->gridCellInternal)];
+    const auto slot = static_cast<size_t>(r->gridSlotInternal);
+    cell.members[slot] = cell.members.back();
+    cell.members[slot]->gridSlotInternal = static_cast<int>(slot);
+    cell.members.pop_back();
+    cell.boxDirty = true;
+    r->gridCellInternal = r->gridSlotInternal = -1;
+}
+
+const Bounds& RendererGrid::BoxOf(Cell& cell) {
+    if (cell.boxDirty && !cell.members.empty()) {
+        // The members' bounds of the last frame: they held, or the member would have left.
+        cell.box = Padded(cell.members[0]->keptBoundsInternal());
+        for (Renderer* m : cell.members) cell.box = Union(cell.box, Padded(m->keptBoundsInternal()));
+    }
+    cell.boxDirty = false;
+    return cell.box;
 }
 
 Light::~Light() {

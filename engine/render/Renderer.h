@@ -15,10 +15,18 @@
 
 namespace engine {
 
+// What kind of renderer it is, so the render loop needs no cast to tell.
+enum class RendererKind { Other, Mesh, Sprite, Particles };
+
+class MeshFilter;
+class ParticleSystem;
+
 class Renderer : public Component {
   public:
     Renderer();
     ~Renderer() override;
+
+    RendererKind kind() const { return _kind; }
 
     // Shared by every renderer that uses the same asset; changing one changes them all.
     std::vector<std::shared_ptr<Material>> sharedMaterials;
@@ -35,18 +43,29 @@ class Renderer : public Component {
 
     // World-space axis-aligned box around what it draws.
     virtual Bounds bounds() const;
-    // The bounds worked out once per rendered frame: culling asks for them per camera and again
-    // when it builds the draw lists, and nothing moves while a frame renders.
+    // The bounds worked out at most once per rendered frame (culling asks for them per camera and
+    // again for the draw lists, and nothing moves while a frame renders); a mesh renderer's only
+    // when its transform moved or its mesh's box changed.
     const Bounds& FrameBoundsInternal(uint64_t frame) const {
         if (_boundsFrame != frame) {
-            _frameBounds = bounds();
             _boundsFrame = frame;
+            _boundsHeld = KeepsBounds();
+            if (!_boundsHeld) _frameBounds = bounds();
         }
         return _frameBounds;
     }
+    // The bounds of the last FrameBoundsInternal, and whether they had held from the frame before.
+    const Bounds& keptBoundsInternal() const { return _frameBounds; }
+    bool boundsHeldInternal() const { return _boundsHeld; }
     // Seen by at least one camera in the last rendered frame (headless too: culling runs there).
     bool isVisible() const { return _visible; }
     void SetVisibleInternal(bool v) { _visible = v; }
+    // Culling internals: the cameras (by index in the frame's order, the first 32) that see it,
+    // frames its bounds held, and its place in the grid of renderers that do not move.
+    uint32_t cameraBitsInternal = 0;
+    uint32_t settledFramesInternal = 0;
+    int gridCellInternal = -1;
+    int gridSlotInternal = -1;
     int subMeshCount() const;
     virtual const Mesh* mesh() const { return nullptr; }
 
@@ -55,11 +74,25 @@ class Renderer : public Component {
     // Enabled renderers in enable order.
     static const std::vector<Renderer*>& all();
 
+  protected:
+    explicit Renderer(RendererKind kind) : _kind(kind) {}
+
   private:
+  public:
+    // True when the bounds of the last frame still hold (mesh renderers).
+    bool KeepsBounds() const;
+
+  private:
+    RendererKind _kind = RendererKind::Other;
     bool _visible = false;
     bool _instanced = false;
     mutable Bounds _frameBounds;
     mutable uint64_t _boundsFrame = 0;
+    mutable bool _boundsHeld = false;
+    // What the kept bounds were made from.
+    mutable uint64_t _boundsStamp = ~uint64_t{0};
+    mutable const Mesh* _boundsMesh = nullptr;
+    mutable Bounds _boundsLocal;
 };
 
 class MeshFilter : public Component {
@@ -71,13 +104,20 @@ class MeshFilter : public Component {
 
 class MeshRenderer : public Renderer {
   public:
+    MeshRenderer() : Renderer(RendererKind::Mesh) {}
     const Mesh* mesh() const override;
     Bounds bounds() const override;
+    // The mesh filter beside it, found once (looked for again while there is none).
+    MeshFilter* filter() const;
+
+  private:
+    mutable Ref<MeshFilter> _filter;
 };
 
 // A textured quad of the sprite's size, in the xy plane, placed by the sprite's pivot.
 class SpriteRenderer : public Renderer {
   public:
+    SpriteRenderer() : Renderer(RendererKind::Sprite) {}
     std::shared_ptr<Sprite> sprite;
     Color color = Color::White();
     bool flipX = false, flipY = false;
@@ -100,10 +140,9 @@ class SpriteRenderer : public Renderer {
 };
 
 // Drawn by the particle system's renderer; materials come from here, particles from the system.
-class ParticleSystem;
-
 class ParticleSystemRenderer : public Renderer {
   public:
+    ParticleSystemRenderer() : Renderer(RendererKind::Particles) {}
     Bounds bounds() const override;
 
   private:
@@ -122,6 +161,24 @@ class Light : public Component {
     void OnEnable() override;
     void OnDisable() override;
     static const std::vector<Light*>& all();
+};
+
+// The bounds of renderers that do not move, in square cells of the ground plane, so culling tests
+// a cell's box before its members'. A renderer leaves it when it moves or is disabled.
+class RendererGrid {
+  public:
+    struct Cell {
+        Bounds box;  // around every member, padded; worked out again after a removal
+        bool boxDirty = false;
+        std::vector<Renderer*> members;
+    };
+    static constexpr float kCellSize = 16;  // metres
+    static void Insert(Renderer* r, const Bounds& bounds);
+    static void Remove(Renderer* r);
+    // Cells in the order they were made; empty ones stay (their slot is reused by their key).
+    static std::vector<Cell>& cells();
+    // The box of a cell with its dirty flag cleared.
+    static const Bounds& BoxOf(Cell& cell);
 };
 
 // World AABB of a local box under a transform matrix.

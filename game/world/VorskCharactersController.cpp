@@ -11,6 +11,7 @@
 #include "game/world/ActionArea.h"
 #include "game/world/ActionPoint.h"
 #include "game/world/CharacterContext.h"
+#include "game/world/SeePoint.h"
 #include "services/Sounds.h"
 
 namespace vorsk {
@@ -34,8 +35,18 @@ T* Pick(const std::vector<T*>& list) {
 }  // namespace
 
 const Activities* VorskCharactersController::ActivitiesOf(CharacterContext* c) const {
-    auto it = _charactersInScene.find(c);
-    return it == _charactersInScene.end() ? nullptr : &it->second;
+    return const_cast<VorskCharactersController*>(this)->Find(c);
+}
+
+Activities* VorskCharactersController::Find(CharacterContext* c) {
+    for (auto& [character, activities] : _charactersInScene)
+        if (character == c) return &activities;
+    return nullptr;
+}
+
+Activities& VorskCharactersController::Entry(CharacterContext* c) {
+    if (Activities* a = Find(c)) return *a;
+    return _charactersInScene.emplace_back(c, Activities{}).second;
 }
 
 void VorskCharactersController::OnViewStart() {
@@ -77,6 +88,30 @@ engine::Routine VorskCharactersController::Spawning() {
     }
 }
 
+void VorskCharactersController::Crowd(int visitors) {
+    maxCharactersInScene = visitors;
+    if (!visitorAreas.empty() && visitorAreas[0]) {
+        ActionArea* area = visitorAreas[0].get();
+        for (int i = static_cast<int>(area->ActionPoints().size()); i < visitors; ++i) {
+            auto* go = engine::GameObject::Create("CrowdPoint" + std::to_string(i), &area->transform());
+            go->transform().SetPosition({-36.0f + (i % 40) * 1.2f, 0, -38.0f + (i / 40) * 1.2f});
+            area->actionPoints.push_back(engine::Ref<ActionPoint>(go->AddComponent<SeePoint>()));
+        }
+    }
+    FillUp();
+}
+
+int VorskCharactersController::FillUp() {
+    for (int tries = 0; tries < 2 * maxCharactersInScene &&
+                        static_cast<int>(_charactersInScene.size()) < maxCharactersInScene;
+         ++tries) {
+        ActionPoint* p = GetPoint(nullptr);
+        if (!p) break;
+        SpawnCharacter(p);
+    }
+    return static_cast<int>(_charactersInScene.size());
+}
+
 ActionPoint* VorskCharactersController::GetPoint(const std::vector<ActionPoint*>* usedPoints) const {
     std::vector<ActionPoint*> free;
     for (auto& area : visitorAreas) {
@@ -94,7 +129,7 @@ ActionPoint* VorskCharactersController::GetPoint(const std::vector<ActionPoint*>
 void VorskCharactersController::SpawnCharacter(ActionPoint* point) {
     CharacterContext* character = GetCharacter();
     if (!character) return;
-    _charactersInScene[character].Used.push_back(point);
+    Entry(character).Used.push_back(point);
     std::vector<engine::Transform*> spawns;
     for (auto& s : spawnPoints)
         if (s) spawns.push_back(s.get());
@@ -125,7 +160,7 @@ CharacterContext* VorskCharactersController::GetCharacter() {
         obj->SetName("Visitor_" + std::to_string(obj->GetInstanceID()));
     obj->transform().SetParent(&transform(), true);
     obj->SetActive(true);
-    _charactersInScene[character] = std::move(activities);
+    Entry(character) = std::move(activities);
     return character;
 }
 
@@ -140,11 +175,13 @@ void VorskCharactersController::OnActionComplete(ActionPoint* point) {
     CharacterContext* character = point->Manager();
     point->ActionExit();
     point->OnActionComplete.RemoveListener(this, &VorskCharactersController::OnActionComplete);
-    auto it = character ? _charactersInScene.find(character) : _charactersInScene.end();
-    if (it == _charactersInScene.end()) return;
+    if (!character || !Find(character)) return;
     if (auto* w = character->Walker()) w->Idle();
     SpawnMoneyParticles(point->transform(), moneyPerPoint);
-    Activities& a = it->second;
+    // Looked up again: paying may run listeners that change the list.
+    Activities* found = Find(character);
+    if (!found) return;
+    Activities& a = *found;
     --a.Count;
     if (a.Count > 0) {
         if (ActionPoint* next = GetPoint(&a.Used)) {
@@ -163,7 +200,7 @@ void VorskCharactersController::Exit(CharacterContext* visitor) {
     engine::Transform* exit = Pick(exits);
     engine::Ref<engine::GameObject> obj(&visitor->gameObject());
     auto release = [this, obj](CharacterContext& c) {
-        _charactersInScene.erase(&c);
+        std::erase_if(_charactersInScene, [&c](const auto& entry) { return entry.first == &c; });
         if (_pool && obj) _pool->Release(obj);
     };
     if (!exit) {

@@ -3,6 +3,7 @@
 // coins at every finished point) and back out to a despawn point and the pool.
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/assets/Prefab.h"
@@ -35,6 +36,10 @@ struct Activities {
     std::vector<ActionPoint*> Used;
 };
 
+// The visitors in the scene with their activities, in the order they came in. Kept in a list, not
+// a map keyed by address, so every walk over them (the snapshot's list) is the same in every run.
+using VisitorList = std::vector<std::pair<CharacterContext*, Activities>>;
+
 class VorskCharactersController : public ioc::View {
   public:
     ioc::Inject<ICurrencyHolder> CurrencyHolder{"CurrencyHolder"};
@@ -55,9 +60,16 @@ class VorskCharactersController : public ioc::View {
 
     void OnActionComplete(ActionPoint* point);
 
-    const std::map<CharacterContext*, Activities>& charactersInScene() const { return _charactersInScene; }
+    const VisitorList& charactersInScene() const { return _charactersInScene; }
     const Activities* ActivitiesOf(CharacterContext* c) const;
     Brimvale::Utils::PropnodePool* pool() const { return _pool.get(); }
+
+    // A crowd of `visitors` at once (the 1 000-visitor run of `vorsk --visitors`, the benchmark):
+    // raises the limit, gives the first visitor area a see point per visitor, spread over a field,
+    // and spawns until the limit is reached. Visitors who leave are replaced by the routine.
+    void Crowd(int visitors);
+    // Spawns until the limit is reached or no point is free; the number now in the scene.
+    int FillUp();
 
     // Parts of the routine, open for tests.
     ActionPoint* GetPoint(const std::vector<ActionPoint*>* usedPoints) const;
@@ -75,7 +87,11 @@ class VorskCharactersController : public ioc::View {
     void SpawnMoneyParticles(engine::Transform& point, int amount);
     void Exit(CharacterContext* visitor);
 
-    std::map<CharacterContext*, Activities> _charactersInScene;
+    Activities* Find(CharacterContext* c);
+    // The entry of `c`, added at the end when it is not there yet.
+    Activities& Entry(CharacterContext* c);
+
+    VisitorList _charactersInScene;
     std::unique_ptr<Brimvale::Utils::PropnodePool> _pool;
     std::unique_ptr<WfsManager> _wfs;
 };

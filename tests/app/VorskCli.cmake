@@ -69,7 +69,9 @@ set(bad_values
   "--seconds|nan|--seconds: expected finite seconds > 0, got 'nan'"
   "--seconds|inf|--seconds: expected finite seconds > 0, got 'inf'"
   "--seed|-3|--seed: expected a whole number from 0 to 4294967295, got '-3'"
-  "--stats-every|nan|--stats-every: expected finite seconds > 0, got 'nan'")
+  "--stats-every|nan|--stats-every: expected finite seconds > 0, got 'nan'"
+  "--visitors|0|--visitors: expected a whole number from 1 to 1000, got '0'"
+  "--visitors|1001|--visitors: expected a whole number from 1 to 1000, got '1001'")
 foreach(case IN LISTS bad_values)
   string(REPLACE "|" ";" parts "${case}")
   list(GET parts 0 option)
@@ -257,4 +259,14 @@ run_vorsk(--headless --seed 1 --consent-flow --forced-law GDPR --geo-url http://
 cli_json(popup "${out}" consent popup)
 if(NOT ("${popup}" STREQUAL "GDPRConsentPopup"))
   fail("the consent popup stays after Escape, got ${popup}")
+endif()
+
+# --visitors: the game scene holds the asked crowd at once.
+run_vorsk(--headless --seconds 6 --visitors 300 --dump - --data-dir ${WORK}/crowd-data --seed 1)
+if(NOT ("${rc}" STREQUAL "0"))
+  fail("--visitors 300 exits 0")
+endif()
+cli_json(crowd "${out}" visitors count)
+if(NOT ("${crowd}" STREQUAL "300"))
+  fail("--visitors 300 has 300 visitors, got ${crowd}")
 endif()

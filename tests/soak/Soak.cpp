@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <deque>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <random>
@@ -15,6 +16,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Snapshot.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/RenderSystem.h"
@@ -456,9 +458,31 @@ class Run {
                 _report.failures.push_back("a warning not on the allow-list (x" + std::to_string(n) +
                                            "): " + text);
         if (auto holder = CurrencyHolder()) _report.coins = holder->coinsAmount();
+        if (!_options.dump.empty()) {
+            std::ofstream out(_options.dump, std::ios::binary | std::ios::trunc);
+            out << FinalState().dump(2) << "\n";
+            if (!out) _report.failures.push_back("cannot write the snapshot to " + _options.dump);
+        }
     }
 
   private:
+    // The game's snapshot plus what the soak can see beyond it: the clock, the object count and
+    // where every visitor stands (exact floats), so a change of any path shows.
+    nlohmann::json FinalState() {
+        nlohmann::json state = engine::Snapshot::Collect();
+        nlohmann::json visitors = nlohmann::json::array();
+        if (auto* controller = engine::FindFirstObjectOfType<VorskCharactersController>())
+            for (auto& [c, activities] : controller->charactersInScene()) {
+                const engine::Vector3 p = c->transform().position();
+                visitors.push_back({{"name", c->gameObject().name()}, {"position", {p.x, p.y, p.z}}});
+            }
+        state["soak"] = {{"time", engine::Time::time()},
+                         {"frame", engine::Time::frameCount()},
+                         {"objects", _game.engine().liveObjectCount()},
+                         {"visitors", visitors}};
+        return state;
+    }
+
     bool Check() {
         ++_report.checks;
         std::vector<std::string> broken = _invariants.Check(_game.engine());

@@ -43,6 +43,7 @@ struct SoakOptions {
     std::string assetsDir;  // the packaged assets
     std::string dataDir;    // emptied first: every run starts as a first launch
     bool echoLog = false;   // print the game's log lines as they come
+    std::string dump;       // the state snapshot at the end is written here (none when empty)
 };
 
 struct SoakReport {

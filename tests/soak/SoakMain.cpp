@@ -22,6 +22,7 @@ int main(int argc, char** argv) {
     cli.add_option("--data-dir", options.dataDir,
                    "the data folder, emptied first (default: a temporary folder)");
     cli.add_flag("--echo-log", options.echoLog, "print the game's log lines");
+    cli.add_option("--dump", options.dump, "write the state snapshot at the end of the run to this file");
     CLI11_PARSE(cli, argc, argv);
 
     if (assets.empty()) {

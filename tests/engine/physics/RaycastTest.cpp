@@ -425,6 +425,30 @@ TEST(Raycast, SeesMovesBetweenQueries) {
     EXPECT_FALSE(Physics::Raycast({{0, 0, 0}, {0, 0, 1}}, hit));
 }
 
+// Shapes are worked out again only for colliders whose transform moved: a move of a parent, of
+// one collider among others, or a re-parenting must each still show.
+TEST(Raycast, SeesMovesOfParentsAndOfOneAmongMany) {
+    Engine engine;
+    GameObject* base = GameObject::Create("base");
+    BoxCollider* child = Box("child", {0, 0, 10});
+    child->transform().SetParent(&base->transform(), true);
+    BoxCollider* still = Box("still", {5, 0, 10});
+    BoxCollider* mover = Box("mover", {-5, 0, 10});
+    RaycastHit hit;
+    auto distanceAlong = [&](float x) {
+        return Physics::Raycast({{x, 0, 0}, {0, 0, 1}}, hit) ? hit.distance : -1.0f;
+    };
+    EXPECT_NEAR(distanceAlong(0), 9, 1e-4f);
+    EXPECT_NEAR(distanceAlong(5), 9, 1e-4f);
+    base->transform().SetPosition({0, 0, 10});
+    EXPECT_NEAR(distanceAlong(0), 19, 1e-4f) << "the parent moved";
+    mover->transform().SetPosition({-5, 0, 30});
+    EXPECT_NEAR(distanceAlong(-5), 29, 1e-4f) << "one collider moved";
+    EXPECT_NEAR(distanceAlong(5), 9, 1e-4f) << "the others stay";
+    still->transform().SetParent(&base->transform(), false);
+    EXPECT_NEAR(distanceAlong(5), 19, 1e-4f) << "re-parented with its local placement";
+}
+
 TEST(Raycast, AllReturnsEveryHitClosestFirst) {
     Engine engine;
     Box("c", {0, 0, 30});

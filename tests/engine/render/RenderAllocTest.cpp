@@ -78,7 +78,9 @@ TEST_F(SteadyRenderFrame, SmallSceneWithOutlinesAllocatesNothing) {
     sprite->sprite->texture = "Textures/Particles/Coin";
     sprite->sprite->rect = {0, 0, 16, 16};
 
-    engine.RunFrames(3);  // first frames make the pools, the gpu-side caches and the sprite quad
+    // First frames make the pools, the gpu-side caches and the sprite quad; the still renderers
+    // join the culling grid once their bounds have held a few frames.
+    engine.RunFrames(8);
     ASSERT_GT(render->stats().itemsDrawn, 12);
     ASSERT_EQ(render->stats().cameras, 2);
     ASSERT_EQ(outline->pass()->renderObjectCount(), 1u);

@@ -219,6 +219,96 @@ TEST(RenderSystemHeadless, CullsByFrustumAndMaskAndSortsTheQueues) {
     RenderSystem::Uninstall();
 }
 
+// A mesh renderer's bounds are kept from frame to frame; each thing they are made of must still
+// show in the next frame's culling: a parent's move, a mesh swap, a mesh filter added late or gone.
+TEST(RenderSystemHeadless, KeptBoundsFollowWhatTheyAreMadeOf) {
+    Engine engine;
+    GameObject* camGo = GameObject::Create("cam");
+    camGo->AddComponent<Camera>();
+    camGo->transform().SetPosition({0, 0, -10});
+    RenderSystem& render = RenderSystem::Install(engine);
+    GameObject* parent = GameObject::Create("parent");
+    GameObject* go = GameObject::Create("box", &parent->transform());
+    auto* r = go->AddComponent<MeshRenderer>();
+    go->transform().SetLocalPosition({0, 0, 5});
+    auto seen = [&] {
+        engine.Step();
+        return render.opaqueItems().size() == 1 && render.opaqueItems()[0].renderer == r;
+    };
+    EXPECT_FALSE(seen()) << "no mesh filter yet: nothing to draw";
+    auto* filter = go->AddComponent<MeshFilter>();
+    filter->SetMesh(meshes::Box());
+    EXPECT_TRUE(seen()) << "the filter added after the renderer";
+    parent->transform().SetPosition({300, 0, 0});
+    EXPECT_FALSE(seen()) << "the parent moved it out of view";
+    EXPECT_FALSE(r->isVisible());
+    // A mesh big enough to reach back into view, on the same transform.
+    filter->SetMesh(meshes::Box({700, 1, 1}));
+    EXPECT_TRUE(seen()) << "a bigger mesh";
+    Destroy(filter);
+    EXPECT_FALSE(seen()) << "the filter destroyed";
+    go->AddComponent<MeshFilter>()->SetMesh(meshes::Box({700, 1, 1}));
+    EXPECT_TRUE(seen()) << "a new filter";
+    RenderSystem::Uninstall();
+}
+
+// Renderers that stand still are culled through the grid of cells; what the camera sees must be
+// what a test of each renderer alone gives, as the camera turns, a member moves or is switched off.
+TEST(RenderSystemHeadless, GridCullingSeesWhatEachRendererAloneWould) {
+    Engine engine;
+    GameObject* camGo = GameObject::Create("cam");
+    auto* cam = camGo->AddComponent<Camera>();
+    RenderSystem& render = RenderSystem::Install(engine);
+    std::vector<MeshRenderer*> boxes;
+    for (int x = -60; x <= 60; x += 6)
+        for (int z = -60; z <= 60; z += 6) {
+            GameObject* go = GameObject::Create("box");
+            go->transform().SetPosition({static_cast<float>(x), 0, static_cast<float>(z)});
+            go->AddComponent<MeshFilter>()->SetMesh(meshes::Box());
+            boxes.push_back(go->AddComponent<MeshRenderer>());
+        }
+    auto check = [&](const char* what) {
+        const Matrix4 vp = cam->projectionMatrix() * cam->worldToCameraMatrix();
+        int seen = 0;
+        for (MeshRenderer* r : boxes) {
+            const bool alone = r->enabled() && r->gameObject().activeInHierarchy() &&
+                               RenderSystem::IsVisibleTo(r->bounds(), vp);
+            EXPECT_EQ(r->isVisible(), alone)
+                << what << ": " << r->transform().position().x << ", " << r->transform().position().z;
+            seen += alone;
+        }
+        EXPECT_EQ(static_cast<int>(render.opaqueItems().size()), seen) << what;
+        return seen;
+    };
+    camGo->transform().SetPosition({0, 5, -70});
+    engine.RunFrames(10);  // long enough for every box to be in the grid
+    const int ahead = check("looking along +z");
+    EXPECT_GT(ahead, 0);
+    EXPECT_LT(ahead, static_cast<int>(boxes.size()));
+    camGo->transform().SetEulerAngles({0, 90, 0});
+    engine.Step();
+    check("turned to +x");
+    MeshRenderer* mover = nullptr;
+    for (MeshRenderer* r : boxes)
+        if (!r->isVisible()) mover = r;
+    ASSERT_NE(mover, nullptr);
+    mover->transform().SetPosition({30, 0, -68});  // into view, out of its cell
+    engine.Step();
+    check("a member moved into view");
+    EXPECT_TRUE(mover->isVisible());
+    engine.RunFrames(10);  // settles again in its new cell
+    check("settled again");
+    mover->gameObject().SetActive(false);
+    engine.Step();
+    check("switched off");
+    EXPECT_FALSE(mover->isVisible());
+    mover->gameObject().SetActive(true);
+    engine.Step();
+    check("switched on");
+    EXPECT_TRUE(mover->isVisible());
+    RenderSystem::Uninstall();
+}
+
 // A sprite renderer draws its sprite's rect of the texture: the quad's uvs span that part only.
 TEST_F(ShippedAssets, SpriteRendererDrawsOnlyItsRectOfTheTexture) {
     Engine engine;
