@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "engine/assets/Resources.h"
-#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -16,7 +15,7 @@
 namespace engine::gl {
 
 namespace {
-constexpr int kFloatsPerVertex = 12;  // position 3, normal 3, uv 2, colour 4
+constexpr int kFloatsPerVertex = StaticBatching::kFloatsPerVertex;  // position 3, normal 3, uv 2, colour 4
 
 void SetupVertexLayout() {
     const GLsizei stride = kFloatsPerVertex * sizeof(float);
@@ -68,6 +67,11 @@ GlBackend::~GlBackend() {
         glDeleteBuffers(1, &g.ebo);
     }
     for (auto& [t, g] : _textures) glDeleteTextures(1, &g.id);
+    for (auto& g : _batchBuffers) {
+        glDeleteVertexArrays(1, &g.vao);
+        glDeleteBuffers(1, &g.vbo);
+        glDeleteBuffers(1, &g.ebo);
+    }
     for (auto& [id, t] : _temps) glDeleteTextures(1, &t.tex);
     for (auto& t : _freeTemps) glDeleteTextures(1, &t.tex);
     for (Target* t : {&_camera, &_screen}) {
@@ -383,28 +387,80 @@ void GlBackend::DrawMesh(const Mesh& mesh, int subMesh, const Material* material
 
 void GlBackend::DrawItems(const std::vector<DrawItem>& items, const CameraFrame&) {
     static const int kMainTex = Shader::PropertyToID("_MainTex");
-    for (const DrawItem& item : items) {
-        if (!item.mesh) continue;
+    _batching.Plan(items, _unbatched);
+    for (const DrawItem* item : _unbatched) {
+        if (!item->mesh) continue;
         const ShaderProperties* props = nullptr;
-        if (item.mainTexture) {
+        if (item->mainTexture) {
             _itemProps.Clear();
-            _itemProps.SetTexture(kMainTex, item.mainTexture);
+            _itemProps.SetTexture(kMainTex, item->mainTexture);
             props = &_itemProps;
         }
-        DrawMesh(*item.mesh, item.subMesh, item.material, 0, item.model, props, item.tint);
+        DrawMesh(*item->mesh, item->subMesh, item->material, 0, item->model, props, item->tint);
     }
+    // The static town after the rest, which mostly stands in front of it.
+    const auto& batches = _batching.batches();
+    for (size_t i = 0; i < batches.size(); ++i)
+        if (!batches[i].ranges.empty()) DrawBatch(i);
+}
+
+void GlBackend::DrawBatch(size_t index) {
+    const StaticBatching::Batch& batch = _batching.batches()[index];
+    if (_batchBuffers.size() <= index) _batchBuffers.resize(index + 1);
+    GpuBatch& g = _batchBuffers[index];
+    if (!g.vao) {
+        glGenVertexArrays(1, &g.vao);
+        glGenBuffers(1, &g.vbo);
+        glGenBuffers(1, &g.ebo);
+    }
+    glBindVertexArray(g.vao);
+    if (g.version != batch.version) {
+        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.vertices.size() * sizeof(float)),
+                     batch.vertices.data(), GL_STATIC_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(batch.indices.size() * sizeof(uint32_t)), batch.indices.data(),
+                     GL_STATIC_DRAW);
+        SetupVertexLayout();
+        g.version = batch.version;
+    }
+    const Program* prog = Use(batch.material, 0);
+    if (!prog) {
+        glBindVertexArray(0);
+        return;
+    }
+    ApplyUniforms(*prog, batch.material, nullptr);
+    const Matrix4 identity(1);
+    if (prog->uModel >= 0) glUniformMatrix4fv(prog->uModel, 1, GL_FALSE, &identity[0][0]);
+    _batchCounts.clear();
+    _batchOffsets.clear();
+    for (const auto& [first, count] : batch.ranges) {
+        _batchCounts.push_back(static_cast<GLsizei>(count));
+        _batchOffsets.push_back(reinterpret_cast<const void*>(first * sizeof(uint32_t)));
+    }
+    glMultiDrawElements(GL_TRIANGLES, _batchCounts.data(), GL_UNSIGNED_INT, _batchOffsets.data(),
+                        static_cast<GLsizei>(_batchCounts.size()));
+    glBindVertexArray(0);
 }
 
 void GlBackend::DrawParticles(const CameraFrame& frame) {
-    Engine* engine = Engine::Current();
-    if (!engine) return;
     Matrix4 camToWorld = glm::inverse(frame.view);
     Vector3 right = glm::normalize(Vector3(camToWorld[0]));
     Vector3 up = glm::normalize(Vector3(camToWorld[1]));
+    Vector3 eye = Vector3(camToWorld[3]);
     int mask = frame.camera->cullingMask;
-    for (ParticleSystem* ps : engine->FindObjectsOfType<ParticleSystem>()) {
+    // The enabled systems' list, not a walk of the scene; blended, so back to front.
+    _particleOrder.clear();
+    for (ParticleSystem* ps : ParticleSystem::all()) {
         if (ps->particles().empty() || !ps->isActiveAndEnabled()) continue;
         if (!(mask & (1 << ps->gameObject().layer()))) continue;
+        _particleOrder.emplace_back(glm::length(ps->transform().position() - eye), ps);
+    }
+    for (size_t i = 1; i < _particleOrder.size(); ++i)
+        for (size_t j = i; j > 0 && _particleOrder[j].first > _particleOrder[j - 1].first; --j)
+            std::swap(_particleOrder[j], _particleOrder[j - 1]);
+    for (const auto& [distance, ps] : _particleOrder) {
         bool local = ps->main.simulationSpace == ParticleSystemSimulationSpace::Local;
         Matrix4 m = ps->transform().localToWorldMatrix();
         _particleVerts.clear();
@@ -458,7 +514,28 @@ void GlBackend::BindTarget(const Command& c) {
         _targetH = t->height;
     }
     glViewport(0, 0, _targetW, _targetH);
+    ApplyScissor();
     ++_uniformSerial;  // the texel size follows the target
+}
+
+void GlBackend::ApplyScissor() {
+    if (!_scissorOn) return;
+    const Rect& r = _scissor;
+    if (_targetW == _camera.width && _targetH == _camera.height) {
+        glScissor(static_cast<GLint>(r.x), static_cast<GLint>(r.y),
+                  static_cast<GLsizei>(std::max(0.0f, r.width)),
+                  static_cast<GLsizei>(std::max(0.0f, r.height)));
+        return;
+    }
+    // The rect is in camera pixels; a smaller target gets it scaled, grown by a texel so bilinear
+    // reads of the result at full size stay inside what was drawn.
+    const float sx = static_cast<float>(_targetW) / std::max(1, _camera.width);
+    const float sy = static_cast<float>(_targetH) / std::max(1, _camera.height);
+    const int x0 = std::max(0, static_cast<int>(std::floor(r.x * sx)) - 1);
+    const int y0 = std::max(0, static_cast<int>(std::floor(r.y * sy)) - 1);
+    const int x1 = std::min(_targetW, static_cast<int>(std::ceil((r.x + std::max(0.0f, r.width)) * sx)) + 1);
+    const int y1 = std::min(_targetH, static_cast<int>(std::ceil((r.y + std::max(0.0f, r.height)) * sy)) + 1);
+    glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
 }
 
 void GlBackend::Execute(const CommandBuffer& cmd) {
@@ -467,8 +544,12 @@ void GlBackend::Execute(const CommandBuffer& cmd) {
         ApplyGlobalCommands(cmd, c);
         switch (c.type) {
             case CommandType::GetTemporaryRT: {
-                int w = c.descriptor.width > 0 ? c.descriptor.width : _camera.width;
-                int h = c.descriptor.height > 0 ? c.descriptor.height : _camera.height;
+                // -n: the camera target's size divided by n, rounded up.
+                auto size = [](int asked, int camera) {
+                    return asked > 0 ? asked : asked < -1 ? (camera - asked - 1) / -asked : camera;
+                };
+                int w = size(c.descriptor.width, _camera.width);
+                int h = size(c.descriptor.height, _camera.height);
                 TempTexture t;
                 auto reuse = std::find_if(_freeTemps.begin(), _freeTemps.end(), [&](const TempTexture& f) {
                     return f.width == w && f.height == h;
@@ -552,12 +633,13 @@ void GlBackend::Execute(const CommandBuffer& cmd) {
                 }
                 break;
             case CommandType::EnableScissorRect:
+                _scissorOn = true;
+                _scissor = c.rect;
                 glEnable(GL_SCISSOR_TEST);
-                glScissor(static_cast<GLint>(c.rect.x), static_cast<GLint>(c.rect.y),
-                          static_cast<GLsizei>(std::max(0.0f, c.rect.width)),
-                          static_cast<GLsizei>(std::max(0.0f, c.rect.height)));
+                ApplyScissor();
                 break;
             case CommandType::DisableScissorRect:
+                _scissorOn = false;
                 glDisable(GL_SCISSOR_TEST);
                 break;
             case CommandType::DrawProcedural: {
@@ -575,6 +657,7 @@ void GlBackend::Execute(const CommandBuffer& cmd) {
         }
     }
     _globalTargets.clear();
+    _scissorOn = false;
     glDisable(GL_SCISSOR_TEST);
     // Passes leave the camera target bound for what follows.
     glBindFramebuffer(GL_FRAMEBUFFER, _camera.fbo);
