@@ -128,7 +128,7 @@ void GlBackend::BeginFrame(int w, int h) {
     _screenH = h;
     _time = static_cast<float>(Time::time());
     Forget();
-    EnsureTarget(_screen, w, h, false);
+    EnsureTarget(_screen, w, h, true);
     BindScreenTarget();
     glDisable(GL_SCISSOR_TEST);
     glClearColor(0.05f, 0.06f, 0.05f, 1);
@@ -139,19 +139,29 @@ void GlBackend::BeginCamera(const CameraFrame& frame) {
     _frame = &frame;
     _viewProj = frame.projection * frame.view;
     Forget();
-    EnsureTarget(_camera, frame.width, frame.height, true);
-    _targetW = _camera.width;
-    _targetH = _camera.height;
+    // A camera that covers the screen and clears it draws straight into the screen target (which
+    // has a depth buffer for it): no image of its own to copy over afterwards.
+    const CameraClearFlags clear = frame.camera->clearFlags;
+    const bool whole =
+        frame.x == 0 && frame.y == 0 && frame.width == _screen.width && frame.height == _screen.height;
+    if (whole && (clear == CameraClearFlags::Skybox || clear == CameraClearFlags::SolidColor)) {
+        _cam = &_screen;
+    } else {
+        EnsureTarget(_camera, frame.width, frame.height, true);
+        _cam = &_camera;
+    }
+    _targetW = _cam->width;
+    _targetH = _cam->height;
     Camera& cam = *frame.camera;
     if (cam.clearFlags == CameraClearFlags::Depth || cam.clearFlags == CameraClearFlags::Nothing) {
         // Draw over what the earlier cameras left.
         glBindFramebuffer(GL_READ_FRAMEBUFFER, _screen.fbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _camera.fbo);
-        glBlitFramebuffer(frame.x, frame.y, frame.x + frame.width, frame.y + frame.height, 0, 0,
-                          _camera.width, _camera.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _cam->fbo);
+        glBlitFramebuffer(frame.x, frame.y, frame.x + frame.width, frame.y + frame.height, 0, 0, _cam->width,
+                          _cam->height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, _camera.fbo);
-    glViewport(0, 0, _camera.width, _camera.height);
+    glBindFramebuffer(GL_FRAMEBUFFER, _cam->fbo);
+    glViewport(0, 0, _cam->width, _cam->height);
     glDepthMask(GL_TRUE);
     GLbitfield mask = 0;
     if (cam.clearFlags == CameraClearFlags::Skybox || cam.clearFlags == CameraClearFlags::SolidColor) {
@@ -166,14 +176,16 @@ void GlBackend::BeginCamera(const CameraFrame& frame) {
 void GlBackend::EndCamera(const CameraFrame& frame) {
     Forget();
     _cacheOff = true;
-    _ui->DrawWorld(frame.projection * frame.view, frame.camera->cullingMask, _camera.fbo, _camera.width,
-                   _camera.height);
+    _ui->DrawWorld(frame.projection * frame.view, frame.camera->cullingMask, _cam->fbo, _cam->width,
+                   _cam->height);
     _cacheOff = false;
     Forget();
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, _camera.fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _screen.fbo);
-    glBlitFramebuffer(0, 0, _camera.width, _camera.height, frame.x, frame.y, frame.x + frame.width,
-                      frame.y + frame.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (_cam != &_screen) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, _cam->fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _screen.fbo);
+        glBlitFramebuffer(0, 0, _cam->width, _cam->height, frame.x, frame.y, frame.x + frame.width,
+                          frame.y + frame.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
     _frame = nullptr;
 }
 
@@ -498,17 +510,17 @@ void GlBackend::DrawParticles(const CameraFrame& frame) {
 
 void GlBackend::BindTarget(const Command& c) {
     if (c.color.kind == RenderTargetIdentifier::Kind::CameraColor) {
-        glBindFramebuffer(GL_FRAMEBUFFER, _camera.fbo);
-        _targetW = _camera.width;
-        _targetH = _camera.height;
+        glBindFramebuffer(GL_FRAMEBUFFER, _cam->fbo);
+        _targetW = _cam->width;
+        _targetH = _cam->height;
     } else if (c.color.kind == RenderTargetIdentifier::Kind::Temporary) {
         const TempTexture* t = FindTemp(c.color.nameId);
         if (!t) return;
         glBindFramebuffer(GL_FRAMEBUFFER, _maskFbo);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t->tex, 0);
-        bool depth = c.depth.kind == RenderTargetIdentifier::Kind::CameraDepth && t->width == _camera.width &&
-                     t->height == _camera.height;
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depth ? _camera.depth : 0,
+        bool depth = c.depth.kind == RenderTargetIdentifier::Kind::CameraDepth && t->width == _cam->width &&
+                     t->height == _cam->height;
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depth ? _cam->depth : 0,
                                0);
         _targetW = t->width;
         _targetH = t->height;
@@ -521,7 +533,7 @@ void GlBackend::BindTarget(const Command& c) {
 void GlBackend::ApplyScissor() {
     if (!_scissorOn) return;
     const Rect& r = _scissor;
-    if (_targetW == _camera.width && _targetH == _camera.height) {
+    if (_targetW == _cam->width && _targetH == _cam->height) {
         glScissor(static_cast<GLint>(r.x), static_cast<GLint>(r.y),
                   static_cast<GLsizei>(std::max(0.0f, r.width)),
                   static_cast<GLsizei>(std::max(0.0f, r.height)));
@@ -529,8 +541,8 @@ void GlBackend::ApplyScissor() {
     }
     // The rect is in camera pixels; a smaller target gets it scaled, grown by a texel so bilinear
     // reads of the result at full size stay inside what was drawn.
-    const float sx = static_cast<float>(_targetW) / std::max(1, _camera.width);
-    const float sy = static_cast<float>(_targetH) / std::max(1, _camera.height);
+    const float sx = static_cast<float>(_targetW) / std::max(1, _cam->width);
+    const float sy = static_cast<float>(_targetH) / std::max(1, _cam->height);
     const int x0 = std::max(0, static_cast<int>(std::floor(r.x * sx)) - 1);
     const int y0 = std::max(0, static_cast<int>(std::floor(r.y * sy)) - 1);
     const int x1 = std::min(_targetW, static_cast<int>(std::ceil((r.x + std::max(0.0f, r.width)) * sx)) + 1);
@@ -548,8 +560,8 @@ void GlBackend::Execute(const CommandBuffer& cmd) {
                 auto size = [](int asked, int camera) {
                     return asked > 0 ? asked : asked < -1 ? (camera - asked - 1) / -asked : camera;
                 };
-                int w = size(c.descriptor.width, _camera.width);
-                int h = size(c.descriptor.height, _camera.height);
+                int w = size(c.descriptor.width, _cam->width);
+                int h = size(c.descriptor.height, _cam->height);
                 TempTexture t;
                 auto reuse = std::find_if(_freeTemps.begin(), _freeTemps.end(), [&](const TempTexture& f) {
                     return f.width == w && f.height == h;
@@ -606,7 +618,7 @@ void GlBackend::Execute(const CommandBuffer& cmd) {
                 break;
             }
             case CommandType::SetGlobalTextureFromTarget: {
-                GLuint tex = c.color.kind == RenderTargetIdentifier::Kind::CameraColor ? _camera.color
+                GLuint tex = c.color.kind == RenderTargetIdentifier::Kind::CameraColor ? _cam->color
                              : c.color.kind == RenderTargetIdentifier::Kind::Temporary
                                  ? TempTextureFor(c.color.nameId)
                                  : 0;
@@ -660,10 +672,10 @@ void GlBackend::Execute(const CommandBuffer& cmd) {
     _scissorOn = false;
     glDisable(GL_SCISSOR_TEST);
     // Passes leave the camera target bound for what follows.
-    glBindFramebuffer(GL_FRAMEBUFFER, _camera.fbo);
-    glViewport(0, 0, _camera.width, _camera.height);
-    _targetW = _camera.width;
-    _targetH = _camera.height;
+    glBindFramebuffer(GL_FRAMEBUFFER, _cam->fbo);
+    glViewport(0, 0, _cam->width, _cam->height);
+    _targetW = _cam->width;
+    _targetH = _cam->height;
     ++_uniformSerial;
 }
 

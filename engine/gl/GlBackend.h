@@ -1,7 +1,8 @@
 #pragma once
 // The OpenGL 3.3 core backend. Each camera draws into an off-screen colour + depth target (so
 // passes can bind its depth with their masks); the cameras' images and then the UI are composed
-// into a screen target, which is blitted to the window and kept for screenshots.
+// into a screen target, which is blitted to the window and kept for screenshots. A camera that
+// covers the whole screen and clears it draws into the screen target itself.
 #include <GL/glew.h>
 
 #include <memory>
@@ -100,6 +101,7 @@ class GlBackend : public IRenderBackend {
     std::vector<std::pair<int, GLuint>>
         _globalTargets;  // property id -> texture from SetGlobalTexture(target)
     Target _camera, _screen;
+    Target* _cam = &_camera;  // the camera being drawn draws here: its own target or the screen's
     GLuint _maskFbo = 0;
     bool _scissorOn = false;
     Rect _scissor;
