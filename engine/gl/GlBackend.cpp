@@ -131,8 +131,17 @@ void GlBackend::BeginFrame(int w, int h) {
     EnsureTarget(_screen, w, h, true);
     BindScreenTarget();
     glDisable(GL_SCISSOR_TEST);
+    // Cleared when first drawn on, unless a camera that clears the whole screen comes first.
+    _screenCleared = false;
+}
+
+void GlBackend::ClearScreen() {
+    if (_screenCleared) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, _screen.fbo);
+    glViewport(0, 0, _screen.width, _screen.height);
     glClearColor(0.05f, 0.06f, 0.05f, 1);
     glClear(GL_COLOR_BUFFER_BIT);
+    _screenCleared = true;
 }
 
 void GlBackend::BeginCamera(const CameraFrame& frame) {
@@ -146,7 +155,9 @@ void GlBackend::BeginCamera(const CameraFrame& frame) {
         frame.x == 0 && frame.y == 0 && frame.width == _screen.width && frame.height == _screen.height;
     if (whole && (clear == CameraClearFlags::Skybox || clear == CameraClearFlags::SolidColor)) {
         _cam = &_screen;
+        _screenCleared = true;  // by the camera's own clear below
     } else {
+        ClearScreen();
         EnsureTarget(_camera, frame.width, frame.height, true);
         _cam = &_camera;
     }
@@ -680,6 +691,7 @@ void GlBackend::Execute(const CommandBuffer& cmd) {
 }
 
 void GlBackend::DrawOverlay(int w, int h) {
+    ClearScreen();
     BindScreenTarget();
     Forget();
     _cacheOff = true;
@@ -689,6 +701,7 @@ void GlBackend::DrawOverlay(int w, int h) {
 }
 
 void GlBackend::EndFrame() {
+    ClearScreen();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, _screen.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glViewport(0, 0, _screenW, _screenH);

@@ -55,6 +55,8 @@ class GlBackend : public IRenderBackend {
         ++_uniformSerial;
     }
     void BindScreenTarget();
+    // Clears the screen target once a frame, the first time something draws on it.
+    void ClearScreen();
 
   private:
     struct GpuMesh {
@@ -101,7 +103,8 @@ class GlBackend : public IRenderBackend {
     std::vector<std::pair<int, GLuint>>
         _globalTargets;  // property id -> texture from SetGlobalTexture(target)
     Target _camera, _screen;
-    Target* _cam = &_camera;  // the camera being drawn draws here: its own target or the screen's
+    Target* _cam = &_camera;
+    bool _screenCleared = false;  // the camera being drawn draws here: its own target or the screen's
     GLuint _maskFbo = 0;
     bool _scissorOn = false;
     Rect _scissor;
