@@ -125,6 +125,7 @@ void main() {
     under = clamp(under, 0.0, 1.0);
     over = clamp(over, 0.0, 1.0);
     float alpha = 1.0 - (1.0 - under.a) * (1.0 - over.a);
+    if (alpha <= 0.0) discard;  // nothing to blend: leave the pixel alone, unread
     vec3 rgb = over.rgb * over.a + under.rgb * under.a * (1.0 - over.a);
     o_Color = vec4(alpha > 0.0 ? rgb / alpha : vec3(0.0), alpha);
 }
