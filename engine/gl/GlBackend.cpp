@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "engine/assets/Resources.h"
-#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -16,7 +15,7 @@
 namespace engine::gl {
 
 namespace {
-constexpr int kFloatsPerVertex = 12;  // position 3, normal 3, uv 2, colour 4
+constexpr int kFloatsPerVertex = StaticBatching::kFloatsPerVertex;  // position 3, normal 3, uv 2, colour 4
 
 void SetupVertexLayout() {
     const GLsizei stride = kFloatsPerVertex * sizeof(float);
@@ -68,6 +67,11 @@ GlBackend::~GlBackend() {
         glDeleteBuffers(1, &g.ebo);
     }
     for (auto& [t, g] : _textures) glDeleteTextures(1, &g.id);
+    for (auto& g : _batchBuffers) {
+        glDeleteVertexArrays(1, &g.vao);
+        glDeleteBuffers(1, &g.vbo);
+        glDeleteBuffers(1, &g.ebo);
+    }
     for (auto& [id, t] : _temps) glDeleteTextures(1, &t.tex);
     for (auto& t : _freeTemps) glDeleteTextures(1, &t.tex);
     for (Target* t : {&_camera, &_screen}) {
@@ -124,30 +128,51 @@ void GlBackend::BeginFrame(int w, int h) {
     _screenH = h;
     _time = static_cast<float>(Time::time());
     Forget();
-    EnsureTarget(_screen, w, h, false);
+    EnsureTarget(_screen, w, h, true);
     BindScreenTarget();
     glDisable(GL_SCISSOR_TEST);
+    // Cleared when first drawn on, unless a camera that clears the whole screen comes first.
+    _screenCleared = false;
+}
+
+void GlBackend::ClearScreen() {
+    if (_screenCleared) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, _screen.fbo);
+    glViewport(0, 0, _screen.width, _screen.height);
     glClearColor(0.05f, 0.06f, 0.05f, 1);
     glClear(GL_COLOR_BUFFER_BIT);
+    _screenCleared = true;
 }
 
 void GlBackend::BeginCamera(const CameraFrame& frame) {
     _frame = &frame;
     _viewProj = frame.projection * frame.view;
     Forget();
-    EnsureTarget(_camera, frame.width, frame.height, true);
-    _targetW = _camera.width;
-    _targetH = _camera.height;
+    // A camera that covers the screen and clears it draws straight into the screen target (which
+    // has a depth buffer for it): no image of its own to copy over afterwards.
+    const CameraClearFlags clear = frame.camera->clearFlags;
+    const bool whole =
+        frame.x == 0 && frame.y == 0 && frame.width == _screen.width && frame.height == _screen.height;
+    if (whole && (clear == CameraClearFlags::Skybox || clear == CameraClearFlags::SolidColor)) {
+        _cam = &_screen;
+        _screenCleared = true;  // by the camera's own clear below
+    } else {
+        ClearScreen();
+        EnsureTarget(_camera, frame.width, frame.height, true);
+        _cam = &_camera;
+    }
+    _targetW = _cam->width;
+    _targetH = _cam->height;
     Camera& cam = *frame.camera;
     if (cam.clearFlags == CameraClearFlags::Depth || cam.clearFlags == CameraClearFlags::Nothing) {
         // Draw over what the earlier cameras left.
         glBindFramebuffer(GL_READ_FRAMEBUFFER, _screen.fbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _camera.fbo);
-        glBlitFramebuffer(frame.x, frame.y, frame.x + frame.width, frame.y + frame.height, 0, 0,
-                          _camera.width, _camera.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _cam->fbo);
+        glBlitFramebuffer(frame.x, frame.y, frame.x + frame.width, frame.y + frame.height, 0, 0, _cam->width,
+                          _cam->height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, _camera.fbo);
-    glViewport(0, 0, _camera.width, _camera.height);
+    glBindFramebuffer(GL_FRAMEBUFFER, _cam->fbo);
+    glViewport(0, 0, _cam->width, _cam->height);
     glDepthMask(GL_TRUE);
     GLbitfield mask = 0;
     if (cam.clearFlags == CameraClearFlags::Skybox || cam.clearFlags == CameraClearFlags::SolidColor) {
@@ -162,14 +187,16 @@ void GlBackend::BeginCamera(const CameraFrame& frame) {
 void GlBackend::EndCamera(const CameraFrame& frame) {
     Forget();
     _cacheOff = true;
-    _ui->DrawWorld(frame.projection * frame.view, frame.camera->cullingMask, _camera.fbo, _camera.width,
-                   _camera.height);
+    _ui->DrawWorld(frame.projection * frame.view, frame.camera->cullingMask, _cam->fbo, _cam->width,
+                   _cam->height);
     _cacheOff = false;
     Forget();
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, _camera.fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _screen.fbo);
-    glBlitFramebuffer(0, 0, _camera.width, _camera.height, frame.x, frame.y, frame.x + frame.width,
-                      frame.y + frame.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (_cam != &_screen) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, _cam->fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _screen.fbo);
+        glBlitFramebuffer(0, 0, _cam->width, _cam->height, frame.x, frame.y, frame.x + frame.width,
+                          frame.y + frame.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
     _frame = nullptr;
 }
 
@@ -383,28 +410,80 @@ void GlBackend::DrawMesh(const Mesh& mesh, int subMesh, const Material* material
 
 void GlBackend::DrawItems(const std::vector<DrawItem>& items, const CameraFrame&) {
     static const int kMainTex = Shader::PropertyToID("_MainTex");
-    for (const DrawItem& item : items) {
-        if (!item.mesh) continue;
+    _batching.Plan(items, _unbatched);
+    for (const DrawItem* item : _unbatched) {
+        if (!item->mesh) continue;
         const ShaderProperties* props = nullptr;
-        if (item.mainTexture) {
+        if (item->mainTexture) {
             _itemProps.Clear();
-            _itemProps.SetTexture(kMainTex, item.mainTexture);
+            _itemProps.SetTexture(kMainTex, item->mainTexture);
             props = &_itemProps;
         }
-        DrawMesh(*item.mesh, item.subMesh, item.material, 0, item.model, props, item.tint);
+        DrawMesh(*item->mesh, item->subMesh, item->material, 0, item->model, props, item->tint);
     }
+    // The static town after the rest, which mostly stands in front of it.
+    const auto& batches = _batching.batches();
+    for (size_t i = 0; i < batches.size(); ++i)
+        if (!batches[i].ranges.empty()) DrawBatch(i);
+}
+
+void GlBackend::DrawBatch(size_t index) {
+    const StaticBatching::Batch& batch = _batching.batches()[index];
+    if (_batchBuffers.size() <= index) _batchBuffers.resize(index + 1);
+    GpuBatch& g = _batchBuffers[index];
+    if (!g.vao) {
+        glGenVertexArrays(1, &g.vao);
+        glGenBuffers(1, &g.vbo);
+        glGenBuffers(1, &g.ebo);
+    }
+    glBindVertexArray(g.vao);
+    if (g.version != batch.version) {
+        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.vertices.size() * sizeof(float)),
+                     batch.vertices.data(), GL_STATIC_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(batch.indices.size() * sizeof(uint32_t)), batch.indices.data(),
+                     GL_STATIC_DRAW);
+        SetupVertexLayout();
+        g.version = batch.version;
+    }
+    const Program* prog = Use(batch.material, 0);
+    if (!prog) {
+        glBindVertexArray(0);
+        return;
+    }
+    ApplyUniforms(*prog, batch.material, nullptr);
+    const Matrix4 identity(1);
+    if (prog->uModel >= 0) glUniformMatrix4fv(prog->uModel, 1, GL_FALSE, &identity[0][0]);
+    _batchCounts.clear();
+    _batchOffsets.clear();
+    for (const auto& [first, count] : batch.ranges) {
+        _batchCounts.push_back(static_cast<GLsizei>(count));
+        _batchOffsets.push_back(reinterpret_cast<const void*>(first * sizeof(uint32_t)));
+    }
+    glMultiDrawElements(GL_TRIANGLES, _batchCounts.data(), GL_UNSIGNED_INT, _batchOffsets.data(),
+                        static_cast<GLsizei>(_batchCounts.size()));
+    glBindVertexArray(0);
 }
 
 void GlBackend::DrawParticles(const CameraFrame& frame) {
-    Engine* engine = Engine::Current();
-    if (!engine) return;
     Matrix4 camToWorld = glm::inverse(frame.view);
     Vector3 right = glm::normalize(Vector3(camToWorld[0]));
     Vector3 up = glm::normalize(Vector3(camToWorld[1]));
+    Vector3 eye = Vector3(camToWorld[3]);
     int mask = frame.camera->cullingMask;
-    for (ParticleSystem* ps : engine->FindObjectsOfType<ParticleSystem>()) {
+    // The enabled systems' list, not a walk of the scene; blended, so back to front.
+    _particleOrder.clear();
+    for (ParticleSystem* ps : ParticleSystem::all()) {
         if (ps->particles().empty() || !ps->isActiveAndEnabled()) continue;
         if (!(mask & (1 << ps->gameObject().layer()))) continue;
+        _particleOrder.emplace_back(glm::length(ps->transform().position() - eye), ps);
+    }
+    for (size_t i = 1; i < _particleOrder.size(); ++i)
+        for (size_t j = i; j > 0 && _particleOrder[j].first > _particleOrder[j - 1].first; --j)
+            std::swap(_particleOrder[j], _particleOrder[j - 1]);
+    for (const auto& [distance, ps] : _particleOrder) {
         bool local = ps->main.simulationSpace == ParticleSystemSimulationSpace::Local;
         Matrix4 m = ps->transform().localToWorldMatrix();
         _particleVerts.clear();
@@ -442,23 +521,44 @@ void GlBackend::DrawParticles(const CameraFrame& frame) {
 
 void GlBackend::BindTarget(const Command& c) {
     if (c.color.kind == RenderTargetIdentifier::Kind::CameraColor) {
-        glBindFramebuffer(GL_FRAMEBUFFER, _camera.fbo);
-        _targetW = _camera.width;
-        _targetH = _camera.height;
+        glBindFramebuffer(GL_FRAMEBUFFER, _cam->fbo);
+        _targetW = _cam->width;
+        _targetH = _cam->height;
     } else if (c.color.kind == RenderTargetIdentifier::Kind::Temporary) {
         const TempTexture* t = FindTemp(c.color.nameId);
         if (!t) return;
         glBindFramebuffer(GL_FRAMEBUFFER, _maskFbo);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t->tex, 0);
-        bool depth = c.depth.kind == RenderTargetIdentifier::Kind::CameraDepth && t->width == _camera.width &&
-                     t->height == _camera.height;
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depth ? _camera.depth : 0,
+        bool depth = c.depth.kind == RenderTargetIdentifier::Kind::CameraDepth && t->width == _cam->width &&
+                     t->height == _cam->height;
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depth ? _cam->depth : 0,
                                0);
         _targetW = t->width;
         _targetH = t->height;
     }
     glViewport(0, 0, _targetW, _targetH);
+    ApplyScissor();
     ++_uniformSerial;  // the texel size follows the target
+}
+
+void GlBackend::ApplyScissor() {
+    if (!_scissorOn) return;
+    const Rect& r = _scissor;
+    if (_targetW == _cam->width && _targetH == _cam->height) {
+        glScissor(static_cast<GLint>(r.x), static_cast<GLint>(r.y),
+                  static_cast<GLsizei>(std::max(0.0f, r.width)),
+                  static_cast<GLsizei>(std::max(0.0f, r.height)));
+        return;
+    }
+    // The rect is in camera pixels; a smaller target gets it scaled, grown by a texel so bilinear
+    // reads of the result at full size stay inside what was drawn.
+    const float sx = static_cast<float>(_targetW) / std::max(1, _cam->width);
+    const float sy = static_cast<float>(_targetH) / std::max(1, _cam->height);
+    const int x0 = std::max(0, static_cast<int>(std::floor(r.x * sx)) - 1);
+    const int y0 = std::max(0, static_cast<int>(std::floor(r.y * sy)) - 1);
+    const int x1 = std::min(_targetW, static_cast<int>(std::ceil((r.x + std::max(0.0f, r.width)) * sx)) + 1);
+    const int y1 = std::min(_targetH, static_cast<int>(std::ceil((r.y + std::max(0.0f, r.height)) * sy)) + 1);
+    glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
 }
 
 void GlBackend::Execute(const CommandBuffer& cmd) {
@@ -467,8 +567,12 @@ void GlBackend::Execute(const CommandBuffer& cmd) {
         ApplyGlobalCommands(cmd, c);
         switch (c.type) {
             case CommandType::GetTemporaryRT: {
-                int w = c.descriptor.width > 0 ? c.descriptor.width : _camera.width;
-                int h = c.descriptor.height > 0 ? c.descriptor.height : _camera.height;
+                // -n: the camera target's size divided by n, rounded up.
+                auto size = [](int asked, int camera) {
+                    return asked > 0 ? asked : asked < -1 ? (camera - asked - 1) / -asked : camera;
+                };
+                int w = size(c.descriptor.width, _cam->width);
+                int h = size(c.descriptor.height, _cam->height);
                 TempTexture t;
                 auto reuse = std::find_if(_freeTemps.begin(), _freeTemps.end(), [&](const TempTexture& f) {
                     return f.width == w && f.height == h;
@@ -525,7 +629,7 @@ void GlBackend::Execute(const CommandBuffer& cmd) {
                 break;
             }
             case CommandType::SetGlobalTextureFromTarget: {
-                GLuint tex = c.color.kind == RenderTargetIdentifier::Kind::CameraColor ? _camera.color
+                GLuint tex = c.color.kind == RenderTargetIdentifier::Kind::CameraColor ? _cam->color
                              : c.color.kind == RenderTargetIdentifier::Kind::Temporary
                                  ? TempTextureFor(c.color.nameId)
                                  : 0;
@@ -552,12 +656,13 @@ void GlBackend::Execute(const CommandBuffer& cmd) {
                 }
                 break;
             case CommandType::EnableScissorRect:
+                _scissorOn = true;
+                _scissor = c.rect;
                 glEnable(GL_SCISSOR_TEST);
-                glScissor(static_cast<GLint>(c.rect.x), static_cast<GLint>(c.rect.y),
-                          static_cast<GLsizei>(std::max(0.0f, c.rect.width)),
-                          static_cast<GLsizei>(std::max(0.0f, c.rect.height)));
+                ApplyScissor();
                 break;
             case CommandType::DisableScissorRect:
+                _scissorOn = false;
                 glDisable(GL_SCISSOR_TEST);
                 break;
             case CommandType::DrawProcedural: {
@@ -575,16 +680,18 @@ void GlBackend::Execute(const CommandBuffer& cmd) {
         }
     }
     _globalTargets.clear();
+    _scissorOn = false;
     glDisable(GL_SCISSOR_TEST);
     // Passes leave the camera target bound for what follows.
-    glBindFramebuffer(GL_FRAMEBUFFER, _camera.fbo);
-    glViewport(0, 0, _camera.width, _camera.height);
-    _targetW = _camera.width;
-    _targetH = _camera.height;
+    glBindFramebuffer(GL_FRAMEBUFFER, _cam->fbo);
+    glViewport(0, 0, _cam->width, _cam->height);
+    _targetW = _cam->width;
+    _targetH = _cam->height;
     ++_uniformSerial;
 }
 
 void GlBackend::DrawOverlay(int w, int h) {
+    ClearScreen();
     BindScreenTarget();
     Forget();
     _cacheOff = true;
@@ -594,6 +701,7 @@ void GlBackend::DrawOverlay(int w, int h) {
 }
 
 void GlBackend::EndFrame() {
+    ClearScreen();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, _screen.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glViewport(0, 0, _screenW, _screenH);

@@ -1,7 +1,8 @@
 #pragma once
 // The OpenGL 3.3 core backend. Each camera draws into an off-screen colour + depth target (so
 // passes can bind its depth with their masks); the cameras' images and then the UI are composed
-// into a screen target, which is blitted to the window and kept for screenshots.
+// into a screen target, which is blitted to the window and kept for screenshots. A camera that
+// covers the whole screen and clears it draws into the screen target itself.
 #include <GL/glew.h>
 
 #include <memory>
@@ -10,6 +11,11 @@
 
 #include "engine/gl/GlShaders.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/StaticBatching.h"
+
+namespace engine {
+class ParticleSystem;
+}
 
 namespace engine::gl {
 
@@ -49,6 +55,8 @@ class GlBackend : public IRenderBackend {
         ++_uniformSerial;
     }
     void BindScreenTarget();
+    // Clears the screen target once a frame, the first time something draws on it.
+    void ClearScreen();
 
   private:
     struct GpuMesh {
@@ -67,7 +75,12 @@ class GlBackend : public IRenderBackend {
         GLuint tex = 0;
         int width = 0, height = 0;
     };
+    struct GpuBatch {
+        uint64_t version = 0;
+        GLuint vao = 0, vbo = 0, ebo = 0;
+    };
     GpuMesh& Upload(const Mesh& mesh);
+    void DrawBatch(size_t index);
     // Drops the device copies of meshes and textures no draw has used for a while: those made and
     // freed at run time would otherwise hold their buffers for good.
     void EvictUnused();
@@ -78,6 +91,8 @@ class GlBackend : public IRenderBackend {
     GLuint TempTextureFor(int nameId) const;
     const TempTexture* FindTemp(int nameId) const;
     void BindTarget(const Command& c);
+    // The pass's scissor rect (camera pixels) applied to the bound target, scaled to its size.
+    void ApplyScissor();
 
     ProgramCache _programs;
     std::unordered_map<const Mesh*, GpuMesh> _meshes;
@@ -88,11 +103,22 @@ class GlBackend : public IRenderBackend {
     std::vector<std::pair<int, GLuint>>
         _globalTargets;  // property id -> texture from SetGlobalTexture(target)
     Target _camera, _screen;
+    Target* _cam = &_camera;
+    bool _screenCleared = false;  // the camera being drawn draws here: its own target or the screen's
     GLuint _maskFbo = 0;
+    bool _scissorOn = false;
+    Rect _scissor;
     GLuint _emptyVao = 0;
     GLuint _particleVao = 0, _particleVbo = 0;
     std::vector<float> _particleVerts;
+    std::vector<std::pair<float, ParticleSystem*>> _particleOrder;  // kept: no allocation per frame
     MaterialPropertyBlock _itemProps;
+    // The static renderers' merged geometry, by batch; the draws left to make one by one.
+    StaticBatching _batching;
+    std::vector<GpuBatch> _batchBuffers;
+    std::vector<const DrawItem*> _unbatched;
+    std::vector<GLsizei> _batchCounts;
+    std::vector<const void*> _batchOffsets;
     int _screenW = 0, _screenH = 0;
     const CameraFrame* _frame = nullptr;
     Matrix4 _viewProj{1};

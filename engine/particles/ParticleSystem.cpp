@@ -238,8 +238,33 @@ void ParticleSystem::Simulate(float seconds, bool withChildren) {
         if (p->_playing && !p->_paused) p->Step(seconds);
 }
 
+namespace {
+std::vector<ParticleSystem*>& Enabled() {
+    static std::vector<ParticleSystem*> list;
+    return list;
+}
+void Unlist(ParticleSystem* ps) {
+    auto& list = Enabled();
+    if (auto it = std::find(list.begin(), list.end(), ps); it != list.end()) list.erase(it);
+}
+}  // namespace
+
+ParticleSystem::~ParticleSystem() {
+    Unlist(this);
+}
+
+const std::vector<ParticleSystem*>& ParticleSystem::all() {
+    return Enabled();
+}
+
 void ParticleSystem::OnEnable() {
+    auto& list = Enabled();
+    if (std::find(list.begin(), list.end(), this) == list.end()) list.push_back(this);
     if (main.playOnAwake && !(_playing && _emitting)) Play(false);
+}
+
+void ParticleSystem::OnDisable() {
+    Unlist(this);
 }
 
 void ParticleSystem::Update() {

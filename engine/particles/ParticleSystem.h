@@ -166,8 +166,12 @@ class ParticleSystem : public Component {
     float CurrentSize(const Particle& p) const;
     Color CurrentColor(const Particle& p) const;
 
+    ~ParticleSystem() override;
     void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
+    // Enabled systems in enable order, so a renderer draws them without a walk of the scene.
+    static const std::vector<ParticleSystem*>& all();
 
   private:
     std::vector<ParticleSystem*> Targets(bool withChildren);

@@ -11,6 +11,7 @@ const bool kLightType = RegisterEnum<LightType>(
 const auto kRenderer = RegisterComponent<Renderer>("Renderer", [](FieldSet<Renderer>& f) {
     f.Field("materials", &Renderer::sharedMaterials);
     f.Field("sortingOrder", &Renderer::sortingOrder);
+    f.Field("isStatic", &Renderer::isStatic);
 });
 const auto kMeshRenderer =
     RegisterComponent<MeshRenderer, Renderer>("MeshRenderer", [](FieldSet<MeshRenderer>&) {});

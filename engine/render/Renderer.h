@@ -31,6 +31,9 @@ class Renderer : public Component {
     // Shared by every renderer that uses the same asset; changing one changes them all.
     std::vector<std::shared_ptr<Material>> sharedMaterials;
     int sortingOrder = 0;
+    // Never moves (the town's buildings and ground): a backend may merge its geometry with other
+    // static renderers of the same material. It may still be switched on and off.
+    bool isStatic = false;
 
     std::shared_ptr<Material> sharedMaterial() const {
         return sharedMaterials.empty() ? nullptr : sharedMaterials[0];

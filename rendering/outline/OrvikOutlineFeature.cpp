@@ -66,7 +66,7 @@ bool OutlineResources::Init() {
 
 OutlineRenderer::OutlineRenderer(CommandBuffer& cmd, OutlineResources& resources, const CameraData& camera,
                                  RenderTargetIdentifier color, RenderTargetIdentifier depth)
-    : _mask(cmd, resources, camera, color, depth), _resources(resources) {}
+    : _mask(cmd, resources, camera, color, depth, true), _resources(resources) {}
 
 void OutlineRenderer::Filter(const OutlineSettings& s) {
     CommandBuffer& cmd = _mask.cmd();
@@ -79,27 +79,24 @@ void OutlineRenderer::Filter(const OutlineSettings& s) {
     bool blurred = HasFlag(s.OutlineRenderMode, OutlineRenderFlags::Blurred);
     p.SetFloat(_resources.IntensityId, blurred ? s.OutlineIntensity : OutlineResources::SolidIntensity);
     p.SetFloat(_resources.InnerIntensityId, blurred ? s.InnerIntensity : OutlineResources::SolidIntensity);
+    p.SetFloat(_resources.DrawOutlineId, s.DrawOutline ? 1.0f : 0.0f);
+    p.SetFloat(_resources.DrawInnerId, s.DrawInvertedOutline ? 1.0f : 0.0f);
     if (s.DrawOutline)
         cmd.SetGlobalFloatArray(_resources.GaussSamplesId, _resources.GetGaussSamples(s.OutlineWidth));
     if (s.DrawInvertedOutline)
         cmd.SetGlobalFloatArray(_resources.InnerGaussSamplesId, _resources.GetGaussSamples(s.InnerWidth));
-    bool local = s.RenderingSpace == OutlineRenderingSpace::LocalSpace;
-    if (s.DrawOutline) {
-        cmd.SetRenderTarget(_resources.TempTex, RenderBufferLoadAction::DontCare,
-                            RenderBufferStoreAction::Store);
-        _mask.FullScreen(_resources.MaskTex, local ? OutlineResources::OutlineShaderHLocalPassId
-                                                   : OutlineResources::OutlineShaderHPassId);
-        cmd.SetRenderTarget(_mask.color(), RenderBufferLoadAction::Load, RenderBufferStoreAction::Store);
-        _mask.FullScreen(_resources.TempTex, local ? OutlineResources::OutlineShaderVLocalPassId
-                                                   : OutlineResources::OutlineShaderVPassId);
-    }
-    if (s.DrawInvertedOutline) {
-        cmd.SetRenderTarget(_resources.TempTex, RenderBufferLoadAction::DontCare,
-                            RenderBufferStoreAction::Store);
-        _mask.FullScreen(_resources.MaskTex, OutlineResources::OutlineShaderInnerHPassId);
-        cmd.SetRenderTarget(_mask.color(), RenderBufferLoadAction::Load, RenderBufferStoreAction::Store);
-        _mask.FullScreen(_resources.TempTex, OutlineResources::OutlineShaderInnerVPassId);
-    }
+    if (!s.DrawOutline && !s.DrawInvertedOutline) return;
+    // Both outlines blur with the outline's width (as the inner passes always did).
+    cmd.SetGlobalFloatArray(_resources.GaussSamplesHalfId, _resources.GetGaussSamplesHalf(s.OutlineWidth));
+    bool local = s.DrawOutline && s.RenderingSpace == OutlineRenderingSpace::LocalSpace;
+    cmd.SetRenderTarget(_resources.TempTex, RenderBufferLoadAction::DontCare, RenderBufferStoreAction::Store);
+    _mask.FullScreen(_resources.MaskTex, local ? OutlineResources::OutlineShaderHLocalPassId
+                                               : OutlineResources::OutlineShaderHPassId);
+    cmd.SetRenderTarget(_resources.BlurTex, RenderBufferLoadAction::DontCare, RenderBufferStoreAction::Store);
+    _mask.FullScreen(_resources.TempTex, local ? OutlineResources::OutlineShaderVLocalPassId
+                                               : OutlineResources::OutlineShaderVPassId);
+    cmd.SetRenderTarget(_mask.color(), RenderBufferLoadAction::Load, RenderBufferStoreAction::Store);
+    _mask.FullScreen(_resources.BlurTex, OutlineResources::OutlineShaderCompositePassId);
 }
 
 void OutlineRenderer::Render(const OutlineRenderObject& obj) {
@@ -111,7 +108,16 @@ void OutlineRenderer::Render(const OutlineRenderObject& obj) {
                                      s.OutlineAlphaCutoff};
     _mask.BeginSample(obj.Renderers, obj.Tag);
     _mask.DrawMask(_resources.MaskTex, obj.Renderers, s.Offset, options);
-    _mask.DrawMask(_resources.MaskDefaultScaleTex, obj.Renderers, 0, options);
+    // Without an offset both masks would hold the same silhouette: draw it once.
+    const bool twoMasks = s.Offset != 0;
+    if (twoMasks) _mask.DrawMask(_resources.MaskDefaultScaleTex, obj.Renderers, 0, options);
+    _mask.cmd().SetGlobalTexture(_resources.MaskDefaultScaleTexId,
+                                 twoMasks ? _resources.MaskDefaultScaleTex : _resources.MaskTex);
+    // The half-size filter textures start empty: the blur reads a little past the clipped area.
+    for (const RenderTargetIdentifier& t : {_resources.TempTex, _resources.BlurTex}) {
+        _mask.cmd().SetRenderTarget(t, RenderBufferLoadAction::DontCare, RenderBufferStoreAction::Store);
+        _mask.cmd().ClearRenderTarget(false, true, Color::Clear());
+    }
     _mask.BeginScissor(obj.Renderers,
                        std::max(s.DrawOutline ? s.OutlineWidth : 0, s.DrawInvertedOutline ? s.InnerWidth : 0),
                        s.Offset);

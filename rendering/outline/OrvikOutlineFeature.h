@@ -89,12 +89,13 @@ struct OutlineRenderObject {
 struct OutlineResources : OutlinePassResources {
     OutlineResources() : OutlinePassResources("") {}
 
+    // The filter runs at half size: H and V blur the outline and the inner outline together
+    // (local-space variants shrink the outer width), Composite blends them onto the camera image.
     static constexpr int OutlineShaderHPassId = 0;
     static constexpr int OutlineShaderVPassId = 1;
-    static constexpr int OutlineShaderInnerHPassId = 2;
-    static constexpr int OutlineShaderInnerVPassId = 3;
-    static constexpr int OutlineShaderHLocalPassId = 4;
-    static constexpr int OutlineShaderVLocalPassId = 5;
+    static constexpr int OutlineShaderCompositePassId = 2;
+    static constexpr int OutlineShaderHLocalPassId = 3;
+    static constexpr int OutlineShaderVLocalPassId = 4;
 
     // Property ids, resolved once.
     const int ColorId = engine::Shader::PropertyToID("_Color");
@@ -105,6 +106,9 @@ struct OutlineResources : OutlinePassResources {
     const int InnerIntensityId = engine::Shader::PropertyToID("_InnerIntensity");
     const int InnerWidthId = engine::Shader::PropertyToID("_InnerWidth");
     const int InnerGaussSamplesId = engine::Shader::PropertyToID("_InnerGaussSamples");
+    // 1 or 0: whether Composite draws the outline (with the fill) and the inner outline.
+    const int DrawOutlineId = engine::Shader::PropertyToID("_DrawOutline");
+    const int DrawInnerId = engine::Shader::PropertyToID("_DrawInner");
 
     // Looks up the shaders, makes the hidden materials and the full-screen triangle; false
     // (logged) when a shader is missing.

@@ -32,6 +32,20 @@ const std::vector<float>& GaussSamplesCache::Get(int width) {
     return *_cache[c];
 }
 
+const std::vector<float>& GaussSamplesCache::GetHalf(int width) {
+    int c = std::clamp(width, 1, kOutlineMaxWidth);
+    if (!_half[c]) {
+        const std::vector<float>& full = Get(c);
+        auto samples = std::make_unique<std::vector<float>>(kOutlineMaxWidth / 2, 0.0f);
+        float fullSum = full[0], halfSum = full[0];
+        for (int i = 1; i < c; ++i) fullSum += 2 * full[i];
+        for (int j = 1; 2 * j < c; ++j) halfSum += 2 * full[2 * j];
+        for (int j = 0; 2 * j < c; ++j) (*samples)[j] = full[2 * j] * fullSum / halfSum;
+        _half[c] = std::move(samples);
+    }
+    return *_half[c];
+}
+
 engine::Rect FilterRect(const engine::Camera& camera, const std::vector<engine::Renderer*>& renderers,
                         int width) {
     const engine::Rect px = camera.pixelRect();
@@ -78,10 +92,12 @@ OutlinePassResources::OutlinePassResources(const std::string& prefix)
       MaskTexId(Shader::PropertyToID("_" + prefix + "MaskTex")),
       MaskDefaultScaleTexId(Shader::PropertyToID("_" + prefix + "MaskDefaultScaleTex")),
       TempTexId(Shader::PropertyToID("_" + prefix + "TempTex")),
+      BlurTexId(Shader::PropertyToID("_" + prefix + "BlurTex")),
       MainTex(RenderTargetIdentifier::Temporary(MainTexId)),
       MaskTex(RenderTargetIdentifier::Temporary(MaskTexId)),
       MaskDefaultScaleTex(RenderTargetIdentifier::Temporary(MaskDefaultScaleTexId)),
-      TempTex(RenderTargetIdentifier::Temporary(TempTexId)) {}
+      TempTex(RenderTargetIdentifier::Temporary(TempTexId)),
+      BlurTex(RenderTargetIdentifier::Temporary(BlurTexId)) {}
 
 bool OutlinePassResources::InitShaders(const char* outlineShader, const char* missing) {
     if (!RenderShader) RenderShader = Shader::Find("Outline/RenderColor");
@@ -115,26 +131,36 @@ RenderTextureDescriptor MaskDescriptor(RenderTextureDescriptor d) {
     d.msaaSamples = 1;
     return d;
 }
+// Half the size, rounded up; an unknown size (-1) becomes -2, half the camera target's.
+RenderTextureDescriptor HalfDescriptor(RenderTextureDescriptor d) {
+    d.width = d.width > 0 ? (d.width + 1) / 2 : -2;
+    d.height = d.height > 0 ? (d.height + 1) / 2 : -2;
+    return d;
+}
 }  // namespace
 
 OutlineMaskRecorder::OutlineMaskRecorder(CommandBuffer& cmd, OutlinePassResources& resources,
                                          const CameraData& camera, RenderTargetIdentifier color,
-                                         RenderTargetIdentifier depth)
+                                         RenderTargetIdentifier depth, bool halfSizeFilter)
     : _rtDesc(MaskDescriptor(camera.cameraTargetDescriptor)),
+      _halfSizeFilter(halfSizeFilter),
       _rt(color),
       _depth(depth),
       _cmd(cmd),
       _resources(resources),
       _cameraData(camera) {
+    const RenderTextureDescriptor filterDesc = halfSizeFilter ? HalfDescriptor(_rtDesc) : _rtDesc;
     _cmd.GetTemporaryRT(_resources.MaskTexId, _rtDesc, FilterMode::Bilinear);
-    _cmd.GetTemporaryRT(_resources.TempTexId, _rtDesc, FilterMode::Bilinear);
+    _cmd.GetTemporaryRT(_resources.TempTexId, filterDesc, FilterMode::Bilinear);
     _cmd.GetTemporaryRT(_resources.MaskDefaultScaleTexId, _rtDesc, FilterMode::Bilinear);
+    if (halfSizeFilter) _cmd.GetTemporaryRT(_resources.BlurTexId, filterDesc, FilterMode::Bilinear);
 }
 
 void OutlineMaskRecorder::Release() {
     _cmd.ReleaseTemporaryRT(_resources.MaskTexId);
     _cmd.ReleaseTemporaryRT(_resources.TempTexId);
     _cmd.ReleaseTemporaryRT(_resources.MaskDefaultScaleTexId);
+    if (_halfSizeFilter) _cmd.ReleaseTemporaryRT(_resources.BlurTexId);
 }
 
 void OutlineMaskRecorder::SetTarget(RenderTargetIdentifier mask, bool depthTested) {

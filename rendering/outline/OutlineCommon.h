@@ -26,9 +26,13 @@ class GaussSamplesCache {
   public:
     const std::vector<float>& Get(int width);
     bool Has(int clampedWidth) const;
+    // The same reach for a filter at half size: 16 weights G(2j, c/2) for 2j < c (zero beyond),
+    // scaled so they sum to what the full-size weights sum to.
+    const std::vector<float>& GetHalf(int width);
 
   private:
     std::array<std::unique_ptr<std::vector<float>>, kOutlineMaxWidth + 1> _cache{};
+    std::array<std::unique_ptr<std::vector<float>>, kOutlineMaxWidth + 1> _half{};
 };
 
 // G(x, sigma) in single precision with the constants the shaders were tuned with.
@@ -66,12 +70,16 @@ struct OutlinePassResources {
     const int OffsetId = engine::Shader::PropertyToID("_Offset");
     const int AlphaCutoffId = engine::Shader::PropertyToID("_Cutoff");
     const int GaussSamplesId = engine::Shader::PropertyToID("_GaussSamples");
-    const engine::RenderTargetIdentifier MainTex, MaskTex, MaskDefaultScaleTex, TempTex;
+    const int GaussSamplesHalfId = engine::Shader::PropertyToID("_GaussSamplesHalf");
+    // The half-size filter's second texture (the vertical blur), beside the three masks.
+    const int BlurTexId;
+    const engine::RenderTargetIdentifier MainTex, MaskTex, MaskDefaultScaleTex, TempTex, BlurTex;
 
     engine::MaterialPropertyBlock _props;
 
     bool initialized() const { return RenderMaterial && OutlineMaterial; }
     const std::vector<float>& GetGaussSamples(int width) { return _gaussSamples.Get(width); }
+    const std::vector<float>& GetGaussSamplesHalf(int width) { return _gaussSamples.GetHalf(width); }
     const GaussSamplesCache& gaussCache() const { return _gaussSamples; }
 
   protected:
@@ -92,14 +100,15 @@ struct OutlineMaskOptions {
     float alphaCutoff = 0;  // when the material has no "_Cutoff"
 };
 
-// Records the steps both families' passes share into a command list: the three temporary masks
+// Records the steps both families' passes share into a command list: the temporary textures
 // (taken on construction, given back by Release), a mask as the target, the silhouettes of the
-// renderers and a full-screen filter draw.
+// renderers and a full-screen filter draw. The masks are the camera target's size; with
+// `halfSizeFilter` the filter's textures (temporary and blur) are half that size in each direction.
 class OutlineMaskRecorder {
   public:
     OutlineMaskRecorder(engine::CommandBuffer& cmd, OutlinePassResources& resources,
                         const engine::CameraData& camera, engine::RenderTargetIdentifier color,
-                        engine::RenderTargetIdentifier depth);
+                        engine::RenderTargetIdentifier depth, bool halfSizeFilter = false);
     void Release();
     void SetTarget(engine::RenderTargetIdentifier mask, bool depthTested);
     void DrawRenderers(const std::vector<engine::Renderer*>& renderers, float offset,
@@ -120,6 +129,7 @@ class OutlineMaskRecorder {
 
   private:
     engine::RenderTextureDescriptor _rtDesc;
+    bool _halfSizeFilter = false;
     engine::RenderTargetIdentifier _rt, _depth;
     engine::CommandBuffer& _cmd;
     OutlinePassResources& _resources;

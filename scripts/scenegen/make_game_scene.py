@@ -289,6 +289,26 @@ def add_states(scene, b, states):
             components=[{"type": "BaseStateTile", "state": st.replace(b + "State", ""), "action": b + act}])
 
 
+def mark_static_renderers(scene):
+    """Mesh renderers of objects that never move (nothing under a Rotator) are static: the renderer
+    may merge them by material. Objects that only switch on and off stay static."""
+    by_id = {o["id"]: o for o in scene.objects if "id" in o}
+
+    def turns(o):
+        while o:
+            if any(c.get("type") == "Rotator" for c in o.get("components", [])):
+                return True
+            o = by_id.get(o.get("parent"))
+        return False
+
+    for o in scene.objects:
+        if "prefab" in o or turns(o):
+            continue
+        for c in o.get("components", []):
+            if c.get("type") == "MeshRenderer":
+                c["isStatic"] = True
+
+
 def generate(assets):
     """Every file the generator writes: path in the assets folder -> text."""
     configs = read_tile_configs(assets)
@@ -319,6 +339,7 @@ def generate(assets):
                            "visitorAreas": [pid for pid, _ in PARKS], "moneyParticles": "Prefabs/Effects/Money",
                            "moneyPerPoint": 200, "maxCharactersInScene": 20}])
     fit_to_screens(scene)
+    mark_static_renderers(scene)
     scene.files[SCENE] = scene.text()
     return scene.files, len(scene.objects)
 

@@ -43,6 +43,29 @@ TEST(GaussSamples, TableForAWidthAndClampedWidths) {
     EXPECT_FALSE(cache.Has(5));
 }
 
+// The half-size filter taps every other pixel of the same reach: its weights are the full-size
+// ones at even offsets, scaled to the same total, so a filled mask blurs to the same value.
+TEST(GaussSamples, HalfSizeWeightsKeepTheReachAndTheTotal) {
+    GaussSamplesCache cache;
+    for (int width : {1, 2, 8, 10, 25, 32, 40}) {
+        const std::vector<float>& full = cache.Get(width);
+        const std::vector<float>& half = cache.GetHalf(width);
+        const int c = std::clamp(width, 1, 32);
+        ASSERT_EQ(half.size(), 16u);
+        float fullSum = full[0], halfSum = half[0];
+        for (int i = 1; i < 32; ++i) fullSum += 2 * full[i];
+        for (int j = 1; j < 16; ++j) halfSum += 2 * half[j];
+        EXPECT_NEAR(halfSum, fullSum, 1e-5f) << width;
+        for (int j = 0; j < 16; ++j) {
+            if (2 * j < c)
+                EXPECT_NEAR(half[j] / half[0], full[2 * j] / full[0], 1e-5f) << width << " " << j;
+            else
+                EXPECT_EQ(half[j], 0.0f) << width << " " << j;
+        }
+    }
+    EXPECT_EQ(&cache.GetHalf(50), &cache.GetHalf(32));
+}
+
 // An engine with a camera looking at the origin, the null render system and an outline feature.
 class OutlineScene : public ::testing::Test {
   protected:
@@ -194,10 +217,20 @@ TEST_F(OutlineScene, FilterValuesHandedToTheShaders) {
     EXPECT_EQ(p->ColorValue(res().InnerColorId), (Color{0, 3, 3, 3}));
     EXPECT_EQ(*Shader::GetGlobalFloatArray(res().GaussSamplesId), res().GetGaussSamples(10));
     EXPECT_EQ(*Shader::GetGlobalFloatArray(res().InnerGaussSamplesId), res().GetGaussSamples(25));
-    // Outline H/V then inner H/V, procedurally on a capable device.
+    EXPECT_EQ(*Shader::GetGlobalFloatArray(res().GaussSamplesHalfId), res().GetGaussSamplesHalf(10));
+    EXPECT_EQ(p->Float(res().DrawOutlineId), 1.0f);
+    EXPECT_EQ(p->Float(res().DrawInnerId), 1.0f);
+    // Both outlines blurred across and down at half size, then one composite onto the camera
+    // image, procedurally on a capable device.
     std::vector<int> passes;
+    std::vector<RenderTargetIdentifier> targets;
     for (const Command* c : Of(CommandType::DrawProcedural)) passes.push_back(c->pass);
-    EXPECT_EQ(passes, (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(passes, (std::vector<int>{0, 1, 2}));
+    for (const Command* c : Of(CommandType::SetRenderTarget)) targets.push_back(c->color);
+    ASSERT_GE(targets.size(), 3u);
+    EXPECT_EQ(std::vector<RenderTargetIdentifier>(targets.end() - 3, targets.end()),
+              (std::vector<RenderTargetIdentifier>{res().TempTex, res().BlurTex,
+                                                   RenderTargetIdentifier::CameraColor()}));
 
     // Solid, without fill, too wide, in local space, no inner outline.
     s.OutlineRenderMode = OutlineRenderFlags::EnableDepthTesting;
@@ -214,13 +247,21 @@ TEST_F(OutlineScene, FilterValuesHandedToTheShaders) {
     EXPECT_EQ(p->Float(res().WidthId), 50.0f);
     EXPECT_EQ(&res().GetGaussSamples(50), &res().GetGaussSamples(32));
     EXPECT_EQ(*Shader::GetGlobalFloatArray(res().GaussSamplesId), res().GetGaussSamples(32));
+    EXPECT_EQ(p->Float(res().DrawInnerId), 0.0f);
     passes.clear();
     for (const Command* c : Of(CommandType::DrawProcedural)) passes.push_back(c->pass);
-    EXPECT_EQ(passes, (std::vector<int>{4, 5}));
+    EXPECT_EQ(passes, (std::vector<int>{3, 4, 2}));
+
+    // Neither outline: no filter at all.
+    s.DrawOutline = false;
+    engine.Step();
+    EXPECT_TRUE(Of(CommandType::DrawProcedural).empty());
 }
 
 TEST_F(OutlineScene, MasksBindDepthOnlyWhenDepthTestedAndTheFrameLeavesNoTemporaries) {
     MakeBox("hotel", {0, 0, 0});
+    OutlineSettings& s = FindLayer("Default")->Settings;
+    s.Offset = 0.1f;
     engine.Step();
     auto targets = Of(CommandType::SetRenderTarget);
     ASSERT_GE(targets.size(), 2u);
@@ -229,15 +270,23 @@ TEST_F(OutlineScene, MasksBindDepthOnlyWhenDepthTestedAndTheFrameLeavesNoTempora
     EXPECT_EQ(targets[0]->depthLoad, RenderBufferLoadAction::Load);
     EXPECT_EQ(targets[0]->depthStore, RenderBufferStoreAction::DontCare);
     EXPECT_EQ(targets[1]->color, res().MaskDefaultScaleTex);
+    // The masks are the camera's size (their depth test needs the camera's depth); the filter's
+    // two textures half that, rounded up.
     auto temps = Of(CommandType::GetTemporaryRT);
-    ASSERT_EQ(temps.size(), 3u);
-    EXPECT_EQ(temps[0]->descriptor.colorFormat, RenderTextureFormat::RG16);
-    EXPECT_EQ(temps[0]->descriptor.depthBufferBits, 0);
-    EXPECT_EQ(temps[0]->descriptor.width, camera->pixelWidth());
-    EXPECT_EQ(temps[0]->filter, FilterMode::Bilinear);
+    ASSERT_EQ(temps.size(), 4u);
+    std::vector<std::pair<int, int>> sizes;
+    for (const Command* t : temps) {
+        EXPECT_EQ(t->descriptor.colorFormat, RenderTextureFormat::RG16);
+        EXPECT_EQ(t->descriptor.depthBufferBits, 0);
+        EXPECT_EQ(t->filter, FilterMode::Bilinear);
+        sizes.emplace_back(t->descriptor.width, t->descriptor.height);
+    }
+    const int w = camera->pixelWidth(), h = camera->pixelHeight();
+    const std::pair<int, int> full{w, h}, half{(w + 1) / 2, (h + 1) / 2};
+    EXPECT_EQ(sizes, (std::vector<std::pair<int, int>>{full, half, full, half}));
     EXPECT_EQ(render->backend().liveTemporaryTextures(), 0);
 
-    FindLayer("Default")->Settings.OutlineRenderMode = OutlineRenderFlags::Blurred;
+    s.OutlineRenderMode = OutlineRenderFlags::Blurred;
     engine.Step();
     EXPECT_EQ(Of(CommandType::SetRenderTarget)[0]->depth.kind, RenderTargetIdentifier::Kind::None);
 
@@ -247,6 +296,20 @@ TEST_F(OutlineScene, MasksBindDepthOnlyWhenDepthTestedAndTheFrameLeavesNoTempora
     EXPECT_EQ(CommandBufferPool::createdCount(), made);
 }
 
+// Without an offset both masks would be the same silhouette: it is drawn once and read as both.
+TEST_F(OutlineScene, WithoutAnOffsetTheSilhouetteIsDrawnOnce) {
+    MakeBox("hotel", {0, 0, 0});
+    engine.Step();
+    std::vector<RenderTargetIdentifier> targets;
+    for (const Command* c : Of(CommandType::SetRenderTarget)) targets.push_back(c->color);
+    EXPECT_EQ(std::count(targets.begin(), targets.end(), res().MaskDefaultScaleTex), 0);
+    EXPECT_EQ(Of(CommandType::DrawRenderer).size(), 1u);
+    bool readAsBoth = false;
+    for (const Command* c : Of(CommandType::SetGlobalTextureFromTarget))
+        if (c->nameId == res().MaskDefaultScaleTexId) readAsBoth = c->color == res().MaskTex;
+    EXPECT_TRUE(readAsBoth);
+}
+
 TEST_F(OutlineScene, OnlyVisibleActiveRenderersAreDrawnIntoTheMasks) {
     GameObject* seen = MakeBox("seen", {0, 0, 0});
     GameObject* behind = MakeBox("behind", {0, 0, -30});  // behind the camera
@@ -254,6 +317,7 @@ TEST_F(OutlineScene, OnlyVisibleActiveRenderersAreDrawnIntoTheMasks) {
     child->AddComponent<MeshFilter>()->SetMesh(meshes::Box());
     child->AddComponent<MeshRenderer>();
     (void)behind;
+    FindLayer("Default")->Settings.Offset = 0.1f;
     engine.Step();
     auto draws = Of(CommandType::DrawRenderer);
     // "seen" into both masks; "behind" is culled.
@@ -295,6 +359,7 @@ TEST_F(OutlineScene, AlphaTestingUsesTheMaterialsCutoffOrTheSettings) {
     OutlineSettings& s = FindLayer("Default")->Settings;
     s.OutlineRenderMode = OutlineRenderFlags::Blurred | OutlineRenderFlags::EnableAlphaTesting;
     s.OutlineAlphaCutoff = 0.3f;
+    s.Offset = 0.1f;  // both masks drawn
     engine.Step();
     std::vector<float> cutoffs;
     const CommandBuffer* cmd = Outline();
