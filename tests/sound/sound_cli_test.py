@@ -92,6 +92,12 @@ class SettingsPanel(Case):
         self.assertTrue(dumps["open"]["settings"]["open"])
         self.assertFalse(dumps["backdrop"].get("settings", {}).get("open", False))
 
+    def test_escape_closes_it(self):
+        dumps, _ = run(self.data, "3.0 click SettingsButton\n3.5 dump open.json\n4.0 key escape\n"
+                                  "5.0 dump escaped.json\n5.0 quit\n")
+        self.assertTrue(dumps["open"]["settings"]["open"])
+        self.assertFalse(dumps["escaped"].get("settings", {}).get("open", False))
+
 
 class Privacy(Case):
     GDPR = ("2.5 click ConfirmSlider\n3.0 click ConsentSlider\n3.5 click ValidateButton\n"
