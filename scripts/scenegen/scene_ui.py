@@ -33,3 +33,63 @@ def add_ui(add):
     add(id="backdrop", name="Backdrop", parent="popups", layer="UI",
         components=[{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
                     {"type": "Image", "color": [0, 0, 0, 0]}, {"type": "OrvikCore.WindowsManager.ShadingUI"}])
+
+
+# What each tutorial step points at: the squad's first character, the area it goes to, one line.
+TUTORIAL_STEPS = [
+    ("WorkersA_0", "BuildingHotelRadiationArea", "Drag the workers onto the smoke"),
+    ("SoldiersA_0", "BuildingHotelSpiderArea", "Drag the soldiers onto the spiders"),
+    ("WorkersA_0", "BuildingHotelRenovationArea", "Drag the workers onto the Hotel"),
+    (None, "BuildingHotel", "Tap the Hotel, buy an upgrade"),
+]
+
+
+def add_tutorial(add):
+    """The first-minute tutorial's canvas: a hand, two rings, one line and a skip button, over the
+    popups so the hand can point into the upgrade popup; only the skip button catches touches."""
+    add(id="tutorial", name="TutorialCanvas", parent="game", layer="UI",
+        components=[{"type": "RectTransform"},
+                    {"type": "Canvas", "renderMode": "ScreenSpaceOverlay", "sortingOrder": 30},
+                    {"type": "CanvasScaler", "uiScaleMode": "ScaleWithScreenSize", "referenceResolution": [1080, 1920],
+                     "matchWidthOrHeight": 0.5},
+                    {"type": "GraphicRaycaster"},
+                    {"type": "TutorialDirector", "handTemplate": "tutorialHandTemplate",
+                     "lineTemplate": "tutorialLineTemplate", "skipButton": "tutorialSkip",
+                     "steps": [{"from": f, "to": t, "text": text} for f, t, text in TUTORIAL_STEPS]}])
+    full = {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}
+    add(id="tutorialHighlight", name="TutorialHighlight", parent="tutorial", layer="UI",
+        components=[full, {"type": "TutorialHighlightView", "fromRing": "tutorialFromRing", "toRing": "tutorialToRing"}])
+    for rid, name in (("tutorialFromRing", "TutorialSquadRing"), ("tutorialToRing", "TutorialTargetRing")):
+        add(id=rid, name=name, parent="tutorialHighlight", layer="UI",
+            components=[{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "sizeDelta": [190, 190]},
+                        {"type": "Image", "sprite": "Sprites/UI/TutorialRing", "raycastTarget": False}])
+    add(id="tutorialPointer", name="TutorialPointer", parent="tutorial", layer="UI",
+        components=[full, {"type": "OrvikCore.Tutorial.TutorialPointerView"}])
+    add(id="tutorialDialog", name="TutorialDialog", parent="tutorial", layer="UI",
+        components=[{"type": "RectTransform", "anchorMin": [0.5, 1], "anchorMax": [0.5, 1], "sizeDelta": [960, 120],
+                     "anchoredPosition": [0, -230]},
+                    {"type": "OrvikCore.Tutorial.TutorialTextDialogView", "DialogueRect": "tutorialDialog"}])
+    add(id="tutorialSkip", name="TutorialSkip", parent="tutorialDialog", layer="UI",
+        components=[{"type": "RectTransform", "anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "sizeDelta": [260, 132],
+                     "anchoredPosition": [0, -80]},
+                    {"type": "Image", "sprite": "Sprites/UI/ButtonGrey", "imageType": "Sliced"}, {"type": "Button"}])
+    add(id="tutorialSkipText", name="TutorialSkipText", parent="tutorialSkip", layer="UI",
+        components=[full, {"type": "Text", "text": "Skip", "font": "DejaVuSans-Bold", "fontSize": 48,
+                           "alignment": "MiddleCenter", "color": [1, 1, 1, 1], "raycastTarget": False}])
+    # The templates the views copy; they stay inactive here.
+    add(id="tutorialTemplates", name="TutorialTemplates", parent="tutorial", layer="UI", active=False,
+        components=[full])
+    add(id="tutorialHandTemplate", name="TutorialHand", parent="tutorialTemplates", layer="UI",
+        components=[{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "sizeDelta": [170, 170],
+                     "pivot": [0.19, 0.87]},
+                    {"type": "Image", "sprite": "Sprites/UI/TutorialHand", "raycastTarget": False},
+                    {"type": "TutorialHandView", "PointerImage": "tutorialHandTemplate"}])
+    add(id="tutorialLineTemplate", name="TutorialLine", parent="tutorialTemplates", layer="UI",
+        components=[full, {"type": "Image", "sprite": "Sprites/UI/PanelDark", "imageType": "Sliced",
+                           "raycastTarget": False},
+                    {"type": "TutorialLineView", "DialogueImage": "tutorialLineTemplate",
+                     "DialogueText": "tutorialLineText"}])
+    add(id="tutorialLineText", name="TutorialLineText", parent="tutorialLineTemplate", layer="UI",
+        components=[{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-40, 0]},
+                    {"type": "Text", "font": "DejaVuSans-Bold", "fontSize": 44, "alignment": "MiddleCenter",
+                     "color": [1, 0.96, 0.84, 1], "raycastTarget": False}])

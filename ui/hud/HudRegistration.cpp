@@ -3,6 +3,7 @@
 #include "ui/hud/BaseHudElement.h"
 #include "ui/hud/HudSystem.h"
 #include "ui/hud/InteractionHud.h"
+#include "ui/hud/ProgressHud.h"
 
 namespace vorsk {
 
@@ -27,6 +28,9 @@ const auto regInteraction =
         f.Field("icon", &InteractionHud::icon);
         f.Field("glow", &InteractionHud::glow);
     });
+
+const auto regProgress = engine::RegisterComponent<ProgressHud, BaseHudElement>(
+    "ProgressHud", [](auto& f) { f.Field("fill", &ProgressHud::fill); });
 
 const auto regSystem = engine::RegisterComponent<HudSystem>("HudSystem", [](auto& f) {
     f.Field("camera", &HudSystem::camera);

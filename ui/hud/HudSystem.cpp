@@ -8,6 +8,7 @@
 #include "engine/assets/Registry.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "ui/hud/ProgressHud.h"
 
 namespace vorsk {
 
@@ -228,10 +229,12 @@ nlohmann::json HudSystem::SnapshotValue() const {
     nlohmann::json out = nlohmann::json::array();
     for (const auto& [id, e] : live) {
         Vector3 p = e->transform().position();
-        out.push_back({{"id", std::to_string(id)},
-                       {"type", engine::TypeNameOf(typeid(*e))},
-                       {"screen", {p.x, p.y}},
-                       {"active", e->gameObject().activeSelf()}});
+        nlohmann::json entry = {{"id", std::to_string(id)},
+                                {"type", engine::TypeNameOf(typeid(*e))},
+                                {"screen", {p.x, p.y}},
+                                {"active", e->gameObject().activeSelf()}};
+        if (auto* bar = dynamic_cast<ProgressHud*>(e)) entry["value"] = bar->Value();
+        out.push_back(std::move(entry));
     }
     return out;
 }
