@@ -27,6 +27,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/storage/DataPaths.h"
 #include "engine/storage/Storage.h"
+#include "engine/ui/UiSnapshot.h"
 #include "rendering/outline/OrvikFoamOutlineFeature.h"
 #include "rendering/outline/OrvikOutlineFeature.h"
 #include "rendering/outline/OutlinePipeline.h"
@@ -179,6 +180,7 @@ std::vector<engine::SnapshotKey> AddAppSnapshotKeys(engine::Engine& engine) {
         return s ? nlohmann::json(s->name()) : nlohmann::json(nullptr);
     });
     keys.emplace_back("objects", [&engine] { return nlohmann::json(engine.liveObjectCount()); });
+    keys.emplace_back("ui", [] { return engine::UiSnapshot(); });
     return keys;
 }
 

@@ -16,8 +16,8 @@ constexpr double kDemoSeconds = 10.0;
 
 int Main(int argc, char** argv);
 
-// The app's own snapshot keys: frame, time, realTime, scene, objects. They live as long as the
-// returned handles.
+// The app's own snapshot keys: frame, time, realTime, scene, objects, and ui (what the screen-space
+// surfaces show, engine/ui/UiSnapshot.h). They live as long as the returned handles.
 std::vector<engine::SnapshotKey> AddAppSnapshotKeys(engine::Engine& engine);
 
 // Writes the snapshot to a file, or to standard output for "-"; false (logged) on failure.

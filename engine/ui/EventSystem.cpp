@@ -1,6 +1,7 @@
 #include "engine/ui/EventSystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Engine.h"
 #include "engine/core/EngineService.h"
@@ -139,6 +140,7 @@ void PhysicsRaycaster::Raycast(const PointerEventData& data, std::vector<Raycast
     int mask = cam->cullingMask & eventMask;
     auto hits = Physics::RaycastAll(ray, dist, mask);
     int n = 0;
+    bool handled = false;
     for (auto& h : hits) {
         if (maxRayIntersections > 0 && n++ >= maxRayIntersections) break;
         RaycastResult r;
@@ -151,7 +153,47 @@ void PhysicsRaycaster::Raycast(const PointerEventData& data, std::vector<Raycast
         r.worldNormal = h.normal;
         r.screenPosition = data.position;
         out.push_back(r);
+        if (ExecuteEvents::GetEventHandler<IPointerDownHandler>(&h.collider->gameObject())) handled = true;
     }
+    if (!handled && touchRadius > 0) NearestWithinRadius(data, *cam, mask, out);
+}
+
+void PhysicsRaycaster::NearestWithinRadius(const PointerEventData& data, const Camera& cam, int mask,
+                                           std::vector<RaycastResult>& out) {
+    Collider* best = nullptr;
+    float bestGap = touchRadius, bestDepth = 0;
+    for (Collider* c : Physics::ActiveColliders()) {
+        if (c->isTrigger() || !(mask & (1 << c->gameObject().layer()))) continue;
+        if (!ExecuteEvents::GetEventHandler<IPointerDownHandler>(&c->gameObject())) continue;
+        const Bounds b = c->bounds();
+        float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f, depth = 1e30f;
+        for (int i = 0; i < 8; ++i) {
+            Vector3 corner{i & 1 ? b.max().x : b.min().x, i & 2 ? b.max().y : b.min().y,
+                           i & 4 ? b.max().z : b.min().z};
+            Vector3 s = cam.WorldToScreenPoint(corner);
+            minX = std::min(minX, s.x);
+            maxX = std::max(maxX, s.x);
+            minY = std::min(minY, s.y);
+            maxY = std::max(maxY, s.y);
+            depth = std::min(depth, s.z);
+        }
+        if (depth <= 0) continue;  // behind the camera
+        const float dx = std::max({minX - data.position.x, 0.0f, data.position.x - maxX});
+        const float dy = std::max({minY - data.position.y, 0.0f, data.position.y - maxY});
+        const float gap = std::sqrt(dx * dx + dy * dy);
+        if (gap > bestGap || (best && gap == bestGap && depth >= bestDepth)) continue;
+        best = c;
+        bestGap = gap;
+        bestDepth = depth;
+    }
+    if (!best) return;
+    RaycastResult r;
+    r.gameObject = &best->gameObject();
+    r.module = this;
+    r.distance = 0;  // before whatever the ray hit that takes no press
+    r.worldPosition = best->bounds().center;
+    r.screenPosition = data.position;
+    out.push_back(r);
 }
 
 // ---- event system ----------------------------------------------------------------------------

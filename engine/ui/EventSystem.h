@@ -148,8 +148,16 @@ class PhysicsRaycaster : public BaseRaycaster {
   public:
     int eventMask = -1;
     int maxRayIntersections = 0;  // 0: all
+    // A press whose ray reaches no pointer-down handler still reaches the nearest solid collider
+    // with one whose screen rectangle lies within this many pixels (0: off), so small or far-off
+    // targets can be grabbed with a finger.
+    float touchRadius = 0;
     void Raycast(const PointerEventData& data, std::vector<RaycastResult>& out) override;
     Camera* eventCamera() const override;
+
+  private:
+    void NearestWithinRadius(const PointerEventData& data, const Camera& cam, int mask,
+                             std::vector<RaycastResult>& out);
 };
 
 class EventSystem : public Component {

@@ -207,6 +207,7 @@ const auto kPhysicsRaycaster =
     RegisterComponent<PhysicsRaycaster>("PhysicsRaycaster", [](FieldSet<PhysicsRaycaster>& f) {
         f.LayerMaskField("eventMask", &PhysicsRaycaster::eventMask);
         f.Field("maxRayIntersections", &PhysicsRaycaster::maxRayIntersections);
+        f.Field("touchRadius", &PhysicsRaycaster::touchRadius);
     });
 
 }  // namespace

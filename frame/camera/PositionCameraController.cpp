@@ -31,6 +31,12 @@ void PositionCameraController::UnsubscribeInput() {
     _isInputSubscribed = false;
 }
 
+void PositionCameraController::JumpTo(Vector3 position) {
+    transform().SetPosition(position);
+    _targetPosition = position;
+    _movementVelocity = {0, 0, 0};
+}
+
 void PositionCameraController::ResetCamera() {
     _targetPosition = CameraPosition();
 }

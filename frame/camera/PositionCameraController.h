@@ -32,6 +32,8 @@ class PositionCameraController : public BaseCameraController {
     // Follows the object every frame (player input off); none gives control back.
     void TrackPosition(engine::Transform* target);
     engine::Vector3 CameraPosition() const { return transform().position(); }
+    // Puts the rig there at once and makes it the target (the start view).
+    void JumpTo(engine::Vector3 position);
 
     engine::Vector3 TargetPosition() const { return _targetPosition; }
     SingleTouchPhase TouchPhase() const { return _touchPhase; }

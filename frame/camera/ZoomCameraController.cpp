@@ -1,5 +1,6 @@
 #include "frame/camera/ZoomCameraController.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Engine.h"
@@ -24,7 +25,16 @@ void ZoomCameraController::UnsubscribeInput() {
 }
 
 void ZoomCameraController::ResetCamera() {
-    _targetZoom = FieldOfView();
+    _targetZoom = _fittedSize > 0 ? _fittedSize : FieldOfView();
+}
+
+void ZoomCameraController::FitTo(float size, float minValue, float maxValue) {
+    if (!(size > 0)) return;
+    _fittedSize = size;
+    _zoomOutMinMax = {std::min(minValue, size), std::max(maxValue, size)};
+    _targetZoom = size;
+    _zoomVelocity = 0;
+    SetFieldOfView(size);
 }
 
 float ZoomCameraController::FieldOfView() const {

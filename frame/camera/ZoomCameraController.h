@@ -27,6 +27,11 @@ class ZoomCameraController : public BaseCameraController {
     // Eases to the value as given (not clamped); a focus already running is dropped.
     void Focus(float fieldOfView, Callback onFocusCompleted);
 
+    // The start view's size: the camera takes it at once, it becomes the target and the size a
+    // reset returns to, and the pinch limits become [minValue, maxValue].
+    void FitTo(float size, float minValue, float maxValue);
+    float FittedSize() const { return _fittedSize; }
+
     float TargetZoom() const { return _targetZoom; }
     bool IsFocusing() const { return static_cast<bool>(_focusRoutine); }
     void OnPanZoom(float delta);
@@ -37,6 +42,7 @@ class ZoomCameraController : public BaseCameraController {
 
     float _targetZoom = 0;
     float _zoomVelocity = 0;
+    float _fittedSize = 0;
     engine::RoutineHandle _focusRoutine;
     int _focusGeneration = 0;
     InputProvider* _subscribedTo = nullptr;

@@ -2,6 +2,7 @@
 // HUD enumerations and the requests callers send to the HUD system.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <typeindex>
 
 #include "engine/core/Math.h"
@@ -45,6 +46,7 @@ class HudSetupRequest {
     std::type_index Type{typeid(void)};  // the concrete element class
     engine::Vector3 WorldPosition{0, 0, 0};
     std::shared_ptr<HudBaseOptions> HudOptions = std::make_shared<HudBaseOptions>();
+    std::string Area;  // the name of the area the element belongs to; empty for none
 
     // 0 for the very same request, 1 otherwise: requests have no order by content.
     int CompareTo(const HudSetupRequest& other) const { return this == &other ? 0 : 1; }
@@ -67,6 +69,7 @@ class HudDinamicSetupRequest {
     engine::Ref<engine::Transform> Transform;
     std::shared_ptr<HudBaseOptions> HudOptions = std::make_shared<HudBaseOptions>();
     float Height = 0;
+    std::string Area;  // as in HudSetupRequest
 
     int CompareTo(const HudDinamicSetupRequest& other) const { return this == &other ? 0 : 1; }
 

@@ -287,6 +287,7 @@ void AreaController::ShowHandHud(ActionArea* area) {
     request.Type = marker->type;
     request.WorldPosition = area->transform().position() + engine::math::kUp * heightHandHud;
     request.HudOptions = options;
+    request.Area = area->gameObject().name();
     _handHuds[area] = hud->SetupHud(request);
 }
 

@@ -42,6 +42,7 @@ void AreaProgress::Update() {
         request.Type = bar->type;
         request.WorldPosition = a->transform().position() + engine::math::kUp * height;
         request.HudOptions = _options;
+        request.Area = a->gameObject().name();
         _hudId = hud->SetupHud(request);
     }
     if (_options) _options->Value = Progress(*a);

@@ -74,15 +74,34 @@ void SafeArea::Refresh() {
     if (r != LastSafeArea) ApplySafeArea(r);
 }
 
-Rect SafeArea::GetSafeArea() const {
+namespace {
+Rect Corrected(const std::optional<NsaPair>& pair, int width, int height) {
     Rect r = Screen::safeArea();
-    if (_problematicAndroidDeviceNsaPair) {
-        const Rect& n = s_height > s_width ? (*_problematicAndroidDeviceNsaPair)[0]
-                                           : (*_problematicAndroidDeviceNsaPair)[1];
-        auto w = static_cast<float>(s_width), h = static_cast<float>(s_height);
+    if (pair) {
+        const Rect& n = height > width ? (*pair)[0] : (*pair)[1];
+        auto w = static_cast<float>(width), h = static_cast<float>(height);
         r = {n.x * w, n.y * h, n.width * w, n.height * h};
     }
     return r;
+}
+}  // namespace
+
+Rect SafeArea::GetSafeArea() const {
+    return Corrected(_problematicAndroidDeviceNsaPair, s_width, s_height);
+}
+
+Rect SafeArea::Current() {
+    // Worked out again only when the model changes (tests set it), as a probe takes an instance id.
+    static std::string model;
+    static std::optional<NsaPair> pair;
+    static bool known = false;
+    if (!known || SystemInfo::deviceModel() != model) {
+        model = SystemInfo::deviceModel();
+        SafeArea probe;
+        pair = probe.DetectProblematicAndroidDeviceNsaPair();
+        known = true;
+    }
+    return Corrected(pair, Screen::width(), Screen::height());
 }
 
 std::optional<NsaPair> SafeArea::DetectProblematicAndroidDeviceNsaPair() const {

@@ -56,6 +56,10 @@ class SafeArea : public engine::Component {
 
     void Refresh();
     engine::Rect GetSafeArea() const;
+    // What a panel with the default device tables applies on this screen and device now: the
+    // reported safe area, corrected on the devices known to report it wrongly. For code that must
+    // agree with the panels (the camera's start view).
+    static engine::Rect Current();
     std::optional<NsaPair> DetectProblematicAndroidDeviceNsaPair() const;
     void ApplySafeArea(engine::Rect r);
 };

@@ -53,6 +53,9 @@ const auto kUiFitter = RegisterComponent<ScaleAspectRatioFitter>(
         f.Field("m_AspectMode", &ScaleAspectRatioFitter::m_AspectMode);
         f.Field("_referenceSize", &ScaleAspectRatioFitter::_referenceSize);
     });
+const auto kShrink = RegisterComponent<ShrinkToFitParent>(
+    "ShrinkToFitParent",
+    [](FieldSet<ShrinkToFitParent>& f) { f.Field("margin", &ShrinkToFitParent::margin); });
 const auto kNotifier =
     RegisterComponent<PanelrectNotifier>("PanelrectNotifier", [](FieldSet<PanelrectNotifier>&) {});
 const auto kContainer =

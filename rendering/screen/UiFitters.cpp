@@ -13,6 +13,63 @@ namespace rendering {
 
 using namespace engine;
 
+float ShrinkToFitParent::FitScale(Vector2 contentHalf, Vector2 parentHalf) {
+    float s = 1;
+    if (contentHalf.x > 0) s = std::min(s, std::max(parentHalf.x, 0.0f) / contentHalf.x);
+    if (contentHalf.y > 0) s = std::min(s, std::max(parentHalf.y, 0.0f) / contentHalf.y);
+    return std::max(s, 0.01f);
+}
+
+namespace {
+Matrix4 LocalMatrix(const Transform& t) {
+    return glm::translate(Matrix4(1.0f), t.localPosition()) * glm::mat4_cast(t.localRotation()) *
+           glm::scale(Matrix4(1.0f), t.localScale());
+}
+
+// Grows `half` by the drawn rectangles of `t` and, `depth` levels down, its children; `toWindow`
+// takes t's space to the window's.
+void Reach(const Transform& t, const Matrix4& toWindow, Vector2 origin, int depth, Vector2& half) {
+    if (!t.gameObject().activeSelf()) return;
+    auto* rt = dynamic_cast<const RectTransform*>(&t);
+    bool draws = false;
+    for (const auto& c : t.gameObject().components())
+        if (auto* g = dynamic_cast<const Graphic*>(c.get()); g && g->enabled()) draws = true;
+    if (rt && draws) {
+        const engine::Rect r = rt->rect();
+        for (Vector2 p : {Vector2{r.x, r.y}, Vector2{r.x + r.width, r.y + r.height},
+                          Vector2{r.x, r.y + r.height}, Vector2{r.x + r.width, r.y}}) {
+            const Vector3 w = Vector3(toWindow * Vector4(p.x, p.y, 0, 1));
+            half = glm::max(half, glm::abs(Vector2{w.x, w.y} + origin));
+        }
+    }
+    if (depth > 0)
+        for (const Transform* child : t.children())
+            Reach(*child, toWindow * LocalMatrix(*child), origin, depth - 1, half);
+}
+}  // namespace
+
+Vector2 ShrinkToFitParent::ContentHalfExtents() const {
+    Vector2 half{0, 0};
+    for (const Transform* window : transform().children()) {
+        if (!window->gameObject().activeSelf()) continue;
+        // The window's place, without its own scale or rotation.
+        const Vector3 at = window->localPosition();
+        // The window and what hangs from its edges (a title ribbon, a close button); deeper parts
+        // lie inside those, and walking them every frame would cost for nothing.
+        Reach(*window, Matrix4(1.0f), {at.x, at.y}, 1, half);
+    }
+    return half;
+}
+
+void ShrinkToFitParent::LateUpdate() {
+    auto* rt = dynamic_cast<RectTransform*>(&transform());
+    auto* parent = rt ? dynamic_cast<RectTransform*>(rt->parent()) : nullptr;
+    if (!parent) return;
+    const engine::Rect p = parent->rect();
+    const float s = FitScale(ContentHalfExtents(), {p.width * 0.5f - margin, p.height * 0.5f - margin});
+    if (rt->localScale() != Vector3(s, s, 1)) rt->SetLocalScale({s, s, 1});
+}
+
 RectTransform* ScaleAspectRatioFitter::Rect() {
     if (!_rect) _rect = dynamic_cast<RectTransform*>(&transform());
     return _rect;

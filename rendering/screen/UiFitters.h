@@ -62,6 +62,22 @@ class PanelrectNotifier : public engine::Component {
     engine::Vector2 _lastSize{-1, -1};
 };
 
+// Scales its rectangle down, never up, so that what its active children (and their own children)
+// draw fits inside its parent's rectangle less `margin` at each edge: under a safe-area panel, a popup
+// container keeps every window whole on screen. The children's own scale (a show or hide tween) is left out,
+// so the fit does not follow the animation. The rectangle's pivot is its centre.
+class ShrinkToFitParent : public engine::Component {
+  public:
+    float margin = 0;
+
+    void LateUpdate() override;
+    // The scale that brings content reaching `contentHalf` from the centre inside `parentHalf`.
+    static float FitScale(engine::Vector2 contentHalf, engine::Vector2 parentHalf);
+    // How far the drawn part of the active children reaches from this rectangle's centre, in its
+    // own units; zero without any.
+    engine::Vector2 ContentHalfExtents() const;
+};
+
 // Runs fades for objects that have no script component of their own.
 class CoroutineContainer : public engine::Component {};
 

@@ -19,6 +19,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import scene_effects as effects  # noqa: E402
 import scene_world as world  # noqa: E402
 from buildings import BUILDINGS  # noqa: E402
+from scene_fit import fit_to_screens  # noqa: E402
 from scene_ui import add_tutorial, add_ui  # noqa: E402
 
 ASSETS = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets"))
@@ -330,8 +331,10 @@ def generate(assets):
     scene.add(id="visitors", name="VisitorsController", parent="game",
               components=[{"type": "VorskCharactersController", "characters": ["Prefabs/Characters/Visitor"],
                            "spawnPoints": ["spawnWest", "spawnEast"], "despawnPoints": ["exitSouth", "exitWest"],
-                           "visitorAreas": [pid for pid, _ in PARKS], "attractionAreas": scene.visitor_areas, "moneyParticles": "Prefabs/Effects/Money",
+                           "visitorAreas": [pid for pid, _ in PARKS], "attractionAreas": scene.visitor_areas,
+                           "moneyParticles": "Prefabs/Effects/Money",
                            "moneyPerPoint": 200, "maxCharactersInScene": 20}])
+    fit_to_screens(scene)
     add_tutorial(scene.add)
     scene.files[SCENE] = scene.text()
     return scene.files, len(scene.objects)

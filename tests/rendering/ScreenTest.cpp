@@ -8,6 +8,7 @@
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "rendering/screen/SafeArea.h"
 #include "rendering/screen/ScaleRelativeToCamera.h"
@@ -71,6 +72,8 @@ TEST_F(ScreenTest, KnownDevicesGetTheirCorrectedSafeArea) {
         e.Step();
         ExpectRect(safe->LastSafeArea, c.expected);
         EXPECT_NEAR(safe->Panel->anchorMax().y, (c.expected.y + c.expected.height) / c.h, 1e-5f) << c.model;
+        // Code that must agree with the panels (the camera's start view) sees the same area.
+        ExpectRect(SafeArea::Current(), c.expected);
     }
 }
 
@@ -291,6 +294,70 @@ TEST_F(ScreenTest, PanelrectNotifierReportsSizeAndActivation) {
     rt->gameObject().SetActive(true);
     EXPECT_EQ(calls, (std::vector<std::string>{"w120", "h60", "off", "on"}));
     n->OnDisableCall.Remove(offId);  // the engine outlives `calls`
+}
+
+}  // namespace
+
+namespace {
+
+// A popup container in a notched phone's safe area: windows shrink into it, whatever their show
+// tween does to their own scale, and are never blown up.
+TEST_F(ScreenTest, ShrinkToFitParentKeepsWindowsWholeInsideTheSafeArea) {
+    Screen::SetSize(720, 1280);
+    Screen::SetSafeArea({0, 100, 720, 1080});
+    SafeArea* area = MakePanel();
+    area->Panel->SetSizeDelta({0, 0});
+    engine.Step();
+    RectTransform* fit = RectTransform::CreateUIObject("PopupFit", &area->transform());
+    fit->SetAnchors({0, 0}, {1, 1});
+    fit->SetSizeDelta({0, 0});
+    auto* shrink = fit->gameObject().AddComponent<ShrinkToFitParent>();
+    shrink->margin = 10;
+    auto window = [&](Vector2 size) {
+        RectTransform* w = RectTransform::CreateUIObject("Window", fit);
+        w->SetSizeDelta(size);
+        w->gameObject().AddComponent<Image>();
+        return w;
+    };
+    RectTransform* popup = window({1000, 700});
+    // A title ribbon that sticks out 40 above the window.
+    RectTransform* ribbon = RectTransform::CreateUIObject("Ribbon", popup);
+    ribbon->SetAnchors({0.5f, 1}, {0.5f, 1});
+    ribbon->SetSizeDelta({300, 80});
+    ribbon->gameObject().AddComponent<Image>();
+
+    struct Case {
+        const char* what;
+        Vector3 windowScale;
+        float expected;
+    };
+    // The width limits: (720 / 2 - 10) / 500.
+    const Case cases[] = {
+        {"shown", {1, 1, 1}, 0.7f}, {"opening", {0, 0, 0}, 0.7f}, {"overshooting", {1.1f, 1.1f, 1}, 0.7f}};
+    for (const Case& c : cases) {
+        popup->SetLocalScale(c.windowScale);
+        engine.Step();
+        EXPECT_NEAR(fit->localScale().x, c.expected, 1e-4f) << c.what;
+    }
+    popup->SetLocalScale({1, 1, 1});
+    engine.Step();
+    Vector3 corners[4];
+    popup->GetWorldCorners(corners);
+    const Rect safe = Screen::safeArea();
+    EXPECT_GE(corners[0].x, safe.x);
+    EXPECT_LE(corners[2].x, safe.x + safe.width);
+
+    // A tall window: the height, ribbon included, limits: (1080 / 2 - 10) / (900 + 40).
+    popup->SetSizeDelta({400, 1800});
+    engine.Step();
+    EXPECT_NEAR(fit->localScale().x, 530.0f / 940.0f, 1e-4f);
+    // A small one keeps its size; with none open nothing changes.
+    popup->SetSizeDelta({300, 200});
+    engine.Step();
+    EXPECT_FLOAT_EQ(fit->localScale().x, 1);
+    popup->gameObject().SetActive(false);
+    engine.Step();
+    EXPECT_FLOAT_EQ(fit->localScale().x, 1);
 }
 
 }  // namespace

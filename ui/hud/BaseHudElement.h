@@ -50,6 +50,9 @@ class BaseHudElement : public engine::Component {
     void SetTargetTransform(engine::Transform* target) { _targetTransform = target; }
     float Height() const { return _height; }
     void SetHeight(float height) { _height = height; }
+    // The name of the area the element belongs to, empty for none.
+    const std::string& Area() const { return _area; }
+    void SetArea(std::string area) { _area = std::move(area); }
 
     // Once per set-up, after the options are in place.
     virtual void StartHud() {}
@@ -61,6 +64,7 @@ class BaseHudElement : public engine::Component {
     engine::Vector3 _worldPosition{0, 0, 0};
     engine::Ref<engine::Transform> _targetTransform;
     float _height = 0;
+    std::string _area;
 };
 
 namespace detail {

@@ -111,6 +111,7 @@ int32_t HudSystem::SetupHud(const HudSetupRequest& request) {
     element->SetTargetTransform(nullptr);
     Place(element, SurfacePosition(request.WorldPosition));
     element->SetWorldPosition(request.WorldPosition);
+    element->SetArea(request.Area);
     Begin(element, request.HudOptions);
     element->StartHud();
     StartCoroutine(element->Lifetime());
@@ -125,6 +126,7 @@ int32_t HudSystem::SetupDynamicHud(const HudDinamicSetupRequest& request) {
     Vector3 at = target ? target->position() + engine::math::kUp * request.Height : Vector3(0);
     Place(element, SurfacePosition(at));
     element->SetTargetTransform(target);
+    element->SetArea(request.Area);
     Begin(element, request.HudOptions);
     element->SetHeight(request.Height);
     element->StartHud();
@@ -229,10 +231,12 @@ nlohmann::json HudSystem::SnapshotValue() const {
     nlohmann::json out = nlohmann::json::array();
     for (const auto& [id, e] : live) {
         Vector3 p = e->transform().position();
-        nlohmann::json entry = {{"id", std::to_string(id)},
-                                {"type", engine::TypeNameOf(typeid(*e))},
-                                {"screen", {p.x, p.y}},
-                                {"active", e->gameObject().activeSelf()}};
+        nlohmann::json entry = {
+            {"id", std::to_string(id)},
+            {"type", engine::TypeNameOf(typeid(*e))},
+            {"screen", {p.x, p.y}},
+            {"active", e->gameObject().activeSelf()},
+            {"area", e->Area().empty() ? nlohmann::json(nullptr) : nlohmann::json(e->Area())}};
         if (auto* bar = dynamic_cast<ProgressHud*>(e)) entry["value"] = bar->Value();
         out.push_back(std::move(entry));
     }

@@ -61,7 +61,7 @@ class HudSystem : public ioc::View, public IHudSystem {
     // The live element with that id, null when none.
     BaseHudElement* Find(const std::string& id) const;
     size_t LiveCount() const { return _hudsData.size(); }
-    // [{id, type, screen: [x, y], active}] by id.
+    // [{id, type, screen: [x, y], active, area}] by id; area is null for an element of no area.
     nlohmann::json SnapshotValue() const;
 
   protected:

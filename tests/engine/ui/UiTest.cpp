@@ -174,6 +174,50 @@ TEST_F(UiTest, PhysicsRaycasterHitsCollidersOnItsMaskOnly) {
     EXPECT_FALSE(es->IsPointOverGameObject({screen.x, screen.y}));
 }
 
+TEST_F(UiTest, PhysicsTouchRadiusReachesTheNearestHandlerWithinItsPixels) {
+    GameObject* camGo = GameObject::Create("Camera");
+    auto* cam = camGo->AddComponent<Camera>();
+    cam->SetOrthographic(true);
+    cam->orthographicSize = 3.6f;  // 100 pixels a unit on the 720-pixel-high screen
+    camGo->transform().SetPosition({0, 0, -10});
+    auto* caster = camGo->AddComponent<PhysicsRaycaster>();
+    caster->eventMask = 1 << layers::Characters;
+    caster->touchRadius = 80;
+    std::vector<std::string> log;
+    auto character = [&](const std::string& name, float x, bool handler) {
+        GameObject* go = GameObject::Create(name);
+        go->SetLayer(layers::Characters);
+        go->transform().SetPosition({x, 0, 0});
+        go->AddComponent<BoxCollider>()->SetSize({1, 1, 1});  // 100 x 100 pixels
+        if (handler) go->AddComponent<Recorder>()->log = &log;
+    };
+    character("Near", 0, true);       // screen x 590 .. 690
+    character("Far", 4, true);        // 990 .. 1090
+    character("Scenery", -2, false);  // 390 .. 490, nothing listens
+    struct Case {
+        float radius, x;
+        const char* expected;  // nullptr: nothing
+    };
+    // The middle row of the screen is y 360.
+    const Case cases[] = {
+        {80, 640, "Near"},   // a direct hit
+        {80, 760, "Near"},   // 70 px beside it
+        {80, 780, nullptr},  // 90 px from Near, 210 from Far
+        {80, 910, "Far"},    // 80 px: the edge counts
+        {120, 800, "Near"},  // both within: the nearer one
+        {120, 480, "Near"},  // Scenery is nearer, but nothing there takes a press
+        {0, 760, nullptr},   // no radius: only the ray
+    };
+    for (const Case& c : cases) {
+        log.clear();
+        caster->touchRadius = c.radius;
+        Touch(0, {c.x, 360}, TouchPhase::Began);
+        Touch(0, {c.x, 360}, TouchPhase::Ended);
+        const std::string got = log.empty() ? "" : log.front();
+        EXPECT_EQ(got, c.expected ? std::string(c.expected) + ".down" : "") << c.radius << " px at " << c.x;
+    }
+}
+
 TEST_F(UiTest, ButtonHonoursInteractableAndGroups) {
     auto* img = MakeImage("Buy", {640, 360}, {100, 40});
     auto* button = img->gameObject().AddComponent<Button>();

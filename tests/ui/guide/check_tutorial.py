@@ -3,6 +3,7 @@ a fresh data folder starts at CleanHotel, dropping the soldiers first is possibl
 each step advances on the game's own event, a restart resumes at the step it left, a finished
 tutorial is done after a restart, and skip ends it for good."""
 import json
+import re
 import os
 import subprocess
 import sys
@@ -41,6 +42,12 @@ def squad_screens(d, name):
     return [tuple(c["screen"]) for c in s["characters"]]
 
 
+def stats(d):
+    """The statistics popup's three figures as the ui key shows them."""
+    return [next((e["text"] for e in d.get("ui", []) if re.search(r"StatisticsPopup[^/]*/Frame/Body/Row%d/Value$" % i, e["path"])),
+                 None) for i in range(3)]
+
+
 def bars(d, area):
     """The progress values over one area, read from the HUD entries near its screen point."""
     a = next(a for a in d["areas"] if a["name"] == area)
@@ -51,17 +58,21 @@ def bars(d, area):
 # A new player: the tutorial starts at CleanHotel. The soldiers go first (nothing stops the drag;
 # no area takes them), then the workers clean, then the soldiers fight.
 progress_times = list(range(6, 31, 1))
-run("a", "data", 112, ["1.0 dump DUMP:start.json",
-                       "1.5 drag-object SoldiersA_0 BuildingHotelRadiationArea 2.0",
-                       "2.5 dump DUMP:soldiers.json",
-                       "4.5 dump DUMP:after-soldiers.json",
-                       "5.0 drag-object WorkersA_0 BuildingHotelRadiationArea 1.0"] +
+run("a", "data", 112, ["0.3 click StatisticsButton",
+                       "0.6 dump DUMP:stats.json",
+                       "0.65 click CloseButton",
+                       "1.0 dump DUMP:start.json",
+                       "2.0 drag-object SoldiersA_0 BuildingHotelRadiationArea 2.0",
+                       "3.0 dump DUMP:soldiers.json",
+                       "5.0 dump DUMP:after-soldiers.json",
+                       "5.5 drag-object WorkersA_0 BuildingHotelRadiationArea 1.0"] +
     ["%d dump DUMP:p%d.json" % (t, t) for t in progress_times] +
     ["44.0 dump DUMP:spiders.json",
      "45.0 drag-object SoldiersA_0 BuildingHotelSpiderArea 1.0",
      "110.0 dump DUMP:renovation.json",
      "111.0 focus false"])  # the records are written, the Hotel's state with them
 start = dump("a", "start")
+expect(stats(dump("a", "stats")) == ["0", "0 of 8", "0%"], "a fresh save's statistics: %s" % stats(dump("a", "stats")))
 expect(start["tutorial"] == {"step": "CleanHotel", "done": False}, "a fresh data folder starts at CleanHotel: %s"
        % start["tutorial"])
 expect(squad_screens(dump("a", "soldiers"), "SoldiersA") != squad_screens(start, "SoldiersA"),
@@ -84,7 +95,11 @@ run("b", "data", 60, ["1.5 dump DUMP:resumed.json",
                       "40.0 dump DUMP:upgrade.json",
                       "41.0 tap-object BuildingHotel",
                       "44.0 click BuyButton",
-                      "46.0 dump DUMP:bought.json"])
+                      "46.0 dump DUMP:bought.json",
+                      "46.5 click CloseButton",
+                      "48.5 click StatisticsButton",
+                      "50.0 dump DUMP:stats.json",
+                      "59.0 dump DUMP:stats-later.json"])
 resumed = dump("b", "resumed")
 expect(resumed["tutorial"] == {"step": "RenovateHotel", "done": False},
        "a restart after FightSpiders resumes at RenovateHotel: %s" % resumed["tutorial"])
@@ -92,6 +107,11 @@ upgrade = dump("b", "upgrade")
 expect(hotel(upgrade)["state"] == "Upgrade" and upgrade["tutorial"]["step"] == "BuyUpgrade",
        "renovating advances to BuyUpgrade: %s %s" % (hotel(upgrade)["state"], upgrade["tutorial"]))
 expect(dump("b", "bought")["tutorial"] == {"step": None, "done": True}, "buying a level ends it")
+figures, later = stats(dump("b", "stats")), stats(dump("b", "stats-later"))
+expect(figures[1:] == ["1 of 8", "12%"], "the Hotel reopened: one building of eight, a share above zero: %s" % figures)
+expect(figures[0] == str(dump("b", "stats")["visitorsServed"]), "served as the game counts it: %s" % figures)
+expect(int(later[0].replace(" ", "")) > int(figures[0].replace(" ", "")), "served rises as visitors pay: %s -> %s"
+       % (figures[0], later[0]))
 run("c", "data", 3, ["2.0 dump DUMP:again.json"])
 expect(dump("c", "again")["tutorial"] == {"step": None, "done": True}, "a finished tutorial is done after a restart")
 

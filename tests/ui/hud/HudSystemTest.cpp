@@ -239,7 +239,10 @@ TEST_F(HudTest, ABaseScaleWithoutXOrZIsCapturedAgainEveryFrame) {
 }
 
 TEST_F(HudTest, SnapshotListsLiveElementsInScreenPixels) {
-    TestHud* a = SetupAt({1, 0, 0});
+    HudSetupRequest request = HudSetupRequest::For<TestHud>({1, 0, 0}, std::make_shared<TestHudOptions>());
+    request.Area = "HotelArea";
+    auto* a = dynamic_cast<TestHud*>(hud->Find(std::to_string(hud->SetupHud(request))));
+    ASSERT_NE(a, nullptr);
     TestHud* b = SetupAt({100, 0, 0});
     engine.Step();
     nlohmann::json snap = engine::Snapshot::Collect();
@@ -252,8 +255,10 @@ TEST_F(HudTest, SnapshotListsLiveElementsInScreenPixels) {
     EXPECT_NEAR(first["screen"][0].get<double>(), 676, 0.01);
     EXPECT_NEAR(first["screen"][1].get<double>(), 360, 0.01);
     EXPECT_EQ(first["active"], true);
+    EXPECT_EQ(first["area"], "HotelArea");
     EXPECT_EQ(second["id"], std::to_string(b->Id()));
     EXPECT_EQ(second["active"], false);
+    EXPECT_EQ(second["area"], nullptr);
     hud->RemoveHud(std::to_string(a->Id()));
     EXPECT_EQ(engine::Snapshot::Collect()["hud"].size(), 1u);
 }
