@@ -1,9 +1,11 @@
 #pragma once
-// How many visitors have paid at least once, kept in the record "VisitorStats".
+// How many visitors have paid at least once, kept in the record "VisitorStats", and each payment.
 #include <cstdint>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Event.h"
+#include "engine/core/Math.h"
 #include "kit/Model.h"
 
 namespace vorsk {
@@ -13,6 +15,8 @@ class IVisitorStats : public virtual IModel {
     virtual int64_t VisitorsServed() const = 0;
     // One more visitor paid; raises Update with "VisitorsServed".
     virtual void AddVisitorServed() = 0;
+    // Every payment, where it was made and how much, for the screen to show it.
+    engine::Event<engine::Vector3, int> OnPayment;
 };
 
 struct SaveDataVisitors {

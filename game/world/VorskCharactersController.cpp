@@ -160,10 +160,11 @@ void VorskCharactersController::OnActionComplete(ActionPoint* point) {
     if (auto* w = character->Walker()) w->Idle();
     SpawnMoneyParticles(point->transform(), moneyPerPoint);
     Activities& a = it->second;
-    if (!a.Paid) {
-        a.Paid = true;
-        if (VisitorStats) VisitorStats->AddVisitorServed();
+    if (VisitorStats) {
+        if (!a.Paid) VisitorStats->AddVisitorServed();
+        VisitorStats->OnPayment.Invoke(point->transform().position(), moneyPerPoint);
     }
+    a.Paid = true;
     --a.Count;
     ActionPoint* next = nullptr;
     if (a.Count > 0) next = GetPoint(&a.Used);

@@ -680,6 +680,16 @@ def tutorial_hand(c):
     c.fill(capsule(*P(50, 26), *P(50, 44), 3.2), alpha(WHITE, 0.85))
 
 
+# The bubble over a building that shows what it needs next; its tail points down at the roof.
+@sprite("Sprites/UI/NeedBubble", 128, 128)
+def need_bubble(c):
+    body = circle(64, 56, 50) | poly([(48, 98), (80, 98), (64, 124)])
+    c.fill(body.grow(4).move(2, 4), alpha(INK, 0.3))
+    c.fill(body.grow(4), INK)
+    c.fill(body, vgrad(WHITE, rgb("#EDE3D0"), 6, 120))
+    c.fill(circle(64, 56, 42).outline(3), alpha(rgb("#FFD23C"), 0.8))
+
+
 # The ring the tutorial puts on the squad and on its target.
 @sprite("Sprites/UI/TutorialRing", 160, 160)
 def tutorial_ring(c):

@@ -20,7 +20,7 @@ import scene_effects as effects  # noqa: E402
 import scene_world as world  # noqa: E402
 from buildings import BUILDINGS  # noqa: E402
 from scene_fit import fit_to_screens  # noqa: E402
-from scene_ui import add_tutorial, add_ui  # noqa: E402
+from scene_ui import add_feedback, add_tutorial, add_ui  # noqa: E402
 
 ASSETS = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets"))
 SCENE = "Scenes/Game.json"
@@ -336,6 +336,7 @@ def generate(assets):
                            "moneyPerPoint": 200, "maxCharactersInScene": 20}])
     fit_to_screens(scene)
     add_tutorial(scene.add)
+    add_feedback(scene)
     scene.files[SCENE] = scene.text()
     return scene.files, len(scene.objects)
 

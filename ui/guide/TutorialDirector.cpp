@@ -69,7 +69,24 @@ void TutorialDirector::Update() {
     }
     auto step = service->CurrentStep();
     if (!_shownAny || step != _shown) Show(step);
-    if (step) Place(*step);
+    if (step) {
+        StepAside(*step);
+        Place(*step);
+    }
+}
+
+void TutorialDirector::StepAside(TutorialStep step) {
+    const bool popup = WindowsModel && WindowsModel->GetOpenWindows(WindowLayers::Popup) != nullptr;
+    auto show = [](BaseTutorialView* view, bool on) {
+        if (view && view->gameObject().activeSelf() != on) view->gameObject().SetActive(on);
+    };
+    TutorialTextDialogView* dialog = nullptr;
+    if (TutorialComponentsService->TryGetComponent(dialog)) show(dialog, !popup);
+    const bool hand = !popup || step == TutorialStep::BuyUpgrade;
+    TutorialPointerView* pointer = nullptr;
+    if (TutorialComponentsService->TryGetComponent(pointer)) show(pointer, hand);
+    TutorialHighlightView* highlight = nullptr;
+    if (TutorialComponentsService->TryGetComponent(highlight)) show(highlight, hand);
 }
 
 void TutorialDirector::Show(std::optional<TutorialStep> step) {

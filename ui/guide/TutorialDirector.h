@@ -15,6 +15,7 @@
 #include "ui/guide/GameTutorialService.h"
 #include "ui/tutorial/BaseTutorialView.h"
 #include "ui/tutorial/ITutorialComponentsService.h"
+#include "ui/windows/IWindowsModel.h"
 
 namespace vorsk {
 
@@ -52,6 +53,9 @@ class TutorialDirector : public ioc::View {
     // the director shows nothing.
     ioc::Inject<ITutorialService> TutorialService{"TutorialService"};
     ioc::Inject<ITutorialComponentsService> TutorialComponentsService{"TutorialComponentsService"};
+    // While a popup is open the tutorial steps aside (its line and skip button would lie over the
+    // popup's own buttons); only the buying step keeps its hand, on the buy button.
+    ioc::Inject<IWindowsModel> WindowsModel{"WindowsModel"};
 
     // Scene data.
     std::vector<TutorialStepGuide> steps;
@@ -73,6 +77,7 @@ class TutorialDirector : public ioc::View {
     GameTutorialService* Service() const { return dynamic_cast<GameTutorialService*>(TutorialService.get()); }
     void Show(std::optional<TutorialStep> step);
     void Place(TutorialStep step);
+    void StepAside(TutorialStep step);
     bool ConsentPopupOpen() const;
     engine::Vector2 ScreenPoint(engine::Transform* t) const;
 

@@ -44,6 +44,10 @@ void StatisticsView::Refresh() {
     static const std::vector<std::shared_ptr<TileModel>> kNone;
     const auto& tiles = ProductionData ? ProductionData->AllTiles() : kNone;
     StatisticsFigures f = StatisticsFigures::Of(tiles, VisitorStats ? VisitorStats->VisitorsServed() : 0);
+    if (f.visitorsServed == _shown.visitorsServed && f.reopened == _shown.reopened &&
+        f.buildings == _shown.buildings && f.cleaned == _shown.cleaned)
+        return;
+    _shown = f;
     if (engine::Text* t = visitorsServed.get()) t->SetText(f.ServedText());
     if (engine::Text* t = buildingsReopened.get()) t->SetText(f.ReopenedText());
     if (engine::Text* t = shareCleaned.get()) t->SetText(f.CleanedText());

@@ -44,6 +44,10 @@ class StatisticsView : public ioc::View {
 
   protected:
     void OnViewStart() override { Refresh(); }
+
+  private:
+    // The figures last shown, so the texts are formatted only when one changes.
+    StatisticsFigures _shown{-1, -1, -1, -1};
 };
 
 }  // namespace vorsk

@@ -90,8 +90,10 @@ expect(hotel(renovation)["state"] == "Renovation" and renovation["tutorial"]["st
        "the fight advances to RenovateHotel: %s %s" % (hotel(renovation)["state"], renovation["tutorial"]))
 
 # The same player again: resumed at RenovateHotel; renovating and buying end it.
+feedback_times = list(range(3, 40))
 run("b", "data", 60, ["1.5 dump DUMP:resumed.json",
-                      "2.0 drag-object WorkersA_0 BuildingHotelRenovationArea 1.0",
+                      "2.0 drag-object WorkersA_0 BuildingHotelRenovationArea 1.0"] +
+    ["%d dump DUMP:f%d.json" % (t, t) for t in feedback_times] + [
                       "40.0 dump DUMP:upgrade.json",
                       "41.0 tap-object BuildingHotel",
                       "44.0 click BuyButton",
@@ -104,6 +106,15 @@ resumed = dump("b", "resumed")
 expect(resumed["tutorial"] == {"step": "RenovateHotel", "done": False},
        "a restart after FightSpiders resumes at RenovateHotel: %s" % resumed["tutorial"])
 upgrade = dump("b", "upgrade")
+# The feedback: a bubble over every building that still needs a squad, a banner when the Hotel
+# reopens (gone again a few seconds later), coins in flight to the panel as visitors pay.
+needs = lambda d: sum(1 for h in d["hud"] if h["type"] == "NeedHud")
+expect(needs(start) == 8, "a need bubble over each of the eight buildings: %d" % needs(start))
+expect(needs(upgrade) == 7, "none over the reopened Hotel: %d" % needs(upgrade))
+banners = [dump("b", "f%d" % t)["banner"] for t in feedback_times]
+expect("Grand Hotel reopened!" in banners, "a banner names the reopened building: %s" % set(banners))
+expect(banners[-1] is None, "the banner goes again")
+expect(any(dump("b", "f%d" % t)["coinsFlying"] > 0 for t in feedback_times), "coins fly to the panel as visitors pay")
 expect(hotel(upgrade)["state"] == "Upgrade" and upgrade["tutorial"]["step"] == "BuyUpgrade",
        "renovating advances to BuyUpgrade: %s %s" % (hotel(upgrade)["state"], upgrade["tutorial"]))
 expect(dump("b", "bought")["tutorial"] == {"step": None, "done": True}, "buying a level ends it")

@@ -116,8 +116,10 @@ class Popups : public ::testing::Test {
         engine.Step();  // the popup's first set-up runs when it starts
         return dynamic_cast<UpgradeBuildPopup*>(model->GetOpenWindows(WindowLayers::Popup));
     }
-    static std::shared_ptr<TileModel> Tile(std::vector<std::shared_ptr<UpgradeModel>> upgrades) {
+    static std::shared_ptr<TileModel> Tile(std::vector<std::shared_ptr<UpgradeModel>> upgrades,
+                                           std::string displayName = "Grand Hotel") {
         auto tile = std::make_shared<TileModel>();
+        tile->SetDefault(*TileConfig::Create(TileType::Hotel, "Hotel", "", {}, std::move(displayName)));
         tile->UpgradeModels = std::move(upgrades);
         return tile;
     }
@@ -133,6 +135,8 @@ TEST_F(Popups, PurchaseFlowTakesTheCostRaisesTheLevelAndStopsAtTheMaximum) {
     UpgradeItem* first = popup->upgrades()[0].get();
     ASSERT_EQ(popup->currentItem(), first);
     EXPECT_TRUE(first->selected());
+    ASSERT_TRUE(popup->title);
+    EXPECT_EQ(popup->title->text(), "Grand Hotel") << "the display name, not the save key";
     EXPECT_EQ(popup->nameItem->text(), "Hall name");
     EXPECT_EQ(popup->description->text(), "Hall description");
     EXPECT_EQ(popup->currentLevel->text(), "0");
@@ -291,7 +295,7 @@ namespace {
 TEST_F(Popups, AnotherBuildingWhileThePopupIsOpenReopensItForThatBuilding) {
     coins->SetCoinsAmount(100);
     auto hotel = Tile({Upgrade("Hall", 10, 2), Upgrade("Roof", 10, 2)});
-    auto base = Tile({Upgrade("Fence", 10, 2)});
+    auto base = Tile({Upgrade("Fence", 10, 2)}, "Military Base");
     UpgradeBuildPopup* popup = OpenUpgrades(hotel);
     ASSERT_NE(popup, nullptr);
     UpgradeBuildPopup* again = OpenUpgrades(base);
@@ -302,6 +306,7 @@ TEST_F(Popups, AnotherBuildingWhileThePopupIsOpenReopensItForThatBuilding) {
     EXPECT_EQ(popup->tileModel(), base);
     ASSERT_EQ(popup->upgrades().size(), 1u);
     EXPECT_EQ(popup->nameItem->text(), "Fence name");
+    EXPECT_EQ(popup->title->text(), "Military Base");
     EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0) << log.Texts(engine::LogLevel::Warning)[0];
 }
 }  // namespace
