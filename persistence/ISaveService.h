@@ -90,6 +90,10 @@ class ISaveService {
     // Listeners write their records when it fires.
     virtual engine::Event<>& OnSaveAll() = 0;
     virtual void SaveAll(bool forceSave) = 0;
+    // Listeners write their records only when they changed since they were last written: the
+    // periodic save, so a crash loses little and an idle game writes nothing.
+    virtual engine::Event<>& OnSaveChanged() = 0;
+    virtual void SaveChanged() = 0;
     virtual void DeleteSave(const std::string& key, const std::string& extension = ".data") = 0;
     virtual void DeleteAllSaves() = 0;
     virtual void SetSaveState(bool isActive) = 0;

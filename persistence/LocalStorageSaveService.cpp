@@ -122,9 +122,16 @@ LocalStorageSaveService::~LocalStorageSaveService() {
 }
 
 void LocalStorageSaveService::StopListening() {
-    if (_focusSource && _focusListener) _focusSource->OnApplicationFocusEvent().Remove(_focusListener);
+    if (_focusSource) {
+        _focusSource->OnApplicationFocusEvent().Remove(_focusListener);
+        _focusSource->OnApplicationPauseEvent().Remove(_pauseListener);
+        _focusSource->OnApplicationQuitEvent().Remove(_quitListener);
+    }
     _focusSource.reset();
-    _focusListener = 0;
+    _focusListener = _pauseListener = _quitListener = 0;
+    if (_routines && _periodicSave) _routines->StopCoroutine(_periodicSave);
+    _routines.reset();
+    _periodicSave = {};
 }
 
 BuildVersionData LocalStorageSaveService::ReadRunningBuild() {
@@ -165,12 +172,36 @@ void LocalStorageSaveService::Initialize(const BuildVersionData& runningBuild) {
     if (int removed = engine::Storage::RemoveTemporaryFiles(_path, true); removed > 0)
         engine::Log::Info("Removed " + std::to_string(removed) + " unfinished save file(s) from " + _path);
     StopListening();
+    // A phone may end a paused or quitting application without another word, so each of these
+    // writes every record, as losing focus does.
     if (EventsProvider) {
         _focusSource = EventsProvider.ptr();
         _focusListener = _focusSource->OnApplicationFocusEvent().Add([this](bool hasFocus) {
             if (!hasFocus) SaveAll(false);
         });
+        _pauseListener = _focusSource->OnApplicationPauseEvent().Add([this](bool paused) {
+            if (paused) SaveAll(false);
+        });
+        _quitListener = _focusSource->OnApplicationQuitEvent().Add([this] { SaveAll(false); });
     }
+    if (Coroutines) {
+        _routines = Coroutines.ptr();
+        _periodicSave = _routines->StartCoroutine(PeriodicSave());
+    }
+}
+
+engine::Routine LocalStorageSaveService::PeriodicSave() {
+    // Unscaled time: a paused game (time scale 0) still saves what changed.
+    for (double due = engine::Time::unscaledTime() + kPeriodicSaveSeconds;; due += kPeriodicSaveSeconds) {
+        co_await engine::WaitUntil([due] { return engine::Time::unscaledTime() >= due - 1e-6; });
+        SaveChanged();
+    }
+}
+
+void LocalStorageSaveService::SaveChanged() {
+    // Quietly skipped while saving is blocked: the records keep their changes for a later save.
+    if (!_isSaveAllowed) return;
+    _onSaveChanged.Invoke();
 }
 
 std::string LocalStorageSaveService::FilePath(const std::string& key, const std::string& extension) const {

@@ -5,8 +5,10 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Routine.h"
 #include "ioc/Inject.h"
 #include "persistence/ISaveService.h"
+#include "utilities/ICoroutineProvider.h"
 #include "utilities/ILumenEventsProvider.h"
 
 namespace vorsk {
@@ -22,10 +24,16 @@ class LocalStorageSaveService : public ISaveService {
     LocalStorageSaveService(const LocalStorageSaveService&) = delete;
     LocalStorageSaveService& operator=(const LocalStorageSaveService&) = delete;
 
+    // Seconds of unscaled time between two periodic saves of the changed records.
+    static constexpr double kPeriodicSaveSeconds = 30;
+
     ioc::Inject<ILumenEventsProvider> EventsProvider;
+    // Runs the periodic save; without one there is none.
+    ioc::Inject<ICoroutineProvider> Coroutines;
 
     // Runs once after creation: reads the packaged build number and the application's version,
-    // creates the save root and saves everything when the application loses focus.
+    // creates the save root, saves everything when the application loses focus, is paused or
+    // quits, and saves the changed records every kPeriodicSaveSeconds.
     void Initialize();
     void PostConstruct() { Initialize(); }
     // The same with a known running build.
@@ -34,6 +42,8 @@ class LocalStorageSaveService : public ISaveService {
     bool IsSaveAllowed() const override { return _isSaveAllowed || _forceSave; }
     engine::Event<>& OnSaveAll() override { return _onSaveAll; }
     void SaveAll(bool forceSave) override;
+    engine::Event<>& OnSaveChanged() override { return _onSaveChanged; }
+    void SaveChanged() override;
     void DeleteSave(const std::string& key, const std::string& extension = ".data") override;
     void DeleteAllSaves() override;
     void SetSaveState(bool isActive) override { _isSaveAllowed = isActive; }
@@ -57,10 +67,12 @@ class LocalStorageSaveService : public ISaveService {
 
   private:
     void StopListening();
+    engine::Routine PeriodicSave();
     // Moves an unreadable record out of the save root, so the default written next replaces nothing.
     void SetAside(const std::string& path, const std::string& key, const std::string& extension);
 
     engine::Event<> _onSaveAll;
+    engine::Event<> _onSaveChanged;
     bool _forceSave = false;
     bool _isSaveAllowed = true;
     std::string _path;
@@ -69,6 +81,10 @@ class LocalStorageSaveService : public ISaveService {
     std::map<std::string, int32_t> _saveVersions;
     std::shared_ptr<ILumenEventsProvider> _focusSource;
     int _focusListener = 0;
+    int _pauseListener = 0;
+    int _quitListener = 0;
+    std::shared_ptr<ICoroutineProvider> _routines;
+    engine::RoutineHandle _periodicSave;
 };
 
 }  // namespace vorsk

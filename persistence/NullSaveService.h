@@ -11,6 +11,8 @@ class NullSaveService : public ISaveService {
     // Listeners may come and go; it never fires.
     engine::Event<>& OnSaveAll() override { return _onSaveAll; }
     void SaveAll(bool) override { Warn(); }
+    engine::Event<>& OnSaveChanged() override { return _onSaveChanged; }
+    void SaveChanged() override { Warn(); }
     void DeleteSave(const std::string&, const std::string& = ".data") override { Warn(); }
     void DeleteAllSaves() override { Warn(); }
     void SetSaveState(bool) override { Warn(); }
@@ -31,6 +33,7 @@ class NullSaveService : public ISaveService {
   private:
     static void Warn() { NullDebug::LogWarning("NullSaveService"); }
     engine::Event<> _onSaveAll;
+    engine::Event<> _onSaveChanged;
 };
 
 }  // namespace vorsk

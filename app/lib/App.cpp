@@ -14,6 +14,7 @@
 #include "app/lib/AppLog.h"
 #include "app/lib/CheatHooks.h"
 #include "app/lib/FrameStats.h"
+#include "app/lib/GameEvents.h"
 #include "app/lib/Options.h"
 #include "app/lib/Platform.h"
 #include "app/lib/Script.h"
@@ -101,6 +102,7 @@ struct RunState {
     ScriptPlayer* player;
     std::optional<double> demoEnd;
     FrameStats* stats = nullptr;
+    GameEvents* events = nullptr;
     double lastStep = 0;  // seconds the last engine step took
     size_t intervalFirst = 0;
     double intervalStart = 0;
@@ -118,6 +120,7 @@ struct RunState {
         const auto start = Clock::now();
         engine.Step(unscaled, real);
         lastStep = Since(start);
+        if (events) events->Tick(engine::Time::unscaledTime());
         for (const std::string& file : target.TakeDumps()) WriteSnapshot(file);
     }
     // After the frame is presented (headless: nothing to present).
@@ -258,6 +261,10 @@ int Main(int argc, char** argv) {
         }
     }
 
+    // Nothing says when to stop: a demo run long enough to see the start-up (and the script).
+    const bool demo = !window && !options.frames && !options.seconds && !(script && script->hasQuit());
+    if (demo && !options.logLevelGiven) log.ShowWarningsAndShownLines();
+
     const uint32_t seed = options.seed ? *options.seed : std::random_device{}();
     engine::EngineOptions engineOptions;
     engineOptions.headless = !window;
@@ -284,7 +291,7 @@ int Main(int argc, char** argv) {
     std::ostringstream start;
     start << "Vorsk " << engine.application().version() << (window ? " in a window " : " headless ")
           << options.width << "x" << options.height << ", seed " << seed << ", data " << dataDir;
-    engine::Log::Info(start.str());
+    log.Show(start.str());
 
     EngineScriptTarget target(engine);
     if (options.cheats) {
@@ -299,11 +306,13 @@ int Main(int argc, char** argv) {
 
     RunState run{
         engine, options, target, player ? &*player : nullptr, std::nullopt, stats ? &*stats : nullptr};
-    if (!window && !options.frames && !options.seconds && !(player && player->script().hasQuit())) {
-        // Nothing says when to stop: a demo run long enough to see the start-up (and the script).
+    std::optional<GameEvents> events;
+    if (demo) {
         run.demoEnd = std::max(kDemoSeconds, player ? player->script().endTime() + 0.5 : 0.0);
-        engine::Log::Info("Running a " + Seconds(*run.demoEnd) +
-                          " s headless demo (--frames or --seconds set the length)");
+        log.Show("Running a " + Seconds(*run.demoEnd) +
+                 " s headless demo (--frames or --seconds set the length)");
+        events.emplace([&log](const std::string& line) { log.Show(line); });
+        run.events = &*events;
     }
 
     // The SDK bundle reads these when its core starts in the first scene.
@@ -321,10 +330,11 @@ int Main(int argc, char** argv) {
         RunHeadless(run);
 
     if (gStopSignal != 0)
-        engine::Log::Info(std::string("Stopped by ") + (gStopSignal == SIGINT ? "SIGINT" : "SIGTERM"));
+        log.Show(std::string("Stopped by ") + (gStopSignal == SIGINT ? "SIGINT" : "SIGTERM"));
+    // Every end of a run is a quit: the save service writes every record on it.
     engine.application().NotifyQuit();
-    engine::Log::Info("Stopped after " + std::to_string(engine::Time::frameCount()) + " frames, " +
-                      Seconds(engine::Time::unscaledTime()) + " s of unscaled time");
+    log.Show("Stopped after " + std::to_string(engine::Time::frameCount()) + " frames, " +
+             Seconds(engine::Time::unscaledTime()) + " s of unscaled time");
     if (stats) {
         const std::string heading = std::string("Frame time (") + (window ? "window " : "headless ") +
                                     std::to_string(options.width) + "x" + std::to_string(options.height) +

@@ -18,12 +18,18 @@ const char* LogTag(engine::LogLevel level) {
 
 AppLog::AppLog(engine::LogLevel stderrLevel) : _stderrLevel(stderrLevel) {
     _stderrSink = engine::Log::AddSink([this](engine::LogLevel level, std::string_view text) {
-        if (level < _stderrLevel) return;
+        if (level < _stderrLevel && !(_showing && _showShown)) return;
         std::string line = LogTag(level);
         line.append(text);
         line.push_back('\n');
         std::fwrite(line.data(), 1, line.size(), stderr);
     });
+}
+
+void AppLog::Show(std::string_view text) {
+    _showing = true;
+    engine::Log::Info(text);
+    _showing = false;
 }
 
 AppLog::~AppLog() {

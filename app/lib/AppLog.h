@@ -21,8 +21,19 @@ class AppLog {
     // Starts the file (replacing the previous run's); false, with a warning logged, when it cannot.
     bool OpenFile(const std::string& path);
 
+    // The headless demo: standard error shows warnings and the lines given to Show.
+    void ShowWarningsAndShownLines() {
+        _stderrLevel = engine::LogLevel::Warning;
+        _showShown = true;
+    }
+    // An info line. In the demo standard error shows it among the hidden framework lines: the
+    // run's own lines and the game's events.
+    void Show(std::string_view text);
+
   private:
     engine::LogLevel _stderrLevel;
+    bool _showShown = false;
+    bool _showing = false;
     int _stderrSink = 0;
     int _fileSink = 0;
     std::ofstream _file;

@@ -125,7 +125,9 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, AppOption
     cli.add_option("--script", options.script, "Input script to play")->type_name("FILE");
     cli.add_option("--dump", options.dump, "Write the state snapshot at exit ('-' for standard output)")
         ->type_name("FILE");
-    cli.add_option("--log-level", level, "Lowest level shown on standard error: info, warning or error")
+    cli.add_option("--log-level", level,
+                   "Lowest level shown on standard error: info, warning or error (default info; the headless "
+                   "demo shows warnings and the game's events)")
         ->type_name("LEVEL");
     cli.add_option("--size", size, "Screen size in pixels (default 1280x720)")->type_name("WxH");
     std::string safeArea;
@@ -195,6 +197,7 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, AppOption
     // The screenshot is read back from the window's frame; headless there is none.
     if (options.headless && !options.screenshot.empty())
         return refuse("--screenshot needs a window; it cannot be used with --headless");
+    options.logLevelGiven = cli.count("--log-level") > 0;
     options.logLevel = level == "error"     ? engine::LogLevel::Error
                        : level == "warning" ? engine::LogLevel::Warning
                                             : engine::LogLevel::Info;

@@ -22,6 +22,7 @@ struct AppOptions {
     std::string script;
     std::string dump;  // "-" for standard output
     engine::LogLevel logLevel = engine::LogLevel::Info;
+    bool logLevelGiven = false;  // else the headless demo shows warnings and the game's events
     int width = 1280;
     int height = 720;
     std::string screenshot;                        // the last frame as a PNG at exit

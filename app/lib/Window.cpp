@@ -168,7 +168,7 @@ bool Window::PumpEvents(engine::Engine& engine) {
             case SDL_MOUSEWHEEL: {
                 float dy = static_cast<float>(e.wheel.y);
                 if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) dy = -dy;
-                engine::Input::QueueWheel(dy);
+                engine::Input::QueueWheel(dy * engine::Input::kWheelAxisPerNotch);
                 break;
             }
             case SDL_KEYDOWN:

@@ -55,6 +55,7 @@ void CheatChangeScene::LoadSceneArtifacts() {
 }
 
 void CheatChangeScene::ResetProgress() {
+    if (SaveService) SaveService->SetSaveState(false);
     DeleteSaves();
     if (engine::Engine* e = engine::Engine::Current()) e->application().Quit();
 }

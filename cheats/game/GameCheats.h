@@ -4,6 +4,7 @@
 
 #include "game/contracts/ICurrencyHolder.h"
 #include "ioc/Inject.h"
+#include "persistence/ISaveService.h"
 #include "ui/windows/WindowSignals.h"
 
 namespace vorsk {
@@ -32,7 +33,10 @@ class CheatChangeScene {
     // The saves folder under the persistent data folder.
     static std::string SavePathString();
 
+    ioc::Inject<ISaveService> SaveService{"SaveService"};
+
     void LoadSceneArtifacts();
+    // Blocks saving first: the quit would otherwise write every record back from memory.
     void ResetProgress();
     static void DeleteSaves();
 };

@@ -31,12 +31,15 @@ void Snapshot::RemoveContributor(int id) {
     e.erase(std::remove_if(e.begin(), e.end(), [id](const Entry& x) { return x.id == id; }), e.end());
 }
 
-nlohmann::json Snapshot::Collect() {
+namespace {
+// Every key when `keys` is null.
+nlohmann::json CollectKeys(const std::vector<std::string>* keys) {
     nlohmann::json out = nlohmann::json::object();
     // Copy so a contributor may add or remove contributors while it runs.
     auto entries = Entries();
     for (auto& e : entries) {
         if (!e.fn) continue;
+        if (keys && std::find(keys->begin(), keys->end(), e.key) == keys->end()) continue;
         try {
             out[e.key] = e.fn();
         } catch (const std::exception& ex) {
@@ -44,6 +47,15 @@ nlohmann::json Snapshot::Collect() {
         }
     }
     return out;
+}
+}  // namespace
+
+nlohmann::json Snapshot::Collect() {
+    return CollectKeys(nullptr);
+}
+
+nlohmann::json Snapshot::Collect(const std::vector<std::string>& keys) {
+    return CollectKeys(&keys);
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 // for a script's `dump` line; tests and tools read it to see the game's state from outside.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -20,6 +21,8 @@ class Snapshot {
     // Every contributor's key and current value. A contributor that throws is logged and its key
     // is left out, so one broken module cannot take the whole snapshot down.
     static nlohmann::json Collect();
+    // Only the given keys (those that have a contributor), for a look that must stay cheap.
+    static nlohmann::json Collect(const std::vector<std::string>& keys);
 };
 
 // Removes its contributor when it goes out of scope.

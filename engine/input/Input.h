@@ -45,6 +45,9 @@ class Input {
     static bool GetMouseButtonUp(int button);
     static Vector3 mousePosition();     // pixels from the bottom-left, z = 0
     static Vector2 mouseScrollDelta();  // y is the wheel, summed over the frame
+    // What a window reports for one notch of a mouse wheel, as a phone engine's editor does: with
+    // the camera's factors (x 3, x 10) a notch moves the zoom target by 1.8.
+    static constexpr float kWheelAxisPerNotch = 0.06f;
 
     // Key names as text, lower case: "escape", "space", "a", "f1", "left shift", "return", ...
     static bool GetKey(const std::string& name);

@@ -52,10 +52,13 @@ void ZoomCameraController::SetFieldOfView(float value) {
         camera->fieldOfView = value;
 }
 
-// A positive delta (fingers apart) tightens the view.
+// A positive delta (fingers apart) tightens the view. While the camera is still easing, the step
+// adds to the target rather than to where the camera is now, so quick wheel notches add up and
+// the spring carries the camera smoothly through them.
 void ZoomCameraController::OnPanZoom(float delta) {
-    _targetZoom = engine::math::Clamp(FieldOfView() - _zoomSpeed * delta, _zoomOutMinMax.minValue,
-                                      _zoomOutMinMax.maxValue);
+    const float from = std::fabs(FieldOfView() - _targetZoom) > kArrived ? _targetZoom : FieldOfView();
+    _targetZoom =
+        engine::math::Clamp(from - _zoomSpeed * delta, _zoomOutMinMax.minValue, _zoomOutMinMax.maxValue);
 }
 
 void ZoomCameraController::Update() {

@@ -7,10 +7,24 @@
 namespace vorsk {
 
 TileModel::~TileModel() {
-    if (_saveSource && _saveAllListener) _saveSource->OnSaveAll().Remove(_saveAllListener);
+    StopSaving();
+}
+
+void TileModel::StopSaving() {
+    if (_saveSource) {
+        _saveSource->OnSaveAll().Remove(_saveAllListener);
+        _saveSource->OnSaveChanged().Remove(_saveChangedListener);
+    }
+    _saveAllListener = _saveChangedListener = 0;
+}
+
+void TileModel::Save() {
+    _changed = false;
+    _saveSource->Save(_saveData, _nameBuild, false, ".data");
 }
 
 void TileModel::SetCurrentState(TileState value) {
+    if (_saveData.IndexState != static_cast<int32_t>(value)) _changed = true;
     _saveData.IndexState = static_cast<int32_t>(value);
     _update.Invoke("CurrentState");
 }
@@ -30,8 +44,7 @@ std::shared_ptr<UpgradeModel> TileModel::GetUpgrade(const std::string& id) const
 }
 
 void TileModel::LoadSaveData() {
-    if (_saveSource && _saveAllListener) _saveSource->OnSaveAll().Remove(_saveAllListener);
-    _saveAllListener = 0;
+    StopSaving();
     _saveSource = savesService.ptr();
     if (!_saveSource) {
         engine::Log::Error("TileModel " + _nameBuild +
@@ -44,10 +57,13 @@ void TileModel::LoadSaveData() {
         _saveData = *loaded;
     } else {
         _saveData = SaveDataTile{};
-        _saveSource->Save(_saveData, _nameBuild, false, ".data");
+        Save();
     }
-    _saveAllListener =
-        _saveSource->OnSaveAll().Add([this] { _saveSource->Save(_saveData, _nameBuild, false, ".data"); });
+    _changed = false;
+    _saveAllListener = _saveSource->OnSaveAll().Add([this] { Save(); });
+    _saveChangedListener = _saveSource->OnSaveChanged().Add([this] {
+        if (_changed) Save();
+    });
 }
 
 }  // namespace vorsk

@@ -42,7 +42,8 @@ class TileModel : public Model, public ioc::Injectable {
     void SetDefault(const TileConfig& tileConfig);
     // The first upgrade whose ID is exactly `id`, or null.
     std::shared_ptr<UpgradeModel> GetUpgrade(const std::string& id) const;
-    // Reads the record NameBuild, or writes a new one in Radiation; then saves at every save-all.
+    // Reads the record NameBuild, or writes a new one in Radiation; then saves at every save-all,
+    // and at every periodic save after a change.
     void LoadSaveData();
 
   private:
@@ -51,8 +52,13 @@ class TileModel : public Model, public ioc::Injectable {
     std::string _description;
     std::string _displayName;
     SaveDataTile _saveData;
+    void Save();
+    void StopSaving();
+
     std::shared_ptr<ISaveService> _saveSource;
     int _saveAllListener = 0;
+    int _saveChangedListener = 0;
+    bool _changed = false;  // since the record was last written
 };
 
 }  // namespace vorsk

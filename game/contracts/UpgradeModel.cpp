@@ -9,10 +9,24 @@
 namespace vorsk {
 
 UpgradeModel::~UpgradeModel() {
-    if (_saveSource && _saveAllListener) _saveSource->OnSaveAll().Remove(_saveAllListener);
+    StopSaving();
+}
+
+void UpgradeModel::StopSaving() {
+    if (_saveSource) {
+        _saveSource->OnSaveAll().Remove(_saveAllListener);
+        _saveSource->OnSaveChanged().Remove(_saveChangedListener);
+    }
+    _saveAllListener = _saveChangedListener = 0;
+}
+
+void UpgradeModel::Save(const std::string& key) {
+    _changed = false;
+    _saveSource->Save(_saveData, key, false, ".data");
 }
 
 void UpgradeModel::SetCurrentLevel(int32_t value) {
+    if (_saveData.LevelUpgrade != value) _changed = true;
     _saveData.LevelUpgrade = value;
     _update.Invoke("CurrentLevel");
 }
@@ -30,8 +44,7 @@ void UpgradeModel::SetDefault(const UpgradeConfig& config, const std::string& na
 
 void UpgradeModel::LoadSaveData(const std::string& buildId) {
     const std::string key = SaveKey(buildId);
-    if (_saveSource && _saveAllListener) _saveSource->OnSaveAll().Remove(_saveAllListener);
-    _saveAllListener = 0;
+    StopSaving();
     _saveSource = savesService.ptr();
     if (!_saveSource) {
         engine::Log::Error("UpgradeModel " + key +
@@ -51,10 +64,13 @@ void UpgradeModel::LoadSaveData(const std::string& buildId) {
         }
     } else {
         _saveData = SaveDataUpgrade{};
-        _saveSource->Save(_saveData, key, false, ".data");
+        Save(key);
     }
-    _saveAllListener =
-        _saveSource->OnSaveAll().Add([this, key] { _saveSource->Save(_saveData, key, false, ".data"); });
+    _changed = false;
+    _saveAllListener = _saveSource->OnSaveAll().Add([this, key] { Save(key); });
+    _saveChangedListener = _saveSource->OnSaveChanged().Add([this, key] {
+        if (_changed) Save(key);
+    });
 }
 
 }  // namespace vorsk

@@ -34,7 +34,8 @@ class UpgradeModel : public Model, public ioc::Injectable {
     void SetCurrentLevel(int32_t value);
 
     void SetDefault(const UpgradeConfig& config, const std::string& nameBuild);
-    // Reads the record buildId + "_" + ID, or writes a new one at level 0; then saves at every save-all.
+    // Reads the record buildId + "_" + ID, or writes a new one at level 0; then saves at every
+    // save-all, and at every periodic save after a change.
     void LoadSaveData(const std::string& buildId);
 
     std::string SaveKey(const std::string& buildId) const { return buildId + "_" + _id; }
@@ -49,8 +50,13 @@ class UpgradeModel : public Model, public ioc::Injectable {
     bool _isOpen = false;
     std::string _nameBuild;
     SaveDataUpgrade _saveData;
+    void Save(const std::string& key);
+    void StopSaving();
+
     std::shared_ptr<ISaveService> _saveSource;
     int _saveAllListener = 0;
+    int _saveChangedListener = 0;
+    bool _changed = false;  // since the record was last written
 };
 
 }  // namespace vorsk

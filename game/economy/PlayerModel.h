@@ -30,20 +30,23 @@ class PlayerModel : public IGamePlayer {
     double coinsAmount() const override { return _saves.coinsAmount; }
     void SetCoinsAmount(double value) override;
     bool IsFirstLaunch() const override { return _saves.isFirstLaunch; }
-    void SetIsFirstLaunch(bool value) override { _saves.isFirstLaunch = value; }
+    void SetIsFirstLaunch(bool value) override;
 
     engine::Event<std::string>& Update() override { return _update; }
     void OnUpdateModel(const std::string&) override {}
 
   private:
     void Save();
+    void EndFirstLaunchAtQuit();
 
     engine::Event<std::string> _update;
     SaveData _saves;
     std::shared_ptr<ISaveService> _saveSource;
     std::shared_ptr<ILumenEventsProvider> _quitSource;
     int _saveAllListener = 0;
+    int _saveChangedListener = 0;
     int _quitListener = 0;
+    bool _changed = false;  // since the record was last written
     bool _constructed = false;
     engine::SnapshotKey _coinsKey;
     engine::SnapshotKey _firstLaunchKey;

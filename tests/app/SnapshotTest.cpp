@@ -45,6 +45,18 @@ TEST(Snapshot, ContributorsComeAndGo) {
     EXPECT_FALSE(j.contains("broken"));
 }
 
+TEST(Snapshot, CollectingSomeKeysComputesOnlyThoseAndTheLastContributorOfEachWins) {
+    int hudCalls = 0;
+    engine::SnapshotKey hud("hud", [&] { return nlohmann::json(++hudCalls); });
+    engine::SnapshotKey first("tiles", [] { return nlohmann::json("models"); });
+    engine::SnapshotKey second("tiles", [] { return nlohmann::json("map"); });
+    engine::SnapshotKey coins("coins", [] { return nlohmann::json(3); });
+    nlohmann::json j = engine::Snapshot::Collect({"tiles", "coins", "absent"});
+    EXPECT_EQ(j, nlohmann::json({{"tiles", "map"}, {"coins", 3}}));
+    EXPECT_EQ(hudCalls, 0);
+    EXPECT_EQ(engine::Snapshot::Collect()["hud"], 1);
+}
+
 TEST(Snapshot, WriteToFileAndFailureIsLogged) {
     namespace fs = std::filesystem;
     fs::path dir = fs::temp_directory_path() / "vorsk-snapshot-test";

@@ -222,3 +222,39 @@ endif()
 if(NOT ("${err}" MATCHES "cheats.txt:3: cheat money failed: "))
   fail("a failing cheat is an error with its line and id")
 endif()
+
+# The headless demo (no --frames, --seconds or quit) shows warnings and the game's events on
+# standard error; the framework's info lines keep their texts and levels in vorsk.log.
+file(WRITE ${WORK}/demo.txt "1.0 drag-object WorkersA_0 BuildingHotelRadiationArea 1.0\n45 dump ${WORK}/demo.json\n")
+run_vorsk(--headless --seed 1 --script ${WORK}/demo.txt --data-dir ${WORK}/demo-data)
+if(NOT ("${rc}" STREQUAL "0"))
+  fail("the demo exits 0")
+endif()
+foreach(line "\\[I\\] Running a 45.50 s headless demo" "\\[I\\] In Radiation: [^\n]*Hotel"
+    "\\[I\\] Coins: 10000\n" "\\[I\\] Visitors on the map: " "\\[I\\] Hotel reached SpiderAttack \\(from Radiation\\)"
+    "\\[I\\] Coins: [0-9]+ \\(\\+[0-9]+\\)" "\\[I\\] Stopped after ")
+  if(NOT ("${err}" MATCHES "${line}"))
+    fail("the demo shows ${line}")
+  endif()
+endforeach()
+if("${err}" MATCHES "\\[I\\] Saved: " OR "${err}" MATCHES "\\[I\\] \\[CONTEXT")
+  fail("the demo hides the framework's info lines")
+endif()
+file(READ ${WORK}/demo-data/vorsk.log logfile)
+if(NOT ("${logfile}" MATCHES "\\[I\\] Saved: PlayerModel\n" AND "${logfile}" MATCHES "\\[I\\] \\[CONTEXT::Execute\\] "
+    AND "${logfile}" MATCHES "\\[I\\] Hotel reached SpiderAttack"))
+  fail("vorsk.log keeps every line of the demo at its level")
+endif()
+run_vorsk(--headless --seed 1 --script ${WORK}/demo.txt --data-dir ${WORK}/demo-info-data --log-level info)
+if(NOT ("${err}" MATCHES "\\[I\\] Saved: PlayerModel\n" AND "${err}" MATCHES "\\[I\\] Hotel reached SpiderAttack"))
+  fail("the demo with --log-level info shows every line")
+endif()
+
+# Escape, the back button, never closes a consent popup.
+file(WRITE ${WORK}/consent-escape.txt "4.5 key escape\n5.5 quit\n")
+run_vorsk(--headless --seed 1 --consent-flow --forced-law GDPR --geo-url http://127.0.0.1:9/
+  --script ${WORK}/consent-escape.txt --dump - --data-dir ${WORK}/consent-escape-data)
+cli_json(popup "${out}" consent popup)
+if(NOT ("${popup}" STREQUAL "GDPRConsentPopup"))
+  fail("the consent popup stays after Escape, got ${popup}")
+endif()

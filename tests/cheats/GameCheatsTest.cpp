@@ -13,9 +13,12 @@
 #include "engine/core/Log.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/Storage.h"
+#include "game/contracts/SaveRecords.h"
 #include "game/economy/PlayerModel.h"
 #include "ioc/InjectionBinder.h"
+#include "persistence/LocalStorageSaveService.h"
 #include "ui/popups/ContentPopups.h"
+#include "utilities/NullEventsProvider.h"
 
 using namespace vorsk;
 
@@ -34,6 +37,10 @@ class GameCheatsTest : public ::testing::Test {
         player = std::make_shared<PlayerModel>();
         binder.Bind<ICurrencyHolder>().ToValue(std::static_pointer_cast<ICurrencyHolder>(player));
         binder.Bind<OpenWindowSignal>().ToSingleton();
+        saves = std::make_shared<LocalStorageSaveService>((dir / "Saves").string());
+        saves->EventsProvider = events;
+        saves->Initialize(BuildVersionData(VersionNumber(0, 1), 1));
+        binder.Bind<ISaveService>().ToValue(std::static_pointer_cast<ISaveService>(saves));
         binder.Bind<ICheatService>().ToValue(std::shared_ptr<ICheatService>(&service, [](ICheatService*) {}));
         service.SetInjectionBinder(binder);
         groups = service.RegisterCheats();
@@ -53,6 +60,8 @@ class GameCheatsTest : public ::testing::Test {
     engine::LogCapture log;
     fs::path dir;
     std::shared_ptr<PlayerModel> player;
+    std::shared_ptr<NullEventsProvider> events = std::make_shared<NullEventsProvider>();
+    std::shared_ptr<LocalStorageSaveService> saves;
     ioc::InjectionBinder binder;
     ExtendedCheatService service;
     CheatGroupsMap groups;
@@ -108,6 +117,19 @@ TEST_F(GameCheatsTest, DeleteSavesRemovesFilesAndLogsEach) {
     CheatChangeScene::DeleteSaves();
     EXPECT_FALSE(fs::exists(dir / "Saves" / "A.data"));
     EXPECT_TRUE(log.Contains("Save file " + (dir / "Saves" / "A.data").string() + " deleted"));
+}
+
+TEST_F(GameCheatsTest, ResetProgressDeletesTheSavesAndTheQuitDoesNotWriteThemBack) {
+    saves->OnSaveAll().Add([&] { saves->Save(SaveDataTile{}, "Hotel"); });
+    saves->Save(SaveDataTile{}, "Hotel");
+    ASSERT_TRUE(fs::exists(dir / "Saves" / "Hotel.data"));
+    CheatChangeScene scene;
+    scene.SaveService = saves;
+    scene.ResetProgress();
+    EXPECT_TRUE(engine.application().quitRequested());
+    events->OnApplicationQuitEvent().Invoke();  // what the app raises as the run ends
+    EXPECT_FALSE(fs::exists(dir / "Saves" / "Hotel.data"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "Save isn't allowed"));
 }
 
 TEST_F(GameCheatsTest, ShowOnStartToggleAndListener) {

@@ -243,7 +243,7 @@ TEST_F(SaveServiceTest, BlockedSavingRefusesUntilForcedOnceAndStaysBlocked) {
     EXPECT_EQ(fired, 2);
 }
 
-TEST_F(SaveServiceTest, LosingFocusSavesEverything) {
+TEST_F(SaveServiceTest, LosingFocusPausingAndQuittingEachSaveEverything) {
     auto events = std::make_shared<NullEventsProvider>();
     auto saves = std::make_unique<LocalStorageSaveService>(_root);
     saves->EventsProvider = events;
@@ -251,12 +251,22 @@ TEST_F(SaveServiceTest, LosingFocusSavesEverything) {
     int fired = 0;
     saves->OnSaveAll().Add([&] { ++fired; });
     events->OnApplicationFocusEvent().Invoke(true);
+    events->OnApplicationPauseEvent().Invoke(false);
     EXPECT_EQ(fired, 0);
     events->OnApplicationFocusEvent().Invoke(false);
     EXPECT_EQ(fired, 1);
+    events->OnApplicationPauseEvent().Invoke(true);
+    EXPECT_EQ(fired, 2);
+    events->OnApplicationQuitEvent().Invoke();
+    EXPECT_EQ(fired, 3);
     saves.reset();
-    events->OnApplicationFocusEvent().Invoke(false);  // a destroyed service is no longer listening
+    // A destroyed service is no longer listening.
+    events->OnApplicationFocusEvent().Invoke(false);
+    events->OnApplicationPauseEvent().Invoke(true);
+    events->OnApplicationQuitEvent().Invoke();
     EXPECT_TRUE(events->OnApplicationFocusEvent().empty());
+    EXPECT_TRUE(events->OnApplicationPauseEvent().empty());
+    EXPECT_TRUE(events->OnApplicationQuitEvent().empty());
 }
 
 TEST_F(SaveServiceTest, DeleteSaveAndDeleteAllSaves) {
@@ -300,6 +310,8 @@ TEST(NullSaveServiceTest, AnswersNeutrallyAndWarns) {
     int id = saves.OnSaveAll().Add([&] { ++fired; });
     saves.Save(CoinsRecord{}, "PlayerModel");
     saves.SaveAll(true);
+    saves.OnSaveChanged().Add([&] { ++fired; });
+    saves.SaveChanged();
     saves.DeleteSave("PlayerModel");
     saves.DeleteAllSaves();
     saves.SetSaveState(true);
@@ -312,7 +324,7 @@ TEST(NullSaveServiceTest, AnswersNeutrallyAndWarns) {
     EXPECT_FALSE(saves.LoadAll<CoinsRecord>("Anything").has_value());
     EXPECT_EQ(fired, 0);
     EXPECT_EQ(log.Texts(engine::LogLevel::Warning),
-              std::vector<std::string>(8, "NullSaveService is null class"));
+              std::vector<std::string>(9, "NullSaveService is null class"));
     saves.OnSaveAll().Remove(id);
     EXPECT_TRUE(saves.OnSaveAll().empty());
 }

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/EventSystem.h"
 #include "sdk/consent/ConsentPopups.h"
 
 namespace vorsk {
@@ -69,6 +70,12 @@ void TutorialDirector::Update() {
     }
     auto step = service->CurrentStep();
     if (!_shownAny || step != _shown) Show(step);
+    // The canvas takes touches (its skip button) only while its line shows: with a popup open, or
+    // no step, the popup is the top surface, for a tap as for Escape.
+    const bool popup = WindowsModel && WindowsModel->GetOpenWindows(WindowLayers::Popup) != nullptr;
+    if (auto* raycaster = GetComponent<engine::GraphicRaycaster>();
+        raycaster && raycaster->enabled() != (step && !popup))
+        raycaster->SetEnabled(step && !popup);
     if (step) {
         StepAside(*step);
         Place(*step);

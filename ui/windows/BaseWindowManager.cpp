@@ -1,10 +1,16 @@
 #include "ui/windows/BaseWindowManager.h"
 
+#include <vector>
+
 #include "engine/assets/Registry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "tween/Shortcuts.h"
+#include "ui/windows/BaseWindow.h"
 
 namespace vorsk {
 
@@ -80,6 +86,34 @@ void BaseWindowManager::Shading(bool isShading) {
 
 void BaseWindowManager::ShadingClickHandler() {
     if (CloseWindowSignal) CloseWindowSignal->Dispatch(WindowLayer());
+}
+
+void BaseWindowManager::Update() {
+    if (engine::Input::GetKeyDown("escape")) PressBack();
+}
+
+void BaseWindowManager::PressBack() {
+    IBaseWindow* window = WindowsModel ? WindowsModel->GetOpenWindows(WindowLayer()) : nullptr;
+    auto* base = dynamic_cast<BaseWindow*>(window);
+    if (!base || !base->IsWindowInitialized() || !base->IsClosable()) return;
+    engine::Button* close = base->CloseButton.get();
+    if (!close || !close->IsInteractable() || !IsTopSurface(window)) return;
+    close->Press();
+}
+
+bool BaseWindowManager::IsTopSurface(IBaseWindow* window) const {
+    engine::RectTransform* rect = window->WindowRect();
+    engine::Canvas* own = rect ? rect->gameObject().GetComponentInParent<engine::Canvas>() : nullptr;
+    if (!own) return false;
+    own = own->rootCanvas();
+    std::vector<engine::Canvas*> surfaces;
+    engine::Canvas::SurfacesInDrawOrder(false, surfaces);
+    // The last surface drawn that takes touches is the one a tap would reach first.
+    for (auto it = surfaces.rbegin(); it != surfaces.rend(); ++it) {
+        auto* raycaster = (*it)->gameObject().GetComponent<engine::GraphicRaycaster>();
+        if (raycaster && raycaster->isActiveAndEnabled()) return (*it)->rootCanvas() == own;
+    }
+    return false;
 }
 
 void BaseWindowManager::OnCloseHandler(IBaseWindow* window) {

@@ -37,6 +37,13 @@ class BaseWindowManager : public ioc::View, public IWindowManager {
                                std::function<void()> onHideAnimationEvent);
     virtual void Shading(bool isShading);
     virtual void ShadingClickHandler();
+    // The phone's back button (Escape on a desktop): presses the close button of this layer's open
+    // window when that window is on top of every surface that takes touches. A window without an
+    // active, interactable close button stays, and so does anything drawn over it (a consent
+    // canvas is not a window and is never closed by it).
+    void PressBack();
+
+    void Update() override;
 
   protected:
     void OnViewStart() override;
@@ -44,6 +51,7 @@ class BaseWindowManager : public ioc::View, public IWindowManager {
 
   private:
     void RegisterManager();
+    bool IsTopSurface(IBaseWindow* window) const;
     int _shadingClickId = 0;
     engine::Ref<ShadingUI> _listenedShading;
 };

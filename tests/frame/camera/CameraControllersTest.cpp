@@ -196,6 +196,35 @@ TEST_F(CameraRigTest, WheelZoomsByThreeTimesItsAxisAndTheCameraEasesThere) {
     EXPECT_NEAR(zoom->TargetZoom(), 13, 1e-3f);
 }
 
+TEST_F(CameraRigTest, AWheelNotchIsASmallSmoothStepAndQuickNotchesAddUp) {
+    camera->orthographicSize = 10;
+    zoom->ResetCamera();
+    const float range = 20 - 2;  // the default zoom limits
+    engine::Input::QueueWheel(engine::Input::kWheelAxisPerNotch);
+    engine.Step();
+    EXPECT_NEAR(zoom->TargetZoom(), 8.2f, 1e-4f);  // 10 - 0.06 x 3 x 10
+    EXPECT_LT(10 - zoom->TargetZoom(), range / 4);
+    // The camera eases there over several frames, never past it.
+    EXPECT_GT(camera->orthographicSize, 8.2f + 0.5f);
+    float previous = camera->orthographicSize;
+    for (int frame = 0; frame < 120; ++frame) {
+        engine.Step();
+        EXPECT_LE(camera->orthographicSize, previous + 1e-6f);
+        EXPECT_GE(camera->orthographicSize, 8.2f - 1e-3f);
+        previous = camera->orthographicSize;
+    }
+    EXPECT_NEAR(camera->orthographicSize, 8.2f, 1e-3f);
+
+    // Three notches on three frames, while the camera is still on its way: each adds its step.
+    for (int notch = 0; notch < 3; ++notch) {
+        engine::Input::QueueWheel(-engine::Input::kWheelAxisPerNotch);
+        engine.Step();
+    }
+    EXPECT_NEAR(zoom->TargetZoom(), 8.2f + 3 * 1.8f, 1e-3f);
+    engine.RunFrames(200);
+    EXPECT_NEAR(camera->orthographicSize, 8.2f + 3 * 1.8f, 1e-3f);
+}
+
 TEST_F(CameraRigTest, TouchesOverUserInterfaceDoNotPanButPinchStillZooms) {
     auto* es = engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
     auto* canvas =

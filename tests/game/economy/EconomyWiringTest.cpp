@@ -21,6 +21,7 @@
 #include "persistence/SavePackageInstaller.h"
 #include "root/GameContext.h"
 #include "root/GameRoot.h"
+#include "utilities/CoroutineProvider.h"
 
 #include "tests/support/TestAssets.h"
 
@@ -76,7 +77,10 @@ class WiringTest : public ::testing::Test {
             context = ioc::Context::Make<ioc::Context>(nullptr);
             auto& binder = context->injectionBinder();
             binder.Bind<ILumenEventsProvider>().ToValue(events).CrossContext();
+            // The save service's periodic save runs on it.
+            binder.Bind<ICoroutineProvider>().ToValue(routines).CrossContext();
             auto* root = engine::GameObject::Create("AppRoot");
+            routines->AttachTo(root);
             for (Installer* installer : std::initializer_list<Installer*>{
                      root->AddComponent<SavePackageInstaller>(), root->AddComponent<GeneralInstaller>()}) {
                 installer->MapDependencies(binder, context->mediationBinder(), context->commandBinder());
@@ -90,6 +94,7 @@ class WiringTest : public ::testing::Test {
             binder.Create<LoadSavesCommand>()->Execute();
         }
         std::shared_ptr<NullEventsProvider> events;
+        std::shared_ptr<CoroutineProvider> routines = std::make_shared<CoroutineProvider>();
         std::unique_ptr<ioc::Context> context;
         std::vector<CommandType> bootCommands;
     };

@@ -34,10 +34,14 @@ TEST_F(PlayerModelTest, NewInstallWritesTheRecordAtOnceAndIsAFirstLaunch) {
     EXPECT_EQ(snapshot["coins"], 10000);
     EXPECT_EQ(snapshot["isFirstLaunch"], true);
 
-    // Quitting ends the first launch in memory; the file is not written for it.
+    // Quitting ends the first launch, and the quit's save-all ran before the model heard it: the
+    // record is written again so that the flag on disk is false.
+    player->SetCoinsAmount(123);
     _events->OnApplicationQuitEvent().Invoke();
     EXPECT_FALSE(player->IsFirstLaunch());
-    EXPECT_NE(Read("PlayerModel.data").find("\"isFirstLaunch\":false"), std::string::npos);
+    EXPECT_EQ(Read("PlayerModel.data"),
+              "{\"BuildVersionData\":{\"Version\":\"0.1.0\",\"BuildNumber\":3},\"SaveVersion\":0,"
+              "\"Save\":{\"coinsAmount\":123.0,\"isFirstLaunch\":false}}");
 }
 
 TEST_F(PlayerModelTest, WhatASaveAllWroteIsWhatTheNextLaunchReads) {
@@ -53,17 +57,26 @@ TEST_F(PlayerModelTest, WhatASaveAllWroteIsWhatTheNextLaunchReads) {
     auto second = Launch();
     EXPECT_EQ(second->coinsAmount(), 2500.25);
     EXPECT_TRUE(second->IsFirstLaunch());
-    // A loaded record does not listen to quitting.
+    // The first launch ended without a quit (killed after that save): it goes on until a quit
+    // ends it, else every launch after it would be a first one.
     _events->OnApplicationQuitEvent().Invoke();
-    EXPECT_TRUE(second->IsFirstLaunch());
-    EXPECT_TRUE(_events->OnApplicationQuitEvent().empty());
+    EXPECT_FALSE(second->IsFirstLaunch());
+    EXPECT_NE(Read("PlayerModel.data")
+                  .find("\"SaveVersion\":1,\"Save\":{\"coinsAmount\":2500.25,\"isFirstLaunch\":false}"),
+              std::string::npos)
+        << Read("PlayerModel.data");
 
-    second->SetIsFirstLaunch(false);
-    _saves->SaveAll(false);
+    second.reset();
     NewRun();
     auto third = Launch();
     EXPECT_FALSE(third->IsFirstLaunch());
-    EXPECT_NE(Read("PlayerModel.data").find("\"SaveVersion\":1,"), std::string::npos)
+    // A record that is not a first launch does not listen to quitting.
+    EXPECT_EQ(_events->OnApplicationQuitEvent().size(), 1u) << "only the save service listens";
+    third->SetIsFirstLaunch(true);  // the setter's value is what a save-all writes
+    _saves->SaveAll(false);
+    EXPECT_NE(Read("PlayerModel.data")
+                  .find("\"SaveVersion\":2,\"Save\":{\"coinsAmount\":2500.25,\"isFirstLaunch\":true}"),
+              std::string::npos)
         << Read("PlayerModel.data");
 }
 

@@ -436,4 +436,36 @@ TEST_F(PopupScene, TheStatisticsFiguresFollowTheGame) {
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0) << log.Texts(engine::LogLevel::Error)[0];
 }
 
+TEST_F(PopupScene, EscapePressesTheUpgradePopupsCloseButtonSoTheBuildingIsDeselected) {
+    auto hotel = std::make_shared<TileModel>();
+    hotel->UpgradeModels = {Upgrade("Hall", 10, 2)};
+    int selected = 0, deselected = 0;
+    hotel->OnSelect.Add([&] { ++selected; });
+    hotel->OnDeselect.Add([&] { ++deselected; });
+    auto escape = [&] {
+        engine::Input::QueueKey("escape", true);
+        engine.Step();
+        engine::Input::QueueKey("escape", false);
+        engine.Step();
+    };
+    escape();  // nothing open: nothing happens
+    EXPECT_EQ(deselected, 0);
+
+    context->injectionBinder().GetInstance<OpenWindowSignal>()->Dispatch(
+        MakePopupRequest<UpgradeBuildPopup>(std::make_shared<UpgradeBuildPopupOptions>(hotel)));
+    engine.Step();
+    auto* popup = dynamic_cast<UpgradeBuildPopup*>(model->GetOpenWindows(WindowLayers::Popup));
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(selected, 1);
+    escape();
+    EXPECT_EQ(deselected, 1) << "Hide ran, as the close button's does";
+    EXPECT_TRUE(popup->upgrades().empty());
+    engine.RunFor(0.6);
+    EXPECT_EQ(model->GetOpenWindows(WindowLayers::Popup), nullptr);
+    EXPECT_FALSE(loaded.Find("backdrop")->activeSelf());
+    escape();
+    EXPECT_EQ(deselected, 1);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0) << log.Texts(engine::LogLevel::Error)[0];
+}
+
 }  // namespace

@@ -40,7 +40,7 @@ expect(hotel(s1)["state"] == "Radiation", "hotel still in radiation while cleani
 expect(hotel(s2)["state"] == "SpiderAttack", "hotel in spider attack after cleaning")
 expect(squad(s2, "WorkersA")["area"] == "BaseWorkersA", "workers back home")
 saved = json.load(open(os.path.join(work, "data", "Saves", "Hotel.data")))
-expect(saved["Save"]["IndexState"] == 1, "spider attack saved at the focus loss")
+expect(saved["Save"]["IndexState"] == 2, "the end of the run saves the last state, renovation")
 expect(squad(s3, "SoldiersA")["area"] == "BuildingHotelSpiderArea", "soldiers dropped on the spider area")
 expect(squad(s4, "WorkersB")["area"] == "BaseWorkersB", "a squad dropped outside every area walks home")
 expect(hotel(s5)["state"] == "Renovation", "hotel in renovation after the fight")
