@@ -33,6 +33,13 @@ class InteractionHudOptions : public HudBaseOptions {
     std::shared_ptr<engine::Sprite> Icon;
 };
 
+// The options of the progress bar over an area where a squad works (the `ProgressHud` element):
+// the requester keeps them and writes the value; the bar reads it every frame.
+class ProgressHudOptions : public HudBaseOptions {
+  public:
+    float Value = 0;  // 0..1
+};
+
 // An element at a fixed world point.
 class HudSetupRequest {
   public:

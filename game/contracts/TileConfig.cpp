@@ -20,11 +20,13 @@ bool IsFileNamePart(const std::string& name) {
 }  // namespace
 
 std::shared_ptr<TileConfig> TileConfig::Create(vorsk::TileType type, std::string nameBuild,
-                                               std::string description, std::vector<UpgradeConfig> upgrades) {
+                                               std::string description, std::vector<UpgradeConfig> upgrades,
+                                               std::string displayName) {
     auto config = engine::ConfigAsset::Create<TileConfig>(nameBuild);
     config->_tileType = type;
     config->_nameBuild = std::move(nameBuild);
     config->_description = std::move(description);
+    config->_displayName = std::move(displayName);
     config->_upgradeConfigs = std::move(upgrades);
     return config;
 }
@@ -51,6 +53,7 @@ std::string TileConfig::Problem() const {
 void TileConfig::Describe(engine::FieldSet<TileConfig>& f) {
     f.Field("tileType", &TileConfig::_tileType)
         .Field("nameBuild", &TileConfig::_nameBuild)
+        .Field("displayName", &TileConfig::_displayName)
         .Field("description", &TileConfig::_description)
         .Field("upgradeConfigs", &TileConfig::_upgradeConfigs);
 }

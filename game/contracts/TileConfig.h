@@ -17,11 +17,14 @@ class TileConfig : public engine::ConfigAsset {
     // The tile's save key and the prefix of its upgrades' keys.
     const std::string& NameBuild() const { return _nameBuild; }
     const std::string& Description() const { return _description; }
+    // What the player reads ("Grand Hotel"); NameBuild stays the save key. Empty: NameBuild.
+    const std::string& DisplayName() const { return _displayName.empty() ? _nameBuild : _displayName; }
     const std::vector<UpgradeConfig>& UpgradeConfigs() const { return _upgradeConfigs; }
 
     // A configuration made in code (tools and tests).
     static std::shared_ptr<TileConfig> Create(vorsk::TileType type, std::string nameBuild,
-                                              std::string description, std::vector<UpgradeConfig> upgrades);
+                                              std::string description, std::vector<UpgradeConfig> upgrades,
+                                              std::string displayName = {});
 
     // Why the configuration cannot make a tile (an empty or unsafe name, upgrade ids missing or
     // repeated, a negative cost or level cap); empty when it can.
@@ -32,6 +35,7 @@ class TileConfig : public engine::ConfigAsset {
   private:
     vorsk::TileType _tileType = vorsk::TileType::FerrisWheel;
     std::string _nameBuild;
+    std::string _displayName;
     std::string _description;
     std::vector<UpgradeConfig> _upgradeConfigs;
 };

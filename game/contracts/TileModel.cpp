@@ -34,6 +34,7 @@ void TileModel::SetDefault(const TileConfig& tileConfig) {
     _tileType = tileConfig.TileType();
     _nameBuild = tileConfig.NameBuild();
     _description = tileConfig.Description();
+    _displayName = tileConfig.DisplayName();
 }
 
 std::shared_ptr<UpgradeModel> TileModel::GetUpgrade(const std::string& id) const {

@@ -30,6 +30,7 @@ class TileModel : public Model, public ioc::Injectable {
     vorsk::TileType TileType() const { return _tileType; }
     const std::string& NameBuild() const { return _nameBuild; }
     const std::string& Description() const { return _description; }
+    const std::string& DisplayName() const { return _displayName; }
 
     // Filled in configuration order by the boot command.
     std::vector<std::shared_ptr<UpgradeModel>> UpgradeModels;
@@ -49,6 +50,7 @@ class TileModel : public Model, public ioc::Injectable {
     vorsk::TileType _tileType = vorsk::TileType::FerrisWheel;
     std::string _nameBuild;
     std::string _description;
+    std::string _displayName;
     SaveDataTile _saveData;
     void Save();
     void StopSaving();

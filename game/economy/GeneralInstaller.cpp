@@ -7,6 +7,7 @@
 #include "game/economy/LoadTileConfigsCommand.h"
 #include "game/economy/PlayerModel.h"
 #include "game/economy/ProductionData.h"
+#include "game/economy/VisitorStatsModel.h"
 
 namespace vorsk {
 
@@ -21,6 +22,7 @@ void GeneralInstaller::MapInjections() {
         .ToSingleton()
         .CrossContext();
     InjectionBinder->Bind<ProductionData>().To<ProductionData>().ToSingleton().CrossContext();
+    InjectionBinder->Bind<IVisitorStats>().To<VisitorStatsModel>().ToSingleton().CrossContext();
     InjectionBinder->Bind<InteractionManager>().To<InteractionManager>().ToSingleton().CrossContext();
     // The boot command injects the models it makes through the container; until the container
     // offers its own binder for injection, this context offers it.

@@ -37,6 +37,8 @@ class ActionPoint : public engine::Component {
     virtual engine::Routine Processing() = 0;
 
     bool IsProcessing() const;
+    // How far the job has come, 0..1; 1 once it is done. A point with no measurable job says 0.
+    virtual float JobFraction() const { return 0; }
 
     void OnDestroy() override;
 

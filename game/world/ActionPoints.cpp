@@ -35,6 +35,7 @@ engine::Routine CleaningPoint::Processing() {
         engine::Log::Warning("CleaningPoint '" + name() + "' has no radiation to clean");
     } else {
         float rate = radiation->emission.rateOverTime;
+        if (rate > _fullRate) _fullRate = rate;
         while (rate > 0) {
             co_await engine::NextFrame();
             if (!radiation) break;
@@ -43,8 +44,15 @@ engine::Routine CleaningPoint::Processing() {
         }
         if (radiation) radiation->Stop(true);
     }
+    _cleaned = true;
     co_await engine::WaitForSeconds(1);
     OnActionComplete.Dispatch(this);
+}
+
+float CleaningPoint::JobFraction() const {
+    if (_cleaned) return 1;
+    if (!radiation || _fullRate <= 0) return 0;
+    return engine::math::Clamp01(1 - radiation->emission.rateOverTime / _fullRate);
 }
 
 // ---- FightingPoint ---------------------------------------------------------------------------
@@ -73,9 +81,17 @@ void FightingPoint::ActionExit() {
 }
 
 engine::Routine FightingPoint::Processing() {
+    _startedAt = engine::Time::time();
     co_await engine::WaitForSeconds(kFightSeconds);
+    _won = true;
     if (enemy) enemy->Dead();
     OnActionComplete.Dispatch(this);
+}
+
+float FightingPoint::JobFraction() const {
+    if (_won) return 1;
+    if (_startedAt < 0 || !IsProcessing()) return 0;
+    return engine::math::Clamp01(static_cast<float>((engine::Time::time() - _startedAt) / kFightSeconds));
 }
 
 // ---- SeePoint --------------------------------------------------------------------------------

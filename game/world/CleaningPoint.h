@@ -18,6 +18,12 @@ class CleaningPoint : public ActionPoint {
     void ActionStart(CharacterContext* manager) override;
     void ActionExit() override;
     engine::Routine Processing() override;
+    // The share of the patch's emission taken off since it was first worked on.
+    float JobFraction() const override;
+
+  private:
+    float _fullRate = 0;
+    bool _cleaned = false;
 };
 
 }  // namespace vorsk

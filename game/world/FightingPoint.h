@@ -18,6 +18,12 @@ class FightingPoint : public ActionPoint {
     void ActionStart(CharacterContext* manager) override;
     void ActionExit() override;
     engine::Routine Processing() override;
+    // The share of the fight behind; a fight broken off starts again.
+    float JobFraction() const override;
+
+  private:
+    double _startedAt = -1;
+    bool _won = false;
 };
 
 }  // namespace vorsk

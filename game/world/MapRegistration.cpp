@@ -60,6 +60,7 @@ const auto regVisitors =
         f.Field("spawnPoints", &VorskCharactersController::spawnPoints);
         f.Field("despawnPoints", &VorskCharactersController::despawnPoints);
         f.Field("visitorAreas", &VorskCharactersController::visitorAreas);
+        f.Field("attractionAreas", &VorskCharactersController::attractionAreas);
         f.Field("moneyParticles", &VorskCharactersController::moneyParticles);
         f.Field("moneyPerPoint", &VorskCharactersController::moneyPerPoint);
         f.Field("maxCharactersInScene", &VorskCharactersController::maxCharactersInScene);

@@ -126,6 +126,22 @@ ActionPoint* VorskCharactersController::GetPoint(const std::vector<ActionPoint*>
     return Pick(free);
 }
 
+ActionPoint* VorskCharactersController::GetAttractionPoint(
+    const std::vector<ActionPoint*>& usedPoints) const {
+    std::vector<ActionPoint*> free;
+    for (auto& area : attractionAreas) {
+        if (!area || !area->gameObject().activeInHierarchy()) continue;
+        const auto& points = area->ActionPoints();
+        const bool seen = std::any_of(points.begin(), points.end(), [&](const engine::Ref<ActionPoint>& p) {
+            return std::find(usedPoints.begin(), usedPoints.end(), p.get()) != usedPoints.end();
+        });
+        if (seen) continue;
+        for (auto& p : points)
+            if (p && !p->Using) free.push_back(p.get());
+    }
+    return Pick(free);
+}
+
 void VorskCharactersController::SpawnCharacter(ActionPoint* point) {
     CharacterContext* character = GetCharacter();
     if (!character) return;
@@ -178,17 +194,24 @@ void VorskCharactersController::OnActionComplete(ActionPoint* point) {
     if (!character || !Find(character)) return;
     if (auto* w = character->Walker()) w->Idle();
     SpawnMoneyParticles(point->transform(), moneyPerPoint);
+    if (VisitorStats) {
+        if (const Activities* paid = Find(character); paid && !paid->Paid) VisitorStats->AddVisitorServed();
+        VisitorStats->OnPayment.Invoke(point->transform().position(), moneyPerPoint);
+    }
     // Looked up again: paying may run listeners that change the list.
     Activities* found = Find(character);
     if (!found) return;
     Activities& a = *found;
+    a.Paid = true;
     --a.Count;
-    if (a.Count > 0) {
-        if (ActionPoint* next = GetPoint(&a.Used)) {
-            a.Used.push_back(next);
-            SendControlToRoom(character, next);
-            return;
-        }
+    ActionPoint* next = nullptr;
+    if (a.Count > 0) next = GetPoint(&a.Used);
+    // The tour is over: the reopened buildings not seen yet, before the way out.
+    if (!next && !attractionAreas.empty()) next = GetAttractionPoint(a.Used);
+    if (next) {
+        a.Used.push_back(next);
+        SendControlToRoom(character, next);
+        return;
     }
     Exit(character);
 }

@@ -10,6 +10,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "game/contracts/ICurrencyHolder.h"
+#include "game/contracts/IVisitorStats.h"
 #include "ioc/Inject.h"
 #include "ioc/View.h"
 #include "utilities/PropnodePool.h"
@@ -33,6 +34,7 @@ class WfsManager {
 
 struct Activities {
     int Count = 0;
+    bool Paid = false;  // counted as served at its first payment
     std::vector<ActionPoint*> Used;
 };
 
@@ -43,12 +45,18 @@ using VisitorList = std::vector<std::pair<CharacterContext*, Activities>>;
 class VorskCharactersController : public ioc::View {
   public:
     ioc::Inject<ICurrencyHolder> CurrencyHolder{"CurrencyHolder"};
+    // Optional: where served visitors are counted.
+    ioc::Inject<IVisitorStats> VisitorStats{"VisitorStats"};
 
     // Scene data.
     std::vector<std::shared_ptr<engine::Prefab>> characters;  // visitor templates
     std::vector<engine::Ref<engine::Transform>> spawnPoints;
     std::vector<engine::Ref<engine::Transform>> despawnPoints;
     std::vector<engine::Ref<ActionArea>> visitorAreas;
+    // The reopened buildings' own see points, open while their building is in Upgrade. A visitor
+    // whose tour of the visitor areas is over stops at each open one it has not seen before it
+    // leaves, so every reopened building adds to what a visitor pays.
+    std::vector<engine::Ref<ActionArea>> attractionAreas;
     std::shared_ptr<engine::Prefab> moneyParticles;
 
     int moneyPerPoint = 200;
@@ -73,6 +81,9 @@ class VorskCharactersController : public ioc::View {
 
     // Parts of the routine, open for tests.
     ActionPoint* GetPoint(const std::vector<ActionPoint*>* usedPoints) const;
+    // A free point of an open attraction none of whose points the visitor has used; none if no
+    // such point is free.
+    ActionPoint* GetAttractionPoint(const std::vector<ActionPoint*>& usedPoints) const;
     void SpawnCharacter(ActionPoint* point);
 
   protected:

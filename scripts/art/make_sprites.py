@@ -677,6 +677,53 @@ def hand_sprite(c):
     hand(c, 0, 0, 128)
 
 
+# The tutorial's hand: a gloved hand tilted to point up and left, so it reads as a guide and not
+# as the white markers over the areas. Its fingertip is at (28, 22) of the 160-pixel sprite.
+@sprite("Sprites/UI/TutorialHand", 160, 160)
+def tutorial_hand(c):
+    k, a = 1.1, math.radians(-32)
+
+    def P(x, y):
+        # The marker hand's geometry (index finger up at (56, 16)), turned about its fingertip.
+        dx, dy = (x - 56) * k, (y - 16) * k
+        return 34 + dx * math.cos(a) - dy * math.sin(a), 18 + dx * math.sin(a) + dy * math.cos(a)
+
+    finger = capsule(*P(56, 20), *P(56, 64), 11 * k)
+    knuckles = [capsule(*P(74, 56), *P(74, 76), 10 * k), capsule(*P(90, 62), *P(90, 80), 9.5 * k),
+                capsule(*P(104, 70), *P(104, 86), 8.5 * k)]
+    palm = poly([P(44, 70), P(56, 58), P(112, 66), P(112, 104), P(96, 116), P(56, 116), P(44, 104)])
+    thumb = capsule(*P(46, 96), *P(28, 74), 10 * k)
+    cuff = poly([P(50, 108), P(114, 108), P(118, 132), P(46, 132)])
+    whole = union(finger, palm, thumb, cuff, *knuckles)
+    c.fill(whole.grow(7).move(3, 5), alpha(INK, 0.3))
+    c.fill(whole.grow(5), INK)
+    c.fill(union(finger, palm, thumb, *knuckles), vgrad(rgb("#FFE45C"), rgb("#F2A516"), 8, 130))
+    for kn in knuckles:
+        c.fill(kn.outline(2.4), alpha(rgb("#9A5A00"), 0.55))
+    c.fill(cuff, vgrad(rgb("#5AA8FF"), BLUE_DARK, 100, 150))
+    c.fill(capsule(*P(52, 115), *P(112, 115), 3), alpha(WHITE, 0.8))
+    c.fill(capsule(*P(50, 26), *P(50, 44), 3.2), alpha(WHITE, 0.85))
+
+
+# The bubble over a building that shows what it needs next; its tail points down at the roof.
+@sprite("Sprites/UI/NeedBubble", 128, 128)
+def need_bubble(c):
+    body = circle(64, 56, 50) | poly([(48, 98), (80, 98), (64, 124)])
+    c.fill(body.grow(4).move(2, 4), alpha(INK, 0.3))
+    c.fill(body.grow(4), INK)
+    c.fill(body, vgrad(WHITE, rgb("#EDE3D0"), 6, 120))
+    c.fill(circle(64, 56, 42).outline(3), alpha(rgb("#FFD23C"), 0.8))
+
+
+# The ring the tutorial puts on the squad and on its target.
+@sprite("Sprites/UI/TutorialRing", 160, 160)
+def tutorial_ring(c):
+    c.fill(circle(80, 80, 74).outline(10), alpha(rgb("#FFE45C"), 0.35))
+    c.fill(circle(80, 80, 66).outline(9), INK)
+    c.fill(circle(80, 80, 66).outline(6), rgb("#FFD23C"))
+    c.fill(circle(80, 80, 58).outline(3), alpha(WHITE, 0.7))
+
+
 def badge(c, cx, cy, r, face, dark):
     c.fill(circle(cx, cy, r + 4), INK)
     c.fill(circle(cx, cy, r), vgrad(shade(face, 0.25), face, cy - r, cy + r))

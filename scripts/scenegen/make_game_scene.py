@@ -21,7 +21,7 @@ import scene_world as world  # noqa: E402
 from buildings import BUILDINGS  # noqa: E402
 from scene_fit import fit_to_screens  # noqa: E402
 from scene_settings import add_settings  # noqa: E402
-from scene_ui import add_ui  # noqa: E402
+from scene_ui import add_feedback, add_tutorial, add_ui  # noqa: E402
 
 ASSETS = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets"))
 SCENE = "Scenes/Game.json"
@@ -73,6 +73,7 @@ class Scene:
         self.objects = []
         self.files = {}  # path in the assets folder -> text
         self.switched = []  # the areas the area controller opens and closes
+        self.visitor_areas = []  # the buildings' own visitor areas, open once reopened
 
     def add(self, **o):
         self.objects.append(o)
@@ -108,10 +109,17 @@ class Scene:
             self.add(id=aid + "P" + str(i), name=aid + "Point" + str(i), parent=aid, position=p, components=[point_fn(i)])
         if switched:
             self.switched.append(aid)
+        if kind in ("CleaningArea", "FightingArea"):
+            add_progress(comps, aid)
 
     def text(self):
         return '{ "objects": [\n' + ",\n".join("  " + json.dumps(o, separators=(", ", ": ")) for o in self.objects) + \
             "\n] }\n"
+
+
+def add_progress(comps, aid):
+    """A progress bar over the area while a squad works there."""
+    comps.append({"type": "AreaProgress", "area": aid, "height": 4})
 
 
 def see(i):
@@ -240,6 +248,19 @@ def add_building(scene, tile, config, data):
             if where == "cabin":
                 o["components"].append({"type": "Rotator", "axis": [0, 0, 1], "degreesPerSecond": -WHEEL_SPEED})
     add_states(scene, b, states)
+    add_visitor_area(scene, b)
+
+
+def add_visitor_area(scene, b):
+    """A reopened building's own see points: open while it is in Upgrade, so every building the
+    player reopens draws visitors of its own."""
+    area = b + "VisitorArea"
+    pts = [[x, 0, z] for x, z in ((-3, -1.5), (-1, -2), (1, -2), (3, -1.5))]
+    scene.area(area, "ActionArea", "None", b, [0, 0, -5], pts, 4, see, trigger=False, switched=False, active=False)
+    scene.visitor_areas.append(area)
+    for o in scene.objects:
+        if o["id"] == b:
+            o["components"].append({"type": "TileStateObjects", "tileView": b, "state": "Upgrade", "objects": [area]})
 
 
 def add_states(scene, b, states):
@@ -336,10 +357,13 @@ def generate(assets):
     scene.add(id="visitors", name="VisitorsController", parent="game",
               components=[{"type": "VorskCharactersController", "characters": ["Prefabs/Characters/Visitor"],
                            "spawnPoints": ["spawnWest", "spawnEast"], "despawnPoints": ["exitSouth", "exitWest"],
-                           "visitorAreas": [pid for pid, _ in PARKS], "moneyParticles": "Prefabs/Effects/Money",
+                           "visitorAreas": [pid for pid, _ in PARKS], "attractionAreas": scene.visitor_areas,
+                           "moneyParticles": "Prefabs/Effects/Money",
                            "moneyPerPoint": 200, "maxCharactersInScene": 20}])
     fit_to_screens(scene)
     mark_static_renderers(scene)
+    add_tutorial(scene.add)
+    add_feedback(scene)
     scene.files[SCENE] = scene.text()
     return scene.files, len(scene.objects)
 

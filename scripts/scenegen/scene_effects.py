@@ -21,17 +21,21 @@ def highlight(color):
                                   "color": _gradient((0, "#FFFFFF00"), (0.2, "#FFFFFFFF"), (1, "#FFFFFF00"))}}
 
 
+SMOKE = "#B870FF"
+
+
 def radiation_smoke():
-    """Green puffs that swell, rise slowly, turn and fade; the game sets the rate as it cleans."""
+    """Violet puffs that swell, rise slowly, turn and fade; the game sets the rate as it cleans. Their
+    hue stays well away from the grass and the trees, so the smoke never reads as shrubs."""
     return {"type": "ParticleSystem",
             "main": {"loop": True, "startLifetime": [2.2, 3.0], "startSpeed": [0.3, 0.6], "startSize": [0.9, 1.4],
-                     "startRotation": [0, 360], "startColor": "#7CFF4F", "gravityModifier": -0.03,
+                     "startRotation": [0, 360], "startColor": SMOKE, "gravityModifier": -0.03,
                      "playOnAwake": False, "maxParticles": 90},
             "emission": {"rateOverTime": 20}, "shape": {"shapeType": "Box", "scale": [1.8, 0.3, 1.8]},
             "sizeOverLifetime": {"enabled": True, "size": _curve((0, 0.5), (0.4, 1.2), (1, 1.8))},
             "colorOverLifetime": {"enabled": True,
-                                  "color": _gradient((0, "#C8FFB000"), (0.15, "#FFFFFFB8"), (0.6, "#B8E8A080"),
-                                                     (1, "#80B07000"))},
+                                  "color": _gradient((0, "#E0C0FF00"), (0.15, "#FFFFFFB8"), (0.6, "#D0B8F080"),
+                                                     (1, "#9070C000"))},
             "rotationOverLifetime": {"enabled": True, "angularVelocity": [-35, 35]},
             "limitVelocityOverLifetime": {"enabled": True, "drag": 0.4}}
 

@@ -77,6 +77,8 @@ void CheckActionPoints(engine::Engine& engine, std::vector<std::string>& out) {
     for (auto* controller : engine.FindObjectsOfType<VorskCharactersController>()) {
         for (auto& a : controller->visitorAreas)
             if (a) visitorAreas.insert(a.get());
+        for (auto& a : controller->attractionAreas)
+            if (a) visitorAreas.insert(a.get());
         for (auto& [c, activities] : controller->charactersInScene()) visitors.insert(c);
     }
     std::map<const CharacterContext*, const ActionPoint*> held;

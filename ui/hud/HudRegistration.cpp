@@ -3,6 +3,8 @@
 #include "ui/hud/BaseHudElement.h"
 #include "ui/hud/HudSystem.h"
 #include "ui/hud/InteractionHud.h"
+#include "ui/hud/NeedHud.h"
+#include "ui/hud/ProgressHud.h"
 #include "ui/hud/RefusedDropHud.h"
 
 namespace vorsk {
@@ -31,6 +33,12 @@ const auto regInteraction =
 
 const auto regRefused = engine::RegisterComponent<RefusedDropHud, BaseHudElement>(
     "RefusedDropHud", [](auto& f) { f.Field("cross", &RefusedDropHud::cross); });
+
+const auto regProgress = engine::RegisterComponent<ProgressHud, BaseHudElement>(
+    "ProgressHud", [](auto& f) { f.Field("fill", &ProgressHud::fill); });
+
+const auto regNeed = engine::RegisterComponent<NeedHud, BaseHudElement>(
+    "NeedHud", [](auto& f) { f.Field("icon", &NeedHud::icon); });
 
 const auto regSystem = engine::RegisterComponent<HudSystem>("HudSystem", [](auto& f) {
     f.Field("camera", &HudSystem::camera);

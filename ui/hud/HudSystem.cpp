@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "rendering/screen/SafeArea.h"
+#include "ui/hud/ProgressHud.h"
 
 namespace vorsk {
 
@@ -263,11 +264,14 @@ nlohmann::json HudSystem::SnapshotValue() const {
     nlohmann::json out = nlohmann::json::array();
     for (const auto& [id, e] : live) {
         Vector3 p = e->transform().position();
-        out.push_back({{"id", std::to_string(id)},
-                       {"type", engine::TypeNameOf(typeid(*e))},
-                       {"screen", {p.x, p.y}},
-                       {"active", e->gameObject().activeSelf()},
-                       {"area", e->Area().empty() ? nlohmann::json(nullptr) : nlohmann::json(e->Area())}});
+        nlohmann::json entry = {
+            {"id", std::to_string(id)},
+            {"type", engine::TypeNameOf(typeid(*e))},
+            {"screen", {p.x, p.y}},
+            {"active", e->gameObject().activeSelf()},
+            {"area", e->Area().empty() ? nlohmann::json(nullptr) : nlohmann::json(e->Area())}};
+        if (auto* bar = dynamic_cast<ProgressHud*>(e)) entry["value"] = bar->Value();
+        out.push_back(std::move(entry));
     }
     return out;
 }

@@ -31,6 +31,7 @@ const auto regItem = engine::RegisterComponent<UpgradeItem>("Brimvale.UpgradeIte
 const auto regUpgradePopup =
     engine::RegisterComponent<UpgradeBuildPopup, BaseWindow>("Brimvale.UpgradeBuildPopup", [](auto& f) {
         f.Field("WindowLayer", &UpgradeBuildPopup::_windowLayer);
+        f.Field("title", &UpgradeBuildPopup::title);
         f.Field("nameItem", &UpgradeBuildPopup::nameItem);
         f.Field("currentLevel", &UpgradeBuildPopup::currentLevel);
         f.Field("nextLevel", &UpgradeBuildPopup::nextLevel);

@@ -69,6 +69,7 @@ void UpgradeBuildPopup::ClearEntries() {
 }
 
 void UpgradeBuildPopup::Populate() {
+    if (title && _tileModel) title->SetText(_tileModel->DisplayName());
     if (!_tileModel || !upgradeItem) return;
     engine::Transform* parent = content ? content.get() : &transform();
     for (const auto& model : _tileModel->UpgradeModels) {

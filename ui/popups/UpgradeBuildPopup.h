@@ -28,6 +28,8 @@ class UpgradeBuildPopup : public BaseOptionsWindow<UpgradeBuildPopupOptions> {
 
     WindowLayers _windowLayer = WindowLayers::Popup;
     ioc::Inject<ICurrencyHolder> CurrencyHolder{"CurrencyHolder"};
+    // The building's display name (not its save key).
+    engine::Ref<engine::Text> title;
     engine::Ref<engine::Text> nameItem;
     engine::Ref<engine::Text> currentLevel;
     engine::Ref<engine::Text> nextLevel;

@@ -24,6 +24,7 @@
 #include "frame/camera/NullCameraManager.h"
 #include "game/contracts/HudSignals.h"
 #include "game/contracts/ICurrencyHolder.h"
+#include "game/contracts/IVisitorStats.h"
 #include "game/economy/InteractionManager.h"
 #include "game/economy/ProductionData.h"
 #include "game/interaction/DragAndDrop.h"
@@ -70,11 +71,25 @@ class Coins : public ICurrencyHolder {
     void OnUpdateModel(const std::string&) override {}
 };
 
+class Served : public IVisitorStats {
+  public:
+    int64_t served = 0;
+    engine::Event<std::string> update;
+    int64_t VisitorsServed() const override { return served; }
+    void AddVisitorServed() override {
+        ++served;
+        update.Invoke("VisitorsServed");
+    }
+    engine::Event<std::string>& Update() override { return update; }
+    void OnUpdateModel(const std::string&) override {}
+};
+
 class MapTestContext : public ioc::Context {
   public:
     using ioc::Context::Context;
     static inline std::shared_ptr<ICameraManager> cameraManager;
     static inline std::shared_ptr<Coins> coins;
+    static inline std::shared_ptr<Served> served;
     static inline std::shared_ptr<ProductionData> production;
 
   protected:
@@ -83,6 +98,7 @@ class MapTestContext : public ioc::Context {
         injectionBinder().Bind<ICameraManager>().ToValue(cameraManager);
         injectionBinder().Bind<ICurrencyHolder>().ToValue(std::static_pointer_cast<ICurrencyHolder>(coins));
         injectionBinder().Bind<ProductionData>().ToValue(production);
+        injectionBinder().Bind<IVisitorStats>().ToValue(std::static_pointer_cast<IVisitorStats>(served));
         injectionBinder().Bind<InteractionManager>().To<InteractionManager>().ToSingleton();
         injectionBinder().Bind<SetupHudElementSignal>().To<SetupHudElementSignal>().ToSingleton();
         injectionBinder()
@@ -121,6 +137,7 @@ class MapTest : public ::testing::Test {
         camera->orthographicSize = 10;
         MapTestContext::cameraManager = std::make_shared<NullCameraManager>(camera);
         MapTestContext::coins = std::make_shared<Coins>();
+        MapTestContext::served = std::make_shared<Served>();
         MapTestContext::production = std::make_shared<ProductionData>();
 
         root = engine::GameObject::Create("GameRoot")->AddComponent<ioc::ContextView>();
@@ -134,6 +151,7 @@ class MapTest : public ::testing::Test {
     void TearDown() override {
         MapTestContext::cameraManager.reset();
         MapTestContext::coins.reset();
+        MapTestContext::served.reset();
         MapTestContext::production.reset();
         ioc::Context::ResetFirstContext();
         engine::Resources::SetRoot({});

@@ -11,6 +11,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/RectTransform.h"
 #include "game/contracts/ICurrencyHolder.h"
+#include "game/contracts/IVisitorStats.h"
 #include "game/contracts/TileModel.h"
 #include "game/contracts/UpgradeConfig.h"
 #include "ioc/Context.h"
@@ -20,6 +21,7 @@
 #include "ui/popups/PopupManagerCanvas.h"
 #include "ui/popups/PopupRequest.h"
 #include "ui/popups/StatisticsButton.h"
+#include "ui/popups/StatisticsView.h"
 #include "ui/popups/UpgradeBuildPopup.h"
 #include "ui/windows/WindowCacheService.h"
 #include "ui/windows/WindowsInitializeCommand.h"
@@ -45,6 +47,19 @@ class Coins : public ICurrencyHolder {
     engine::Event<std::string> _update;
 };
 
+class Served : public IVisitorStats {
+  public:
+    int64_t served = 0;
+    engine::Event<std::string> update;
+    int64_t VisitorsServed() const override { return served; }
+    void AddVisitorServed() override {
+        ++served;
+        update.Invoke("VisitorsServed");
+    }
+    engine::Event<std::string>& Update() override { return update; }
+    void OnUpdateModel(const std::string&) override {}
+};
+
 class PopupContext : public ioc::Context {
   public:
     using ioc::Context::Context;
@@ -53,6 +68,8 @@ class PopupContext : public ioc::Context {
     void mapBindings() override {
         WindowsPackageInstaller::Bind(injectionBinder());
         injectionBinder().Bind<ICurrencyHolder>().To<Coins>().ToSingleton().CrossContext();
+        injectionBinder().Bind<IVisitorStats>().To<Served>().ToSingleton().CrossContext();
+        injectionBinder().Bind<ProductionData>().To<ProductionData>().ToSingleton().CrossContext();
     }
 };
 
@@ -99,8 +116,10 @@ class Popups : public ::testing::Test {
         engine.Step();  // the popup's first set-up runs when it starts
         return dynamic_cast<UpgradeBuildPopup*>(model->GetOpenWindows(WindowLayers::Popup));
     }
-    static std::shared_ptr<TileModel> Tile(std::vector<std::shared_ptr<UpgradeModel>> upgrades) {
+    static std::shared_ptr<TileModel> Tile(std::vector<std::shared_ptr<UpgradeModel>> upgrades,
+                                           std::string displayName = "Grand Hotel") {
         auto tile = std::make_shared<TileModel>();
+        tile->SetDefault(*TileConfig::Create(TileType::Hotel, "Hotel", "", {}, std::move(displayName)));
         tile->UpgradeModels = std::move(upgrades);
         return tile;
     }
@@ -116,6 +135,8 @@ TEST_F(Popups, PurchaseFlowTakesTheCostRaisesTheLevelAndStopsAtTheMaximum) {
     UpgradeItem* first = popup->upgrades()[0].get();
     ASSERT_EQ(popup->currentItem(), first);
     EXPECT_TRUE(first->selected());
+    ASSERT_TRUE(popup->title);
+    EXPECT_EQ(popup->title->text(), "Grand Hotel") << "the display name, not the save key";
     EXPECT_EQ(popup->nameItem->text(), "Hall name");
     EXPECT_EQ(popup->description->text(), "Hall description");
     EXPECT_EQ(popup->currentLevel->text(), "0");
@@ -274,7 +295,7 @@ namespace {
 TEST_F(Popups, AnotherBuildingWhileThePopupIsOpenReopensItForThatBuilding) {
     coins->SetCoinsAmount(100);
     auto hotel = Tile({Upgrade("Hall", 10, 2), Upgrade("Roof", 10, 2)});
-    auto base = Tile({Upgrade("Fence", 10, 2)});
+    auto base = Tile({Upgrade("Fence", 10, 2)}, "Military Base");
     UpgradeBuildPopup* popup = OpenUpgrades(hotel);
     ASSERT_NE(popup, nullptr);
     UpgradeBuildPopup* again = OpenUpgrades(base);
@@ -285,6 +306,7 @@ TEST_F(Popups, AnotherBuildingWhileThePopupIsOpenReopensItForThatBuilding) {
     EXPECT_EQ(popup->tileModel(), base);
     ASSERT_EQ(popup->upgrades().size(), 1u);
     EXPECT_EQ(popup->nameItem->text(), "Fence name");
+    EXPECT_EQ(popup->title->text(), "Military Base");
     EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0) << log.Texts(engine::LogLevel::Warning)[0];
 }
 }  // namespace
@@ -368,6 +390,49 @@ TEST_F(PopupScene, TapsOpenTheStatisticsPopupAndTheBackdropClosesIt) {
     Tap({(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2});
     engine.RunFor(0.6);
     EXPECT_EQ(model->GetOpenWindows(WindowLayers::Popup), nullptr);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0) << log.Texts(engine::LogLevel::Error)[0];
+}
+
+// The figures are the game's: its tiles' states and the visitors served, followed while open.
+TEST_F(PopupScene, TheStatisticsFiguresFollowTheGame) {
+    auto tiles = context->injectionBinder().GetInstance<ProductionData>();
+    auto served = std::static_pointer_cast<Served>(context->injectionBinder().GetInstance<IVisitorStats>());
+    ASSERT_TRUE(tiles && served);
+    std::vector<std::shared_ptr<TileModel>> models;
+    for (TileType type :
+         {TileType::Hotel, TileType::Reactor, TileType::FerrisWheel, TileType::MilitaryBase}) {
+        auto tile = std::make_shared<TileModel>();
+        tile->SetDefault(*TileConfig::Create(type, ToString(type), "", {}));
+        tiles->AddTile(tile);
+        models.push_back(tile);
+    }
+    Tap({1280 - 80, 720 - 50});
+    auto* popup = dynamic_cast<StatisticsPopup*>(model->GetOpenWindows(WindowLayers::Popup));
+    ASSERT_NE(popup, nullptr);
+    auto* view = popup->GetComponent<StatisticsView>();
+    ASSERT_NE(view, nullptr) << "the template binds the figures";
+    auto texts = [&] {
+        return std::vector<std::string>{view->visitorsServed->text(), view->buildingsReopened->text(),
+                                        view->shareCleaned->text()};
+    };
+    EXPECT_EQ(texts(), (std::vector<std::string>{"0", "0 of 4", "0%"})) << "a fresh save";
+    const struct {
+        TileType tile;
+        TileState state;
+        int64_t served;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {TileType::Hotel, TileState::SpiderAttack, 1, {"1", "0 of 4", "25%"}},
+        {TileType::Hotel, TileState::Upgrade, 3, {"3", "1 of 4", "25%"}},
+        {TileType::Reactor, TileState::Renovation, 1204, {"1 204", "1 of 4", "50%"}},
+        {TileType::FerrisWheel, TileState::Upgrade, 1204, {"1 204", "2 of 4", "75%"}},
+    };
+    for (const auto& c : cases) {
+        tiles->GetTile(c.tile)->SetCurrentState(c.state);
+        served->served = c.served;
+        engine.Step();
+        EXPECT_EQ(texts(), c.expected) << ToString(c.tile) << " " << ToString(c.state);
+    }
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0) << log.Texts(engine::LogLevel::Error)[0];
 }
 
