@@ -82,21 +82,21 @@ float SoundEffects::Process(float x) {
 
 SoundMixer::SoundMixer(int rate) : _rate(rate > 0 ? rate : 44100) {}
 
-bool SoundMixer::Play(VoiceSpec spec) {
-    if (!spec.clip || spec.clip->samples.empty() || !(spec.pitch > 0)) return false;
+bool SoundMixer::Play(VoiceRequest request) {
+    if (!request.clip || request.clip->samples.empty() || !(request.pitch > 0)) return false;
     Voice v;
-    const double size = static_cast<double>(spec.clip->samples.size());
-    v.first = std::clamp(spec.start * spec.clip->rate, 0.0, size - 1);
-    v.last = spec.end > spec.start ? std::min(size, spec.end * spec.clip->rate) : size;
+    const double size = static_cast<double>(request.clip->samples.size());
+    v.first = std::clamp(request.start * request.clip->rate, 0.0, size - 1);
+    v.last = request.end > request.start ? std::min(size, request.end * request.clip->rate) : size;
     if (v.last <= v.first) v.last = size;
     v.pos = v.first;
-    v.step = static_cast<double>(spec.clip->rate) / _rate * spec.pitch;
-    v.delay = static_cast<int>(std::max(0.0, spec.delay) * _rate);
-    if (spec.fadeIn > 0) {
+    v.step = static_cast<double>(request.clip->rate) / _rate * request.pitch;
+    v.delay = static_cast<int>(std::max(0.0, request.delay) * _rate);
+    if (request.fadeIn > 0) {
         v.fadeIn = 0;
-        v.fadeInStep = static_cast<float>(1.0 / (spec.fadeIn * _rate));
+        v.fadeInStep = static_cast<float>(1.0 / (request.fadeIn * _rate));
     }
-    v.spec = std::move(spec);
+    v.request = std::move(request);
     std::lock_guard<std::mutex> hold(_lock);
     _voices.erase(std::remove_if(_voices.begin(), _voices.end(), [](const Voice& x) { return x.done; }),
                   _voices.end());
@@ -104,8 +104,8 @@ bool SoundMixer::Play(VoiceSpec spec) {
         // Steal the least important voice, the oldest among equals, unless the new one matters less.
         auto victim = _voices.begin();
         for (auto it = _voices.begin(); it != _voices.end(); ++it)
-            if (it->spec.priority > victim->spec.priority) victim = it;
-        if (victim->spec.priority < v.spec.priority) return false;
+            if (it->request.priority > victim->request.priority) victim = it;
+        if (victim->request.priority < v.request.priority) return false;
         _voices.erase(victim);
     }
     _voices.push_back(std::move(v));
@@ -115,13 +115,13 @@ bool SoundMixer::Play(VoiceSpec spec) {
 void SoundMixer::Stop(const std::string& key, uintptr_t tag, bool loopsOnly, bool instantly) {
     std::lock_guard<std::mutex> hold(_lock);
     for (Voice& v : _voices) {
-        if (v.done || (!key.empty() && v.spec.key != key) || (tag && v.spec.tag != tag) ||
-            (loopsOnly && !v.spec.loop))
+        if (v.done || (!key.empty() && v.request.key != key) || (tag && v.request.tag != tag) ||
+            (loopsOnly && !v.request.loop))
             continue;
-        if (instantly || v.spec.stopFade <= 0)
+        if (instantly || v.request.stopFade <= 0)
             v.done = true;
         else if (v.stopStep == 0)
-            v.stopStep = static_cast<float>(1.0 / (v.spec.stopFade * _rate));
+            v.stopStep = static_cast<float>(1.0 / (v.request.stopFade * _rate));
     }
 }
 
@@ -136,26 +136,26 @@ void SoundMixer::StartFade(Deck& d, float target, double seconds) {
     d.fadeStep = static_cast<float>((target - d.fade) / (seconds * _rate));
 }
 
-void SoundMixer::PlayMusic(MusicSpec spec, double fadeIn, double fadeOutOther) {
-    if (!spec.clip || spec.clip->samples.empty()) return;
+void SoundMixer::PlayMusic(MusicRequest request, double fadeIn, double fadeOutOther) {
+    if (!request.clip || request.clip->samples.empty()) return;
     std::lock_guard<std::mutex> hold(_lock);
     _musicPaused = false;
     Deck& old = _decks[_active];
     if (old.on) StartFade(old, 0, fadeOutOther);
     _active = 1 - _active;
     Deck& d = _decks[_active];
-    const double size = static_cast<double>(spec.clip->samples.size());
+    const double size = static_cast<double>(request.clip->samples.size());
     d.on = true;
-    d.step = static_cast<double>(spec.clip->rate) / _rate * (spec.pitch > 0 ? spec.pitch : 1.0f);
+    d.step = static_cast<double>(request.clip->rate) / _rate * (request.pitch > 0 ? request.pitch : 1.0f);
     d.loopFirst = 0;
     d.loopLast = size;
-    if (spec.loopMode == LoopMode::LoopWithLoopPoints && spec.loopEnd > spec.loopStart) {
-        d.loopFirst = std::clamp(spec.loopStart * spec.clip->rate, 0.0, size - 1);
-        d.loopLast = std::clamp(spec.loopEnd * spec.clip->rate, d.loopFirst + 1, size);
+    if (request.loopMode == LoopMode::LoopWithLoopPoints && request.loopEnd > request.loopStart) {
+        d.loopFirst = std::clamp(request.loopStart * request.clip->rate, 0.0, size - 1);
+        d.loopLast = std::clamp(request.loopEnd * request.clip->rate, d.loopFirst + 1, size);
     }
-    d.pos = std::clamp(spec.start * spec.clip->rate, 0.0, size - 1);
+    d.pos = std::clamp(request.start * request.clip->rate, 0.0, size - 1);
     d.fade = 0;
-    d.spec = std::move(spec);
+    d.request = std::move(request);
     StartFade(d, 1, fadeIn);
 }
 
@@ -173,15 +173,15 @@ void SoundMixer::PauseMusic(bool paused) {
 double SoundMixer::MusicPosition() const {
     std::lock_guard<std::mutex> hold(_lock);
     const Deck& d = _decks[_active];
-    return d.on ? d.pos / d.spec.clip->rate : 0.0;
+    return d.on ? d.pos / d.request.clip->rate : 0.0;
 }
 
 void SoundMixer::SetMusicPosition(double seconds) {
     std::lock_guard<std::mutex> hold(_lock);
     Deck& d = _decks[_active];
     if (d.on)
-        d.pos = std::clamp(seconds * d.spec.clip->rate, 0.0,
-                           static_cast<double>(d.spec.clip->samples.size() - 1));
+        d.pos = std::clamp(seconds * d.request.clip->rate, 0.0,
+                           static_cast<double>(d.request.clip->samples.size() - 1));
 }
 
 void SoundMixer::SetMusicPositionSamples(int64_t samples) {
@@ -189,7 +189,7 @@ void SoundMixer::SetMusicPositionSamples(int64_t samples) {
     Deck& d = _decks[_active];
     if (d.on)
         d.pos = std::clamp(static_cast<double>(samples), 0.0,
-                           static_cast<double>(d.spec.clip->samples.size() - 1));
+                           static_cast<double>(d.request.clip->samples.size() - 1));
 }
 
 void SoundMixer::SetGains(float master, float sound, float music) {
@@ -231,26 +231,26 @@ float SoundMixer::StepVoice(Voice& v) {
     }
     float x = 0;
     if (v.tail < 0) {
-        x = Sample(*v.spec.clip, v.pos);
+        x = Sample(*v.request.clip, v.pos);
         float gain = v.fadeIn;
         if (v.fadeIn < 1) v.fadeIn = std::min(1.0f, v.fadeIn + v.fadeInStep);
-        if (!v.spec.loop && v.spec.fadeOut > 0) {
+        if (!v.request.loop && v.request.fadeOut > 0) {
             const double left = (v.last - v.pos) / v.step / _rate;
-            if (left < v.spec.fadeOut) gain *= static_cast<float>(left / v.spec.fadeOut);
+            if (left < v.request.fadeOut) gain *= static_cast<float>(left / v.request.fadeOut);
         }
         x *= gain;
         v.pos += v.step;
         if (v.pos >= v.last) {
-            if (v.spec.loop)
+            if (v.request.loop)
                 v.pos = v.first + std::fmod(v.pos - v.first, v.last - v.first);
             else
-                v.tail = v.spec.effects.TailFrames();
+                v.tail = v.request.effects.TailFrames();
         }
     } else if (v.tail-- == 0) {
         v.done = true;
         return 0;
     }
-    x = v.spec.effects.Process(x);
+    x = v.request.effects.Process(x);
     if (v.stopStep > 0) {
         v.stop -= v.stopStep;
         if (v.stop <= 0) {
@@ -259,11 +259,11 @@ float SoundMixer::StepVoice(Voice& v) {
         }
         x *= v.stop;
     }
-    return x * v.spec.gain;
+    return x * v.request.gain;
 }
 
 float SoundMixer::StepDeck(Deck& d) {
-    float x = d.spec.effects.Process(Sample(*d.spec.clip, d.pos)) * d.fade * d.spec.gain;
+    float x = d.request.effects.Process(Sample(*d.request.clip, d.pos)) * d.fade * d.request.gain;
     if (d.fadeStep != 0) {
         d.fade += d.fadeStep;
         if ((d.fadeStep > 0 && d.fade >= d.fadeTarget) || (d.fadeStep < 0 && d.fade <= d.fadeTarget)) {
@@ -274,7 +274,7 @@ float SoundMixer::StepDeck(Deck& d) {
     }
     d.pos += d.step;
     if (d.pos >= d.loopLast) {
-        if (d.spec.loopMode == LoopMode::NoLooping)
+        if (d.request.loopMode == LoopMode::NoLooping)
             d.on = false;
         else
             d.pos = d.loopFirst + std::fmod(d.pos - d.loopFirst, d.loopLast - d.loopFirst);
@@ -291,8 +291,8 @@ void SoundMixer::Mix(float* out, int frames) {
     for (Voice& v : _voices) {
         if (v.done) continue;
         audible = audible || sound > 0;
-        const float left = sound * std::min(1.0f, 1 - v.spec.pan),
-                    right = sound * std::min(1.0f, 1 + v.spec.pan);
+        const float left = sound * std::min(1.0f, 1 - v.request.pan),
+                    right = sound * std::min(1.0f, 1 + v.request.pan);
         for (int f = 0; f < frames && !v.done; ++f) {
             const float x = StepVoice(v);
             out[2 * f] += x * left;

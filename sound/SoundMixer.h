@@ -43,7 +43,7 @@ class SoundEffects {
     int _tail = 0;
 };
 
-struct VoiceSpec {
+struct VoiceRequest {
     std::shared_ptr<const PcmClip> clip;
     std::string key;
     uintptr_t tag = 0;  // the scene object it plays at, 0 for none
@@ -59,7 +59,7 @@ struct VoiceSpec {
     SoundEffects effects;
 };
 
-struct MusicSpec {
+struct MusicRequest {
     std::shared_ptr<const PcmClip> clip;
     std::string key;
     float gain = 1;
@@ -79,14 +79,14 @@ class SoundMixer {
 
     // False when every voice is busy with sounds of higher or equal priority (a lower
     // Priority value is more important) and the sound was dropped.
-    bool Play(VoiceSpec spec);
+    bool Play(VoiceRequest request);
     // Stops voices with the key (every voice when empty) at the tag (any when 0); loopsOnly
     // leaves one-shots alone. Not instantly: each fades over its stop fade.
     void Stop(const std::string& key, uintptr_t tag, bool loopsOnly, bool instantly);
 
     // Starts music on the free deck, fading in over `fadeIn` s (0: at once); the deck playing
     // until now fades out over `fadeOutOther` s (0: stops at once). Both sound meanwhile.
-    void PlayMusic(MusicSpec spec, double fadeIn, double fadeOutOther);
+    void PlayMusic(MusicRequest request, double fadeIn, double fadeOutOther);
     void StopMusic(double fade);
     void PauseMusic(bool paused);
     // The music now heard: seconds into its clip; setting it moves the deck.
@@ -109,7 +109,7 @@ class SoundMixer {
 
   private:
     struct Voice {
-        VoiceSpec spec;
+        VoiceRequest request;
         double pos = 0, first = 0, last = 0;  // source frames
         double step = 1;
         int delay = 0;
@@ -119,7 +119,7 @@ class SoundMixer {
         bool done = false;
     };
     struct Deck {
-        MusicSpec spec;
+        MusicRequest request;
         bool on = false;
         double pos = 0, step = 1, loopFirst = 0, loopLast = 0;
         float fade = 1, fadeTarget = 1, fadeStep = 0;

@@ -175,26 +175,26 @@ SoundSourcePtr SoundService::Start(SoundFileObject& sound, const std::string& ke
     source->loop = loop;
     source->playOnAwake = false;
     if (!_mixer || !clip) return source;
-    VoiceSpec spec;
-    spec.clip = Pcm(clip);
-    if (!spec.clip) return source;
-    spec.key = key;
-    spec.tag = tag;
-    spec.gain = std::max(0.0f, sound.RelativeVolume);
-    spec.pan = position ? PanOf(*position) : 0.0f;
-    spec.pitch = pitch;
-    spec.loop = loop;
-    spec.start = sound.ClipStartPosition;
-    spec.end = sound.ClipEndPosition;
-    spec.delay = sound.Delay;
+    VoiceRequest request;
+    request.clip = Pcm(clip);
+    if (!request.clip) return source;
+    request.key = key;
+    request.tag = tag;
+    request.gain = std::max(0.0f, sound.RelativeVolume);
+    request.pan = position ? PanOf(*position) : 0.0f;
+    request.pitch = pitch;
+    request.loop = loop;
+    request.start = sound.ClipStartPosition;
+    request.end = sound.ClipEndPosition;
+    request.delay = sound.Delay;
     const bool fadeIn = sound.FadeMode == FadeMode::FadeIn || sound.FadeMode == FadeMode::FadeInAndOut;
     const bool fadeOut = sound.FadeMode == FadeMode::FadeOut || sound.FadeMode == FadeMode::FadeInAndOut;
-    if (fadeIn) spec.fadeIn = sound.FadeInDuration;
-    if (fadeOut) spec.fadeOut = sound.FadeOutDuration;
-    if (fadeOut && sound.FadeOutDuration > 0) spec.stopFade = sound.FadeOutDuration;
-    spec.priority = static_cast<int>(sound.Priority);
-    spec.effects.Configure(sound, _mixer->rate());
-    _mixer->Play(std::move(spec));
+    if (fadeIn) request.fadeIn = sound.FadeInDuration;
+    if (fadeOut) request.fadeOut = sound.FadeOutDuration;
+    if (fadeOut && sound.FadeOutDuration > 0) request.stopFade = sound.FadeOutDuration;
+    request.priority = static_cast<int>(sound.Priority);
+    request.effects.Configure(sound, _mixer->rate());
+    _mixer->Play(std::move(request));
     return source;
 }
 
@@ -202,30 +202,30 @@ void SoundService::StartMusic(SoundFileMusicObject& music, MusicStart how, float
     _music = KeyOf(music);
     if (!_mixer) return;
     AudioClipPtr clip = music.NextClip(_random);
-    MusicSpec spec;
-    spec.clip = Pcm(clip);
-    if (!spec.clip) return;
-    spec.key = _music;
-    spec.gain = std::max(0.0f, music.RelativeVolume);
-    spec.pitch = music.StartingPitch > 0 ? music.StartingPitch : 1.0f;
-    spec.loopMode = music.LoopMode;
-    spec.loopStart = music.LoopStart;
-    spec.loopEnd = music.LoopEnd;
+    MusicRequest request;
+    request.clip = Pcm(clip);
+    if (!request.clip) return;
+    request.key = _music;
+    request.gain = std::max(0.0f, music.RelativeVolume);
+    request.pitch = music.StartingPitch > 0 ? music.StartingPitch : 1.0f;
+    request.loopMode = music.LoopMode;
+    request.loopStart = music.LoopStart;
+    request.loopEnd = music.LoopEnd;
     double start = fromStart ? music.ClipStartPosition : _mixer->MusicPosition();
     if (music.ClampToLoopPoints && music.LoopEnd > music.LoopStart)
         start = std::clamp(start, static_cast<double>(music.LoopStart), static_cast<double>(music.LoopEnd));
-    spec.start = start;
-    spec.effects.Configure(music, _mixer->rate());
+    request.start = start;
+    request.effects.Configure(music, _mixer->rate());
     const double t = std::isfinite(time) ? std::max(0.0f, time) : 0.0;
     switch (how) {
         case MusicStart::Instant:
-            _mixer->PlayMusic(std::move(spec), 0, 0);
+            _mixer->PlayMusic(std::move(request), 0, 0);
             break;
         case MusicStart::Crossfade:
-            _mixer->PlayMusic(std::move(spec), t, t);
+            _mixer->PlayMusic(std::move(request), t, t);
             break;
         case MusicStart::FadeIn:
-            _mixer->PlayMusic(std::move(spec), t, 0);
+            _mixer->PlayMusic(std::move(request), t, 0);
             break;
     }
 }

@@ -38,8 +38,8 @@ std::vector<float> Left(SoundMixer& m, int frames) {
     return left;
 }
 
-VoiceSpec Voice(std::shared_ptr<const PcmClip> clip, const std::string& key = "k") {
-    VoiceSpec v;
+VoiceRequest Voice(std::shared_ptr<const PcmClip> clip, const std::string& key = "k") {
+    VoiceRequest v;
     v.clip = std::move(clip);
     v.key = key;
     return v;
@@ -53,7 +53,7 @@ TEST(SoundMixer, OneShotsEndAndLoopsWrapWithinTheirRange) {
     EXPECT_FLOAT_EQ(out[10], 0.0f);
     EXPECT_EQ(m.activeVoices(), 0);
 
-    VoiceSpec loop = Voice(Ramp(100), "loop");
+    VoiceRequest loop = Voice(Ramp(100), "loop");
     loop.loop = true;
     loop.start = 0.010;  // frames 10..19 only
     loop.end = 0.020;
@@ -67,13 +67,13 @@ TEST(SoundMixer, OneShotsEndAndLoopsWrapWithinTheirRange) {
 
 TEST(SoundMixer, StopsByKeyTagAndKindInstantlyOrFaded) {
     SoundMixer m(kRate);
-    VoiceSpec a = Voice(Constant(0.1f, 1000), "a");
+    VoiceRequest a = Voice(Constant(0.1f, 1000), "a");
     a.loop = true;
     a.tag = 7;
     a.stopFade = 0.010;
-    VoiceSpec b = a;
+    VoiceRequest b = a;
     b.tag = 8;
-    VoiceSpec shot = Voice(Constant(0.1f, 1000), "a");
+    VoiceRequest shot = Voice(Constant(0.1f, 1000), "a");
     m.Play(a);
     m.Play(b);
     m.Play(shot);
@@ -90,7 +90,7 @@ TEST(SoundMixer, StopsByKeyTagAndKindInstantlyOrFaded) {
 
 TEST(SoundMixer, PitchAndTheClipRateSetTheStep) {
     SoundMixer m(kRate);
-    VoiceSpec v = Voice(Ramp(100));
+    VoiceRequest v = Voice(Ramp(100));
     v.pitch = 2;
     m.Play(v);
     auto out = Left(m, 3);
@@ -105,12 +105,12 @@ TEST(SoundMixer, PitchAndTheClipRateSetTheStep) {
 
 TEST(SoundMixer, CrossfadeSumsBothDecksThenOnlyTheNewOne) {
     SoundMixer m(kRate);
-    MusicSpec first;
+    MusicRequest first;
     first.clip = Constant(1.0f, 1000);
     first.key = "first";
     m.PlayMusic(first, 0, 0);
     EXPECT_FLOAT_EQ(Left(m, 1)[0], 1.0f);
-    MusicSpec second;
+    MusicRequest second;
     second.clip = Constant(0.5f, 1000);
     second.key = "second";
     m.PlayMusic(second, 0.010, 0.010);  // ten frames
@@ -131,7 +131,7 @@ TEST(SoundMixer, CrossfadeSumsBothDecksThenOnlyTheNewOne) {
 
 TEST(SoundMixer, MusicLoopsBetweenItsLoopPointsAndMovesOnRequest) {
     SoundMixer m(kRate);
-    MusicSpec music;
+    MusicRequest music;
     music.clip = Ramp(100);
     music.loopMode = LoopMode::LoopWithLoopPoints;
     music.loopStart = 0.020;
@@ -154,7 +154,7 @@ TEST(SoundMixer, MusicLoopsBetweenItsLoopPointsAndMovesOnRequest) {
 
 TEST(SoundMixer, MutedOrPausedOutputCountsNoFrames) {
     SoundMixer m(kRate);
-    VoiceSpec v = Voice(Constant(0.5f, 1000));
+    VoiceRequest v = Voice(Constant(0.5f, 1000));
     v.loop = true;
     m.Play(v);
     Left(m, 100);
@@ -167,7 +167,7 @@ TEST(SoundMixer, MutedOrPausedOutputCountsNoFrames) {
     EXPECT_FLOAT_EQ(Left(m, 50)[10], 0.0f);
     EXPECT_EQ(m.mixedFrames(), 100u);
     m.SetPaused(false);
-    MusicSpec music;
+    MusicRequest music;
     music.clip = Constant(0.25f, 1000);
     m.PlayMusic(music, 0, 0);
     m.SetGains(0.5f, 0, 1);  // master halves the music; sound muted
@@ -178,17 +178,17 @@ TEST(SoundMixer, MutedOrPausedOutputCountsNoFrames) {
 TEST(SoundMixer, FullVoicesStealTheLeastImportant) {
     SoundMixer m(kRate);
     for (int i = 0; i < SoundMixer::kMaxVoices; ++i) {
-        VoiceSpec v = Voice(Constant(0.01f, 1000), "spam");
+        VoiceRequest v = Voice(Constant(0.01f, 1000), "spam");
         v.priority = static_cast<int>(Priority::Spam);
         ASSERT_TRUE(m.Play(v));
     }
-    VoiceSpec high = Voice(Constant(0.01f, 1000), "high");
+    VoiceRequest high = Voice(Constant(0.01f, 1000), "high");
     high.priority = static_cast<int>(Priority::High);
     EXPECT_TRUE(m.Play(high));
     EXPECT_EQ(m.activeVoices(), SoundMixer::kMaxVoices);
     // Every voice high now? No: one spam left the room. Fill with high ones, then spam is refused.
     for (int i = 0; i < SoundMixer::kMaxVoices; ++i) m.Play(high);
-    VoiceSpec spam = Voice(Constant(0.01f, 1000), "spam");
+    VoiceRequest spam = Voice(Constant(0.01f, 1000), "spam");
     spam.priority = static_cast<int>(Priority::Spam);
     EXPECT_FALSE(m.Play(spam));
 }
