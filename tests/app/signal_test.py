@@ -14,21 +14,10 @@ import signal
 import subprocess
 import sys
 import tempfile
-import time
+
+from run_waits import WAIT, wait_for
 
 vorsk = sys.argv[1]
-WAIT = 120  # seconds before a run that never gets there counts as hung
-
-
-def wait_for(path, process):
-    deadline = time.monotonic() + WAIT
-    while not os.path.exists(path):
-        if process.poll() is not None:
-            return f'vorsk ended ({process.returncode}) before writing {path}'
-        if time.monotonic() > deadline:
-            return f'no {path} after {WAIT} s'
-        time.sleep(0.05)
-    return None
 
 
 failures = []

@@ -17,8 +17,9 @@ import sys
 import tempfile
 import time
 
+from run_waits import WAIT, wait_for
+
 vorsk = sys.argv[1]
-WAIT = 120
 SCRIPT = """3.0 tap-object BuildingHotel
 5.0 click BuyButton
 6.0 dump {work}/bought.json
@@ -106,15 +107,11 @@ def close(window):
     x11.XFlush(display)
 
 
-def wait_for(path, process):
-    deadline = time.monotonic() + WAIT
-    while not os.path.exists(path):
-        if process.poll() is not None:
-            sys.exit(f'vorsk ended ({process.returncode}) before writing {path}')
-        if time.monotonic() > deadline:
-            process.kill()
-            sys.exit(f'no {path} after {WAIT} s')
-        time.sleep(0.05)
+def wait_json(path, process):
+    problem = wait_for(path, process)
+    if problem:
+        process.kill()
+        sys.exit(problem)
     time.sleep(0.1)  # written through a rename: whole once it exists
     with open(path) as f:
         return json.load(f)
@@ -135,7 +132,7 @@ with tempfile.TemporaryDirectory() as work:
     with open(os.path.join(work, 'stderr.txt'), 'w+') as err:
         run = subprocess.Popen([vorsk, '--seed', '1', '--size', '1280x720', '--script', script, '--dump', final,
                                 '--data-dir', data], stdout=subprocess.DEVNULL, stderr=err)
-        bought = wait_for(os.path.join(work, 'bought.json'), run)
+        bought = wait_json(os.path.join(work, 'bought.json'), run)
         window = find_window(x11.XDefaultRootWindow(display), b'Vorsk')
         if not window:
             run.kill()
@@ -143,9 +140,9 @@ with tempfile.TemporaryDirectory() as work:
         x11.XSetInputFocus(display, window, 1, 0)  # RevertToPointerRoot, CurrentTime
         xtst.XTestFakeMotionEvent(display, -1, 640, 360, 0)
         key(0xff1b)  # XK_Escape
-        escaped = wait_for(os.path.join(work, 'escaped.json'), run)
+        escaped = wait_json(os.path.join(work, 'escaped.json'), run)
         click(5)  # one notch towards the user: wider
-        wheeled = wait_for(os.path.join(work, 'wheeled.json'), run)
+        wheeled = wait_json(os.path.join(work, 'wheeled.json'), run)
         close(window)
         try:
             code = run.wait(timeout=WAIT)

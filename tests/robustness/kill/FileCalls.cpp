@@ -169,53 +169,43 @@ ssize_t write(int fd, const void* buf, size_t n) {
     return real(fd, buf, give);
 }
 
-int fsync(int fd) {
-    static auto real = filecalls::Real<int (*)(int)>("fsync");
-    if (filecalls::tInHook) return real(fd);
-    auto& s = filecalls::S();
-    filecalls::tInHook = true;
+namespace filecalls {
+namespace {
+// fsync and syncfs are recorded alike: the call with the path of the descriptor it was given.
+int SyncHook(int fd, Call call, int (*real)(int)) {
+    if (tInHook) return real(fd);
+    auto& s = S();
+    tInHook = true;
     int error = 0;
     {
         std::lock_guard lock(s.mutex);
         if (s.watching) {
-            std::string path = filecalls::FdPath(fd);
-            if (filecalls::Under(s, path)) {
-                error = filecalls::Decide(s, Call::Fsync);
-                s.events.push_back({Call::Fsync, path, {}, 0, error != 0});
+            std::string path = FdPath(fd);
+            if (Under(s, path)) {
+                error = Decide(s, call);
+                s.events.push_back({call, path, {}, 0, error != 0});
             }
         }
     }
-    filecalls::tInHook = false;
+    tInHook = false;
     if (error != 0) {
         errno = error;
         return -1;
     }
     return real(fd);
 }
+}  // namespace
+}  // namespace filecalls
 
-// Recorded with the path of the descriptor it was given (any file of the file system).
+int fsync(int fd) {
+    static auto real = filecalls::Real<int (*)(int)>("fsync");
+    return filecalls::SyncHook(fd, Call::Fsync, real);
+}
+
+// syncfs flushes the whole file system; any descriptor on it names it.
 int syncfs(int fd) noexcept {
     static auto real = filecalls::Real<int (*)(int)>("syncfs");
-    if (filecalls::tInHook) return real(fd);
-    auto& s = filecalls::S();
-    filecalls::tInHook = true;
-    int error = 0;
-    {
-        std::lock_guard lock(s.mutex);
-        if (s.watching) {
-            std::string path = filecalls::FdPath(fd);
-            if (filecalls::Under(s, path)) {
-                error = filecalls::Decide(s, Call::Syncfs);
-                s.events.push_back({Call::Syncfs, path, {}, 0, error != 0});
-            }
-        }
-    }
-    filecalls::tInHook = false;
-    if (error != 0) {
-        errno = error;
-        return -1;
-    }
-    return real(fd);
+    return filecalls::SyncHook(fd, Call::Syncfs, real);
 }
 
 int rename(const char* from, const char* to) noexcept {
