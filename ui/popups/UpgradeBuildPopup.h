@@ -40,6 +40,8 @@ class UpgradeBuildPopup : public BaseOptionsWindow<UpgradeBuildPopupOptions> {
     engine::Ref<UpgradeItem> upgradeItem;
     engine::Ref<engine::Button> upgradeButton;
     engine::Ref<engine::Transform> content;
+    // What greys while the buy button cannot buy.
+    std::vector<engine::Ref<engine::Graphic>> buyGreyOut;
 
     WindowLayers WindowLayer() const override { return _windowLayer; }
     void Hide() override;
@@ -65,7 +67,10 @@ class UpgradeBuildPopup : public BaseOptionsWindow<UpgradeBuildPopupOptions> {
     void Unsubscribe();
     bool CanBuy() const;
 
+    void RefreshBuyButton();
+
     std::shared_ptr<TileModel> _tileModel;
+    GreyOut _buyGrey;
     std::vector<engine::Ref<UpgradeItem>> _upgrades;
     engine::Ref<UpgradeItem> _currentItem;
     bool _isFirstOpenWindow = false;
