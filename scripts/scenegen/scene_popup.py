@@ -61,7 +61,7 @@ def upgrade_popup_template():
               "nameItem": "name", "currentLevel": "currentLevel", "nextLevel": "nextLevel",
               "description": "description", "costItemText": "cost", "icon": "icon", "levelProgress": "levelFill",
               "upgradeItem": {"ref": "item", "component": "Brimvale.UpgradeItem"},
-              "upgradeButton": {"ref": "buy", "component": "Button"}, "content": "content",
+              "upgradeButton": {"ref": "buy", "component": "Button"}, "content": "content", "costIcon": "buyCoin",
               "buyGreyOut": ["buy", "buyCoin", "cost"]}
     t.add("popup", "UpgradeBuildPopup", None, {"type": "RectTransform", **landscape},
           image("Sprites/UI/Panel", sliced=True, color=[1, 1, 1, 1], raycast=True), fields,
@@ -84,7 +84,8 @@ def upgrade_popup_template():
 
 def add_row_template(t):
     """One row: the icon with a badge (new, or more to buy), the level out of the maximum, the price
-    with its coin (a star once complete), and the pointer into the details while selected."""
+    with its coin (a star once complete, which alone keeps its colour on the greyed row), and the
+    pointer into the details while selected."""
     t.add("item", "UpgradeItem", "popup", {"type": "RectTransform", "sizeDelta": [LIST_W, ROW_H]},
           {"type": "Brimvale.UpgradeItem", "topArrow": "itemTopArrow", "plus": "itemPlus", "icon": "itemIcon",
            "level": "itemLevel", "panelForLevel": "itemPanel",
@@ -92,14 +93,13 @@ def add_row_template(t):
            "frame": "item", "arrowImage": "itemArrow",
            "frameSelect": "Sprites/UI/CardSelected", "frameDeselect": "Sprites/UI/Card",
            "cost": "itemCost", "costIcon": "itemCoin", "doneMark": "itemDone",
-           "greyOut": ["item", "itemIcon", "itemPlus", "itemArrow", "itemPanel", "itemLevel", "itemCost", "itemCoin",
-                       "itemDone"]},
+           "greyOut": ["item", "itemIcon", "itemPlus", "itemArrow", "itemPanel", "itemLevel", "itemCost", "itemCoin"]},
           image("Sprites/UI/Card", sliced=True, raycast=True), {"type": "Button"})
     t.add("itemIcon", "Icon", "item", rect((0, 0.5), size=(92, 92), pos=(62, 1)), image(""))
     t.add("itemPlus", "Plus", "item", rect((0, 0.5), size=(44, 44), pos=(104, 34)), image("Sprites/UI/Plus"))
     t.add("itemArrow", "Arrow", "item", rect((0, 0.5), size=(44, 44), pos=(104, 34)), image("Sprites/UI/ArrowUp"))
     t.add("itemPanel", "PanelForLevel", "item", rect((0, 0.5), size=(112, 58), pos=(180, 0)),
-          image("Sprites/UI/Pill", sliced=True))
+          image("Sprites/UI/Inset", sliced=True))
     t.add("itemLevel", "Level", "item", rect((0, 0.5), size=(112, 58), pos=(180, 1)),
           text("0/0", 38, color=INK, align="MiddleCenter", bold=True))
     t.add("itemCoin", "Coin", "item", rect((0, 0.5), size=(48, 48), pos=(268, 2)), image("Sprites/UI/Coin"))

@@ -43,6 +43,7 @@ const auto regUpgradePopup =
         f.Field("nextLevel", &UpgradeBuildPopup::nextLevel);
         f.Field("description", &UpgradeBuildPopup::description);
         f.Field("costItemText", &UpgradeBuildPopup::costItemText);
+        f.Field("costIcon", &UpgradeBuildPopup::costIcon);
         f.Field("icon", &UpgradeBuildPopup::icon);
         f.Field("levelProgress", &UpgradeBuildPopup::levelProgress);
         f.Field("upgradeItem", &UpgradeBuildPopup::upgradeItem);

@@ -8,6 +8,11 @@
 
 namespace vorsk {
 
+namespace {
+// The buy button's text once no level is left to buy.
+constexpr const char* kMaxText = "Max";
+}  // namespace
+
 UpgradeBuildPopup::~UpgradeBuildPopup() {
     Unsubscribe();
     if (engine::Button* b = upgradeButton.get(); b && _buyListener) b->onClick.RemoveListener(_buyListener);
@@ -109,7 +114,9 @@ void UpgradeBuildPopup::Refresh() {
         levelProgress->SetFillAmount(max > 0 ? static_cast<float>(upgrade.CurrentLevel()) / max : 0.0f);
     }
     RefreshBuyButton();
-    if (costItemText) costItemText->SetText(CoinsText(upgrade.Cost()));
+    const bool complete = upgrade.CurrentLevel() >= upgrade.MaxLevel();
+    if (costItemText) costItemText->SetText(complete ? std::string(kMaxText) : CoinsText(upgrade.Cost()));
+    if (costIcon) costIcon->gameObject().SetActive(!complete);
 }
 
 void UpgradeBuildPopup::RefreshBuyButton() {

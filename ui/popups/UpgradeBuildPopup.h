@@ -34,7 +34,8 @@ class UpgradeBuildPopup : public BaseOptionsWindow<UpgradeBuildPopupOptions> {
     engine::Ref<engine::Text> currentLevel;
     engine::Ref<engine::Text> nextLevel;
     engine::Ref<engine::Text> description;
-    engine::Ref<engine::Text> costItemText;
+    engine::Ref<engine::Text> costItemText;  // the price; "Max" once complete
+    engine::Ref<engine::Image> costIcon;     // the price's coin, hidden once complete
     engine::Ref<engine::Image> icon;
     engine::Ref<engine::Image> levelProgress;  // filled by the share of levels bought
     engine::Ref<UpgradeItem> upgradeItem;

@@ -220,6 +220,8 @@ TEST_F(Popups, RowsShowLevelAndPriceAndGreyWhenTooDearOrComplete) {
         const bool complete = c.upgrade->CurrentLevel() == c.upgrade->MaxLevel();
         EXPECT_EQ(row->costIcon->gameObject().activeSelf(), !complete) << c.why;
         EXPECT_EQ(row->doneMark->gameObject().activeSelf(), complete) << c.why;
+        EXPECT_EQ(row->doneMark->color, engine::Color::White())
+            << c.why << ": the done mark keeps its colour";
         // Greyed means drawn grey: the card, the icon and the texts.
         EXPECT_EQ(row->frame->color == engine::Color::White(), !c.greyed) << c.why;
         EXPECT_EQ(row->icon->color == engine::Color::White(), !c.greyed) << c.why;
@@ -244,6 +246,11 @@ TEST_F(Popups, RowsShowLevelAndPriceAndGreyWhenTooDearOrComplete) {
     EXPECT_TRUE(popup->upgrades()[1]->greyed());
     EXPECT_EQ(popup->upgrades()[0]->level->color, ownText) << "the coins came back";
 
+    // The details of a complete upgrade ask no price.
+    popup->ChangeUpgrade(popup->upgrades()[3].get());
+    EXPECT_EQ(popup->costItemText->text(), "Max");
+    EXPECT_FALSE(popup->costIcon->gameObject().activeSelf());
+
     // The buy button greys with its state, and lights up again.
     popup->ChangeUpgrade(popup->upgrades()[2].get());
     ASSERT_FALSE(popup->upgradeButton->interactable());
@@ -253,6 +260,8 @@ TEST_F(Popups, RowsShowLevelAndPriceAndGreyWhenTooDearOrComplete) {
     coins->SetCoinsAmount(16000);
     EXPECT_TRUE(popup->upgradeButton->interactable());
     EXPECT_EQ(buyImage->color, engine::Color::White());
+    EXPECT_EQ(popup->costItemText->text(), "16K");
+    EXPECT_TRUE(popup->costIcon->gameObject().activeSelf());
 }
 
 // The buy button's state is only a hint: a buy that reaches the popup while the rule forbids it
