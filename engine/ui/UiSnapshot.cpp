@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,14 @@ bool Draws(const Graphic& g) {
     if (g.effectiveAlpha() <= 0.001f) return false;
     if (auto* text = dynamic_cast<const Text*>(&g)) return !text->text().empty();
     return true;
+}
+
+// "#RRGGBBAA" of what a graphic draws: its colour with the alpha of the groups above.
+std::string ColorText(Color c, float alpha) {
+    auto byte = [](float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+    char out[10];
+    std::snprintf(out, sizeof out, "#%02X%02X%02X%02X", byte(c.r), byte(c.g), byte(c.b), byte(alpha));
+    return out;
 }
 
 // What the event system would deliver a press or a click to: a handler on the object itself,
@@ -57,15 +66,15 @@ nlohmann::json UiElementEntry(GameObject& go, const std::string& path) {
     if (go.name().empty()) return nullptr;
     auto* rt = dynamic_cast<RectTransform*>(&go.transform());
     if (!rt) return nullptr;
-    bool visible = false;
+    const Graphic* drawn = nullptr;
     Text* text = nullptr;
     for (const auto& c : go.components()) {
         auto* g = dynamic_cast<Graphic*>(c.get());
         if (!g) continue;
-        if (Draws(*g)) visible = true;
+        if (!drawn && Draws(*g)) drawn = g;
         if (!text) text = dynamic_cast<Text*>(g);
     }
-    if (!visible) return nullptr;
+    if (!drawn) return nullptr;
     Vector3 corners[4];
     rt->GetWorldCorners(corners);
     float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
@@ -83,8 +92,13 @@ nlohmann::json UiElementEntry(GameObject& go, const std::string& path) {
         if (const TextLayout* layout = LayoutText(*text, rt->rect())) scale = layout->scale;
         fontPx = static_cast<float>(text->fontSize) * scale * std::abs(rt->lossyScale().y);
     }
-    return {{"name", go.name()}, {"path", path},     {"rect", {minX, minY, maxX - minX, maxY - minY}},
-            {"text", textValue}, {"fontPx", fontPx}, {"interactable", Interactable(go)}};
+    return {{"name", go.name()},
+            {"path", path},
+            {"rect", {minX, minY, maxX - minX, maxY - minY}},
+            {"text", textValue},
+            {"fontPx", fontPx},
+            {"interactable", Interactable(go)},
+            {"color", ColorText(drawn->color, drawn->effectiveAlpha())}};
 }
 
 nlohmann::json UiSnapshot() {

@@ -7,9 +7,10 @@ namespace engine {
 
 class GameObject;
 
-// [{name, path, rect: [x, y, w, h], text, fontPx, interactable}]; `path` runs from the element's
-// surface ("Huds/SafeArea/SoftCurrency"), `rect` is in screen pixels from the bottom-left, `text`
-// and `fontPx` are null on elements without a text. An element is an object carrying a graphic
+// [{name, path, rect: [x, y, w, h], text, fontPx, interactable, color}]; `path` runs from the
+// element's surface ("Huds/SafeArea/SoftCurrency"), `rect` is in screen pixels from the bottom-left,
+// `text` and `fontPx` are null on elements without a text, `color` is "#RRGGBBAA" of the first
+// graphic that draws, its alpha with the canvas groups' above. An element is an object carrying a graphic
 // or a selectable; it is visible when a graphic on it draws (alpha above 0.001, non-zero size).
 nlohmann::json UiSnapshot();
 

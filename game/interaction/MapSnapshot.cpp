@@ -1,9 +1,12 @@
 #include "game/interaction/MapSnapshot.h"
 
+#include <algorithm>
+
 #include "engine/assets/Registry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 #include "game/economy/TileView.h"
 #include "game/world/ActionArea.h"
 #include "game/world/CharacterContext.h"
@@ -19,6 +22,38 @@ nlohmann::json Screen(const engine::Transform& t) {
     if (!c) return nullptr;
     engine::Vector3 p = c->WorldToScreenPoint(t.position());
     return {p.x, p.y};
+}
+
+// The screen rectangle [x, y, w, h] around what the building's meshes draw: their vertices
+// projected, or the corners of a mesh's world box when its vertices are no longer kept; null when
+// nothing of it draws.
+nlohmann::json ScreenBox(const engine::GameObject& building) {
+    engine::Camera* c = engine::Camera::main();
+    if (!c) return nullptr;
+    bool any = false;
+    float minX = 0, minY = 0, maxX = 0, maxY = 0;
+    auto add = [&](engine::Vector3 world) {
+        const engine::Vector3 p = c->WorldToScreenPoint(world);
+        minX = any ? std::min(minX, p.x) : p.x;
+        maxX = any ? std::max(maxX, p.x) : p.x;
+        minY = any ? std::min(minY, p.y) : p.y;
+        maxY = any ? std::max(maxY, p.y) : p.y;
+        any = true;
+    };
+    for (const engine::Renderer* r : building.GetComponentsInChildren<engine::Renderer>()) {
+        if (r->kind() != engine::RendererKind::Mesh || !r->enabled()) continue;
+        const engine::Mesh* mesh = r->mesh();
+        if (mesh && mesh->isReadable() && !mesh->vertices.empty()) {
+            const engine::Matrix4 m = r->transform().localToWorldMatrix();
+            for (const engine::Vector3& v : mesh->vertices) add(engine::Vector3(m * engine::Vector4(v, 1)));
+            continue;
+        }
+        const engine::Bounds b = r->bounds();
+        const engine::Vector3 lo = b.min(), hi = b.max();
+        for (int i = 0; i < 8; ++i) add({i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z});
+    }
+    if (!any) return nullptr;
+    return {minX, minY, maxX - minX, maxY - minY};
 }
 
 nlohmann::json NameOrNull(const ActionArea* area) {
@@ -58,10 +93,12 @@ nlohmann::json MapSnapshot::Tiles() const {
     for (auto& t : tiles) {
         t["object"] = nullptr;
         t["screen"] = nullptr;
+        t["screenRect"] = nullptr;
         for (const TileView* v : views) {
             if (ToString(v->tileType) != t.value("type", std::string())) continue;
             t["object"] = v->gameObject().name();
             t["screen"] = Screen(v->transform());
+            t["screenRect"] = ScreenBox(v->gameObject());
             break;
         }
     }

@@ -19,7 +19,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import scene_effects as effects  # noqa: E402
 import scene_world as world  # noqa: E402
 from buildings import BUILDINGS  # noqa: E402
-from scene_fit import fit_to_screens  # noqa: E402
+from scene_fit import fit_to_screens, fit_tutorial_line  # noqa: E402
+from scene_popup import add_upgrade_popup  # noqa: E402
 from scene_settings import add_settings  # noqa: E402
 from scene_ui import add_feedback, add_tutorial, add_ui  # noqa: E402
 
@@ -363,7 +364,9 @@ def generate(assets):
     fit_to_screens(scene)
     mark_static_renderers(scene)
     add_tutorial(scene.add)
+    fit_tutorial_line(scene.objects)
     add_feedback(scene)
+    add_upgrade_popup(scene)
     scene.files[SCENE] = scene.text()
     return scene.files, len(scene.objects)
 

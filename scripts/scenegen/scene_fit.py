@@ -79,3 +79,15 @@ def fit_ui(objects):
 def fit_to_screens(scene):
     fit_camera(scene.objects)
     fit_ui(scene.objects)
+
+
+def fit_tutorial_line(objects):
+    """Sideways, the tutorial's line moves up into the row of the coin panel and the buttons, between
+    them: lower down it would cover the top of the start view, where the Hotel stands. Upright it
+    stays where it is, over the map's open middle."""
+    line = _by_id(objects)["tutorialDialog"]
+    r = _rect(line)
+    portrait = {k: r[k] for k in ("anchorMin", "anchorMax", "sizeDelta", "anchoredPosition")}
+    portrait["pivot"] = [0.5, 0.5]
+    landscape = dict(portrait, sizeDelta=[880, 104], anchoredPosition=[0, -76])
+    line["components"].append({"type": "OrientationLayout", "portrait": portrait, "landscape": landscape})

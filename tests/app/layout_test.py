@@ -9,7 +9,9 @@ snapshot of the start view and of the open upgrade popup.
 - at 1170x2532 texts are drawn at least 42 px tall and buttons are at least 132 px;
 - at 720x1280 a scripted drag of WorkersA_0 onto the Hotel's radiation area fills its points;
 - at both zoom limits, a finger put down 60 px below a worker lifts its squad (the hand markers
-  light up).
+  light up);
+- the tutorial's line and its skip button cover neither the Hotel nor a character of the squads
+  in the start view.
 
 usage: layout_test.py VORSK"""
 import json
@@ -83,6 +85,26 @@ def check_start(snap, screen, what, problems):
                 problems.append(f"{what}: {c['name']} is off screen at ({x:.0f}, {y:.0f})")
 
 
+def overlaps(a, b):
+    return a[0] < b[0] + b[2] and b[0] < a[0] + a[2] and a[1] < b[1] + b[3] and b[1] < a[1] + a[3]
+
+
+def check_tutorial_line(snap, what, problems):
+    line = [e for e in snap["ui"] if e["name"] in ("TutorialLine(Clone)", "TutorialSkip")]
+    if len(line) != 2:
+        problems.append(f"{what}: the tutorial's line and skip button are not both on screen")
+    hotel = next(t for t in snap["tiles"] if t["type"] == "Hotel")
+    covered = [("the Hotel", hotel["screenRect"])]
+    # A character stands some 20 px either side of its point at the smallest screens.
+    covered += [(c["name"], [c["screen"][0] - 20, c["screen"][1] - 20, 40, 40])
+                for s in snap["squads"] if s["name"] in ("WorkersA", "SoldiersA") for c in s["characters"]]
+    for e in line:
+        for name, box in covered:
+            if overlaps(e["rect"], box):
+                problems.append(f"{what}: {e['name']} {[round(v) for v in e['rect']]} covers {name} "
+                                f"{[round(v) for v in box]}")
+
+
 def check_drag(vorsk, work, problems):
     dumps = [os.path.join(work, f"drag{i}.json") for i in range(8)]
     lines = [f"{START} drag-object WorkersA_0 BuildingHotelRadiationArea 1.0"]
@@ -130,6 +152,7 @@ def main():
             check_ui(stats_snap, screen, area, ["StatisticsPopup(Clone)", "CloseButton"], f"{size} statistics", problems)
             check_ui(start_snap, screen, area, ["SoftCurrency", "StatisticsButton"], f"{size} start", problems)
             check_start(start_snap, screen, f"{size} start", problems)
+            check_tutorial_line(start_snap, f"{size} start", problems)
             check_ui(popup_snap, screen, area, ["BuyButton", "CloseButton"], f"{size} popup", problems)
             if size == "1170x2532":
                 check_sizes(start_snap, screen, f"{size} start", problems)

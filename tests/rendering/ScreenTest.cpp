@@ -10,6 +10,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "rendering/screen/OrientationLayout.h"
 #include "rendering/screen/SafeArea.h"
 #include "rendering/screen/ScaleRelativeToCamera.h"
 #include "rendering/screen/UiFitters.h"
@@ -358,6 +359,46 @@ TEST_F(ScreenTest, ShrinkToFitParentKeepsWindowsWholeInsideTheSafeArea) {
     popup->gameObject().SetActive(false);
     engine.Step();
     EXPECT_FLOAT_EQ(fit->localScale().x, 1);
+}
+
+// A window placed as a bottom sheet upright and as a centred panel sideways; turning the screen
+// while it is open places it again.
+TEST_F(ScreenTest, OrientationLayoutPlacesByTheScreensShapeAndFollowsATurn) {
+    GameObject* canvasGo = GameObject::Create("Canvas");
+    canvasGo->AddComponent<Canvas>();
+    RectTransform* window = RectTransform::CreateUIObject("Window", &canvasGo->transform());
+    window->gameObject().SetActive(false);
+    auto* layout = window->gameObject().AddComponent<OrientationLayout>();
+    layout->portrait = {{0, 0}, {1, 0}, {0.5f, 0}, {-16, 800}, {0, 8}};
+    layout->landscape = {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {1240, 800}, {0, -24}};
+    struct Case {
+        Vector2 screen;
+        bool sheet;
+    };
+    const Case cases[] = {
+        {{720, 1280}, true}, {{1280, 720}, false}, {{800, 800}, false}, {{1170, 2532}, true}};
+    auto expectPlaced = [&](const Case& c) {
+        const RectPlacement& want = c.sheet ? layout->portrait : layout->landscape;
+        EXPECT_EQ(window->anchorMin(), want.anchorMin) << c.screen.x << "x" << c.screen.y;
+        EXPECT_EQ(window->anchorMax(), want.anchorMax) << c.screen.x << "x" << c.screen.y;
+        EXPECT_EQ(window->pivot(), want.pivot) << c.screen.x << "x" << c.screen.y;
+        EXPECT_EQ(window->sizeDelta(), want.sizeDelta) << c.screen.x << "x" << c.screen.y;
+        EXPECT_EQ(window->anchoredPosition(), want.anchoredPosition) << c.screen.x << "x" << c.screen.y;
+    };
+    for (const Case& c : cases) {
+        // Opened on this screen: placed before its first frame.
+        Screen::SetSize(static_cast<int>(c.screen.x), static_cast<int>(c.screen.y));
+        window->gameObject().SetActive(true);
+        expectPlaced(c);
+        window->gameObject().SetActive(false);
+    }
+    window->gameObject().SetActive(true);
+    for (const Case& c : cases) {
+        // Turned while open: placed again on the next frame.
+        Screen::SetSize(static_cast<int>(c.screen.x), static_cast<int>(c.screen.y));
+        engine.Step();
+        expectPlaced(c);
+    }
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ import unittest
 GENERATOR, ASSETS = sys.argv[1], sys.argv[2]
 # The generator's input and everything it writes.
 COPIED = ["Configs/Tiles", "Scenes/Game.json", "Meshes/World", "Meshes/Buildings", "Meshes/Upgrades",
-          "Windows/SettingsPopup.json"]
+          "Windows/SettingsPopup.json", "Windows/UpgradeBuildPopup.json"]
 
 
 def run(*args):

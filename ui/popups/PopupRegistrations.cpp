@@ -26,6 +26,12 @@ const auto regItem = engine::RegisterComponent<UpgradeItem>("Brimvale.UpgradeIte
     f.Field("frameDeselect", &UpgradeItem::frameDeselect);
     f.Field("frame", &UpgradeItem::frame);
     f.Field("arrowImage", &UpgradeItem::arrowImage);
+    f.Field("cost", &UpgradeItem::cost);
+    f.Field("costIcon", &UpgradeItem::costIcon);
+    f.Field("doneMark", &UpgradeItem::doneMark);
+    f.Field("greyOut", &UpgradeItem::greyOut);
+    f.Field("greyImageTint", &UpgradeItem::greyImageTint);
+    f.Field("greyTextColor", &UpgradeItem::greyTextColor);
 });
 
 const auto regUpgradePopup =
@@ -37,11 +43,13 @@ const auto regUpgradePopup =
         f.Field("nextLevel", &UpgradeBuildPopup::nextLevel);
         f.Field("description", &UpgradeBuildPopup::description);
         f.Field("costItemText", &UpgradeBuildPopup::costItemText);
+        f.Field("costIcon", &UpgradeBuildPopup::costIcon);
         f.Field("icon", &UpgradeBuildPopup::icon);
         f.Field("levelProgress", &UpgradeBuildPopup::levelProgress);
         f.Field("upgradeItem", &UpgradeBuildPopup::upgradeItem);
         f.Field("upgradeButton", &UpgradeBuildPopup::upgradeButton);
         f.Field("content", &UpgradeBuildPopup::content);
+        f.Field("buyGreyOut", &UpgradeBuildPopup::buyGreyOut);
     });
 
 const auto regStatistics = engine::RegisterComponent<StatisticsPopup, BaseWindow>("Brimvale.StatisticsPopup");

@@ -5,9 +5,13 @@
 #include "engine/core/GameObject.h"
 #include "game/contracts/UpgradePurchase.h"
 #include "services/Sounds.h"
-#include "utilities/StringFormatter.h"
 
 namespace vorsk {
+
+namespace {
+// The buy button's text once no level is left to buy.
+constexpr const char* kMaxText = "Max";
+}  // namespace
 
 UpgradeBuildPopup::~UpgradeBuildPopup() {
     Unsubscribe();
@@ -77,8 +81,10 @@ void UpgradeBuildPopup::Populate() {
         if (!entry) continue;
         entry->OnPressButton = [this](UpgradeItem* pressed) { ChangeUpgrade(pressed); };
         _upgrades.emplace_back(entry);
+        // Named by its upgrade, so scripts and snapshots tell the rows apart.
+        if (model) entry->gameObject().SetName("Upgrade_" + model->ID());
         entry->gameObject().SetActive(true);
-        entry->Init(model);
+        entry->Init(model, CurrencyHolder.ptr());
     }
 }
 
@@ -107,12 +113,24 @@ void UpgradeBuildPopup::Refresh() {
         const int max = upgrade.MaxLevel();
         levelProgress->SetFillAmount(max > 0 ? static_cast<float>(upgrade.CurrentLevel()) / max : 0.0f);
     }
-    if (upgradeButton) upgradeButton->SetInteractable(CanBuy());
-    if (costItemText) costItemText->SetText(StringFormatter::ToIdleFormat(upgrade.Cost(), false, 2, 1, true));
+    RefreshBuyButton();
+    const bool complete = upgrade.CurrentLevel() >= upgrade.MaxLevel();
+    if (costItemText) costItemText->SetText(complete ? std::string(kMaxText) : CoinsText(upgrade.Cost()));
+    if (costIcon) costIcon->gameObject().SetActive(!complete);
 }
 
+void UpgradeBuildPopup::RefreshBuyButton() {
+    if (!upgradeButton || !_currentItem) return;
+    upgradeButton->SetInteractable(CanBuy());
+    _buyGrey.Apply(buyGreyOut, !upgradeButton->interactable(), _currentItem->greyImageTint,
+                   _currentItem->greyTextColor);
+}
+
+// Every row greys or lights up with the coins, as the buy button does.
 void UpgradeBuildPopup::OnChangeAmountMoney(const std::string&) {
-    if (upgradeButton && _currentItem) upgradeButton->SetInteractable(CanBuy());
+    RefreshBuyButton();
+    for (auto& entry : _upgrades)
+        if (UpgradeItem* item = entry.get()) item->Refresh();
 }
 
 void UpgradeBuildPopup::ChangeUpgrade(UpgradeItem* entry) {

@@ -34,12 +34,15 @@ class UpgradeBuildPopup : public BaseOptionsWindow<UpgradeBuildPopupOptions> {
     engine::Ref<engine::Text> currentLevel;
     engine::Ref<engine::Text> nextLevel;
     engine::Ref<engine::Text> description;
-    engine::Ref<engine::Text> costItemText;
+    engine::Ref<engine::Text> costItemText;  // the price; "Max" once complete
+    engine::Ref<engine::Image> costIcon;     // the price's coin, hidden once complete
     engine::Ref<engine::Image> icon;
     engine::Ref<engine::Image> levelProgress;  // filled by the share of levels bought
     engine::Ref<UpgradeItem> upgradeItem;
     engine::Ref<engine::Button> upgradeButton;
     engine::Ref<engine::Transform> content;
+    // What greys while the buy button cannot buy.
+    std::vector<engine::Ref<engine::Graphic>> buyGreyOut;
 
     WindowLayers WindowLayer() const override { return _windowLayer; }
     void Hide() override;
@@ -65,7 +68,10 @@ class UpgradeBuildPopup : public BaseOptionsWindow<UpgradeBuildPopupOptions> {
     void Unsubscribe();
     bool CanBuy() const;
 
+    void RefreshBuyButton();
+
     std::shared_ptr<TileModel> _tileModel;
+    GreyOut _buyGrey;
     std::vector<engine::Ref<UpgradeItem>> _upgrades;
     engine::Ref<UpgradeItem> _currentItem;
     bool _isFirstOpenWindow = false;

@@ -112,4 +112,25 @@ TEST_F(UiSnapshotTest, InteractableIsWhatAPressWouldReach) {
     for (const auto& [path, expected] : cases) EXPECT_EQ(At(ui, path)["interactable"], expected) << path;
 }
 
+// The colour an element draws in, so a greyed row can be told from a lit one; the canvas groups
+// above fade it as they fade the drawing.
+TEST_F(UiSnapshotTest, ColorIsWhatTheFirstDrawnGraphicDrawsIn) {
+    auto* tinted = Rect("Tinted", hud->transform(), {0, 0}, {40, 40})->gameObject().AddComponent<Image>();
+    tinted->color = {0.62f, 0.62f, 0.62f, 0.8f};
+    auto* ink = Rect("Ink", hud->transform(), {0, 0}, {40, 40})->gameObject().AddComponent<Text>();
+    ink->color = {0.29f, 0.18f, 0.086f, 1};
+    ink->SetText("0/5");
+    RectTransform* faded = Rect("Faded", hud->transform(), {0, 0}, {40, 40});
+    faded->gameObject().AddComponent<CanvasGroup>()->alpha = 0.5f;
+    Rect("Inside", *faded, {0, 0}, {40, 40})->gameObject().AddComponent<Image>();
+    Rect("Plain", hud->transform(), {0, 0}, {40, 40})->gameObject().AddComponent<Image>();
+
+    const nlohmann::json ui = UiSnapshot();
+    const std::pair<const char*, const char*> cases[] = {{"Hud/Tinted", "#9E9E9ECC"},
+                                                         {"Hud/Ink", "#4A2E16FF"},
+                                                         {"Hud/Faded/Inside", "#FFFFFF80"},
+                                                         {"Hud/Plain", "#FFFFFFFF"}};
+    for (const auto& [path, expected] : cases) EXPECT_EQ(At(ui, path)["color"], expected) << path;
+}
+
 }  // namespace

@@ -158,7 +158,7 @@ TEST_F(Popups, PurchaseFlowTakesTheCostRaisesTheLevelAndStopsAtTheMaximum) {
     EXPECT_FALSE(first->plus->gameObject().activeSelf());
     EXPECT_TRUE(first->panelForLevel->gameObject().activeSelf());
     EXPECT_TRUE(first->arrowImage->gameObject().activeSelf());
-    EXPECT_EQ(first->level->text(), "1");
+    EXPECT_EQ(first->level->text(), "1/2") << "the level out of the maximum";
     EXPECT_TRUE(popup->upgradeButton->interactable());
 
     popup->upgradeButton->onClick.Invoke();
@@ -184,6 +184,84 @@ TEST_F(Popups, BuyButtonFollowsTheCoinsWithCostEqualToCoinsAllowed) {
         coins->SetCoinsAmount(c.coins);
         EXPECT_EQ(popup->upgradeButton->interactable(), c.active) << c.coins;
     }
+}
+
+// Each row shows its level out of the maximum and the next level's price, and greys (with its
+// coin and texts) while that level cannot be bought; rows follow the coins and their models while
+// the popup is open, and so does the buy button's look.
+TEST_F(Popups, RowsShowLevelAndPriceAndGreyWhenTooDearOrComplete) {
+    struct Case {
+        const char* why;
+        std::shared_ptr<UpgradeModel> upgrade;
+        const char* level;
+        const char* cost;
+        bool greyed;
+    };
+    const Case cases[] = {
+        {"affordable", Upgrade("Gate", 500, 3), "0/3", "500", false},
+        {"cost equal to the coins", Upgrade("Hall", 1000, 5, 2), "2/5", "1K", false},
+        {"too dear", Upgrade("Pool", 16000, 4), "0/4", "16K", true},
+        {"complete, however cheap", Upgrade("Bench", 10, 3, 3), "3/3", "", true},
+    };
+    coins->SetCoinsAmount(1000);
+    std::vector<std::shared_ptr<UpgradeModel>> upgrades;
+    for (const Case& c : cases) upgrades.push_back(c.upgrade);
+    UpgradeBuildPopup* popup = OpenUpgrades(Tile(upgrades));
+    ASSERT_NE(popup, nullptr);
+    ASSERT_EQ(popup->upgrades().size(), std::size(cases));
+    const engine::Color ownText = popup->upgrades()[0]->level->color;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        UpgradeItem* row = popup->upgrades()[i].get();
+        EXPECT_EQ(row->gameObject().name(), "Upgrade_" + c.upgrade->ID()) << c.why;
+        EXPECT_EQ(row->level->text(), c.level) << c.why;
+        EXPECT_EQ(row->cost->text(), c.cost) << c.why;
+        EXPECT_EQ(row->greyed(), c.greyed) << c.why;
+        const bool complete = c.upgrade->CurrentLevel() == c.upgrade->MaxLevel();
+        EXPECT_EQ(row->costIcon->gameObject().activeSelf(), !complete) << c.why;
+        EXPECT_EQ(row->doneMark->gameObject().activeSelf(), complete) << c.why;
+        EXPECT_EQ(row->doneMark->color, engine::Color::White())
+            << c.why << ": the done mark keeps its colour";
+        // Greyed means drawn grey: the card, the icon and the texts.
+        EXPECT_EQ(row->frame->color == engine::Color::White(), !c.greyed) << c.why;
+        EXPECT_EQ(row->icon->color == engine::Color::White(), !c.greyed) << c.why;
+        EXPECT_EQ(row->level->color == ownText, !c.greyed) << c.why;
+        EXPECT_EQ(row->level->color == row->greyTextColor, c.greyed) << c.why;
+    }
+
+    // More coins light up the dear row; fewer grey the others; the complete one stays grey.
+    coins->SetCoinsAmount(20000);
+    EXPECT_FALSE(popup->upgrades()[2]->greyed());
+    EXPECT_TRUE(popup->upgrades()[3]->greyed());
+    coins->SetCoinsAmount(100);
+    EXPECT_TRUE(popup->upgrades()[0]->greyed());
+    EXPECT_TRUE(popup->upgrades()[1]->greyed());
+    EXPECT_NE(popup->upgrades()[0]->frame->color, engine::Color::White());
+
+    // A level bought elsewhere (a cheat) shows at once; the last one completes the row.
+    coins->SetCoinsAmount(1000);
+    cases[1].upgrade->SetCurrentLevel(5);
+    EXPECT_EQ(popup->upgrades()[1]->level->text(), "5/5");
+    EXPECT_EQ(popup->upgrades()[1]->cost->text(), "");
+    EXPECT_TRUE(popup->upgrades()[1]->greyed());
+    EXPECT_EQ(popup->upgrades()[0]->level->color, ownText) << "the coins came back";
+
+    // The details of a complete upgrade ask no price.
+    popup->ChangeUpgrade(popup->upgrades()[3].get());
+    EXPECT_EQ(popup->costItemText->text(), "Max");
+    EXPECT_FALSE(popup->costIcon->gameObject().activeSelf());
+
+    // The buy button greys with its state, and lights up again.
+    popup->ChangeUpgrade(popup->upgrades()[2].get());
+    ASSERT_FALSE(popup->upgradeButton->interactable());
+    auto* buyImage = popup->upgradeButton->GetComponent<engine::Image>();
+    ASSERT_NE(buyImage, nullptr);
+    EXPECT_NE(buyImage->color, engine::Color::White());
+    coins->SetCoinsAmount(16000);
+    EXPECT_TRUE(popup->upgradeButton->interactable());
+    EXPECT_EQ(buyImage->color, engine::Color::White());
+    EXPECT_EQ(popup->costItemText->text(), "16K");
+    EXPECT_TRUE(popup->costIcon->gameObject().activeSelf());
 }
 
 // The buy button's state is only a hint: a buy that reaches the popup while the rule forbids it

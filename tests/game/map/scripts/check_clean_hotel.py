@@ -48,8 +48,15 @@ expect(squad(s5, "SoldiersA")["area"] == "BaseSoldiersA", "soldiers back home")
 expect(0 < s5["visitors"]["count"] <= 20, "visitors in the scene, never more than 20")
 expect(s5["coins"] > s1["coins"] and (s5["coins"] - s1["coins"]) % 200 == 0, "visitors pay 200 per point")
 reactor = next(t for t in s6["tiles"] if t["type"] == "Reactor")
-expect(abs(s6["camera"]["zoom"] - 8) < 0.5, "a tap on a building zooms the camera onto it")
-expect(abs(reactor["screen"][0] - 640) < 40, "the tapped building is centred")
+# The focus the building's tile view is given in the scene: its zoom, and its point shifted by its bias.
+scene = json.load(open(os.path.join(os.path.dirname(vorsk), "assets", "Scenes", "Game.json")))
+building = next(o for o in scene["objects"] if o.get("id") == "BuildingReactor")
+focus = next(c for c in building["components"] if c["type"] == "TileView")
+want = [building["position"][0] + focus["biasCenter"][0], building["position"][2] + focus["biasCenter"][1]]
+expect(abs(s6["camera"]["zoom"] - focus["zoomValue"]) < 0.5, "a tap on a building zooms the camera onto it")
+expect(abs(s6["camera"]["position"][0] - want[0]) < 0.2 and abs(s6["camera"]["position"][2] - want[1]) < 0.2,
+       f"the camera looks at the building's focus point {want}, not {s6['camera']['position']}")
+expect(abs(reactor["screen"][0] - 640) < 40, "the tapped building is centred across the screen")
 for f in failures:
     print("FAILED:", f)
 sys.exit(1 if failures else 0)
