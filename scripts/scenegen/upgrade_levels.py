@@ -627,8 +627,8 @@ def military_base(uid, L):
         if L >= 3:
             p.append(cone(2.6, 1.0, [-2.0, y + 2.85, 1.4], "#55603C", seg=4))
         if L >= 4:
-            p.append(cone(1.0, 1.8, [-0.9, y + 2.3, 0.3], "#FFF6C8", seg=6, rot=[-60, 0, -30]))
-            p.append(ball(0.45, [-1.4, y + 2.6, 0.45], BULB, seg=5))
+            p.append(cyl(0.6, 0.5, [-1.3, y + 3.15, 0.5], "#3A3F45", seg=8, rot=[70, 0, 0]))
+            p.append(cyl(0.5, 0.06, [-1.3, y + 3.05, 0.24], BULB, seg=8, rot=[70, 0, 0]))
         return stage([-2.0, y, 1.4], p)
     if uid == "barracks":  # the headquarters renovated, a storey added, then lit and flagged
         p = [panel(-2.8, 0.8, 0.02, 2.18, -0.64, {1: "#9AA37A", 2: "#9AA37A", 3: "#7E8C5A", 4: "#B5AE98"}[L])]
@@ -646,11 +646,11 @@ def military_base(uid, L):
             p += crate_(1.3, 1.1) + crate_(2.3, 1.1) + crate_(1.8, 2.0)
             p.append(box([2.4, 0.06, 2.6], [1.9, 1.35, 1.5], "#55603C"))
         else:
-            p.append(cyl(2.6, 2.2, [2.0, 0.0, 1.45], "#6E7A48" if L == 2 else "#8C8F84", seg=10, rot=[0, 0, 0]))
-            p.append(box([2.2, 1.2, 0.05], [2.0, 0.6, 0.12], "#3A3F30"))
+            p.append(cyl(2.6, 2.4, [2.0, 0.0, 1.45], "#6E7A48" if L == 2 else "#8C8F84", seg=12, rot=[90, 0, 0]))
+            p.append(box([1.4, 1.0, 0.05], [2.0, 0.5, 0.23], "#3A3F30"))
             if L >= 3:
-                p.append(box([1.4, 0.4, 0.06], [2.0, 1.5, 0.1], "#F2C84B"))
-                bulbs(p, 1.0, 3.0, 5, 1.9, 0.1)
+                p.append(box([1.4, 0.35, 0.06], [2.0, 1.15, 0.22], "#F2C84B"))
+                bulbs(p, 1.0, 3.0, 5, 1.35, 0.2)
         return stage([2.0, 0, 1.4], p)
 
 

@@ -9,7 +9,8 @@
 //
 // usage: vorsk_level_change [--assets DIR] [--data-dir DIR] [--size WxH] [--min PERCENT]
 //                           [--only TILE] [--shots DIR]
-// Needs a display (xvfb-run in CI). --shots writes the focused frame of each level (others at 0).
+// Needs a display (xvfb-run in CI). --shots writes the focused frame of each level (others at 0)
+// and of each building with every level bought.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -129,12 +130,15 @@ class Run {
         bool ok = true;
         std::printf("%-13s %-14s %5s %9s %8s %8s\n", "building", "upgrade", "level", "box px", "others0",
                     "othersMax");
+        int measured = 0;
         for (TileView* view : _engine->FindObjectsOfType<TileView>()) {
             const std::string tile = ToString(view->tileType);
             if (!_options.only.empty() && tile != _options.only) continue;
             ok = MeasureBuilding(*view, tile) && ok;
+            ++measured;
         }
-        return ok;
+        if (measured == 0) std::printf("no building measured\n");
+        return ok && measured > 0;
     }
 
   private:
