@@ -229,27 +229,56 @@ def add_building(scene, tile, config, data):
     # Outlined while the upgrade popup is open on this building.
     body["components"].append({"type": "OutlineBehaviour", "enabled": False, "layerName": "Selected"})
     wheel = add_wheel(scene, b) if data.wheel else None
-    # One themed prop per upgrade and level, each level adding to the ones before.
     for u, max_level in upgrades:
-        view = b + "Up_" + u
-        levels = [(view + "_L" + str(level), level) for level in range(1, max_level + 1)]
-        scene.add(id=view, name=view, parent=b,
-                  components=[{"type": "UpgradeView", "id": u,
-                               "upgradeLevelSettings": [{"Order": level, "OpenObjects": [oid]} for oid, level in levels]}])
-        for oid, level in levels:
-            prop = data.props(u, level)
-            if prop is None:
-                raise GenerationError(f"buildings.py: no prop for {tile} upgrade {u} level {level}")
-            pos, parts, where = prop
-            if where in ("wheel", "cabin") and not wheel:
-                raise GenerationError(f"{tile} upgrade {u} hangs from a wheel, and {tile} has none")
-            mesh = scene.mesh("Upgrades/" + tile + "_" + u + "_L" + str(level), parts)
-            o = scene.shape(oid, wheel if where in ("wheel", "cabin") else view, mesh, "UpgradeMain", pos=pos,
-                            active=False)
-            if where == "cabin":
-                o["components"].append({"type": "Rotator", "axis": [0, 0, 1], "degreesPerSecond": -WHEEL_SPEED})
+        add_upgrade_levels(scene, tile, data, b, wheel, u, max_level)
     add_states(scene, b, states)
     add_visitor_area(scene, b)
+
+
+def add_upgrade_levels(scene, tile, data, b, wheel, u, max_level):
+    """One object per upgrade level from the building's props. A level either adds to the ones
+    before, or (a prop with a fourth item, True) takes the place of the level before it: the
+    previous level's look closes as the new one drops in. A prop for level 0 is shown until level 1.
+    A view shows its open objects from their level on and its closed ones below theirs, so a look
+    that lasts one level only is a child (closed at the next level) of its level's object (opened
+    at its own)."""
+    view = b + "Up_" + u
+    props = {}
+    for level in range(0, max_level + 1):
+        prop = data.props(u, level)
+        if prop is None:
+            if level == 0:
+                continue
+            raise GenerationError(f"buildings.py: no prop for {tile} upgrade {u} level {level}")
+        if prop[2] in ("wheel", "cabin") and not wheel:
+            raise GenerationError(f"{tile} upgrade {u} hangs from a wheel, and {tile} has none")
+        props[level] = prop
+
+    def replaces(level):
+        return level in props and (level == 1 or (len(props[level]) > 3 and props[level][3]))
+
+    settings = {level: {"Order": level, "OpenObjects": []} for level in range(1, max_level + 1)}
+    shapes = []
+    for level, (pos, parts, where, *_) in props.items():
+        oid = view + "_L" + str(level)
+        mesh = scene.mesh("Upgrades/" + tile + "_" + u + "_L" + str(level), parts)
+        parent = wheel if where in ("wheel", "cabin") else view
+        if level > 0:
+            settings[level]["OpenObjects"].append(oid)
+        closes = replaces(level + 1)
+        if closes:
+            settings[level + 1]["CloseObjects"] = [oid + "Look" if level > 0 else oid]
+        shapes.append((oid, parent, mesh, pos, where, closes and level > 0))
+    scene.add(id=view, name=view, parent=b,
+              components=[{"type": "UpgradeView", "id": u, "upgradeLevelSettings": list(settings.values())}])
+    for oid, parent, mesh, pos, where, split in shapes:
+        if split:
+            o = scene.add(id=oid, name=oid, parent=parent, position=list(pos), active=False, components=[])
+            scene.shape(oid + "Look", oid, mesh, "UpgradeMain", active=False)
+        else:
+            o = scene.shape(oid, parent, mesh, "UpgradeMain", pos=pos, active=False)
+        if where == "cabin":
+            o["components"].append({"type": "Rotator", "axis": [0, 0, 1], "degreesPerSecond": -WHEEL_SPEED})
 
 
 def add_visitor_area(scene, b):

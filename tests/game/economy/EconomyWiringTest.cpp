@@ -9,6 +9,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Snapshot.h"
+#include "engine/core/Time.h"
 #include "engine/storage/Storage.h"
 #include "game/economy/GeneralInstaller.h"
 #include "game/economy/InteractionManager.h"
@@ -22,6 +23,7 @@
 #include "root/GameContext.h"
 #include "root/GameRoot.h"
 #include "utilities/CoroutineProvider.h"
+#include "utilities/StringFormatter.h"
 
 #include "tests/support/TestAssets.h"
 
@@ -236,6 +238,95 @@ TEST_F(WiringTest, TheCoinDisplayShowsThePlayersCoinsFromTheStart) {
     size_t listeners = holder->Update().size();
     engine.DestroyImmediate(&panel->gameObject());
     EXPECT_EQ(holder->Update().size(), listeners - 1);
+}
+
+// The coin panel's text read back as a number: "950", "10.45K", "1.2M".
+double ShownCoins(const std::string& text) {
+    size_t end = 0;
+    const double number = std::stod(text, &end);
+    const std::string suffix = text.substr(end);
+    if (suffix.empty()) return number;
+    if (suffix == "K") return number * 1e3;
+    if (suffix == "M") return number * 1e6;
+    ADD_FAILURE() << "unexpected coin text '" << text << "'";
+    return number;
+}
+
+TEST_F(WiringTest, PaidCoinsCountUpOnThePanelToTheExactNewAmount) {
+    // Payments arrive at a time (seconds after the first frame); the panel counts a rise up over
+    // countSeconds, one frame at a time, on the virtual clock.
+    struct Payment {
+        double at;
+        double amount;
+    };
+    struct Case {
+        const char* name;
+        double start;
+        std::vector<Payment> payments;
+    };
+    const std::vector<Case> cases = {
+        {"one visitor's 200 on the starting coins", 10000, {{0.1, 200}}},
+        {"200 from nothing", 0, {{0.1, 200}}},
+        {"past a thousand", 950, {{0.1, 200}}},
+        {"a second payment halfway through the count", 10000, {{0.1, 200}, {0.55, 600}}},
+        {"three payments in a row", 400, {{0.1, 200}, {0.2, 200}, {0.3, 200}}},
+    };
+    constexpr double kDt = 1.0 / 60.0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Engine engine;
+        Launch run(std::make_shared<NullEventsProvider>());
+        auto holder = run.context->injectionBinder().GetInstance<ICurrencyHolder>();
+        holder->SetCoinsAmount(c.start);
+        auto* panel = engine::GameObject::Create("Coins")->AddComponent<SoftProfitView>();
+        panel->countSeconds = 0.9f;
+        engine.Step(kDt);
+        ASSERT_EQ(panel->text(), StringFormatter::ToIdleFormat(c.start, false, 2, 1, true));
+
+        double total = c.start;
+        std::vector<double> shown{ShownCoins(panel->text())};
+        size_t next = 0;
+        const double t0 = engine::Time::unscaledTime();
+        const double last = c.payments.back().at;
+        while (engine::Time::unscaledTime() - t0 < last + 2.0) {
+            while (next < c.payments.size() && engine::Time::unscaledTime() - t0 >= c.payments[next].at) {
+                total += c.payments[next].amount;
+                holder->SetCoinsAmount(total);
+                ++next;
+            }
+            engine.Step(kDt);
+            shown.push_back(ShownCoins(panel->text()));
+        }
+        // Up only, never past the coins held, in more than a couple of steps, and exactly there.
+        int steps = 0;
+        for (size_t i = 1; i < shown.size(); ++i) {
+            EXPECT_GE(shown[i], shown[i - 1]) << "frame " << i;
+            EXPECT_LE(shown[i], total) << "frame " << i;
+            if (shown[i] > shown[i - 1]) ++steps;
+        }
+        EXPECT_GE(steps, 10) << "the rise is counted up, not shown at once";
+        EXPECT_EQ(panel->text(), StringFormatter::ToIdleFormat(total, false, 2, 1, true));
+        EXPECT_EQ(holder->coinsAmount(), total);
+    }
+}
+
+TEST_F(WiringTest, APurchaseDuringTheCountShowsTheCoinsLeftAtOnce) {
+    engine::Engine engine;
+    Launch run(std::make_shared<NullEventsProvider>());
+    auto holder = run.context->injectionBinder().GetInstance<ICurrencyHolder>();
+    holder->SetCoinsAmount(1000);
+    auto* panel = engine::GameObject::Create("Coins")->AddComponent<SoftProfitView>();
+    panel->countSeconds = 0.9f;
+    engine.Step();
+    holder->SetCoinsAmount(3000);  // a payment starts the count
+    for (int i = 0; i < 20; ++i) engine.Step();
+    const double midway = ShownCoins(panel->text());
+    EXPECT_GT(midway, 1000);
+    EXPECT_LT(midway, 3000);
+    holder->SetCoinsAmount(400);  // a level bought: the fall shows at once and ends the count
+    EXPECT_EQ(panel->text(), "400");
+    for (int i = 0; i < 120; ++i) engine.Step();
+    EXPECT_EQ(panel->text(), "400");
 }
 
 TEST_F(WiringTest, TheGameSceneFirstSendsThePlayerBackToTheApplicationScene) {
