@@ -557,7 +557,7 @@ def ferris_wheel(uid, L):
         rings = [(2.62, 0.28, "#FFE27A"), (1.98, 0.36, "#FF8FA3"), (1.33, 0.42, "#9ED8F0")]
         if L <= 3:
             r, t, c = rings[L - 1]
-            p.append(ring(2 * r, t * (1.25 if L == 3 else 1.0), [0, 0, -0.55], c, seg=28, sides=4))
+            p.append(ring(2 * r, t * (1.6 if L == 3 else 1.0), [0, 0, -0.55], c, seg=28, sides=4))
         elif L == 4:
             for k in range(8):
                 p.append(box([0.4, 6.3, 0.06], [0, 0, -1.05], "#FFF3B0", rot=[0, 0, 11.25 + 22.5 * k]))
