@@ -1,9 +1,11 @@
 #include "engine/render/Mesh.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <fstream>
-#include <iterator>
+#include <map>
+#include <tuple>
 
 #include <nlohmann/json.hpp>
 
@@ -254,6 +256,82 @@ std::shared_ptr<Mesh> BuildPart(const MeshPartSpec& p, std::string* error) {
     return nullptr;
 }
 
+// The members of a part its primitive is built from; the placement and colour are the append's.
+// Sizes by their bits: -0 and 0 may build different normals, and the order stays strict.
+struct PrimitiveKey {
+    std::string shape;
+    uint32_t x, y, z, tube;
+    int segments, sides;
+    bool operator<(const PrimitiveKey& o) const {
+        return std::tie(shape, x, y, z, tube, segments, sides) <
+               std::tie(o.shape, o.x, o.y, o.z, o.tube, o.segments, o.sides);
+    }
+};
+
+// Mesh files repeat the same few shapes (a window box, a lamp's sphere) in many parts: each
+// distinct primitive is built once and appended wherever a part names it. Shapes are pure
+// functions of these members, so a kept one is the one a fresh build would make.
+class PrimitiveCache {
+  public:
+    const Mesh* Get(const MeshPartSpec& p, std::string* error) {
+        PrimitiveKey key{p.shape,
+                         std::bit_cast<uint32_t>(p.size.x),
+                         std::bit_cast<uint32_t>(p.size.y),
+                         std::bit_cast<uint32_t>(p.size.z),
+                         std::bit_cast<uint32_t>(p.tube),
+                         p.segments,
+                         p.sides};
+        if (auto it = _built.find(key); it != _built.end()) return it->second.get();
+        auto mesh = BuildPart(p, error);
+        if (!mesh) return nullptr;
+        if (_built.size() >= kMaxKept) _built.clear();
+        return _built.emplace(std::move(key), std::move(mesh)).first->second.get();
+    }
+
+  private:
+    static constexpr size_t kMaxKept = 4096;
+    std::map<PrimitiveKey, std::shared_ptr<Mesh>> _built;
+};
+
+PrimitiveCache& Primitives() {
+    static PrimitiveCache cache;
+    return cache;
+}
+
+// The parts appended in order into one mesh, its arrays sized once for all of them.
+std::shared_ptr<Mesh> Assemble(const std::vector<MeshPartSpec>& parts, const std::string& name,
+                               std::string* error) {
+    std::vector<const Mesh*> pieces;
+    pieces.reserve(parts.size());
+    size_t vertices = 0;
+    bool tinted = false;
+    std::vector<size_t> indices;
+    for (const MeshPartSpec& part : parts) {
+        const Mesh* piece = Primitives().Get(part, error);
+        if (!piece) return nullptr;
+        pieces.push_back(piece);
+        vertices += piece->vertices.size();
+        tinted = tinted || part.color != Color::White();
+        const size_t slot = static_cast<size_t>(std::max(0, part.subMesh));
+        if (indices.size() <= slot) indices.resize(slot + 1, 0);
+        for (const auto& list : piece->subMeshes) indices[slot] += list.size();
+    }
+    auto mesh = std::make_shared<Mesh>();
+    mesh->name = name;
+    mesh->vertices.reserve(vertices);
+    mesh->normals.reserve(vertices);
+    mesh->uv.reserve(vertices);
+    if (tinted) mesh->colors.reserve(vertices);
+    mesh->subMeshes.resize(indices.size());
+    for (size_t k = 0; k < indices.size(); ++k) mesh->subMeshes[k].reserve(indices[k]);
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const MeshPartSpec& part = parts[i];
+        Matrix4 m = glm::translate(Matrix4(1), part.position) * glm::mat4_cast(math::Euler(part.rotation));
+        mesh->Append(*pieces[i], m, part.subMesh, part.color);
+    }
+    return mesh;
+}
+
 // The general reader, for files the fast one leaves alone: the same parts, or an exception.
 MeshPartSpec SpecOf(const nlohmann::json& j) {
     MeshPartSpec p;
@@ -276,8 +354,14 @@ MeshPartSpec SpecOf(const nlohmann::json& j) {
 const bool kMeshLoader = [] {
     Resources::RegisterLoader<Mesh>(
         {"mesh"}, [](const AssetFile& f, std::string* error) -> std::shared_ptr<Mesh> {
-            std::ifstream in(f.file, std::ios::binary);
-            std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            std::ifstream in(f.file, std::ios::binary | std::ios::ate);
+            std::string text;
+            if (in) {
+                text.resize(static_cast<size_t>(std::max<std::streamoff>(0, in.tellg())));
+                in.seekg(0);
+                in.read(text.data(), static_cast<std::streamsize>(text.size()));
+                text.resize(static_cast<size_t>(std::max<std::streamsize>(0, in.gcount())));
+            }
             std::vector<MeshPartSpec> parts;
             if (!ReadMeshParts(text, parts)) {
                 nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
@@ -288,19 +372,9 @@ const bool kMeshLoader = [] {
                 const auto& list = j.contains("parts") ? j["parts"] : nlohmann::json::array({j});
                 for (const auto& part : list) parts.push_back(SpecOf(part));
             }
-            auto mesh = std::make_shared<Mesh>();
-            mesh->name = f.path.substr(f.path.find_last_of('/') + 1);
-            for (const MeshPartSpec& part : parts) {
-                std::string why;
-                auto piece = BuildPart(part, &why);
-                if (!piece) {
-                    if (error) *error = f.fileName + ": " + why;
-                    return nullptr;
-                }
-                Matrix4 m =
-                    glm::translate(Matrix4(1), part.position) * glm::mat4_cast(math::Euler(part.rotation));
-                mesh->Append(*piece, m, part.subMesh, part.color);
-            }
+            std::string why;
+            auto mesh = Assemble(parts, f.path.substr(f.path.find_last_of('/') + 1), &why);
+            if (!mesh && error) *error = f.fileName + ": " + why;
             return mesh;
         });
     return true;
