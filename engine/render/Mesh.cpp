@@ -58,6 +58,32 @@ void Mesh::Append(const Mesh& other, const Matrix4& m, int subMesh, Color tint) 
     if (hadColors && colors.size() < vertices.size()) colors.resize(vertices.size(), Color::White());
     auto base = static_cast<uint32_t>(vertices.size());
     glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(m)));
+    const size_t n = other.vertices.size();
+    if (other.normals.size() == n && other.uv.size() == n && (!hadColors || other.colors.empty())) {
+        // Every built shape: the arrays sized once and written in place.
+        vertices.resize(base + n);
+        normals.resize(base + n);
+        uv.resize(base + n);
+        for (size_t i = 0; i < n; ++i) {
+            vertices[base + i] = Vector3(m * Vector4(other.vertices[i], 1));
+            normals[base + i] = glm::normalize(nm * other.normals[i]);
+        }
+        std::copy(other.uv.begin(), other.uv.end(), uv.begin() + base);
+        if (hadColors) colors.resize(base + n, Color{tint.r, tint.g, tint.b, tint.a});
+    } else {
+        AppendEach(other, m, nm, hadColors, tint);
+    }
+    for (const auto& indices : other.subMeshes) {
+        auto& into = subMeshes[subMesh];
+        const size_t at = into.size();
+        into.resize(at + indices.size());
+        for (size_t k = 0; k < indices.size(); ++k) into[at + k] = base + indices[k];
+    }
+    GrowBounds(base);
+    MarkChanged();
+}
+
+void Mesh::AppendEach(const Mesh& other, const Matrix4& m, const glm::mat3& nm, bool hadColors, Color tint) {
     for (size_t i = 0; i < other.vertices.size(); ++i) {
         vertices.push_back(Vector3(m * Vector4(other.vertices[i], 1)));
         Vector3 n = i < other.normals.size() ? other.normals[i] : Vector3{0, 1, 0};
@@ -68,8 +94,9 @@ void Mesh::Append(const Mesh& other, const Matrix4& m, int subMesh, Color tint) 
             colors.push_back({c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a});
         }
     }
-    for (const auto& indices : other.subMeshes)
-        for (uint32_t idx : indices) subMeshes[subMesh].push_back(base + idx);
+}
+
+void Mesh::GrowBounds(size_t base) {
     // Grow the bounds by the new vertices only: a mesh file of many parts would otherwise rescan
     // every earlier part on each append.
     if (base < vertices.size()) {
@@ -85,7 +112,6 @@ void Mesh::Append(const Mesh& other, const Matrix4& m, int subMesh, Color tint) 
         _bounds.center = (lo + hi) * 0.5f;
         _bounds.extents = (hi - lo) * 0.5f;
     }
-    MarkChanged();
 }
 
 namespace meshes {
@@ -257,9 +283,12 @@ std::shared_ptr<Mesh> BuildPart(const MeshPartSpec& p, std::string* error) {
 }
 
 // The members of a part its primitive is built from; the placement and colour are the append's.
+// The shapes a part may name, by their index in this list.
+constexpr const char* kShapes[] = {"Box", "Plane", "Quad", "Cylinder", "Cone", "Pyramid", "Sphere", "Torus"};
+
 // Sizes by their bits: -0 and 0 may build different normals, and the order stays strict.
 struct PrimitiveKey {
-    std::string shape;
+    int shape;
     uint32_t x, y, z, tube;
     int segments, sides;
     bool operator<(const PrimitiveKey& o) const {
@@ -274,7 +303,14 @@ struct PrimitiveKey {
 class PrimitiveCache {
   public:
     const Mesh* Get(const MeshPartSpec& p, std::string* error) {
-        PrimitiveKey key{p.shape,
+        int shape = -1;
+        for (int i = 0; i < static_cast<int>(std::size(kShapes)); ++i)
+            if (p.shape == kShapes[i]) shape = i;
+        if (shape < 0) {
+            if (error) *error = "unknown shape '" + p.shape + "'";
+            return nullptr;
+        }
+        PrimitiveKey key{shape,
                          std::bit_cast<uint32_t>(p.size.x),
                          std::bit_cast<uint32_t>(p.size.y),
                          std::bit_cast<uint32_t>(p.size.z),
@@ -285,7 +321,7 @@ class PrimitiveCache {
         auto mesh = BuildPart(p, error);
         if (!mesh) return nullptr;
         if (_built.size() >= kMaxKept) _built.clear();
-        return _built.emplace(std::move(key), std::move(mesh)).first->second.get();
+        return _built.emplace(key, std::move(mesh)).first->second.get();
     }
 
   private:
