@@ -4,8 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <fstream>
-#include <map>
-#include <tuple>
+#include <unordered_map>
 
 #include <nlohmann/json.hpp>
 
@@ -286,14 +285,21 @@ std::shared_ptr<Mesh> BuildPart(const MeshPartSpec& p, std::string* error) {
 // The shapes a part may name, by their index in this list.
 constexpr const char* kShapes[] = {"Box", "Plane", "Quad", "Cylinder", "Cone", "Pyramid", "Sphere", "Torus"};
 
-// Sizes by their bits: -0 and 0 may build different normals, and the order stays strict.
+// Sizes by their bits: -0 and 0 may build different normals.
 struct PrimitiveKey {
     int shape;
     uint32_t x, y, z, tube;
     int segments, sides;
-    bool operator<(const PrimitiveKey& o) const {
-        return std::tie(shape, x, y, z, tube, segments, sides) <
-               std::tie(o.shape, o.x, o.y, o.z, o.tube, o.segments, o.sides);
+    bool operator==(const PrimitiveKey&) const = default;
+};
+
+struct PrimitiveKeyHash {
+    size_t operator()(const PrimitiveKey& k) const {
+        uint64_t h = 1469598103934665603ull;
+        for (uint64_t v : {uint64_t(k.shape), uint64_t(k.x), uint64_t(k.y), uint64_t(k.z), uint64_t(k.tube),
+                           uint64_t(k.segments), uint64_t(k.sides)})
+            h = (h ^ v) * 1099511628211ull;
+        return static_cast<size_t>(h);
     }
 };
 
@@ -326,7 +332,7 @@ class PrimitiveCache {
 
   private:
     static constexpr size_t kMaxKept = 4096;
-    std::map<PrimitiveKey, std::shared_ptr<Mesh>> _built;
+    std::unordered_map<PrimitiveKey, std::shared_ptr<Mesh>, PrimitiveKeyHash> _built;
 };
 
 PrimitiveCache& Primitives() {
