@@ -303,9 +303,10 @@ struct PrimitiveKeyHash {
     }
 };
 
-// Mesh files repeat the same few shapes (a window box, a lamp's sphere) in many parts: each
-// distinct primitive is built once and appended wherever a part names it. Shapes are pure
-// functions of these members, so a kept one is the one a fresh build would make.
+// A mesh file repeats the same few shapes (a row of window boxes, a lamp's spheres) in many parts:
+// each distinct primitive of the file is built once and appended wherever a part names it.
+// Shapes are pure functions of these members, so a kept one is the one a fresh build would make.
+// Kept for one file only: across files few more repeat, and the memory goes back for the next.
 class PrimitiveCache {
   public:
     const Mesh* Get(const MeshPartSpec& p, std::string* error) {
@@ -326,30 +327,24 @@ class PrimitiveCache {
         if (auto it = _built.find(key); it != _built.end()) return it->second.get();
         auto mesh = BuildPart(p, error);
         if (!mesh) return nullptr;
-        if (_built.size() >= kMaxKept) _built.clear();
         return _built.emplace(key, std::move(mesh)).first->second.get();
     }
 
   private:
-    static constexpr size_t kMaxKept = 4096;
     std::unordered_map<PrimitiveKey, std::shared_ptr<Mesh>, PrimitiveKeyHash> _built;
 };
-
-PrimitiveCache& Primitives() {
-    static PrimitiveCache cache;
-    return cache;
-}
 
 // The parts appended in order into one mesh, its arrays sized once for all of them.
 std::shared_ptr<Mesh> Assemble(const std::vector<MeshPartSpec>& parts, const std::string& name,
                                std::string* error) {
+    PrimitiveCache primitives;
     std::vector<const Mesh*> pieces;
     pieces.reserve(parts.size());
     size_t vertices = 0;
     bool tinted = false;
     std::vector<size_t> indices;
     for (const MeshPartSpec& part : parts) {
-        const Mesh* piece = Primitives().Get(part, error);
+        const Mesh* piece = primitives.Get(part, error);
         if (!piece) return nullptr;
         pieces.push_back(piece);
         vertices += piece->vertices.size();
