@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <unordered_map>
 
@@ -63,9 +64,13 @@ void Mesh::Append(const Mesh& other, const Matrix4& m, int subMesh, Color tint) 
         vertices.resize(base + n);
         normals.resize(base + n);
         uv.resize(base + n);
+        // A flat face's vertices share their normal: turned once for the run of them.
         for (size_t i = 0; i < n; ++i) {
             vertices[base + i] = Vector3(m * Vector4(other.vertices[i], 1));
-            normals[base + i] = glm::normalize(nm * other.normals[i]);
+            if (i > 0 && std::memcmp(&other.normals[i], &other.normals[i - 1], sizeof(Vector3)) == 0)
+                normals[base + i] = normals[base + i - 1];
+            else
+                normals[base + i] = glm::normalize(nm * other.normals[i]);
         }
         std::copy(other.uv.begin(), other.uv.end(), uv.begin() + base);
         if (hadColors) colors.resize(base + n, Color{tint.r, tint.g, tint.b, tint.a});
