@@ -144,6 +144,16 @@ void QuadFace(Mesh& m, Vector3 a, Vector3 b, Vector3 c, Vector3 d) {  // a b c d
     Tri(m, a, c, d, {0, 0}, {1, 1}, {1, 0});
 }
 
+// A mesh with room for `triangles` flat triangles, so building it does not regrow its arrays.
+std::shared_ptr<Mesh> WithRoomFor(size_t triangles) {
+    auto m = std::make_shared<Mesh>();
+    m->vertices.reserve(triangles * 3);
+    m->normals.reserve(triangles * 3);
+    m->uv.reserve(triangles * 3);
+    m->subMeshes.emplace_back().reserve(triangles * 3);
+    return m;
+}
+
 std::shared_ptr<Mesh> Finish(std::shared_ptr<Mesh> m, const char* name) {
     m->name = name;
     m->RecalculateBounds();
@@ -153,7 +163,7 @@ std::shared_ptr<Mesh> Finish(std::shared_ptr<Mesh> m, const char* name) {
 }  // namespace
 
 std::shared_ptr<Mesh> Box(Vector3 size) {
-    auto m = std::make_shared<Mesh>();
+    auto m = WithRoomFor(12);
     Vector3 h = size * 0.5f;
     auto P = [&](float x, float y, float z) { return Vector3{x * h.x, y * h.y, z * h.z}; };
     // Each face wound clockwise seen from outside (left-handed, like the other shapes).
@@ -167,22 +177,22 @@ std::shared_ptr<Mesh> Box(Vector3 size) {
 }
 
 std::shared_ptr<Mesh> Plane(Vector2 size) {
-    auto m = std::make_shared<Mesh>();
+    auto m = WithRoomFor(2);
     float x = size.x * 0.5f, z = size.y * 0.5f;
     QuadFace(*m, {-x, 0, -z}, {-x, 0, z}, {x, 0, z}, {x, 0, -z});
     return Finish(m, "Plane");
 }
 
 std::shared_ptr<Mesh> Quad(Vector2 size) {
-    auto m = std::make_shared<Mesh>();
+    auto m = WithRoomFor(2);
     float x = size.x * 0.5f, y = size.y * 0.5f;
     QuadFace(*m, {-x, -y, 0}, {-x, y, 0}, {x, y, 0}, {x, -y, 0});
     return Finish(m, "Quad");
 }
 
 std::shared_ptr<Mesh> Cylinder(float radius, float height, int segments) {
-    auto m = std::make_shared<Mesh>();
     segments = std::max(3, segments);
+    auto m = WithRoomFor(static_cast<size_t>(segments) * 4);
     float h = height * 0.5f;
     for (int i = 0; i < segments; ++i) {
         float a0 = 2 * kPi * i / segments, a1 = 2 * kPi * (i + 1) / segments;
@@ -198,8 +208,8 @@ std::shared_ptr<Mesh> Cylinder(float radius, float height, int segments) {
 }
 
 std::shared_ptr<Mesh> Cone(float radius, float height, int segments) {
-    auto m = std::make_shared<Mesh>();
     segments = std::max(3, segments);
+    auto m = WithRoomFor(static_cast<size_t>(segments) * 2);
     Vector3 top{0, height, 0};
     for (int i = 0; i < segments; ++i) {
         float a0 = 2 * kPi * i / segments + kPi / 4, a1 = 2 * kPi * (i + 1) / segments + kPi / 4;
@@ -212,9 +222,10 @@ std::shared_ptr<Mesh> Cone(float radius, float height, int segments) {
 }
 
 std::shared_ptr<Mesh> Sphere(float radius, int segments, int rings) {
-    auto m = std::make_shared<Mesh>();
     segments = std::max(3, segments);
     rings = std::max(2, rings);
+    // A fan at each pole, two triangles a segment on every ring between.
+    auto m = WithRoomFor(static_cast<size_t>(segments) * 2 * static_cast<size_t>(rings - 1));
     auto P = [&](int s, int r) {
         float theta = kPi * r / rings;  // from the top
         float phi = 2 * kPi * s / segments;
@@ -235,9 +246,9 @@ std::shared_ptr<Mesh> Sphere(float radius, int segments, int rings) {
 }
 
 std::shared_ptr<Mesh> Torus(float radius, float tube, int segments, int sides) {
-    auto m = std::make_shared<Mesh>();
     segments = std::max(3, segments);
     sides = std::max(3, sides);
+    auto m = WithRoomFor(static_cast<size_t>(segments) * static_cast<size_t>(sides) * 2);
     auto P = [&](int s, int t) {
         float a = 2 * kPi * s / segments, b = 2 * kPi * t / sides;
         float r = radius + tube * std::cos(b);
