@@ -1,5 +1,6 @@
 #include "app/lib/App.h"
 #include "app/lib/CheatHooks.h"
+#include "app/lib/ProcessExit.h"
 #include "cheats/package/CheatsDeveloperMode.h"
 
 using namespace vorsk;
@@ -8,5 +9,5 @@ int main(int argc, char** argv) {
     app::Cheats().enable = [] { CheatsDeveloperMode::Request(); };
     app::Cheats().invoke = [](const std::string& id, const std::vector<std::string>& args,
                               std::string& error) { return CheatsDeveloperMode::Invoke(id, args, error); };
-    return app::Main(argc, argv);
+    app::EndProcess(app::Main(argc, argv));
 }

@@ -92,11 +92,26 @@ State& S() {
     return s;
 }
 
+// Names joined by single slashes, none of them "." or "..": already in the canonical form below.
+// Nearly every path a scene names is, and the general form splits the path into parts.
+bool IsPlainRelative(std::string_view path) {
+    size_t start = 0;
+    for (;;) {
+        const size_t slash = path.find('/', start);
+        const std::string_view part =
+            path.substr(start, slash == std::string_view::npos ? slash : slash - start);
+        if (part.empty() || part == "." || part == "..") return false;
+        if (slash == std::string_view::npos) return true;
+        start = slash + 1;
+    }
+}
+
 // A resource path in a canonical form, or empty when it would leave the root.
 std::string Normalise(const std::string& path) {
     // A NUL ends the name the file system sees, so "..\0/x" would pass the ".." test and then
     // open the root's parent.
     if (path.empty() || path.find('\0') != std::string::npos) return {};
+    if (IsPlainRelative(path)) return path;
     fs::path p(path);
     if (p.is_absolute() || p.has_root_name() || p.has_root_directory()) return {};
     fs::path n = p.lexically_normal();

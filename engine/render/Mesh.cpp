@@ -1,9 +1,11 @@
 #include "engine/render/Mesh.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <fstream>
-#include <iterator>
+#include <unordered_map>
 
 #include <nlohmann/json.hpp>
 
@@ -56,6 +58,36 @@ void Mesh::Append(const Mesh& other, const Matrix4& m, int subMesh, Color tint) 
     if (hadColors && colors.size() < vertices.size()) colors.resize(vertices.size(), Color::White());
     auto base = static_cast<uint32_t>(vertices.size());
     glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(m)));
+    const size_t n = other.vertices.size();
+    if (other.normals.size() == n && other.uv.size() == n && (!hadColors || other.colors.empty())) {
+        // Every built shape: the arrays sized once and written in place.
+        vertices.resize(base + n);
+        normals.resize(base + n);
+        uv.resize(base + n);
+        // A flat face's vertices share their normal: turned once for the run of them.
+        for (size_t i = 0; i < n; ++i) {
+            vertices[base + i] = Vector3(m * Vector4(other.vertices[i], 1));
+            if (i > 0 && std::memcmp(&other.normals[i], &other.normals[i - 1], sizeof(Vector3)) == 0)
+                normals[base + i] = normals[base + i - 1];
+            else
+                normals[base + i] = glm::normalize(nm * other.normals[i]);
+        }
+        std::copy(other.uv.begin(), other.uv.end(), uv.begin() + base);
+        if (hadColors) colors.resize(base + n, Color{tint.r, tint.g, tint.b, tint.a});
+    } else {
+        AppendEach(other, m, nm, hadColors, tint);
+    }
+    for (const auto& indices : other.subMeshes) {
+        auto& into = subMeshes[subMesh];
+        const size_t at = into.size();
+        into.resize(at + indices.size());
+        for (size_t k = 0; k < indices.size(); ++k) into[at + k] = base + indices[k];
+    }
+    GrowBounds(base);
+    MarkChanged();
+}
+
+void Mesh::AppendEach(const Mesh& other, const Matrix4& m, const glm::mat3& nm, bool hadColors, Color tint) {
     for (size_t i = 0; i < other.vertices.size(); ++i) {
         vertices.push_back(Vector3(m * Vector4(other.vertices[i], 1)));
         Vector3 n = i < other.normals.size() ? other.normals[i] : Vector3{0, 1, 0};
@@ -66,8 +98,9 @@ void Mesh::Append(const Mesh& other, const Matrix4& m, int subMesh, Color tint) 
             colors.push_back({c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a});
         }
     }
-    for (const auto& indices : other.subMeshes)
-        for (uint32_t idx : indices) subMeshes[subMesh].push_back(base + idx);
+}
+
+void Mesh::GrowBounds(size_t base) {
     // Grow the bounds by the new vertices only: a mesh file of many parts would otherwise rescan
     // every earlier part on each append.
     if (base < vertices.size()) {
@@ -83,7 +116,6 @@ void Mesh::Append(const Mesh& other, const Matrix4& m, int subMesh, Color tint) 
         _bounds.center = (lo + hi) * 0.5f;
         _bounds.extents = (hi - lo) * 0.5f;
     }
-    MarkChanged();
 }
 
 namespace meshes {
@@ -112,6 +144,16 @@ void QuadFace(Mesh& m, Vector3 a, Vector3 b, Vector3 c, Vector3 d) {  // a b c d
     Tri(m, a, c, d, {0, 0}, {1, 1}, {1, 0});
 }
 
+// A mesh with room for `triangles` flat triangles, so building it does not regrow its arrays.
+std::shared_ptr<Mesh> WithRoomFor(size_t triangles) {
+    auto m = std::make_shared<Mesh>();
+    m->vertices.reserve(triangles * 3);
+    m->normals.reserve(triangles * 3);
+    m->uv.reserve(triangles * 3);
+    m->subMeshes.emplace_back().reserve(triangles * 3);
+    return m;
+}
+
 std::shared_ptr<Mesh> Finish(std::shared_ptr<Mesh> m, const char* name) {
     m->name = name;
     m->RecalculateBounds();
@@ -121,7 +163,7 @@ std::shared_ptr<Mesh> Finish(std::shared_ptr<Mesh> m, const char* name) {
 }  // namespace
 
 std::shared_ptr<Mesh> Box(Vector3 size) {
-    auto m = std::make_shared<Mesh>();
+    auto m = WithRoomFor(12);
     Vector3 h = size * 0.5f;
     auto P = [&](float x, float y, float z) { return Vector3{x * h.x, y * h.y, z * h.z}; };
     // Each face wound clockwise seen from outside (left-handed, like the other shapes).
@@ -135,22 +177,22 @@ std::shared_ptr<Mesh> Box(Vector3 size) {
 }
 
 std::shared_ptr<Mesh> Plane(Vector2 size) {
-    auto m = std::make_shared<Mesh>();
+    auto m = WithRoomFor(2);
     float x = size.x * 0.5f, z = size.y * 0.5f;
     QuadFace(*m, {-x, 0, -z}, {-x, 0, z}, {x, 0, z}, {x, 0, -z});
     return Finish(m, "Plane");
 }
 
 std::shared_ptr<Mesh> Quad(Vector2 size) {
-    auto m = std::make_shared<Mesh>();
+    auto m = WithRoomFor(2);
     float x = size.x * 0.5f, y = size.y * 0.5f;
     QuadFace(*m, {-x, -y, 0}, {-x, y, 0}, {x, y, 0}, {x, -y, 0});
     return Finish(m, "Quad");
 }
 
 std::shared_ptr<Mesh> Cylinder(float radius, float height, int segments) {
-    auto m = std::make_shared<Mesh>();
     segments = std::max(3, segments);
+    auto m = WithRoomFor(static_cast<size_t>(segments) * 4);
     float h = height * 0.5f;
     for (int i = 0; i < segments; ++i) {
         float a0 = 2 * kPi * i / segments, a1 = 2 * kPi * (i + 1) / segments;
@@ -166,8 +208,8 @@ std::shared_ptr<Mesh> Cylinder(float radius, float height, int segments) {
 }
 
 std::shared_ptr<Mesh> Cone(float radius, float height, int segments) {
-    auto m = std::make_shared<Mesh>();
     segments = std::max(3, segments);
+    auto m = WithRoomFor(static_cast<size_t>(segments) * 2);
     Vector3 top{0, height, 0};
     for (int i = 0; i < segments; ++i) {
         float a0 = 2 * kPi * i / segments + kPi / 4, a1 = 2 * kPi * (i + 1) / segments + kPi / 4;
@@ -180,9 +222,10 @@ std::shared_ptr<Mesh> Cone(float radius, float height, int segments) {
 }
 
 std::shared_ptr<Mesh> Sphere(float radius, int segments, int rings) {
-    auto m = std::make_shared<Mesh>();
     segments = std::max(3, segments);
     rings = std::max(2, rings);
+    // A fan at each pole, two triangles a segment on every ring between.
+    auto m = WithRoomFor(static_cast<size_t>(segments) * 2 * static_cast<size_t>(rings - 1));
     auto P = [&](int s, int r) {
         float theta = kPi * r / rings;  // from the top
         float phi = 2 * kPi * s / segments;
@@ -203,9 +246,9 @@ std::shared_ptr<Mesh> Sphere(float radius, int segments, int rings) {
 }
 
 std::shared_ptr<Mesh> Torus(float radius, float tube, int segments, int sides) {
-    auto m = std::make_shared<Mesh>();
     segments = std::max(3, segments);
     sides = std::max(3, sides);
+    auto m = WithRoomFor(static_cast<size_t>(segments) * static_cast<size_t>(sides) * 2);
     auto P = [&](int s, int t) {
         float a = 2 * kPi * s / segments, b = 2 * kPi * t / sides;
         float r = radius + tube * std::cos(b);
@@ -254,6 +297,94 @@ std::shared_ptr<Mesh> BuildPart(const MeshPartSpec& p, std::string* error) {
     return nullptr;
 }
 
+// The members of a part its primitive is built from; the placement and colour are the append's.
+// The shapes a part may name, by their index in this list.
+constexpr const char* kShapes[] = {"Box", "Plane", "Quad", "Cylinder", "Cone", "Pyramid", "Sphere", "Torus"};
+
+// Sizes by their bits: -0 and 0 may build different normals.
+struct PrimitiveKey {
+    int shape;
+    uint32_t x, y, z, tube;
+    int segments, sides;
+    bool operator==(const PrimitiveKey&) const = default;
+};
+
+struct PrimitiveKeyHash {
+    size_t operator()(const PrimitiveKey& k) const {
+        uint64_t h = 1469598103934665603ull;
+        for (uint64_t v : {uint64_t(k.shape), uint64_t(k.x), uint64_t(k.y), uint64_t(k.z), uint64_t(k.tube),
+                           uint64_t(k.segments), uint64_t(k.sides)})
+            h = (h ^ v) * 1099511628211ull;
+        return static_cast<size_t>(h);
+    }
+};
+
+// A mesh file repeats the same few shapes (a row of window boxes, a lamp's spheres) in many parts:
+// each distinct primitive of the file is built once and appended wherever a part names it.
+// Shapes are pure functions of these members, so a kept one is the one a fresh build would make.
+// Kept for one file only: across files few more repeat, and the memory goes back for the next.
+class PrimitiveCache {
+  public:
+    const Mesh* Get(const MeshPartSpec& p, std::string* error) {
+        int shape = -1;
+        for (int i = 0; i < static_cast<int>(std::size(kShapes)); ++i)
+            if (p.shape == kShapes[i]) shape = i;
+        if (shape < 0) {
+            if (error) *error = "unknown shape '" + p.shape + "'";
+            return nullptr;
+        }
+        PrimitiveKey key{shape,
+                         std::bit_cast<uint32_t>(p.size.x),
+                         std::bit_cast<uint32_t>(p.size.y),
+                         std::bit_cast<uint32_t>(p.size.z),
+                         std::bit_cast<uint32_t>(p.tube),
+                         p.segments,
+                         p.sides};
+        if (auto it = _built.find(key); it != _built.end()) return it->second.get();
+        auto mesh = BuildPart(p, error);
+        if (!mesh) return nullptr;
+        return _built.emplace(key, std::move(mesh)).first->second.get();
+    }
+
+  private:
+    std::unordered_map<PrimitiveKey, std::shared_ptr<Mesh>, PrimitiveKeyHash> _built;
+};
+
+// The parts appended in order into one mesh, its arrays sized once for all of them.
+std::shared_ptr<Mesh> Assemble(const std::vector<MeshPartSpec>& parts, const std::string& name,
+                               std::string* error) {
+    PrimitiveCache primitives;
+    std::vector<const Mesh*> pieces;
+    pieces.reserve(parts.size());
+    size_t vertices = 0;
+    bool tinted = false;
+    std::vector<size_t> indices;
+    for (const MeshPartSpec& part : parts) {
+        const Mesh* piece = primitives.Get(part, error);
+        if (!piece) return nullptr;
+        pieces.push_back(piece);
+        vertices += piece->vertices.size();
+        tinted = tinted || part.color != Color::White();
+        const size_t slot = static_cast<size_t>(std::max(0, part.subMesh));
+        if (indices.size() <= slot) indices.resize(slot + 1, 0);
+        for (const auto& list : piece->subMeshes) indices[slot] += list.size();
+    }
+    auto mesh = std::make_shared<Mesh>();
+    mesh->name = name;
+    mesh->vertices.reserve(vertices);
+    mesh->normals.reserve(vertices);
+    mesh->uv.reserve(vertices);
+    if (tinted) mesh->colors.reserve(vertices);
+    mesh->subMeshes.resize(indices.size());
+    for (size_t k = 0; k < indices.size(); ++k) mesh->subMeshes[k].reserve(indices[k]);
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const MeshPartSpec& part = parts[i];
+        Matrix4 m = glm::translate(Matrix4(1), part.position) * glm::mat4_cast(math::Euler(part.rotation));
+        mesh->Append(*pieces[i], m, part.subMesh, part.color);
+    }
+    return mesh;
+}
+
 // The general reader, for files the fast one leaves alone: the same parts, or an exception.
 MeshPartSpec SpecOf(const nlohmann::json& j) {
     MeshPartSpec p;
@@ -276,8 +407,14 @@ MeshPartSpec SpecOf(const nlohmann::json& j) {
 const bool kMeshLoader = [] {
     Resources::RegisterLoader<Mesh>(
         {"mesh"}, [](const AssetFile& f, std::string* error) -> std::shared_ptr<Mesh> {
-            std::ifstream in(f.file, std::ios::binary);
-            std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            std::ifstream in(f.file, std::ios::binary | std::ios::ate);
+            std::string text;
+            if (in) {
+                text.resize(static_cast<size_t>(std::max<std::streamoff>(0, in.tellg())));
+                in.seekg(0);
+                in.read(text.data(), static_cast<std::streamsize>(text.size()));
+                text.resize(static_cast<size_t>(std::max<std::streamsize>(0, in.gcount())));
+            }
             std::vector<MeshPartSpec> parts;
             if (!ReadMeshParts(text, parts)) {
                 nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
@@ -288,19 +425,9 @@ const bool kMeshLoader = [] {
                 const auto& list = j.contains("parts") ? j["parts"] : nlohmann::json::array({j});
                 for (const auto& part : list) parts.push_back(SpecOf(part));
             }
-            auto mesh = std::make_shared<Mesh>();
-            mesh->name = f.path.substr(f.path.find_last_of('/') + 1);
-            for (const MeshPartSpec& part : parts) {
-                std::string why;
-                auto piece = BuildPart(part, &why);
-                if (!piece) {
-                    if (error) *error = f.fileName + ": " + why;
-                    return nullptr;
-                }
-                Matrix4 m =
-                    glm::translate(Matrix4(1), part.position) * glm::mat4_cast(math::Euler(part.rotation));
-                mesh->Append(*piece, m, part.subMesh, part.color);
-            }
+            std::string why;
+            auto mesh = Assemble(parts, f.path.substr(f.path.find_last_of('/') + 1), &why);
+            if (!mesh && error) *error = f.fileName + ": " + why;
             return mesh;
         });
     return true;

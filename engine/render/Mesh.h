@@ -40,6 +40,10 @@ class Mesh {
     void Append(const Mesh& other, const Matrix4& transform, int subMesh = 0, Color tint = Color::White());
 
   private:
+    void AppendEach(const Mesh& other, const Matrix4& transform, const glm::mat3& normalMatrix,
+                    bool hadColors, Color tint);
+    void GrowBounds(size_t firstNewVertex);
+
     Bounds _bounds;
     uint64_t _version = NextResourceVersion();
     bool _readable = true;

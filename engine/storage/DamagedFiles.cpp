@@ -1,5 +1,9 @@
 #include "engine/storage/DamagedFiles.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -133,30 +137,50 @@ std::string DamagedFiles::SetAside(const std::string& path, const std::string& f
 
 DamagedFiles::ReadResult DamagedFiles::ReadStoredFile(const std::string& path, std::string& out,
                                                       std::string& error) {
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) {
+    // Non-blocking, so a FIFO in the file's place is reported, not waited on.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR) {
+            error = "the file does not exist";
+            return ReadResult::Missing;
+        }
+        error = std::string("cannot open the file: ") + std::strerror(errno);
+        return ReadResult::Failed;
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         error = "the file does not exist";
         return ReadResult::Missing;
     }
-    std::uintmax_t size = fs::file_size(path, ec);
-    if (!ec && size > kMaxStoredFileBytes) {
+    const auto size = static_cast<std::uintmax_t>(st.st_size);
+    if (size > kMaxStoredFileBytes) {
         error = "the file holds " + std::to_string(size) + " bytes, more than the limit of " +
                 std::to_string(kMaxStoredFileBytes) + " (1 MiB)";
         return ReadResult::TooLarge;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = std::string("cannot open the file: ") + std::strerror(errno);
-        return ReadResult::Failed;
+    // Sized by the file, plus a byte to see it grew since; the buffer grows only if it did, and
+    // never past one byte over the cap.
+    std::string text(static_cast<size_t>(size) + 1, '\0');
+    size_t got = 0;
+    for (;;) {
+        if (got == text.size()) {
+            if (text.size() > kMaxStoredFileBytes) break;
+            text.resize(std::min<size_t>(text.size() * 2, static_cast<size_t>(kMaxStoredFileBytes) + 1));
+        }
+        const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            error = "the file could not be read";
+            return ReadResult::Failed;
+        }
+        if (n == 0) break;
+        got += static_cast<size_t>(n);
     }
-    // Read at most one byte past the cap, in case the file grew since its size was taken.
-    std::string text(static_cast<size_t>(kMaxStoredFileBytes) + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (in.bad()) {
-        error = "the file could not be read";
-        return ReadResult::Failed;
-    }
-    text.resize(static_cast<size_t>(in.gcount()));
+    text.resize(got);
     if (text.size() > kMaxStoredFileBytes) {
         error =
             "the file holds more than the limit of " + std::to_string(kMaxStoredFileBytes) + " bytes (1 MiB)";

@@ -158,13 +158,20 @@ bool ConsentFileManager::SaveConsent(const ConsentData& data) {
                     OrvLogLevel::ERROR);
         return false;
     }
+    const std::string text = SerializableConsentData::From(data).ToJson().dump();
+    // Every boot saves the record again; when the file already holds these very bytes there is
+    // nothing to write or to sync.
+    std::string stored, why;
+    if (engine::DamagedFiles::ReadStoredFile(FullPath(), stored, why) ==
+            engine::DamagedFiles::ReadResult::Ok &&
+        stored == text)
+        return true;
     const std::string folder = file_path();
     if (!engine::Storage::EnsureDirectory(folder)) {
         OrvLog::Log("Can't create the consent folder " + folder, OrvLogLevel::ERROR);
         return false;
     }
     std::string error;
-    const std::string text = SerializableConsentData::From(data).ToJson().dump();
     if (!engine::Storage::WriteFileAtomic(FullPath(), text, &error)) {
         OrvLog::Log("Can't save the consent to " + FullPath() + ": " + error, OrvLogLevel::ERROR);
         return false;

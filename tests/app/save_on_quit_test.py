@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Nothing bought is lost: after a purchase, every way a run ends leaves on disk the coins, the
-building states and the upgrade levels of its last snapshot, with no focus event at all. A run
-killed without warning (SIGKILL) has what the 30 s periodic save wrote.
+building states and the upgrade levels of its last snapshot, with no focus event at all, and the
+log file has the stop and every line standard error showed. A run killed without warning
+(SIGKILL) has what the 30 s periodic save wrote.
 
   save_on_quit_test.py VORSK
 
@@ -43,6 +44,20 @@ def differences(snapshot, data, coins=True):
             if level != upgrade['level']:
                 found.append(f'{key}: saved level {level}, snapshot {upgrade["level"]}')
     return found
+
+
+def log_file_problem(data, stderr_text):
+    """The log file has the stop and every line standard error showed (warnings and errors),
+    in the same order: nothing written while the process wound down is lost."""
+    with open(os.path.join(data, 'vorsk.log')) as f:
+        lines = f.read().splitlines()
+    if not any(line.startswith('[I] Stopped ') for line in lines):
+        return 'the log file has no "Stopped" line'
+    filed = [line for line in lines if line.startswith(('[W] ', '[E] '))]
+    shown = stderr_text.splitlines()
+    if filed != shown:
+        return f'the log file\'s warnings end with {filed[-2:]!r}, standard error with {shown[-2:]!r}'
+    return None
 
 
 def bought(snapshot):
@@ -100,6 +115,10 @@ for name, tail, options, end, compare, coins in CASES:
             failures.append(f'{name}: the script bought {bought(snapshot)} levels, expected 1\n{log}')
             continue
         found = differences(snapshot, data, coins)
+        if end != 'kill':
+            problem = log_file_problem(data, log)
+            if problem:
+                found.append(problem)
         if found:
             failures.append(f'{name}: ' + '; '.join(found))
         else:

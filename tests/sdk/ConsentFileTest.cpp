@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -35,6 +37,29 @@ TEST_F(ConsentRecordFile, ARecordReadsBackExactlyAsWrittenAndLeavesNoTemporaryFi
         ++files;
     }
     EXPECT_EQ(files, 1);
+}
+
+// A save of the record the file already holds leaves the file itself alone (the same inode, not
+// a fresh copy renamed over it); a changed record replaces it.
+TEST_F(ConsentRecordFile, OnlyAChangedRecordIsWrittenAgain) {
+    auto inode = [&] {
+        struct stat st {};
+        return ::stat(data.File(".OrvikSDK/user_consent.save").c_str(), &st) == 0 ? st.st_ino : ino_t{0};
+    };
+    ConsentData record;
+    record.ApplicableLaw = "GDPR";
+    record.ConsentStatus = Status::OPTIN;
+    ASSERT_TRUE(ConsentFileManager::SaveConsent(record));
+    const ino_t first = inode();
+    ASSERT_NE(first, ino_t{0});
+    ASSERT_TRUE(ConsentFileManager::SaveConsent(record));
+    EXPECT_EQ(inode(), first) << "the same record was written again";
+    record.ConsentStatus = Status::OPTOUT;
+    ASSERT_TRUE(ConsentFileManager::SaveConsent(record));
+    EXPECT_NE(inode(), first) << "a changed record was not written";
+    ConsentData read;
+    ConsentFileManager::LoadConsent(read);
+    EXPECT_EQ(read.ConsentStatus, Status::OPTOUT);
 }
 
 TEST_F(ConsentRecordFile, LoadingUpdatesKnownModulesAppendsNewOnesAndKeepsTheRest) {

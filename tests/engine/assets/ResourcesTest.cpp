@@ -74,8 +74,12 @@ TEST_F(ResourcesTest, PathsWithoutExtensionFindTheirFile) {
     EXPECT_FALSE(Resources::Exists("BuildPipeline/build"));
     EXPECT_FALSE(Resources::Exists("Data/two"));  // one extension only
     EXPECT_FALSE(Resources::LoadText("Missing/file").has_value());
+    // Other spellings of a path name the same file.
+    for (const char* spelling : {"Data/./both", "./Data/both", "Data//both", "Data/x/../both", "Data/both/"})
+        EXPECT_EQ(Resources::LoadText(spelling), "text") << spelling;
     // A resource path never leaves the root.
     EXPECT_FALSE(Resources::LoadText("Data/../../outside").has_value());
+    EXPECT_FALSE(Resources::LoadText("..").has_value());
     EXPECT_FALSE(Resources::LoadText((assets.root() / "outside.txt").string()).has_value());
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
 }

@@ -11,12 +11,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/Resources.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshFile.h"
 #include "tests/support/TestAssets.h"
 
 namespace {
 
 using engine::Color;
+using engine::Mesh;
 using engine::MeshPartSpec;
 using engine::Vector3;
 
@@ -138,6 +141,64 @@ TEST(MeshFile, AnythingElseIsLeftToTheGeneralReader) {
         EXPECT_FALSE(engine::ReadMeshParts(text, parts)) << text;
         EXPECT_TRUE(parts.empty()) << text;
     }
+}
+
+// A mesh file's parts, each shape built on its own and appended in turn: what the loader must
+// give, bit for bit, however it shares the shapes parts have in common.
+std::shared_ptr<Mesh> BuiltPartByPart(const std::vector<MeshPartSpec>& parts) {
+    namespace meshes = engine::meshes;
+    auto mesh = std::make_shared<Mesh>();
+    for (const MeshPartSpec& p : parts) {
+        const Vector3 s = p.size;
+        std::shared_ptr<Mesh> piece =
+            p.shape == "Box"        ? meshes::Box(s)
+            : p.shape == "Plane"    ? meshes::Plane({s.x, s.z})
+            : p.shape == "Quad"     ? meshes::Quad({s.x, s.y})
+            : p.shape == "Cylinder" ? meshes::Cylinder(s.x * 0.5f, s.y, p.segments)
+            : p.shape == "Cone"     ? meshes::Cone(s.x * 0.5f, s.y, p.segments)
+            : p.shape == "Pyramid"  ? meshes::Cone(s.x * 0.5f, s.y, 4)
+            : p.shape == "Sphere"   ? meshes::Sphere(s.x * 0.5f, p.segments, std::max(2, p.segments * 2 / 3))
+            : p.shape == "Torus"    ? meshes::Torus(s.x * 0.5f, p.tube, p.segments, p.sides)
+                                    : nullptr;
+        if (!piece) return nullptr;
+        engine::Matrix4 m =
+            glm::translate(engine::Matrix4(1), p.position) * glm::mat4_cast(engine::math::Euler(p.rotation));
+        mesh->Append(*piece, m, p.subMesh, p.color);
+    }
+    return mesh;
+}
+
+template <class T>
+bool SameBytes(const std::vector<T>& a, const std::vector<T>& b) {
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
+}
+
+TEST(MeshFile, EveryShippedMeshLoadsAsItsPartsBuiltOneByOne) {
+    engine::Resources::SetRoot(test::AssetsDir());
+    std::vector<std::string> paths = engine::Resources::PathsIn("Meshes", true);
+    int checked = 0;
+    for (const std::string& path : paths) {
+        auto file = engine::Resources::Resolve(path, {"mesh"});
+        if (!file || file->extension() != ".mesh") continue;
+        std::ifstream in(*file, std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::vector<MeshPartSpec> parts;
+        ASSERT_TRUE(engine::ReadMeshParts(text, parts)) << path;
+        auto expected = BuiltPartByPart(parts);
+        auto loaded = engine::Resources::Load<Mesh>(path);
+        ASSERT_TRUE(expected && loaded) << path;
+        EXPECT_TRUE(SameBytes(loaded->vertices, expected->vertices)) << path << ": vertices";
+        EXPECT_TRUE(SameBytes(loaded->normals, expected->normals)) << path << ": normals";
+        EXPECT_TRUE(SameBytes(loaded->uv, expected->uv)) << path << ": uvs";
+        EXPECT_TRUE(SameBytes(loaded->colors, expected->colors)) << path << ": colours";
+        EXPECT_EQ(loaded->subMeshes, expected->subMeshes) << path;
+        EXPECT_TRUE(SameBits(loaded->bounds().center, expected->bounds().center) &&
+                    SameBits(loaded->bounds().extents, expected->bounds().extents))
+            << path << ": bounds";
+        ++checked;
+    }
+    EXPECT_GT(checked, 100);
+    engine::Resources::UnloadUnusedAssets();
 }
 
 }  // namespace
