@@ -18,7 +18,7 @@ class Component : public Object {
     ~Component() override;
 
     GameObject& gameObject() const { return *_gameObject; }
-    Transform& transform() const;
+    Transform& transform() const { return *_transform; }
     const std::string& name() const;  // the object's name
     void SetName(std::string name) override;
 
@@ -74,6 +74,7 @@ class Component : public Object {
     friend class GameObject;
     friend class Engine;
     GameObject* _gameObject = nullptr;
+    Transform* _transform = nullptr;  // the object's, kept here: asked for all the time
     bool _enabled = true;
     State _state;
 };
