@@ -347,9 +347,11 @@ void Animator::Exit(int layer, int state, double time) {
     }
 }
 void Animator::UpdateBehaviours(int layer, int state, double time) {
+    const auto& behaviours = _behaviours[layer][state];
+    if (behaviours.empty()) return;  // most states have none: no state info to build
     AnimatorStateInfo info = InfoOf(layer, state, time);
     AnimatorControllerPlayable handle{this};
-    for (auto& b : _behaviours[layer][state]) {
+    for (auto& b : behaviours) {
         b->OnStateUpdate(*this, info, layer);
         b->OnStateUpdate(*this, info, layer, handle);
     }

@@ -9,9 +9,6 @@ namespace engine {
 Component::Component() = default;
 Component::~Component() = default;
 
-Transform& Component::transform() const {
-    return _gameObject->transform();
-}
 const std::string& Component::name() const {
     return _gameObject->name();
 }

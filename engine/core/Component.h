@@ -18,7 +18,7 @@ class Component : public Object {
     ~Component() override;
 
     GameObject& gameObject() const { return *_gameObject; }
-    Transform& transform() const;
+    Transform& transform() const { return *_transform; }
     const std::string& name() const;  // the object's name
     void SetName(std::string name) override;
 
@@ -45,12 +45,13 @@ class Component : public Object {
     // components that need a kind of transform before anything is laid out under them.
     virtual void OnAttached() {}
 
-    // Lifecycle callbacks.
+    // Lifecycle callbacks. The empty Update and LateUpdate tell the engine they are empty, and it
+    // stops calling them; an override never calls them.
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    virtual void Update() { _state.noUpdate = true; }
+    virtual void LateUpdate() { _state.noLateUpdate = true; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -60,7 +61,11 @@ class Component : public Object {
         bool started = false;
         bool enabledCalled = false;  // OnEnable ran and OnDisable has not
         bool destroyQueued = false;
-        int activeIndex = -1;  // slot in the engine's list of enabled components
+        bool listed = false;        // in the engine's per-frame lists (enabled, on an active object)
+        bool noUpdate = false;      // Update is the empty default
+        bool noLateUpdate = false;  // LateUpdate is the empty default
+        int updateSlot = -1;        // slots in those lists, -1 when not in them
+        int lateSlot = -1;
     };
     State& engineState() { return _state; }
     const State& engineState() const { return _state; }
@@ -69,6 +74,7 @@ class Component : public Object {
     friend class GameObject;
     friend class Engine;
     GameObject* _gameObject = nullptr;
+    Transform* _transform = nullptr;  // the object's, kept here: asked for all the time
     bool _enabled = true;
     State _state;
 };

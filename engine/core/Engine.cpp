@@ -228,17 +228,45 @@ void Engine::CallDisable(Component* c) {
 }
 
 void Engine::AddActive(Component* c) {
-    if (c->_state.activeIndex >= 0) return;
+    if (c->_state.listed) return;
     if (dynamic_cast<Transform*>(c)) return;  // transforms have no per-frame work
-    c->_state.activeIndex = static_cast<int>(_active.size());
-    _active.push_back(c);
+    c->_state.listed = true;
+    if (!c->_state.noUpdate) {
+        c->_state.updateSlot = static_cast<int>(_update.items.size());
+        _update.items.push_back(c);
+    }
+    if (!c->_state.noLateUpdate) {
+        c->_state.lateSlot = static_cast<int>(_lateUpdate.items.size());
+        _lateUpdate.items.push_back(c);
+    }
+}
+
+namespace {
+void Unlist(std::vector<Component*>& list, int& slot, bool& dirty) {
+    if (slot < 0) return;
+    list[slot] = nullptr;
+    slot = -1;
+    dirty = true;
+}
+}  // namespace
+
+void Engine::Compact(FrameList& list, int Component::State::*slot) {
+    if (!list.dirty) return;
+    size_t w = 0;
+    for (Component* c : list.items)
+        if (c) {
+            c->_state.*slot = static_cast<int>(w);
+            list.items[w++] = c;
+        }
+    list.items.resize(w);
+    list.dirty = false;
 }
 
 void Engine::RemoveActive(Component* c) {
-    if (c->_state.activeIndex < 0) return;
-    _active[c->_state.activeIndex] = nullptr;
-    c->_state.activeIndex = -1;
-    _activeDirty = true;
+    if (!c->_state.listed) return;
+    c->_state.listed = false;
+    Unlist(_update.items, c->_state.updateSlot, _update.dirty);
+    Unlist(_lateUpdate.items, c->_state.lateSlot, _lateUpdate.dirty);
 }
 
 void Engine::ActivationChanged(GameObject* root, bool nowActive) {
@@ -583,11 +611,13 @@ void Engine::Step(double unscaledDelta, double realDelta) {
     RunPhase(FramePhase::EventSystem);
 
     RunStarts();
-    size_t n = _active.size();
+    size_t n = _update.items.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = _active[i];
+        Component* c = _update.items[i];
         if (!c || !c->_state.started) continue;
         Guard(c, "Update", [&] { c->Update(); });
+        if (c->_state.noUpdate && _update.items[i] == c)
+            Unlist(_update.items, c->_state.updateSlot, _update.dirty);
     }
 
     RunRoutines(false);
@@ -598,11 +628,13 @@ void Engine::Step(double unscaledDelta, double realDelta) {
     RunPhase(FramePhase::Navigation);
     RunPhase(FramePhase::Physics);
 
-    n = _active.size();
+    n = _lateUpdate.items.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = _active[i];
+        Component* c = _lateUpdate.items[i];
         if (!c || !c->_state.started) continue;
         Guard(c, "LateUpdate", [&] { c->LateUpdate(); });
+        if (c->_state.noLateUpdate && _lateUpdate.items[i] == c)
+            Unlist(_lateUpdate.items, c->_state.lateSlot, _lateUpdate.dirty);
     }
 
     RunPhase(FramePhase::Render);
@@ -610,16 +642,8 @@ void Engine::Step(double unscaledDelta, double realDelta) {
     RunPhase(FramePhase::EndOfFrame);
 
     FlushDestroyed();
-    if (_activeDirty) {
-        size_t w = 0;
-        for (size_t r = 0; r < _active.size(); ++r)
-            if (Component* c = _active[r]) {
-                c->_state.activeIndex = static_cast<int>(w);
-                _active[w++] = c;
-            }
-        _active.resize(w);
-        _activeDirty = false;
-    }
+    Compact(_update, &Component::State::updateSlot);
+    Compact(_lateUpdate, &Component::State::lateSlot);
     _scenes->Tick();
     g_current = saved;
 }

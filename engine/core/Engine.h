@@ -146,8 +146,15 @@ class Engine {
     std::unique_ptr<Application> _application;
     std::unique_ptr<SceneManager> _scenes;
     std::vector<std::unique_ptr<GameObject>> _objects;
-    std::vector<Component*> _active;  // enabled components on active objects, in enable order
-    bool _activeDirty = false;
+    // Enabled components on active objects, in enable order, one list per frame call: a component
+    // whose Update or LateUpdate is the empty default leaves that list after its first call, so
+    // the frame walks only the components that do something in it.
+    struct FrameList {
+        std::vector<Component*> items;
+        bool dirty = false;  // holds empty slots
+    };
+    FrameList _update, _lateUpdate;
+    static void Compact(FrameList& list, int Component::State::*slot);
     std::vector<Component*> _pendingStart;
     std::vector<Object*> _destroyQueue;
     int _batchDepth = 0;

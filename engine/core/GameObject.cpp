@@ -9,6 +9,7 @@ GameObject::GameObject(std::string name, Engine& engine) : _engine(engine) {
     auto t = std::make_unique<Transform>();
     _transform = t.get();
     t->_gameObject = this;
+    t->_transform = t.get();
     _components.push_back(std::move(t));
 }
 
@@ -43,6 +44,7 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> c) {
     }
     Component* raw = c.get();
     raw->_gameObject = this;
+    raw->_transform = _transform;
     _components.push_back(std::move(c));
     raw->OnAttached();
     _engine.OnComponentAdded(raw);
@@ -70,6 +72,7 @@ Transform* GameObject::ReplaceTransform(std::unique_ptr<Transform> t) {
             break;
         }
     _transform = raw;
+    for (auto& c : _components) c->_transform = raw;
     raw->PlacementChanged();  // parent links changed: drop cached placements
     return raw;
 }

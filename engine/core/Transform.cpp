@@ -144,6 +144,14 @@ Matrix4 Transform::localToWorldMatrix() const {
     return _worldCache;
 }
 
+Matrix4 Transform::worldToLocalMatrix() const {
+    if (_inverseCacheStamp != _worldStamp) {
+        _inverseCache = glm::inverse(localToWorldMatrix());
+        _inverseCacheStamp = _worldStamp;
+    }
+    return _inverseCache;
+}
+
 Vector3 Transform::position() const {
     return _parent ? _parent->TransformPoint(_localPosition) : _localPosition;
 }
@@ -164,6 +172,45 @@ void Transform::SetRotation(Quaternion world) {
     if (Same(local, _localRotation)) return;
     _localRotation = local;
     PlacementChanged();
+}
+
+void Transform::SetPositionAndRotation(Vector3 world, Quaternion worldRotation) {
+    const Vector3 local = _parent ? _parent->InverseTransformPoint(world) : world;
+    const Quaternion localRotation =
+        _parent ? glm::normalize(glm::inverse(_parent->rotation()) * worldRotation) : worldRotation;
+    if (Same(local, _localPosition) && Same(localRotation, _localRotation)) return;
+    _localPosition = local;
+    _localRotation = localRotation;
+    PlacementChanged();
+}
+
+void Transform::SetLocalPositionAndChildRotations(Vector3 localPosition, std::span<Transform* const> children,
+                                                  std::span<const Quaternion> localRotations) {
+    const size_t n = std::min(children.size(), localRotations.size());
+    bool moved = !Same(_localPosition, localPosition);
+    _localPosition = localPosition;
+    // Children turned while this one stays each get their own stamp; when this one moves, its
+    // subtree's stamp covers them all.
+    Transform* turned[8];
+    size_t turnedCount = 0;
+    for (size_t i = 0; i < n; ++i) {
+        Transform* c = children[i];
+        if (!c) continue;
+        if (c->_parent != this || turnedCount == std::size(turned)) {
+            c->SetLocalRotation(localRotations[i]);
+            continue;
+        }
+        if (Same(c->_localRotation, localRotations[i])) continue;
+        c->_localRotation = localRotations[i];
+        turned[turnedCount++] = c;
+    }
+    if (moved) {
+        PlacementChanged();
+        return;
+    }
+    if (turnedCount == 0) return;
+    const uint64_t stamp = ++s_placementVersion;
+    for (size_t i = 0; i < turnedCount; ++i) turned[i]->StampSubtree(stamp);
 }
 
 Vector3 Transform::lossyScale() const {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -51,6 +52,14 @@ class Transform : public Component {
     void SetPosition(Vector3 world);
     Quaternion rotation() const;
     void SetRotation(Quaternion world);
+    // Both at once, the same as SetPosition then SetRotation, with one renewal of the subtree's
+    // stamps (an agent writes both every frame).
+    void SetPositionAndRotation(Vector3 world, Quaternion worldRotation);
+    // This transform's local position and the local rotations of some of its children, with one
+    // renewal of the stamps (a rig posing its limbs). A transform that is not a child of this one
+    // is turned on its own.
+    void SetLocalPositionAndChildRotations(Vector3 localPosition, std::span<Transform* const> children,
+                                           std::span<const Quaternion> localRotations);
     Vector3 eulerAngles() const { return math::EulerAngles(rotation()); }
     void SetEulerAngles(Vector3 e) { SetRotation(math::Euler(e)); }
     Vector3 lossyScale() const;
@@ -60,7 +69,7 @@ class Transform : public Component {
     Vector3 up() const { return rotation() * math::kUp; }
 
     Matrix4 localToWorldMatrix() const;
-    Matrix4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+    Matrix4 worldToLocalMatrix() const;
     Vector3 TransformPoint(Vector3 local) const;
     Vector3 InverseTransformPoint(Vector3 world) const;
     Vector3 TransformDirection(Vector3 local) const { return rotation() * local; }
@@ -103,6 +112,9 @@ class Transform : public Component {
     // parents again.
     mutable Matrix4 _worldCache{1.0f};
     mutable uint64_t _worldCacheStamp = ~uint64_t{0};
+    // Its inverse, likewise: every write of a world position under a parent goes through it.
+    mutable Matrix4 _inverseCache{1.0f};
+    mutable uint64_t _inverseCacheStamp = ~uint64_t{0};
 };
 
 }  // namespace engine

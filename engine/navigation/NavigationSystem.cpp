@@ -471,15 +471,17 @@ void NavigationSystem::Arrive(NavMeshAgent* agent, bool snapToTarget, float rema
 void NavigationSystem::WriteTransform(NavMeshAgent* agent, float dt) {
     const dtCrowdAgent* ag = _crowd->getAgent(agent->crowd.index);
     Transform& t = agent->transform();
-    t.SetPosition(V(ag->npos));
-    agent->crowd.lastWritten = t.position();
-    if (!agent->updateRotation() || agent->crowd.arrived) return;
     Vector3 v = V(ag->vel);
     v.y = 0;
-    float len = glm::length(v);
-    if (len < 0.1f) return;
-    Quaternion target = math::LookRotation(v / len);
-    t.SetRotation(math::RotateTowards(t.rotation(), target, agent->angularSpeed() * dt));
+    const float len = glm::length(v);
+    if (agent->updateRotation() && !agent->crowd.arrived && len >= 0.1f) {
+        Quaternion target = math::LookRotation(v / len);
+        t.SetPositionAndRotation(V(ag->npos),
+                                 math::RotateTowards(t.rotation(), target, agent->angularSpeed() * dt));
+    } else {
+        t.SetPosition(V(ag->npos));
+    }
+    agent->crowd.lastWritten = t.position();
 }
 
 void NavigationSystem::Tick() {

@@ -40,6 +40,7 @@ void PhysicsWorld::Register(Collider* c) {
     _colliders.push_back(c);
     _shapes.push_back(c->ComputeWorldShape());
     _shapeStamps.push_back(c->transform().worldStamp());
+    _kinds.push_back({c->isTrigger(), &c->gameObject()});
     ++_ownVersion;
 }
 
@@ -49,6 +50,7 @@ void PhysicsWorld::Unregister(Collider* c, bool notify) {
     _colliders.erase(_colliders.begin() + static_cast<std::ptrdiff_t>(index));
     _shapes.erase(_shapes.begin() + static_cast<std::ptrdiff_t>(index));
     _shapeStamps.erase(_shapeStamps.begin() + static_cast<std::ptrdiff_t>(index));
+    _kinds.erase(_kinds.begin() + static_cast<std::ptrdiff_t>(index));
     for (size_t i = index; i < _colliders.size(); ++i) _colliders[i]->worldIndex = static_cast<int>(i);
     c->world = nullptr;
     c->worldIndex = -1;
@@ -79,6 +81,7 @@ void PhysicsWorld::Refresh() {
     const bool all = _ownVersion != _seenOwn;
     for (size_t i = 0; i < _colliders.size(); ++i) {
         const uint64_t stamp = _colliders[i]->transform().worldStamp();
+        if (all) _kinds[i].trigger = _colliders[i]->isTrigger();
         if (!all && stamp == _shapeStamps[i]) continue;
         _shapes[i] = _colliders[i]->ComputeWorldShape();
         _shapeStamps[i] = stamp;
@@ -190,24 +193,37 @@ void PhysicsWorld::Tick() {
     });
     _found.clear();
     _sweep.clear();
-    for (uint32_t i : _order) {
-        float minX = _shapes[i].bounds.min().x;
+    _sweepSolids.clear();
+    auto drop = [&](std::vector<uint32_t>& sweep, float minX) {
         size_t w = 0;
-        for (uint32_t j : _sweep)
-            if (_shapes[j].bounds.max().x >= minX) _sweep[w++] = j;
-        _sweep.resize(w);
-        Collider* ci = _colliders[i];
-        bool ti = ci->isTrigger();
-        for (uint32_t j : _sweep) {
-            Collider* cj = _colliders[j];
-            if (!ti && !cj->isTrigger()) continue;
-            if (&ci->gameObject() == &cj->gameObject()) continue;
+        for (uint32_t j : sweep)
+            if (_shapes[j].bounds.max().x >= minX) sweep[w++] = j;
+        sweep.resize(w);
+    };
+    auto meet = [&](uint32_t i, const std::vector<uint32_t>& sweep) {
+        for (uint32_t j : sweep) {
+            if (_kinds[i].owner == _kinds[j].owner) continue;
             if (!Overlap(_shapes[i], _shapes[j])) continue;
+            Collider* ci = _colliders[i];
+            Collider* cj = _colliders[j];
             Collider* a = ci->GetInstanceID() < cj->GetInstanceID() ? ci : cj;
             Collider* b = a == ci ? cj : ci;
             _found.push_back({PairKey(a, b), a, b});
         }
-        _sweep.push_back(i);
+    };
+    // Only pairs with a trigger count: a trigger meets everything before it, a solid only the
+    // triggers.
+    for (uint32_t i : _order) {
+        const float minX = _shapes[i].bounds.min().x;
+        drop(_sweep, minX);
+        drop(_sweepSolids, minX);
+        meet(i, _sweep);
+        if (_kinds[i].trigger) {
+            meet(i, _sweepSolids);
+            _sweep.push_back(i);
+        } else {
+            _sweepSolids.push_back(i);
+        }
     }
     std::sort(_found.begin(), _found.end());
 

@@ -12,6 +12,7 @@
 namespace engine {
 class Collider;
 class Engine;
+class GameObject;
 struct RaycastHit;
 }  // namespace engine
 
@@ -66,13 +67,21 @@ class PhysicsWorld {
     std::vector<Collider*> _colliders;
     std::vector<WorldShape> _shapes;
     std::vector<uint64_t> _shapeStamps;  // the transform's world stamp each shape was made at
+    // What the trigger step asks of every collider it compares, kept beside the shapes so the
+    // sweep does not reach into the colliders: whether it is a trigger and whose it is.
+    struct Kind {
+        bool trigger;
+        const GameObject* owner;
+    };
+    std::vector<Kind> _kinds;
     uint64_t _ownVersion = 0;
     uint64_t _seenOwn = ~0ull;
     uint64_t _seenPlacement = ~0ull;
     std::vector<Pair> _pairs;  // sorted by key
     // Scratch buffers kept between steps.
     std::vector<uint32_t> _order;
-    std::vector<uint32_t> _sweep;
+    std::vector<uint32_t> _sweep;        // triggers whose box may still reach the next one
+    std::vector<uint32_t> _sweepSolids;  // the same for the others: they only meet triggers
     std::vector<Pair> _found;
 };
 

@@ -134,9 +134,12 @@ namespace {
 // door, a tile switched on) stays out of it instead of going in and out.
 constexpr uint32_t kSettleFrames = 4;
 
+// Renderers are listed only while enabled on an active object (OnEnable adds them, OnDisable takes
+// them out, at once), so the object is looked at only for a camera that leaves layers out: at a
+// thousand walkers, the object is one memory fetch more per renderer.
 bool Drawable(const Renderer& r, const Camera& cam) {
-    return r.enabled() && r.gameObject().activeInHierarchy() &&
-           (cam.cullingMask & (1 << r.gameObject().layer()));
+    if (!r.enabled()) return false;
+    return cam.cullingMask == -1 || (cam.cullingMask & (1 << r.gameObject().layer()));
 }
 
 const Material* DefaultMaterial(bool transparent) {
@@ -179,8 +182,25 @@ void RenderSystem::Render() {
     // One count for every render system, so a renderer never keeps a stamp from another one.
     static uint64_t renderedFrames = 0;
     _frame = ++renderedFrames;
+    Camera::AllCameras(_cameras);
+    InsertionSort(_cameras, [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    _cameraViews.clear();
+    for (Camera* cam : _cameras) _cameraViews.push_back(cam->projectionMatrix() * cam->worldToCameraMatrix());
+    // Visibility before drawing, so a pass of the first camera knows what any camera sees. Each
+    // renderer keeps a bit per camera, so the draw lists need no second test.
+    auto test = [&](Renderer* r, size_t ci) {
+        const Camera& cam = *_cameras[ci];
+        if (!Drawable(*r, cam)) return;
+        if (IsVisibleTo(r->FrameBoundsInternal(_frame), _cameraViews[ci])) {
+            r->SetVisibleInternal(true);
+            r->cameraBitsInternal |= ci < 32 ? 1u << ci : 0u;
+        } else if (!r->isVisible()) {
+            ++_stats.renderersCulled;
+        }
+    };
     // Bounds first: a mesh renderer whose bounds held for a few frames goes into the grid, one
-    // that moved leaves it (disabling takes it out too).
+    // that moved leaves it (disabling takes it out too). One outside the grid is tested against
+    // the cameras while it is at hand, instead of in a second walk over every renderer.
     for (Renderer* r : Renderer::all()) {
         r->SetVisibleInternal(false);
         r->cameraBitsInternal = 0;
@@ -191,37 +211,22 @@ void RenderSystem::Render() {
             r->settledFramesInternal = 0;
             RendererGrid::Remove(r);
         }
+        if (r->gridCellInternal < 0)
+            for (size_t ci = 0; ci < _cameras.size(); ++ci) test(r, ci);
     }
-
-    Camera::AllCameras(_cameras);
-    InsertionSort(_cameras, [](Camera* a, Camera* b) { return a->depth < b->depth; });
-    // Visibility first, so a pass of the first camera knows what any camera sees. Each renderer
-    // keeps a bit per camera, so the draw lists need no second test.
+    // The grid's members, a cell at a time.
     for (size_t ci = 0; ci < _cameras.size(); ++ci) {
         const Camera& cam = *_cameras[ci];
-        const uint32_t bit = ci < 32 ? 1u << ci : 0u;
-        Matrix4 vp = cam.projectionMatrix() * cam.worldToCameraMatrix();
-        auto test = [&](Renderer* r) {
-            if (!Drawable(*r, cam)) return;
-            if (IsVisibleTo(r->FrameBoundsInternal(_frame), vp)) {
-                r->SetVisibleInternal(true);
-                r->cameraBitsInternal |= bit;
-            } else if (!r->isVisible()) {
-                ++_stats.renderersCulled;
-            }
-        };
         for (RendererGrid::Cell& cell : RendererGrid::cells()) {
             if (cell.members.empty()) continue;
-            if (IsVisibleTo(RendererGrid::BoxOf(cell), vp)) {
-                for (Renderer* r : cell.members) test(r);
+            if (IsVisibleTo(RendererGrid::BoxOf(cell), _cameraViews[ci])) {
+                for (Renderer* r : cell.members) test(r, ci);
                 continue;
             }
             // Every member lies inside the cell's box, so beyond the same plane.
             for (Renderer* r : cell.members)
                 if (!r->isVisible() && Drawable(*r, cam)) ++_stats.renderersCulled;
         }
-        for (Renderer* r : Renderer::all())
-            if (r->gridCellInternal < 0) test(r);
     }
     for (size_t ci = 0; ci < _cameras.size(); ++ci) RenderCamera(*_cameras[ci], ci < 32 ? 1u << ci : 0u);
     _backend->DrawOverlay(w, h);

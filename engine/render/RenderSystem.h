@@ -160,6 +160,7 @@ class RenderSystem {
     std::vector<QueuedPass> _sortedPasses;
     uint64_t _frame = 0;  // rendered frames, stamps the renderers' per-frame bounds
     std::vector<Camera*> _cameras;
+    std::vector<Matrix4> _cameraViews;  // each camera's view-projection, this frame
     std::vector<DrawItem> _opaque, _transparent;
     std::vector<CommandBuffer> _captured;
     bool _capture = false;

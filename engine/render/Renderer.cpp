@@ -109,6 +109,11 @@ bool Renderer::KeepsBounds() const {
     return false;
 }
 
+Bounds Renderer::KeptMeshBounds() const {
+    if (!_boundsMesh) return Renderer::bounds();
+    return TransformBounds(_boundsLocal, transform().localToWorldMatrix());
+}
+
 MeshFilter* MeshRenderer::filter() const {
     MeshFilter* f = _filter.get();
     if (!f || f->engineState().destroyQueued) _filter = f = GetComponent<MeshFilter>();

@@ -53,7 +53,7 @@ class Renderer : public Component {
         if (_boundsFrame != frame) {
             _boundsFrame = frame;
             _boundsHeld = KeepsBounds();
-            if (!_boundsHeld) _frameBounds = bounds();
+            if (!_boundsHeld) _frameBounds = _kind == RendererKind::Mesh ? KeptMeshBounds() : bounds();
         }
         return _frameBounds;
     }
@@ -84,6 +84,9 @@ class Renderer : public Component {
   public:
     // True when the bounds of the last frame still hold (mesh renderers).
     bool KeepsBounds() const;
+    // A mesh renderer's bounds from the mesh and box KeepsBounds has just read (the mesh is not
+    // looked up a second time).
+    Bounds KeptMeshBounds() const;
 
   private:
     RendererKind _kind = RendererKind::Other;

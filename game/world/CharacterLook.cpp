@@ -186,14 +186,17 @@ void CharacterPose::LateUpdate() {
 }
 
 void CharacterPose::Apply() {
-    auto turn = [](engine::Transform* joint, engine::Vector2 a) {
-        if (joint) joint->SetLocalEulerAngles({a.x, 0, a.y});
-    };
-    turn(armL.get(), _current.armL);
-    turn(armR.get(), _current.armR);
-    turn(legL.get(), _current.legL);
-    turn(legR.get(), _current.legR);
-    if (engine::Transform* r = rig.get()) r->SetLocalPosition({0, _current.rigHeight, 0});
+    engine::Transform* const joints[4] = {armL.get(), armR.get(), legL.get(), legR.get()};
+    const engine::Vector2 angles[4] = {_current.armL, _current.armR, _current.legL, _current.legR};
+    engine::Quaternion turns[4];
+    for (int i = 0; i < 4; ++i) turns[i] = engine::math::Euler({angles[i].x, 0, angles[i].y});
+    // The rig and its limbs in one pass: one renewal of their stamps instead of five.
+    if (engine::Transform* r = rig.get()) {
+        r->SetLocalPositionAndChildRotations({0, _current.rigHeight, 0}, joints, turns);
+        return;
+    }
+    for (int i = 0; i < 4; ++i)
+        if (joints[i]) joints[i]->SetLocalRotation(turns[i]);
 }
 
 // ---- CharacterColors ------------------------------------------------------------------------

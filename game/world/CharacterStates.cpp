@@ -17,9 +17,10 @@ const int kSpeedId = engine::Animator::StringToHash(character::kSpeed);
 }  // namespace
 
 bool HasArrived(const engine::NavMeshAgent& agent) {
-    if (agent.remainingDistance() > agent.stoppingDistance()) return false;
+    // The cheap test first: the remaining distance walks the path.
     Vector3 v = agent.velocity();
-    return !agent.hasPath() || glm::dot(v, v) == 0.0f;
+    if (agent.hasPath() && glm::dot(v, v) != 0.0f) return false;
+    return agent.remainingDistance() <= agent.stoppingDistance();
 }
 
 // ---- IdleState -------------------------------------------------------------------------------

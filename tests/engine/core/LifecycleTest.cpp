@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,83 @@ TEST_F(LifecycleTest, DisabledComponentAwakesButDoesNotUpdate) {
     r->SetEnabled(true);
     engine.Step();
     EXPECT_EQ(calls, (std::vector<std::string>{"r.OnEnable", "r.Start", "r.Update", "r.LateUpdate"}));
+}
+
+// Components whose Update or LateUpdate is the empty default leave the frame's lists after their
+// first frame; those that do something keep their order through disabling, re-enabling and a
+// component switched off by another one's Update.
+struct UpdateOnly : Component {
+    std::string tag;
+    void Update() override {
+        if (g_calls) g_calls->push_back(tag + ".Update");
+    }
+};
+struct LateOnly : Component {
+    std::string tag;
+    void LateUpdate() override {
+        if (g_calls) g_calls->push_back(tag + ".LateUpdate");
+    }
+};
+struct Quiet : Component {};
+struct Switcher : Component {
+    Component* target = nullptr;
+    void Update() override {
+        if (g_calls) g_calls->push_back("s.Update");
+        if (target) target->SetEnabled(false);
+        target = nullptr;
+    }
+};
+
+TEST_F(LifecycleTest, OnlyComponentsWithFrameWorkStayInTheFrame) {
+    auto* s = GameObject::Create("S")->AddComponent<Switcher>();
+    GameObject* go = GameObject::Create("A");
+    auto* quiet = go->AddComponent<Quiet>();
+    auto* a = go->AddComponent<UpdateOnly>();
+    a->tag = "a";
+    auto* b = go->AddComponent<LateOnly>();
+    b->tag = "b";
+    auto* c = go->AddComponent<UpdateOnly>();
+    c->tag = "c";
+    engine.Step();
+    EXPECT_EQ(calls, (std::vector<std::string>{"s.Update", "a.Update", "c.Update", "b.LateUpdate"}));
+    EXPECT_LT(quiet->engineState().updateSlot, 0) << "an empty Update is not called again";
+    EXPECT_LT(quiet->engineState().lateSlot, 0);
+    EXPECT_LT(a->engineState().lateSlot, 0);
+    EXPECT_LT(b->engineState().updateSlot, 0);
+
+    struct Round {
+        const char* what;
+        std::function<void()> change;
+        std::vector<std::string> frame;
+    };
+    const std::vector<Round> rounds = {
+        {"a off", [&] { a->SetEnabled(false); }, {"s.Update", "c.Update", "b.LateUpdate"}},
+        {"a on again: after c",
+         [&] { a->SetEnabled(true); },
+         {"s.Update", "c.Update", "a.Update", "b.LateUpdate"}},
+        {"the object off and on: in enable order again",
+         [&] {
+             go->SetActive(false);
+             go->SetActive(true);
+         },
+         {"s.Update", "a.Update", "c.Update", "b.LateUpdate"}},
+        {"c switched off by an earlier Update",
+         [&] { s->target = c; },
+         {"s.Update", "a.Update", "b.LateUpdate"}},
+        {"the empty one on again stays out",
+         [&] {
+             quiet->SetEnabled(false);
+             quiet->SetEnabled(true);
+         },
+         {"s.Update", "a.Update", "b.LateUpdate"}},
+    };
+    for (const Round& r : rounds) {
+        r.change();
+        calls.clear();
+        engine.Step();
+        EXPECT_EQ(calls, r.frame) << r.what;
+    }
+    EXPECT_LT(quiet->engineState().updateSlot, 0);
 }
 
 TEST_F(LifecycleTest, RefReadsNullOnlyAfterDestruction) {

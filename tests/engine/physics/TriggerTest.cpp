@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
 
 using namespace engine;
 
@@ -191,6 +192,48 @@ TEST_F(TriggerTest, ListenerThatDisablesTheOtherEndsTheOverlap) {
     mover->gameObject().SetActive(true);
     engine.Step();
     EXPECT_FALSE(mover->gameObject().activeSelf());  // a new overlap, told again
+}
+
+// The sweep finds exactly the pairs a test of every pair finds: triggers with triggers and with
+// solids, never two solids, never two colliders of one object, in a crowd that shuffles about.
+TEST_F(TriggerTest, SweepFindsThePairsEveryPairTestFinds) {
+    std::vector<Collider*> all;
+    uint32_t seed = 7;
+    auto next = [&] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    for (int i = 0; i < 60; ++i) {
+        GameObject* go = GameObject::Create("c" + std::to_string(i));
+        go->transform().SetPosition({next() * 20, 0, next() * 6});
+        auto* s = go->AddComponent<SphereCollider>();
+        s->SetRadius(0.3f + next());
+        s->SetIsTrigger(i % 3 == 0);
+        all.push_back(s);
+        if (i % 10 == 0) {  // a second collider on the same object, of the other kind
+            auto* box = go->AddComponent<BoxCollider>();
+            box->SetIsTrigger(i % 3 != 0);
+            all.push_back(box);
+        }
+    }
+    auto* world = physics::PhysicsWorld::Find();
+    ASSERT_NE(world, nullptr);
+    for (int round = 0; round < 5; ++round) {
+        engine.Step();
+        const auto& colliders = world->colliders();
+        const auto& shapes = world->shapes();
+        size_t expected = 0;
+        for (size_t i = 0; i < colliders.size(); ++i)
+            for (size_t j = i + 1; j < colliders.size(); ++j)
+                if ((colliders[i]->isTrigger() || colliders[j]->isTrigger()) &&
+                    &colliders[i]->gameObject() != &colliders[j]->gameObject() &&
+                    physics::Overlap(shapes[i], shapes[j]))
+                    ++expected;
+        EXPECT_GT(expected, 0u) << "round " << round;
+        EXPECT_EQ(world->overlapCount(), expected) << "round " << round;
+        for (Collider* c : all) c->transform().Translate({(next() - 0.5f) * 3, 0, (next() - 0.5f) * 2});
+        if (round == 2) all[3]->SetIsTrigger(!all[3]->isTrigger());  // a solid becomes a trigger
+    }
 }
 
 TEST_F(TriggerTest, ManyMoversEachEnterOnce) {
