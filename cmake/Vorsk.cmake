@@ -63,10 +63,18 @@ function(vorsk_sanitizer_env)
   endif()
 endfunction()
 
+# GCC 12 keeps its flow warnings about library code inlined into ours quiet only while it knows the
+# code came from a system header, which it forgets for headers read from a precompiled one: the false
+# positives inside std::string (array bounds, string operations) then reach -Werror.
+set(VORSK_PCH_GNU_WARNINGS "")
+if(VORSK_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  set(VORSK_PCH_GNU_WARNINGS -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread)
+endif()
+
 function(vorsk_warnings target)
   # GCC 12 reports false -Wrestrict positives inside std::string at -O3.
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-missing-field-initializers
-    $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
+    $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict> ${VORSK_PCH_GNU_WARNINGS})
 endfunction()
 
 function(vorsk_module name dir)
