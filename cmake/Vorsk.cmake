@@ -14,6 +14,46 @@ if(VORSK_SANITIZE)
   add_link_options(-fsanitize=${VORSK_SANITIZE})
 endif()
 
+# VORSK_LINKER: lld links the sixty-odd programs in a fraction of GNU ld's time (scripts/setup installs
+# it); "default" keeps the compiler's own linker, which is also the fallback when lld is missing.
+set(VORSK_LINKER "lld" CACHE STRING "Linker for our programs: lld or default")
+if(VORSK_LINKER STREQUAL "lld")
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX -fuse-ld=lld VORSK_HAVE_LLD)
+  if(VORSK_HAVE_LLD)
+    add_link_options(-fuse-ld=lld)
+  else()
+    message(STATUS "lld not found: linking with the default linker (scripts/setup installs lld)")
+  endif()
+endif()
+
+# VORSK_PCH: the library headers every unit reaches (cmake/pch/) are parsed once per tree, not once per
+# unit: one precompiled header for the modules, tools and benchmarks, one for the tests. Every target
+# reuses them, so all of them must keep the same compile options; GCC refuses a header built with
+# other options, and -Winvalid-pch with -Werror turns that into a build error, never a silent slow
+# path. Off, every unit includes what it uses and nothing else (a check that no include is missing).
+option(VORSK_PCH "Precompile the common library headers (cmake/pch/)" ON)
+set(VORSK_PCH_DIR ${CMAKE_CURRENT_LIST_DIR}/pch)
+if(VORSK_PCH)
+  add_library(vorsk_pch OBJECT ${VORSK_PCH_DIR}/Host.cpp)
+  target_include_directories(vorsk_pch PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(vorsk_pch PRIVATE glm::glm nlohmann_json::nlohmann_json)
+  target_precompile_headers(vorsk_pch PRIVATE $<$<COMPILE_LANGUAGE:CXX>:${VORSK_PCH_DIR}/Common.h>)
+endif()
+
+# vorsk_use_pch(TARGET [HOST]): TARGET's units start from HOST's precompiled header (default: the
+# common one), unless TARGET already has one.
+function(vorsk_use_pch target)
+  set(host vorsk_pch)
+  if(ARGC GREATER 1)
+    set(host ${ARGV1})
+  endif()
+  get_target_property(reused ${target} PRECOMPILE_HEADERS_REUSE_FROM)
+  if(VORSK_PCH AND NOT reused)
+    target_precompile_headers(${target} REUSE_FROM ${host})
+  endif()
+endfunction()
+
 # vorsk_sanitizer_env(TESTS ...): with sanitizers on, the tests' leak check skips the third-party
 # leaks listed in tests/lsan.supp.
 function(vorsk_sanitizer_env)
@@ -23,10 +63,18 @@ function(vorsk_sanitizer_env)
   endif()
 endfunction()
 
+# GCC 12 keeps its flow warnings about library code inlined into ours quiet only while it knows the
+# code came from a system header, which it forgets for headers read from a precompiled one: the false
+# positives inside std::string (array bounds, string operations) then reach -Werror.
+set(VORSK_PCH_GNU_WARNINGS "")
+if(VORSK_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  set(VORSK_PCH_GNU_WARNINGS -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread)
+endif()
+
 function(vorsk_warnings target)
   # GCC 12 reports false -Wrestrict positives inside std::string at -O3.
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-missing-field-initializers
-    $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
+    $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict> ${VORSK_PCH_GNU_WARNINGS})
 endfunction()
 
 function(vorsk_module name dir)
@@ -41,6 +89,7 @@ function(vorsk_module name dir)
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_DEPS} ${ARG_LIBS})
     vorsk_warnings(${name})
+    vorsk_use_pch(${name})
   endif()
   set_property(GLOBAL PROPERTY VORSK_DEPS_${name} ${ARG_DEPS})
   set_property(GLOBAL PROPERTY VORSK_DIR_${name} ${dir})
@@ -83,12 +132,28 @@ function(vorsk_executable_link target)
   _vorsk_closure(mods ${ARGN})
   target_link_libraries(${target} PRIVATE ${mods})
   vorsk_warnings(${target})
+  vorsk_use_pch(${target})
 endfunction()
 
 # vorsk_test(NAME MODULES ... SOURCES ...): one GoogleTest binary registered with ctest.
+# vorsk_test_support(): the objects every test program links (tests/support/AssetsCheck.cpp), built
+# once per tree; they also carry the tests' precompiled header. Called before the first vorsk_test.
+function(vorsk_test_support)
+  add_library(vorsk_test_support OBJECT ${PROJECT_SOURCE_DIR}/tests/support/AssetsCheck.cpp)
+  target_include_directories(vorsk_test_support PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(vorsk_test_support PUBLIC GTest::gtest GTest::gmock
+    PRIVATE glm::glm nlohmann_json::nlohmann_json)
+  target_compile_definitions(vorsk_test_support PRIVATE VORSK_TEST_ASSETS="${PROJECT_BINARY_DIR}/assets")
+  vorsk_warnings(vorsk_test_support)
+  if(VORSK_PCH)
+    target_precompile_headers(vorsk_test_support PRIVATE $<$<COMPILE_LANGUAGE:CXX>:${VORSK_PCH_DIR}/Tests.h>)
+  endif()
+endfunction()
+
 function(vorsk_test name)
   cmake_parse_arguments(ARG "" "" "MODULES;SOURCES" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/AssetsCheck.cpp)
+  add_executable(${name} ${ARG_SOURCES} $<TARGET_OBJECTS:vorsk_test_support>)
+  vorsk_use_pch(${name} vorsk_test_support)
   vorsk_executable_link(${name} ${ARG_MODULES})
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)

@@ -1,5 +1,7 @@
 """A reopened building pays: over 300 s of seeded play, the same run earns more when the Hotel is
-at Upgrade (its own see points open) than when it is still in Radiation."""
+at Upgrade (its own see points open) than when it is still in Radiation.
+
+  check_payoff.py VORSK [SEED...]      (default: seeds 1 and 2)"""
 import json
 import os
 import subprocess
@@ -7,6 +9,7 @@ import sys
 import tempfile
 
 vorsk = sys.argv[1]
+seeds = [int(s) for s in sys.argv[2:]] or [1, 2]
 work = tempfile.mkdtemp(prefix="vorsk-payoff-")
 RECORD = '{"BuildVersionData":{"Version":"0.1.0","BuildNumber":1},"SaveVersion":0,"Save":{"IndexState":%d}}'
 
@@ -25,7 +28,7 @@ def earned(seed, hotel_state):
 
 
 failures = []
-for seed in (1, 2):
+for seed in seeds:
     closed, served_closed = earned(seed, 0)
     reopened, served_reopened = earned(seed, 3)
     print("seed %d: %d coins with the Hotel in Radiation, %d with it reopened" % (seed, closed, reopened))
