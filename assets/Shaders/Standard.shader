@@ -2,6 +2,7 @@
 // directional light with a soft ambient term; "_OverlayAmount" blends towards "_OverlayColor".
 #queue Geometry
 #pass Forward
+#cull back
 #vertex
 layout(location = 0) in vec3 a_Position;
 layout(location = 1) in vec3 a_Normal;

@@ -276,12 +276,13 @@ GLuint GlBackend::TempTextureFor(int nameId) const {
 
 void GlBackend::ApplyState(const Program& prog) {
     if (_stateKnown && !_cacheOff && _boundBlend == prog.blend && _boundDepthTest == prog.depthTest &&
-        _boundZwrite == prog.zwrite)
+        _boundZwrite == prog.zwrite && _boundCull == prog.cull)
         return;
     _stateKnown = true;
     _boundBlend = prog.blend;
     _boundDepthTest = prog.depthTest;
     _boundZwrite = prog.zwrite;
+    _boundCull = prog.cull;
     if (prog.blend == Blend::Off) {
         glDisable(GL_BLEND);
     } else {
@@ -298,7 +299,18 @@ void GlBackend::ApplyState(const Program& prog) {
         glDisable(GL_DEPTH_TEST);
     }
     glDepthMask(prog.zwrite ? GL_TRUE : GL_FALSE);
-    glDisable(GL_CULL_FACE);
+    if (prog.cull) {
+        // Our meshes are wound clockwise seen from the front (left-handed space).
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+    } else {
+        glDisable(GL_CULL_FACE);
+    }
+}
+
+void GlBackend::SetMirrored(bool mirrored) {
+    // A transform that mirrors turns the winding round.
+    glFrontFace(mirrored ? GL_CCW : GL_CW);
 }
 
 void GlBackend::ApplyUniforms(const Program& prog, const Material* material, const ShaderProperties* props) {
@@ -395,6 +407,7 @@ void GlBackend::DrawMesh(const Mesh& mesh, int subMesh, const Material* material
     GpuMesh& g = Upload(mesh);
     ApplyUniforms(*prog, material, props);
     if (prog->uModel >= 0) glUniformMatrix4fv(prog->uModel, 1, GL_FALSE, &model[0][0]);
+    if (prog->cull) SetMirrored(glm::determinant(glm::mat3(model)) < 0);
     glBindVertexArray(g.vao);
     if (!g.hasColors) {
         // No vertex colours: the whole mesh takes the tint.
@@ -421,9 +434,10 @@ void GlBackend::DrawItems(const std::vector<DrawItem>& items, const CameraFrame&
         }
         DrawMesh(*item->mesh, item->subMesh, item->material, 0, item->model, props, item->tint);
     }
-    // The static town after the rest, which mostly stands in front of it.
+    // The static town after the rest, which mostly stands in front of it; backwards, as each batch
+    // holds its triangles, with a strict depth test (the same picture, fewer pixels shaded).
     const auto& batches = _batching.batches();
-    for (size_t i = 0; i < batches.size(); ++i)
+    for (size_t i = batches.size(); i-- > 0;)
         if (!batches[i].ranges.empty()) DrawBatch(i);
 }
 
@@ -462,8 +476,11 @@ void GlBackend::DrawBatch(size_t index) {
         _batchCounts.push_back(static_cast<GLsizei>(count));
         _batchOffsets.push_back(reinterpret_cast<const void*>(first * sizeof(uint32_t)));
     }
+    if (prog->cull) SetMirrored(false);  // turned round when merged
+    if (prog->depthTest) glDepthFunc(GL_LESS);
     glMultiDrawElements(GL_TRIANGLES, _batchCounts.data(), GL_UNSIGNED_INT, _batchOffsets.data(),
                         static_cast<GLsizei>(_batchCounts.size()));
+    if (prog->depthTest) glDepthFunc(GL_LEQUAL);
     glBindVertexArray(0);
 }
 

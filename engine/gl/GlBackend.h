@@ -87,6 +87,7 @@ class GlBackend : public IRenderBackend {
     const Program* Use(const Material* material, int pass);
     void ApplyUniforms(const Program& prog, const Material* material, const ShaderProperties* props);
     void ApplyState(const Program& prog);
+    void SetMirrored(bool mirrored);
     void EnsureTarget(Target& t, int w, int h, bool withDepth);
     GLuint TempTextureFor(int nameId) const;
     const TempTexture* FindTemp(int nameId) const;
@@ -137,7 +138,7 @@ class GlBackend : public IRenderBackend {
     bool _stateKnown = false;
     bool _cacheOff = false;
     Blend _boundBlend = Blend::Off;
-    bool _boundDepthTest = false, _boundZwrite = false;
+    bool _boundDepthTest = false, _boundZwrite = false, _boundCull = false;
 };
 
 }  // namespace engine::gl

@@ -32,6 +32,8 @@ std::vector<ParsedPass> ParseShader(const std::string& source) {
             passes.back().depthTest = line.find("off") == std::string::npos;
         } else if (starts("#zwrite")) {
             passes.back().zwrite = line.find("off") == std::string::npos;
+        } else if (starts("#cull")) {
+            passes.back().cull = line.find("back") != std::string::npos;
         } else if (stage) {
             *stage += line;
             *stage += '\n';
@@ -87,6 +89,7 @@ std::unique_ptr<Program> Link(const ParsedPass& pass, const std::string& where) 
     prog->blend = pass.blend;
     prog->depthTest = pass.depthTest;
     prog->zwrite = pass.zwrite;
+    prog->cull = pass.cull;
     GLint count = 0;
     glGetProgramiv(prog->id, GL_ACTIVE_UNIFORMS, &count);
     for (GLint i = 0; i < count; ++i) {

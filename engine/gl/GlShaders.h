@@ -1,7 +1,8 @@
 #pragma once
 // Compiling ".shader" sources into GL programs: a source is a list of "#pass Name" sections,
 // each with "#vertex" and "#fragment" stages and optional state lines ("#blend alpha|add|off",
-// "#depth test|off", "#zwrite on|off"). Uniforms named like properties ("_Color") get the
+// "#depth test|off", "#zwrite on|off", "#cull back|off": back faces, those wound counter-clockwise
+// on screen, are not drawn; off by default). Uniforms named like properties ("_Color") get the
 // material's, the property block's or the global value.
 #include <GL/glew.h>
 
@@ -30,6 +31,7 @@ struct Program {
     Blend blend = Blend::Off;
     bool depthTest = true;
     bool zwrite = true;
+    bool cull = false;
     std::vector<UniformInfo> uniforms;
     GLint uModel = -1, uViewProj = -1, uLightDir = -1, uLightColor = -1, uAmbient = -1, uTime = -1,
           uTexelSize = -1;
@@ -42,6 +44,7 @@ struct ParsedPass {
     Blend blend = Blend::Off;
     bool depthTest = true;
     bool zwrite = true;
+    bool cull = false;
 };
 std::vector<ParsedPass> ParseShader(const std::string& source);
 
