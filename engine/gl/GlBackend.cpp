@@ -373,10 +373,18 @@ void GlBackend::ApplyUniforms(const Program& prog, const Material* material, con
     glActiveTexture(GL_TEXTURE0);
 }
 
-const Program* GlBackend::Use(const Material* material, int pass) {
+bool GlBackend::BindsTexture(int id, const Material* material, const ShaderProperties* props) const {
+    // Where ApplyUniforms looks, in its order.
+    return (props && props->Texture(id)) || (material && material->properties().Texture(id)) ||
+           TempTextureFor(id) != 0 || Shader::HasGlobalTexture(id);
+}
+
+const Program* GlBackend::Use(const Material* material, int pass, const ShaderProperties* props) {
+    static const int kMainTex = Shader::PropertyToID("_MainTex");
     if (!material || !material->shader()) return nullptr;
     const Program* prog = _programs.Get(*material->shader(), pass);
     if (!prog) return nullptr;
+    if (prog->withoutMainTex && !BindsTexture(kMainTex, material, props)) prog = prog->withoutMainTex.get();
     if (_cacheOff || prog->id != _boundProgram) {
         glUseProgram(prog->id);
         _boundProgram = prog->id;
@@ -402,7 +410,7 @@ const Program* GlBackend::Use(const Material* material, int pass) {
 void GlBackend::DrawMesh(const Mesh& mesh, int subMesh, const Material* material, int pass,
                          const Matrix4& model, const ShaderProperties* props, Color tint) {
     if (subMesh < 0 || subMesh >= mesh.subMeshCount()) return;
-    const Program* prog = Use(material, pass);
+    const Program* prog = Use(material, pass, props);
     if (!prog) return;
     GpuMesh& g = Upload(mesh);
     ApplyUniforms(*prog, material, props);
@@ -683,7 +691,7 @@ void GlBackend::Execute(const CommandBuffer& cmd) {
                 glDisable(GL_SCISSOR_TEST);
                 break;
             case CommandType::DrawProcedural: {
-                const Program* prog = Use(c.material, c.pass);
+                const Program* prog = Use(c.material, c.pass, cmd.PropsOf(c));
                 if (!prog) break;
                 ApplyUniforms(*prog, c.material, cmd.PropsOf(c));
                 if (prog->uModel >= 0) glUniformMatrix4fv(prog->uModel, 1, GL_FALSE, &c.matrix[0][0]);

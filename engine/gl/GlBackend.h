@@ -84,7 +84,9 @@ class GlBackend : public IRenderBackend {
     // Drops the device copies of meshes and textures no draw has used for a while: those made and
     // freed at run time would otherwise hold their buffers for good.
     void EvictUnused();
-    const Program* Use(const Material* material, int pass);
+    // Binds the material's pass (its NO_MAIN_TEX build when nothing gives it a main texture).
+    const Program* Use(const Material* material, int pass, const ShaderProperties* props = nullptr);
+    bool BindsTexture(int propertyId, const Material* material, const ShaderProperties* props) const;
     void ApplyUniforms(const Program& prog, const Material* material, const ShaderProperties* props);
     void ApplyState(const Program& prog);
     void SetMirrored(bool mirrored);
