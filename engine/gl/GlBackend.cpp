@@ -133,6 +133,30 @@ void GlBackend::BeginFrame(int w, int h) {
     glDisable(GL_SCISSOR_TEST);
     // Cleared when first drawn on, unless a camera that clears the whole screen comes first.
     _screenCleared = false;
+    _ui->CollectOpaqueRects(w, h, _opaqueUi);
+}
+
+void GlBackend::FillOccludedDepth(int reach) {
+    // Depth 0 where opaque UI will cover the picture, `reach` pixels inside its edge: the scene's
+    // fragments there fail the depth test before they are shaded. The picture is the same, as the
+    // UI overwrites those pixels whatever they hold.
+    bool any = false;
+    for (const PixelRect& r : _opaqueUi) {
+        const int x0 = r.x0 + reach, y0 = r.y0 + reach, x1 = r.x1 - reach, y1 = r.y1 - reach;
+        if (x1 <= x0 || y1 <= y0) continue;
+        if (!any) {
+            glEnable(GL_SCISSOR_TEST);
+            glDepthMask(GL_TRUE);
+            glClearDepth(0.0);
+            any = true;
+        }
+        glScissor(x0, y0, x1 - x0, y1 - y0);
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    if (!any) return;
+    glClearDepth(1.0);
+    glDisable(GL_SCISSOR_TEST);
+    _stateKnown = false;
 }
 
 void GlBackend::ClearScreen() {
@@ -182,6 +206,7 @@ void GlBackend::BeginCamera(const CameraFrame& frame) {
     }
     if (cam.clearFlags != CameraClearFlags::Nothing) mask |= GL_DEPTH_BUFFER_BIT;
     if (mask) glClear(mask);
+    if (_cam == &_screen) FillOccludedDepth(frame.featureReach);
 }
 
 void GlBackend::EndCamera(const CameraFrame& frame) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/gl/GlShaders.h"
+#include "engine/gl/GlUi.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/StaticBatching.h"
 
@@ -128,6 +129,9 @@ class GlBackend : public IRenderBackend {
     int _targetW = 0, _targetH = 0;
     std::shared_ptr<Material> _particleMaterial;
     std::unique_ptr<UiPainter> _ui;
+    // Where the screen-space UI will cover the picture with opaque pixels this frame.
+    std::vector<PixelRect> _opaqueUi;
+    void FillOccludedDepth(int reach);
     float _time = 0;
 
     // What is bound, so consecutive draws with one program skip re-binding it, re-setting its blend

@@ -27,10 +27,19 @@ namespace engine::gl {
 
 class GlBackend;
 
+// Whole screen pixels [x0, x1) x [y0, y1), from the bottom-left.
+struct PixelRect {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
 class UiPainter {
   public:
     explicit UiPainter(GlBackend& backend);
     ~UiPainter();
+    // Where this frame's screen-space surfaces will leave fully opaque pixels, whatever lies under
+    // them: quads of images of alpha 1, square to the screen, whose texels (and their bilinear
+    // neighbours) are all opaque. Inset by a pixel, so edge pixels are never counted.
+    void CollectOpaqueRects(int screenWidth, int screenHeight, std::vector<PixelRect>& out);
     // Screen-space surfaces into the bound screen target.
     void Draw(int screenWidth, int screenHeight);
     // World-space surfaces seen by a camera, into its target (which has depth).
@@ -40,6 +49,10 @@ class UiPainter {
     void DrawSurface(Canvas& canvas);
     void Walk(GameObject& go, bool surfaceRoot);
     void DrawImage(Image& image);
+    void CollectIn(GameObject& go, bool surfaceRoot);
+    void OpaqueQuads(Image& image);
+    // Whether every texel bilinear sampling can read for uvs in [u0, u1] x [v0, v1] is opaque.
+    bool OpaqueTexels(const Texture2D& tex, float u0, float v0, float u1, float v1);
     void DrawText(Text& text);
     void Emit(const Matrix4& model, const UiVertex* begin, const UiVertex* end, const Texture2D* tex);
     void Vertex(Vector3 p, Vector2 uv, Color c);
@@ -62,6 +75,15 @@ class UiPainter {
         std::shared_ptr<Texture2D> texture;
     };
     std::unordered_map<const Sprite*, SpriteTexture> _spriteTextures;
+    // Per texture: counts of texels that are not fully opaque, summed over [0, x) x [0, y).
+    struct OpacityTable {
+        uint64_t version = 0;
+        int width = 0, height = 0;
+        std::vector<uint32_t> sums;
+    };
+    std::unordered_map<const Texture2D*, OpacityTable> _opacity;
+    std::vector<PixelRect>* _opaqueOut = nullptr;
+    int _screenW = 0, _screenH = 0;
     std::unordered_set<std::string> _missingTextures;
 };
 

@@ -162,6 +162,16 @@ void OrvikOutlineFeature::Create() {
     _outlineResources->Init();
 }
 
+int OrvikOutlineFeature::screenReach() const {
+    int reach = 0;
+    for (const OutlineLayer& layer : _outlineLayers) {
+        if (!layer.Enabled || layer.objects().empty()) continue;
+        const OutlineSettings& s = layer.Settings;
+        reach = std::max(reach, std::clamp(s.OutlineWidth, 1, OutlineResources::MaxWidth) + 4);
+    }
+    return reach;
+}
+
 void OrvikOutlineFeature::AddRenderPasses(ScriptableRenderer& renderer, RenderingData&) {
     if (!_outlinePass) return;
     _outlinePass->Setup(renderer);
