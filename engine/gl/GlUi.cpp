@@ -61,6 +61,7 @@ void UiPainter::Draw(int w, int h) {
     if (!_material->shader()) return;
     _viewProj = glm::orthoRH_NO(0.0f, static_cast<float>(w), 0.0f, static_cast<float>(h), -1.0f, 1.0f);
     _world = false;
+    _imageIndex = 0;
     _backend.BindScreenTarget();
     Canvas::SurfacesInDrawOrder(false, _surfaces);
     for (Canvas* c : _surfaces) DrawSurface(*c);
@@ -73,6 +74,7 @@ void UiPainter::CollectOpaqueRects(int w, int h, std::vector<PixelRect>& out) {
     _opaqueOut = &out;
     _screenW = w;
     _screenH = h;
+    _imageIndex = 0;
     Canvas::SurfacesInDrawOrder(false, _surfaces);
     for (Canvas* c : _surfaces) {
         auto* scaler = c->rootCanvas()->GetComponent<CanvasScaler>();
@@ -80,6 +82,7 @@ void UiPainter::CollectOpaqueRects(int w, int h, std::vector<PixelRect>& out) {
         CollectIn(c->gameObject(), true);
     }
     _opaqueOut = nullptr;
+    _opaque = out;
 }
 
 void UiPainter::CollectIn(GameObject& go, bool surfaceRoot) {
@@ -89,7 +92,10 @@ void UiPainter::CollectIn(GameObject& go, bool surfaceRoot) {
         if (auto* c = go.GetComponent<Canvas>(); c && c->enabled() && c->overrideSorting) return;
     for (const auto& comp : go.components()) {
         if (!comp->enabled() || comp->engineState().destroyQueued) continue;
-        if (auto* image = dynamic_cast<Image*>(comp.get())) OpaqueQuads(*image);
+        if (auto* image = dynamic_cast<Image*>(comp.get())) {
+            OpaqueQuads(*image);
+            ++_imageIndex;
+        }
     }
     for (Transform* child : go.transform().children()) CollectIn(child->gameObject(), false);
 }
@@ -100,9 +106,7 @@ void UiPainter::OpaqueQuads(Image& image) {
     Color col = image.color;
     col.a = 1.0f;
     const std::shared_ptr<Texture2D>& tex = TextureFor(image.sprite);
-    // Mipmaps average texels from further away than the quad's own.
     const Texture2D* sampled = tex ? tex.get() : Texture2D::white().get();
-    if (sampled->filterMode == FilterMode::Trilinear) return;
     Vector2 texSize = tex ? Vector2(tex->width(), tex->height()) : Vector2(0, 0);
     Rect r = rt->rect();
     _scratch.clear();
@@ -112,78 +116,17 @@ void UiPainter::OpaqueQuads(Image& image) {
     const Matrix4 m = rt->localToWorldMatrix();
     // Quads come as two triangles, six vertices.
     for (size_t q = 0; q + 6 <= _scratch.size(); q += 6) {
-        Vector2 p[6], uv[6];
-        bool opaque = true;
-        for (int k = 0; k < 6; ++k) {
-            const UiVertex& v = _scratch[q + static_cast<size_t>(k)];
-            const Vector4 s = m * Vector4(v.position, 1);
-            p[k] = {s.x, s.y};
-            uv[k] = v.uv;
-            opaque = opaque && v.color.a == 1.0f;
-        }
-        if (!opaque) continue;
-        Vector2 lo = p[0], hi = p[0], uvLo = uv[0], uvHi = uv[0];
-        for (int k = 1; k < 6; ++k) {
-            lo = glm::min(lo, p[k]);
-            hi = glm::max(hi, p[k]);
-            uvLo = glm::min(uvLo, uv[k]);
-            uvHi = glm::max(uvHi, uv[k]);
-        }
-        // Square to the screen and the whole rectangle covered: every vertex on a corner, and the
-        // corner each triangle leaves out is one the other holds, opposite the other's.
-        int corners[2] = {0, 0};
-        for (int k = 0; k < 6 && opaque; ++k) {
-            const bool atX = p[k].x == lo.x || p[k].x == hi.x, atY = p[k].y == lo.y || p[k].y == hi.y;
-            opaque = atX && atY;
-            corners[k / 3] |= 1 << ((p[k].x == hi.x ? 1 : 0) + (p[k].y == hi.y ? 2 : 0));
-        }
-        if (!opaque || hi.x - lo.x < 3 || hi.y - lo.y < 3) continue;
-        const int missing0 = ~corners[0] & 15, missing1 = ~corners[1] & 15;
-        const bool oneEach =
-            (missing0 & (missing0 - 1)) == 0 && (missing1 & (missing1 - 1)) == 0 && missing0 && missing1;
-        if (!oneEach || !(missing0 & corners[1]) || !(missing1 & corners[0]) ||
-            ((missing0 | missing1) != 9 && (missing0 | missing1) != 6))
-            continue;
-        if (!OpaqueTexels(*sampled, uvLo.x, uvLo.y, uvHi.x, uvHi.y)) continue;
+        Rect screen, uv;
+        if (!OpaqueQuad(&_scratch[q], m, screen, uv) || !_opacity.Opaque(*sampled, uv)) continue;
+        // Whole pixels whose centres lie inside by half a pixel or more.
         PixelRect px;
-        px.x0 = std::max(0, static_cast<int>(std::ceil(lo.x)) + 1);
-        px.y0 = std::max(0, static_cast<int>(std::ceil(lo.y)) + 1);
-        px.x1 = std::min(_screenW, static_cast<int>(std::floor(hi.x)) - 1);
-        px.y1 = std::min(_screenH, static_cast<int>(std::floor(hi.y)) - 1);
+        px.x0 = std::max(0, static_cast<int>(std::ceil(screen.x)) + 1);
+        px.y0 = std::max(0, static_cast<int>(std::ceil(screen.y)) + 1);
+        px.x1 = std::min(_screenW, static_cast<int>(std::floor(screen.x + screen.width)) - 1);
+        px.y1 = std::min(_screenH, static_cast<int>(std::floor(screen.y + screen.height)) - 1);
+        px.image = _imageIndex;
         if (px.x1 > px.x0 && px.y1 > px.y0) _opaqueOut->push_back(px);
     }
-}
-
-bool UiPainter::OpaqueTexels(const Texture2D& tex, float u0, float v0, float u1, float v1) {
-    const int w = tex.width(), h = tex.height();
-    if (w <= 0 || h <= 0 || tex.pixels().size() < static_cast<size_t>(w) * h * 4) return false;
-    OpacityTable& t = _opacity[&tex];
-    if (t.version != tex.version() || t.width != w || t.height != h) {
-        t.version = tex.version();
-        t.width = w;
-        t.height = h;
-        t.sums.assign(static_cast<size_t>(w + 1) * (h + 1), 0);
-        const auto& px = tex.pixels();
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                const uint32_t seeThrough = px[(static_cast<size_t>(y) * w + x) * 4 + 3] != 255 ? 1u : 0u;
-                const size_t at = static_cast<size_t>(y + 1) * (w + 1) + (x + 1);
-                t.sums[at] = seeThrough + t.sums[at - 1] + t.sums[at - (w + 1)] - t.sums[at - (w + 1) - 1];
-            }
-    }
-    // The texels bilinear filtering reads around each end, and one more.
-    int x0 = static_cast<int>(std::floor(u0 * w - 0.5f)) - 1,
-        x1 = static_cast<int>(std::floor(u1 * w - 0.5f)) + 2;
-    int y0 = static_cast<int>(std::floor(v0 * h - 0.5f)) - 1,
-        y1 = static_cast<int>(std::floor(v1 * h - 0.5f)) + 2;
-    if (tex.wrapMode == TextureWrapMode::Repeat && (x0 < 0 || y0 < 0 || x1 >= w || y1 >= h)) return false;
-    // Clamped reads beyond the edge read the edge texel.
-    x0 = std::clamp(x0, 0, w - 1);
-    x1 = std::clamp(x1, 0, w - 1);
-    y0 = std::clamp(y0, 0, h - 1);
-    y1 = std::clamp(y1, 0, h - 1);
-    auto at = [&](int x, int y) { return t.sums[static_cast<size_t>(y) * (w + 1) + x]; };
-    return at(x1 + 1, y1 + 1) - at(x0, y1 + 1) - at(x1 + 1, y0) + at(x0, y0) == 0;
 }
 
 void UiPainter::DrawWorld(const Matrix4& viewProjection, int cullingMask, GLuint framebuffer, int width,
@@ -214,9 +157,10 @@ void UiPainter::Walk(GameObject& go, bool surfaceRoot) {
             return;  // its own batch
     for (const auto& comp : go.components()) {
         if (!comp->enabled() || comp->engineState().destroyQueued) continue;
-        if (auto* image = dynamic_cast<Image*>(comp.get()))
+        if (auto* image = dynamic_cast<Image*>(comp.get())) {
             DrawImage(*image);
-        else if (auto* text = dynamic_cast<Text*>(comp.get()))
+            ++_imageIndex;
+        } else if (auto* text = dynamic_cast<Text*>(comp.get()))
             DrawText(*text);
     }
     for (Transform* child : go.transform().children()) Walk(child->gameObject(), false);
@@ -285,7 +229,51 @@ void UiPainter::DrawImage(Image& image) {
     if (_scratch.empty()) return;
     if (auto* g = image.GetComponent<UIGradient>(); g && g->enabled())
         ApplyGradient(*g, r, _scratch.data(), _scratch.data() + _scratch.size());
-    Emit(rt->localToWorldMatrix(), _scratch.data(), _scratch.data() + _scratch.size(), tex.get());
+    const Matrix4 m = rt->localToWorldMatrix();
+    // A plain colour in one quad (a backdrop): its pixels under opaque UI drawn later are skipped.
+    if (!_world && !tex && _scratch.size() == 6) {
+        Rect screen, uv;
+        bool plain = SquareQuad(_scratch.data(), m, screen, uv);
+        for (const UiVertex& v : _scratch) plain = plain && v.color == _scratch[0].color;
+        if (plain && EmitAroundCover(screen, _scratch.data(), _imageIndex)) return;
+    }
+    Emit(m, _scratch.data(), _scratch.data() + _scratch.size(), tex.get());
+}
+
+bool UiPainter::EmitAroundCover(const Rect& screen, const UiVertex* six, int image) {
+    const PixelRect* best = nullptr;
+    long bestArea = 0;
+    for (const PixelRect& o : _opaque) {
+        if (o.image <= image) continue;
+        // Only a cover inside the quad: its edges then fall on whole pixels inside it.
+        if (static_cast<float>(o.x0) < screen.x || static_cast<float>(o.y0) < screen.y ||
+            static_cast<float>(o.x1) > screen.x + screen.width ||
+            static_cast<float>(o.y1) > screen.y + screen.height)
+            continue;
+        const long area = static_cast<long>(o.x1 - o.x0) * (o.y1 - o.y0);
+        if (area > bestArea) {
+            best = &o;
+            bestArea = area;
+        }
+    }
+    if (!best) return false;
+    Use(Texture2D::white().get());
+    const Color c = six[0].color;
+    const Vector2 uv = six[0].uv;  // one white texel: any uv reads the same
+    auto quad = [&](float x0, float y0, float x1, float y1) {
+        if (x1 <= x0 || y1 <= y0) return;
+        for (Vector2 p : {Vector2{x0, y0}, Vector2{x0, y1}, Vector2{x1, y1}, Vector2{x0, y0}, Vector2{x1, y1},
+                          Vector2{x1, y0}})
+            Vertex({p.x, p.y, 0}, uv, c);
+    };
+    const float x0 = screen.x, y0 = screen.y, x1 = screen.x + screen.width, y1 = screen.y + screen.height;
+    const float hx0 = static_cast<float>(best->x0), hy0 = static_cast<float>(best->y0);
+    const float hx1 = static_cast<float>(best->x1), hy1 = static_cast<float>(best->y1);
+    quad(x0, y0, x1, hy0);    // below
+    quad(x0, hy1, x1, y1);    // above
+    quad(x0, hy0, hx0, hy1);  // left
+    quad(hx1, hy0, x1, hy1);  // right
+    return true;
 }
 
 void UiPainter::DrawText(Text& text) {

@@ -12,6 +12,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/render/Material.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/UiMesh.h"
 
 namespace engine {
@@ -30,6 +31,7 @@ class GlBackend;
 // Whole screen pixels [x0, x1) x [y0, y1), from the bottom-left.
 struct PixelRect {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    int image = 0;  // the image's place in the surfaces' drawing order
 };
 
 class UiPainter {
@@ -51,8 +53,6 @@ class UiPainter {
     void DrawImage(Image& image);
     void CollectIn(GameObject& go, bool surfaceRoot);
     void OpaqueQuads(Image& image);
-    // Whether every texel bilinear sampling can read for uvs in [u0, u1] x [v0, v1] is opaque.
-    bool OpaqueTexels(const Texture2D& tex, float u0, float v0, float u1, float v1);
     void DrawText(Text& text);
     void Emit(const Matrix4& model, const UiVertex* begin, const UiVertex* end, const Texture2D* tex);
     void Vertex(Vector3 p, Vector2 uv, Color c);
@@ -75,15 +75,14 @@ class UiPainter {
         std::shared_ptr<Texture2D> texture;
     };
     std::unordered_map<const Sprite*, SpriteTexture> _spriteTextures;
-    // Per texture: counts of texels that are not fully opaque, summed over [0, x) x [0, y).
-    struct OpacityTable {
-        uint64_t version = 0;
-        int width = 0, height = 0;
-        std::vector<uint32_t> sums;
-    };
-    std::unordered_map<const Texture2D*, OpacityTable> _opacity;
+    TextureOpacity _opacity;
     std::vector<PixelRect>* _opaqueOut = nullptr;
     int _screenW = 0, _screenH = 0;
+    int _imageIndex = 0;             // images visited so far this walk, in drawing order
+    std::vector<PixelRect> _opaque;  // this frame's, from CollectOpaqueRects
+    // A plain-colour image drawn before opaque UI that covers part of it: drawn around the
+    // largest such cover (its pixels there would be overwritten anyway). False: draw it whole.
+    bool EmitAroundCover(const Rect& screen, const UiVertex* six, int image);
     std::unordered_set<std::string> _missingTextures;
 };
 
