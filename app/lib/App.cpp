@@ -167,7 +167,11 @@ void RunWindow(RunState& run, Window& window) {
         const auto start = Clock::now();
         const double real = std::chrono::duration<double>(start - last).count();
         last = start;
-        run.Frame(std::min(real, kMaxWindowDelta), real);
+        // A given step replaces the wall clock: the same script gives the same frames.
+        if (run.options.dtGiven)
+            run.Frame(run.options.dt, run.options.dt);
+        else
+            run.Frame(std::min(real, kMaxWindowDelta), real);
         const auto presentStart = Clock::now();
         window.Present();
         if (run.stats)

@@ -127,7 +127,10 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, AppOption
                  "Developer cheat screen after the boot; lets scripts run `cheat ID ARGS...`");
     cli.add_option("--frames", frames, "Stop after N frames")->type_name("N");
     cli.add_option("--seconds", seconds, "Stop after S seconds of unscaled time (S > 0)")->type_name("S");
-    cli.add_option("--dt", dt, "Headless frame step in seconds, in (0, 1] (default 1/60)")->type_name("S");
+    cli.add_option("--dt", dt,
+                   "Frame step in seconds, in (0, 1] (headless default 1/60); given in a window, frames "
+                   "step by it instead of the wall clock, so a run repeats exactly")
+        ->type_name("S");
     cli.add_option("--data-dir", options.dataDir, "Data folder (default: $XDG_DATA_HOME/vorsk)")
         ->type_name("DIR");
     cli.add_option("--assets", options.assetsDir, "Assets folder (default: the assets next to the binary)")
@@ -188,8 +191,10 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, AppOption
         if (auto e = CheckSeconds(seconds, v); !e.empty()) return refuse(e);
         options.seconds = v;
     }
-    if (cli.count("--dt"))
+    if (cli.count("--dt")) {
         if (auto e = CheckDt(dt, options.dt); !e.empty()) return refuse(e);
+        options.dtGiven = true;
+    }
     if (cli.count("--seed")) {
         uint32_t v = 0;
         if (auto e = CheckSeed(seed, v); !e.empty()) return refuse(e);

@@ -16,6 +16,7 @@ struct AppOptions {
     std::optional<int64_t> frames;
     std::optional<double> seconds;  // unscaled time
     double dt = 1.0 / 60.0;         // headless step
+    bool dtGiven = false;           // a window steps by dt too, instead of the wall clock
     std::string dataDir;            // empty: the default data folder
     std::string assetsDir;          // empty: the assets next to the binary
     std::optional<uint32_t> seed;

@@ -1,7 +1,11 @@
 // Lit, flat-coloured low-poly surfaces: colour times main texture times vertex colour, one
 // directional light with a soft ambient term; "_OverlayAmount" blends towards "_OverlayColor".
+// Our meshes have flat normals, so the light is worked out per vertex: the same on the whole
+// triangle as per pixel, and the fragment stage only takes the texture into account (nothing
+// at all without one, NO_MAIN_TEX).
 #queue Geometry
 #pass Forward
+#cull back
 #vertex
 layout(location = 0) in vec3 a_Position;
 layout(location = 1) in vec3 a_Normal;
@@ -9,32 +13,46 @@ layout(location = 2) in vec2 a_UV;
 layout(location = 3) in vec4 a_Color;
 uniform mat4 u_Model;
 uniform mat4 u_ViewProj;
-out vec3 v_Normal;
-out vec2 v_UV;
-out vec4 v_Color;
-void main() {
-    v_Normal = mat3(u_Model) * a_Normal;
-    v_UV = a_UV;
-    v_Color = a_Color;
-    gl_Position = u_ViewProj * u_Model * vec4(a_Position, 1.0);
-}
-#fragment
-in vec3 v_Normal;
-in vec2 v_UV;
-in vec4 v_Color;
 uniform vec4 _Color;
-uniform sampler2D _MainTex;
 uniform float _OverlayAmount;
 uniform vec4 _OverlayColor;
 uniform vec3 u_LightDir;
 uniform vec3 u_LightColor;
 uniform vec3 u_Ambient;
-out vec4 o_Color;
+// Lit colour; with a texture, the part of it the texture scales and the overlay's share apart.
+out vec4 v_Lit;
+#ifndef NO_MAIN_TEX
+out vec3 v_Overlay;
+out vec2 v_UV;
+#endif
 void main() {
-    vec4 base = _Color * texture(_MainTex, v_UV) * v_Color;
-    vec3 n = normalize(v_Normal);
+    vec4 base = _Color * a_Color;
+    vec3 n = normalize(mat3(u_Model) * a_Normal);
     float diffuse = max(dot(n, -u_LightDir), 0.0);
     vec3 lit = base.rgb * (u_Ambient + u_LightColor * diffuse);
-    lit = mix(lit, _OverlayColor.rgb, clamp(_OverlayAmount, 0.0, 1.0) * _OverlayColor.a);
-    o_Color = vec4(lit, base.a);
+    float overlay = clamp(_OverlayAmount, 0.0, 1.0) * _OverlayColor.a;
+#ifdef NO_MAIN_TEX
+    v_Lit = vec4(mix(lit, _OverlayColor.rgb, overlay), base.a);
+#else
+    v_Lit = vec4(lit * (1.0 - overlay), base.a);
+    v_Overlay = _OverlayColor.rgb * overlay;
+    v_UV = a_UV;
+#endif
+    gl_Position = u_ViewProj * u_Model * vec4(a_Position, 1.0);
+}
+#fragment
+in vec4 v_Lit;
+#ifndef NO_MAIN_TEX
+in vec3 v_Overlay;
+in vec2 v_UV;
+uniform sampler2D _MainTex;
+#endif
+out vec4 o_Color;
+void main() {
+#ifdef NO_MAIN_TEX
+    o_Color = v_Lit;
+#else
+    vec4 t = texture(_MainTex, v_UV);
+    o_Color = vec4(t.rgb * v_Lit.rgb + v_Overlay, t.a * v_Lit.a);
+#endif
 }

@@ -133,6 +133,30 @@ void GlBackend::BeginFrame(int w, int h) {
     glDisable(GL_SCISSOR_TEST);
     // Cleared when first drawn on, unless a camera that clears the whole screen comes first.
     _screenCleared = false;
+    _ui->CollectOpaqueRects(w, h, _opaqueUi);
+}
+
+void GlBackend::FillOccludedDepth(int reach) {
+    // Depth 0 where opaque UI will cover the picture, `reach` pixels inside its edge: the scene's
+    // fragments there fail the depth test before they are shaded. The picture is the same, as the
+    // UI overwrites those pixels whatever they hold.
+    bool any = false;
+    for (const PixelRect& r : _opaqueUi) {
+        const int x0 = r.x0 + reach, y0 = r.y0 + reach, x1 = r.x1 - reach, y1 = r.y1 - reach;
+        if (x1 <= x0 || y1 <= y0) continue;
+        if (!any) {
+            glEnable(GL_SCISSOR_TEST);
+            glDepthMask(GL_TRUE);
+            glClearDepth(0.0);
+            any = true;
+        }
+        glScissor(x0, y0, x1 - x0, y1 - y0);
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    if (!any) return;
+    glClearDepth(1.0);
+    glDisable(GL_SCISSOR_TEST);
+    _stateKnown = false;
 }
 
 void GlBackend::ClearScreen() {
@@ -182,6 +206,7 @@ void GlBackend::BeginCamera(const CameraFrame& frame) {
     }
     if (cam.clearFlags != CameraClearFlags::Nothing) mask |= GL_DEPTH_BUFFER_BIT;
     if (mask) glClear(mask);
+    if (_cam == &_screen) FillOccludedDepth(frame.featureReach);
 }
 
 void GlBackend::EndCamera(const CameraFrame& frame) {
@@ -276,12 +301,13 @@ GLuint GlBackend::TempTextureFor(int nameId) const {
 
 void GlBackend::ApplyState(const Program& prog) {
     if (_stateKnown && !_cacheOff && _boundBlend == prog.blend && _boundDepthTest == prog.depthTest &&
-        _boundZwrite == prog.zwrite)
+        _boundZwrite == prog.zwrite && _boundCull == prog.cull)
         return;
     _stateKnown = true;
     _boundBlend = prog.blend;
     _boundDepthTest = prog.depthTest;
     _boundZwrite = prog.zwrite;
+    _boundCull = prog.cull;
     if (prog.blend == Blend::Off) {
         glDisable(GL_BLEND);
     } else {
@@ -298,7 +324,18 @@ void GlBackend::ApplyState(const Program& prog) {
         glDisable(GL_DEPTH_TEST);
     }
     glDepthMask(prog.zwrite ? GL_TRUE : GL_FALSE);
-    glDisable(GL_CULL_FACE);
+    if (prog.cull) {
+        // Our meshes are wound clockwise seen from the front (left-handed space).
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+    } else {
+        glDisable(GL_CULL_FACE);
+    }
+}
+
+void GlBackend::SetMirrored(bool mirrored) {
+    // A transform that mirrors turns the winding round.
+    glFrontFace(mirrored ? GL_CCW : GL_CW);
 }
 
 void GlBackend::ApplyUniforms(const Program& prog, const Material* material, const ShaderProperties* props) {
@@ -361,10 +398,18 @@ void GlBackend::ApplyUniforms(const Program& prog, const Material* material, con
     glActiveTexture(GL_TEXTURE0);
 }
 
-const Program* GlBackend::Use(const Material* material, int pass) {
+bool GlBackend::BindsTexture(int id, const Material* material, const ShaderProperties* props) const {
+    // Where ApplyUniforms looks, in its order.
+    return (props && props->Texture(id)) || (material && material->properties().Texture(id)) ||
+           TempTextureFor(id) != 0 || Shader::HasGlobalTexture(id);
+}
+
+const Program* GlBackend::Use(const Material* material, int pass, const ShaderProperties* props) {
+    static const int kMainTex = Shader::PropertyToID("_MainTex");
     if (!material || !material->shader()) return nullptr;
     const Program* prog = _programs.Get(*material->shader(), pass);
     if (!prog) return nullptr;
+    if (prog->withoutMainTex && !BindsTexture(kMainTex, material, props)) prog = prog->withoutMainTex.get();
     if (_cacheOff || prog->id != _boundProgram) {
         glUseProgram(prog->id);
         _boundProgram = prog->id;
@@ -390,11 +435,12 @@ const Program* GlBackend::Use(const Material* material, int pass) {
 void GlBackend::DrawMesh(const Mesh& mesh, int subMesh, const Material* material, int pass,
                          const Matrix4& model, const ShaderProperties* props, Color tint) {
     if (subMesh < 0 || subMesh >= mesh.subMeshCount()) return;
-    const Program* prog = Use(material, pass);
+    const Program* prog = Use(material, pass, props);
     if (!prog) return;
     GpuMesh& g = Upload(mesh);
     ApplyUniforms(*prog, material, props);
     if (prog->uModel >= 0) glUniformMatrix4fv(prog->uModel, 1, GL_FALSE, &model[0][0]);
+    if (prog->cull) SetMirrored(glm::determinant(glm::mat3(model)) < 0);
     glBindVertexArray(g.vao);
     if (!g.hasColors) {
         // No vertex colours: the whole mesh takes the tint.
@@ -421,9 +467,10 @@ void GlBackend::DrawItems(const std::vector<DrawItem>& items, const CameraFrame&
         }
         DrawMesh(*item->mesh, item->subMesh, item->material, 0, item->model, props, item->tint);
     }
-    // The static town after the rest, which mostly stands in front of it.
+    // The static town after the rest, which mostly stands in front of it; backwards, as each batch
+    // holds its triangles, with a strict depth test (the same picture, fewer pixels shaded).
     const auto& batches = _batching.batches();
-    for (size_t i = 0; i < batches.size(); ++i)
+    for (size_t i = batches.size(); i-- > 0;)
         if (!batches[i].ranges.empty()) DrawBatch(i);
 }
 
@@ -462,8 +509,11 @@ void GlBackend::DrawBatch(size_t index) {
         _batchCounts.push_back(static_cast<GLsizei>(count));
         _batchOffsets.push_back(reinterpret_cast<const void*>(first * sizeof(uint32_t)));
     }
+    if (prog->cull) SetMirrored(false);  // turned round when merged
+    if (prog->depthTest) glDepthFunc(GL_LESS);
     glMultiDrawElements(GL_TRIANGLES, _batchCounts.data(), GL_UNSIGNED_INT, _batchOffsets.data(),
                         static_cast<GLsizei>(_batchCounts.size()));
+    if (prog->depthTest) glDepthFunc(GL_LEQUAL);
     glBindVertexArray(0);
 }
 
@@ -666,7 +716,7 @@ void GlBackend::Execute(const CommandBuffer& cmd) {
                 glDisable(GL_SCISSOR_TEST);
                 break;
             case CommandType::DrawProcedural: {
-                const Program* prog = Use(c.material, c.pass);
+                const Program* prog = Use(c.material, c.pass, cmd.PropsOf(c));
                 if (!prog) break;
                 ApplyUniforms(*prog, c.material, cmd.PropsOf(c));
                 if (prog->uModel >= 0) glUniformMatrix4fv(prog->uModel, 1, GL_FALSE, &c.matrix[0][0]);

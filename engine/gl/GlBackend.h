@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/gl/GlShaders.h"
+#include "engine/gl/GlUi.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/StaticBatching.h"
 
@@ -84,9 +85,12 @@ class GlBackend : public IRenderBackend {
     // Drops the device copies of meshes and textures no draw has used for a while: those made and
     // freed at run time would otherwise hold their buffers for good.
     void EvictUnused();
-    const Program* Use(const Material* material, int pass);
+    // Binds the material's pass (its NO_MAIN_TEX build when nothing gives it a main texture).
+    const Program* Use(const Material* material, int pass, const ShaderProperties* props = nullptr);
+    bool BindsTexture(int propertyId, const Material* material, const ShaderProperties* props) const;
     void ApplyUniforms(const Program& prog, const Material* material, const ShaderProperties* props);
     void ApplyState(const Program& prog);
+    void SetMirrored(bool mirrored);
     void EnsureTarget(Target& t, int w, int h, bool withDepth);
     GLuint TempTextureFor(int nameId) const;
     const TempTexture* FindTemp(int nameId) const;
@@ -125,6 +129,9 @@ class GlBackend : public IRenderBackend {
     int _targetW = 0, _targetH = 0;
     std::shared_ptr<Material> _particleMaterial;
     std::unique_ptr<UiPainter> _ui;
+    // Where the screen-space UI will cover the picture with opaque pixels this frame.
+    std::vector<PixelRect> _opaqueUi;
+    void FillOccludedDepth(int reach);
     float _time = 0;
 
     // What is bound, so consecutive draws with one program skip re-binding it, re-setting its blend
@@ -137,7 +144,7 @@ class GlBackend : public IRenderBackend {
     bool _stateKnown = false;
     bool _cacheOff = false;
     Blend _boundBlend = Blend::Off;
-    bool _boundDepthTest = false, _boundZwrite = false;
+    bool _boundDepthTest = false, _boundZwrite = false, _boundCull = false;
 };
 
 }  // namespace engine::gl

@@ -32,6 +32,8 @@ std::vector<ParsedPass> ParseShader(const std::string& source) {
             passes.back().depthTest = line.find("off") == std::string::npos;
         } else if (starts("#zwrite")) {
             passes.back().zwrite = line.find("off") == std::string::npos;
+        } else if (starts("#cull")) {
+            passes.back().cull = line.find("back") != std::string::npos;
         } else if (stage) {
             *stage += line;
             *stage += '\n';
@@ -42,8 +44,10 @@ std::vector<ParsedPass> ParseShader(const std::string& source) {
 
 namespace {
 
-GLuint Compile(GLenum type, const std::string& body, const std::string& where) {
-    std::string src = "#version 330 core\n" + body;
+constexpr const char* kNoMainTex = "NO_MAIN_TEX";
+
+GLuint Compile(GLenum type, const std::string& body, const std::string& where, const std::string& defines) {
+    std::string src = "#version 330 core\n" + defines + body;
     GLuint s = glCreateShader(type);
     const char* p = src.c_str();
     glShaderSource(s, 1, &p, nullptr);
@@ -60,9 +64,15 @@ GLuint Compile(GLenum type, const std::string& body, const std::string& where) {
     return s;
 }
 
-std::unique_ptr<Program> Link(const ParsedPass& pass, const std::string& where) {
-    GLuint vs = Compile(GL_VERTEX_SHADER, pass.vertex, where);
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, pass.fragment, where);
+void DeleteProgram(const Program& p) {
+    glDeleteProgram(p.id);
+    if (p.withoutMainTex) glDeleteProgram(p.withoutMainTex->id);
+}
+
+std::unique_ptr<Program> Link(const ParsedPass& pass, const std::string& where,
+                              const std::string& defines = "") {
+    GLuint vs = Compile(GL_VERTEX_SHADER, pass.vertex, where, defines);
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, pass.fragment, where, defines);
     if (!vs || !fs) {
         if (vs) glDeleteShader(vs);
         if (fs) glDeleteShader(fs);
@@ -87,6 +97,7 @@ std::unique_ptr<Program> Link(const ParsedPass& pass, const std::string& where) 
     prog->blend = pass.blend;
     prog->depthTest = pass.depthTest;
     prog->zwrite = pass.zwrite;
+    prog->cull = pass.cull;
     GLint count = 0;
     glGetProgramiv(prog->id, GL_ACTIVE_UNIFORMS, &count);
     for (GLint i = 0; i < count; ++i) {
@@ -116,6 +127,11 @@ std::unique_ptr<Program> Link(const ParsedPass& pass, const std::string& where) 
             prog->uniforms.push_back(u);
         }
     }
+    const bool variant = pass.vertex.find(kNoMainTex) != std::string::npos ||
+                         pass.fragment.find(kNoMainTex) != std::string::npos;
+    if (variant && defines.empty())
+        prog->withoutMainTex =
+            Link(pass, where + " (" + kNoMainTex + ")", std::string("#define ") + kNoMainTex + "\n");
     return prog;
 }
 
@@ -125,7 +141,7 @@ const Program* ProgramCache::Get(const Shader& shader, int pass) {
     Entry& e = _cache[&shader];
     if (e.version != shader.version() || (e.passes.empty() && !e.failed)) {
         for (auto& p : e.passes)
-            if (p) glDeleteProgram(p->id);
+            if (p) DeleteProgram(*p);
         e.passes.clear();
         e.failed = false;
         e.version = shader.version();
@@ -147,7 +163,7 @@ const Program* ProgramCache::Get(const Shader& shader, int pass) {
 void ProgramCache::Clear() {
     for (auto& [s, e] : _cache)
         for (auto& p : e.passes)
-            if (p) glDeleteProgram(p->id);
+            if (p) DeleteProgram(*p);
     _cache.clear();
 }
 

@@ -1,6 +1,7 @@
 #include "engine/gl/GlUi.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
@@ -60,10 +61,72 @@ void UiPainter::Draw(int w, int h) {
     if (!_material->shader()) return;
     _viewProj = glm::orthoRH_NO(0.0f, static_cast<float>(w), 0.0f, static_cast<float>(h), -1.0f, 1.0f);
     _world = false;
+    _imageIndex = 0;
     _backend.BindScreenTarget();
     Canvas::SurfacesInDrawOrder(false, _surfaces);
     for (Canvas* c : _surfaces) DrawSurface(*c);
     Flush();
+}
+
+void UiPainter::CollectOpaqueRects(int w, int h, std::vector<PixelRect>& out) {
+    out.clear();
+    if (!_material->shader()) return;
+    _opaqueOut = &out;
+    _screenW = w;
+    _screenH = h;
+    _imageIndex = 0;
+    Canvas::SurfacesInDrawOrder(false, _surfaces);
+    for (Canvas* c : _surfaces) {
+        auto* scaler = c->rootCanvas()->GetComponent<CanvasScaler>();
+        _referencePpu = scaler && scaler->referencePixelsPerUnit > 0 ? scaler->referencePixelsPerUnit : 100;
+        CollectIn(c->gameObject(), true);
+    }
+    _opaqueOut = nullptr;
+    _opaque = out;
+}
+
+void UiPainter::CollectIn(GameObject& go, bool surfaceRoot) {
+    // The same objects Walk draws.
+    if (!go.activeInHierarchy()) return;
+    if (!surfaceRoot)
+        if (auto* c = go.GetComponent<Canvas>(); c && c->enabled() && c->overrideSorting) return;
+    for (const auto& comp : go.components()) {
+        if (!comp->enabled() || comp->engineState().destroyQueued) continue;
+        if (auto* image = dynamic_cast<Image*>(comp.get())) {
+            OpaqueQuads(*image);
+            ++_imageIndex;
+        }
+    }
+    for (Transform* child : go.transform().children()) CollectIn(child->gameObject(), false);
+}
+
+void UiPainter::OpaqueQuads(Image& image) {
+    RectTransform* rt = image.rectTransform();
+    if (!rt || image.effectiveAlpha() != 1.0f) return;
+    Color col = image.color;
+    col.a = 1.0f;
+    const std::shared_ptr<Texture2D>& tex = TextureFor(image.sprite);
+    const Texture2D* sampled = tex ? tex.get() : Texture2D::white().get();
+    Vector2 texSize = tex ? Vector2(tex->width(), tex->height()) : Vector2(0, 0);
+    Rect r = rt->rect();
+    _scratch.clear();
+    BuildImageMesh(image, r, texSize, _referencePpu, col, _scratch);
+    if (auto* g = image.GetComponent<UIGradient>(); g && g->enabled())
+        ApplyGradient(*g, r, _scratch.data(), _scratch.data() + _scratch.size());
+    const Matrix4 m = rt->localToWorldMatrix();
+    // Quads come as two triangles, six vertices.
+    for (size_t q = 0; q + 6 <= _scratch.size(); q += 6) {
+        Rect screen, uv;
+        if (!OpaqueQuad(&_scratch[q], m, screen, uv) || !_opacity.Opaque(*sampled, uv)) continue;
+        // Whole pixels whose centres lie inside by half a pixel or more.
+        PixelRect px;
+        px.x0 = std::max(0, static_cast<int>(std::ceil(screen.x)) + 1);
+        px.y0 = std::max(0, static_cast<int>(std::ceil(screen.y)) + 1);
+        px.x1 = std::min(_screenW, static_cast<int>(std::floor(screen.x + screen.width)) - 1);
+        px.y1 = std::min(_screenH, static_cast<int>(std::floor(screen.y + screen.height)) - 1);
+        px.image = _imageIndex;
+        if (px.x1 > px.x0 && px.y1 > px.y0) _opaqueOut->push_back(px);
+    }
 }
 
 void UiPainter::DrawWorld(const Matrix4& viewProjection, int cullingMask, GLuint framebuffer, int width,
@@ -94,9 +157,10 @@ void UiPainter::Walk(GameObject& go, bool surfaceRoot) {
             return;  // its own batch
     for (const auto& comp : go.components()) {
         if (!comp->enabled() || comp->engineState().destroyQueued) continue;
-        if (auto* image = dynamic_cast<Image*>(comp.get()))
+        if (auto* image = dynamic_cast<Image*>(comp.get())) {
             DrawImage(*image);
-        else if (auto* text = dynamic_cast<Text*>(comp.get()))
+            ++_imageIndex;
+        } else if (auto* text = dynamic_cast<Text*>(comp.get()))
             DrawText(*text);
     }
     for (Transform* child : go.transform().children()) Walk(child->gameObject(), false);
@@ -165,7 +229,51 @@ void UiPainter::DrawImage(Image& image) {
     if (_scratch.empty()) return;
     if (auto* g = image.GetComponent<UIGradient>(); g && g->enabled())
         ApplyGradient(*g, r, _scratch.data(), _scratch.data() + _scratch.size());
-    Emit(rt->localToWorldMatrix(), _scratch.data(), _scratch.data() + _scratch.size(), tex.get());
+    const Matrix4 m = rt->localToWorldMatrix();
+    // A plain colour in one quad (a backdrop): its pixels under opaque UI drawn later are skipped.
+    if (!_world && !tex && _scratch.size() == 6) {
+        Rect screen, uv;
+        bool plain = SquareQuad(_scratch.data(), m, screen, uv);
+        for (const UiVertex& v : _scratch) plain = plain && v.color == _scratch[0].color;
+        if (plain && EmitAroundCover(screen, _scratch.data(), _imageIndex)) return;
+    }
+    Emit(m, _scratch.data(), _scratch.data() + _scratch.size(), tex.get());
+}
+
+bool UiPainter::EmitAroundCover(const Rect& screen, const UiVertex* six, int image) {
+    const PixelRect* best = nullptr;
+    long bestArea = 0;
+    for (const PixelRect& o : _opaque) {
+        if (o.image <= image) continue;
+        // Only a cover inside the quad: its edges then fall on whole pixels inside it.
+        if (static_cast<float>(o.x0) < screen.x || static_cast<float>(o.y0) < screen.y ||
+            static_cast<float>(o.x1) > screen.x + screen.width ||
+            static_cast<float>(o.y1) > screen.y + screen.height)
+            continue;
+        const long area = static_cast<long>(o.x1 - o.x0) * (o.y1 - o.y0);
+        if (area > bestArea) {
+            best = &o;
+            bestArea = area;
+        }
+    }
+    if (!best) return false;
+    Use(Texture2D::white().get());
+    const Color c = six[0].color;
+    const Vector2 uv = six[0].uv;  // one white texel: any uv reads the same
+    auto quad = [&](float x0, float y0, float x1, float y1) {
+        if (x1 <= x0 || y1 <= y0) return;
+        for (Vector2 p : {Vector2{x0, y0}, Vector2{x0, y1}, Vector2{x1, y1}, Vector2{x0, y0}, Vector2{x1, y1},
+                          Vector2{x1, y0}})
+            Vertex({p.x, p.y, 0}, uv, c);
+    };
+    const float x0 = screen.x, y0 = screen.y, x1 = screen.x + screen.width, y1 = screen.y + screen.height;
+    const float hx0 = static_cast<float>(best->x0), hy0 = static_cast<float>(best->y0);
+    const float hx1 = static_cast<float>(best->x1), hy1 = static_cast<float>(best->y1);
+    quad(x0, y0, x1, hy0);    // below
+    quad(x0, hy1, x1, y1);    // above
+    quad(x0, hy0, hx0, hy1);  // left
+    quad(hx1, hy0, x1, hy1);  // right
+    return true;
 }
 
 void UiPainter::DrawText(Text& text) {

@@ -215,6 +215,10 @@ class ScriptableRendererFeature {
     virtual void Create() = 0;
     // Every frame, per camera.
     virtual void AddRenderPasses(ScriptableRenderer& renderer, RenderingData& data) = 0;
+    // How far (camera pixels) a pixel the feature's passes draw may depend on the scene around it
+    // (a blur of a depth-tested mask): the scene is left undrawn under opaque screen UI only that
+    // far inside the UI's edge.
+    virtual int screenReach() const { return 0; }
 };
 
 // What the device can do (the null backend answers as a capable device).

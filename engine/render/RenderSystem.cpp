@@ -334,6 +334,7 @@ void RenderSystem::RenderCamera(Camera& cam, uint32_t cameraBit) {
     _sortedPasses.clear();
     for (size_t i = 0; i < _features.size(); ++i) {
         if (!_features[i]->isActive) continue;
+        frame.featureReach = std::max(frame.featureReach, _features[i]->screenReach());
         _features[i]->AddRenderPasses(_renderer, data);
         for (size_t p = _sortedPasses.size(); p < _renderer.passes().size(); ++p)
             _sortedPasses.push_back({_renderer.passes()[p], static_cast<int>(i)});

@@ -29,6 +29,7 @@ struct CameraFrame {
     Vector3 lightDirection{0.3f, -1, 0.5f};
     Color lightColor = Color::White();
     Color ambient{0.45f, 0.45f, 0.5f, 1};
+    int featureReach = 0;  // the largest screenReach() of the active features
 };
 
 struct DrawItem {

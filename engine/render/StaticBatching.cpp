@@ -68,7 +68,8 @@ void StaticBatching::Plan(const std::vector<DrawItem>& items, std::vector<const 
             if (!Batchable(item) || _moving.count(item.renderer)) rest.push_back(&item);
     }
     for (Batch& b : _batches)
-        for (const Member& m : b.members) {
+        for (auto it = b.members.rbegin(); it != b.members.rend(); ++it) {  // in index order
+            const Member& m = *it;
             if (m.drawnInPlan != _plan || m.indexCount == 0) continue;
             if (!b.ranges.empty() && b.ranges.back().first + b.ranges.back().second == m.firstIndex)
                 b.ranges.back().second += m.indexCount;
@@ -84,6 +85,7 @@ void StaticBatching::Rebuild(Batch& batch) {
     batch.vertices.clear();
     batch.indices.clear();
     _index[b].clear();
+    _bases.clear();
     // Every enabled static renderer of the material, seen this frame or not (culled ones come back
     // into view without a rebuild).
     for (const Renderer* r : Renderer::all()) {
@@ -98,7 +100,7 @@ void StaticBatching::Rebuild(Batch& batch) {
             m.mesh = mesh;
             m.meshVersion = mesh->version();
             m.model = r->transform().localToWorldMatrix();
-            const uint32_t base = static_cast<uint32_t>(batch.vertices.size() / kFloatsPerVertex);
+            _bases.push_back(static_cast<uint32_t>(batch.vertices.size() / kFloatsPerVertex));
             const glm::mat3 turn(m.model);
             for (size_t i = 0; i < mesh->vertices.size(); ++i) {
                 // As the vertex shader would place it: normals turned, not normalised.
@@ -109,12 +111,26 @@ void StaticBatching::Rebuild(Batch& batch) {
                 batch.vertices.insert(batch.vertices.end(),
                                       {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y, c.r, c.g, c.b, c.a});
             }
-            const auto& tris = mesh->subMeshes[static_cast<size_t>(sub)];
-            m.firstIndex = batch.indices.size();
-            m.indexCount = tris.size();
-            for (auto idx : tris) batch.indices.push_back(base + static_cast<uint32_t>(idx));
             _index[b][{r, sub}] = batch.members.size();
             batch.members.push_back(m);
+        }
+    }
+    // The triangles go in backwards, the last member's last triangle first: drawn with a strict
+    // depth test the nearest surface still wins and a tie still goes to the later triangle, as
+    // when drawn forwards, but what lies under a later layer (the ground's plots, roads and patches
+    // over the grass) now fails the depth test before it is shaded. A mirrored member's triangles
+    // are turned round, so the whole batch keeps one winding for face culling.
+    for (size_t k = batch.members.size(); k-- > 0;) {
+        Member& m = batch.members[k];
+        const auto& tris = m.mesh->subMeshes[static_cast<size_t>(m.subMesh)];
+        const bool mirrored = glm::determinant(glm::mat3(m.model)) < 0;
+        m.firstIndex = batch.indices.size();
+        m.indexCount = tris.size() / 3 * 3;
+        for (size_t t = tris.size() / 3; t-- > 0;) {
+            const uint32_t a = _bases[k] + static_cast<uint32_t>(tris[3 * t]);
+            const uint32_t b1 = _bases[k] + static_cast<uint32_t>(tris[3 * t + 1]);
+            const uint32_t c = _bases[k] + static_cast<uint32_t>(tris[3 * t + 2]);
+            batch.indices.insert(batch.indices.end(), {a, mirrored ? c : b1, mirrored ? b1 : c});
         }
     }
     batch.version = ++_versions;

@@ -5,7 +5,10 @@
 // simply not in it) and leaves the batch a few index ranges to draw instead of one draw per
 // renderer. A batch is rebuilt when a static renderer of its material appears that it does not
 // hold, or one changes its mesh; a renderer seen to move leaves batching for good, so it draws
-// as before.
+// as before. A batch holds its triangles in reverse order (the last member's last triangle
+// first), to be drawn with a strict depth test: the same picture as drawing forwards with a
+// less-or-equal test, with hidden layers rejected before shading; mirrored members are turned
+// round so that every triangle of a batch has the scene's front-face winding.
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
@@ -26,16 +29,16 @@ class StaticBatching {
         const Mesh* mesh = nullptr;
         uint64_t meshVersion = 0;
         Matrix4 model{1};
-        size_t firstIndex = 0, indexCount = 0;
+        size_t firstIndex = 0, indexCount = 0;  // in the index list, which runs from the last member
         uint64_t drawnInPlan = 0;
     };
     struct Batch {
         const Material* material = nullptr;
-        std::vector<Member> members;  // in buffer order
+        std::vector<Member> members;  // in the scene's order, as their vertices are
         std::vector<float> vertices;  // world space, kFloatsPerVertex each
         std::vector<uint32_t> indices;
         uint64_t version = 0;  // grows with each rebuild (a backend re-uploads then)
-        // This plan's draws: (first index, count), neighbouring members joined.
+        // This plan's draws: (first index, count) in index order, neighbouring members joined.
         std::vector<std::pair<size_t, size_t>> ranges;
     };
 
@@ -65,7 +68,8 @@ class StaticBatching {
     std::vector<Batch> _batches;
     std::vector<std::unordered_map<Key, size_t, KeyHash>> _index;  // per batch: member by key
     std::unordered_set<const Renderer*> _moving;
-    std::vector<size_t> _stale;  // batches to rebuild this plan
+    std::vector<size_t> _stale;    // batches to rebuild this plan
+    std::vector<uint32_t> _bases;  // first vertex per member while rebuilding
     uint64_t _plan = 0;
     uint64_t _versions = 0;
     int _rebuilds = 0;

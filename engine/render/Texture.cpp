@@ -1,6 +1,7 @@
 #include "engine/render/Texture.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 
@@ -111,5 +112,42 @@ const bool kTextureLoader = [] {
     return true;
 }();
 }  // namespace
+
+bool TextureOpacity::Opaque(const Texture2D& tex, const Rect& uv) {
+    const int w = tex.width(), h = tex.height();
+    if (w <= 0 || h <= 0 || tex.filterMode == FilterMode::Trilinear) return false;
+    if (tex.pixels().size() < static_cast<size_t>(w) * static_cast<size_t>(h) * 4) return false;
+    Table& t = _tables[&tex];
+    if (t.version != tex.version() || t.width != w || t.height != h) {
+        t.version = tex.version();
+        t.width = w;
+        t.height = h;
+        t.sums.assign(static_cast<size_t>(w + 1) * static_cast<size_t>(h + 1), 0);
+        const auto& px = tex.pixels();
+        const size_t row = static_cast<size_t>(w) + 1;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const uint32_t seeThrough =
+                    px[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4 + 3] !=
+                    255;
+                const size_t at = static_cast<size_t>(y + 1) * row + static_cast<size_t>(x + 1);
+                t.sums[at] = seeThrough + t.sums[at - 1] + t.sums[at - row] - t.sums[at - row - 1];
+            }
+    }
+    // Bilinear reads the texels either side of u * size - 0.5; one more each way to be safe.
+    int x0 = static_cast<int>(std::floor(uv.x * static_cast<float>(w) - 0.5f)) - 1;
+    int x1 = static_cast<int>(std::floor((uv.x + uv.width) * static_cast<float>(w) - 0.5f)) + 2;
+    int y0 = static_cast<int>(std::floor(uv.y * static_cast<float>(h) - 0.5f)) - 1;
+    int y1 = static_cast<int>(std::floor((uv.y + uv.height) * static_cast<float>(h) - 0.5f)) + 2;
+    if (tex.wrapMode == TextureWrapMode::Repeat && (x0 < 0 || y0 < 0 || x1 >= w || y1 >= h)) return false;
+    // Clamped reads past an edge read the edge texel.
+    x0 = std::clamp(x0, 0, w - 1);
+    x1 = std::clamp(x1, 0, w - 1);
+    y0 = std::clamp(y0, 0, h - 1);
+    y1 = std::clamp(y1, 0, h - 1);
+    const size_t row = static_cast<size_t>(w) + 1;
+    auto at = [&](int x, int y) { return t.sums[static_cast<size_t>(y) * row + static_cast<size_t>(x)]; };
+    return at(x1 + 1, y1 + 1) - at(x0, y1 + 1) - at(x1 + 1, y0) + at(x0, y0) == 0;
+}
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -46,6 +47,23 @@ class Texture2D {
     int _width = 0, _height = 0;
     std::vector<uint8_t> _pixels;
     uint64_t _version = NextResourceVersion();
+};
+
+// Whether every texel a bilinear or nearest read of uvs inside a rectangle can touch (one more
+// around it) is fully opaque. A summed table of see-through texels per texture, built again when
+// the texture's version changes, answers in constant time. Mipmapped textures are never opaque
+// here: their smaller levels mix in texels from further away.
+class TextureOpacity {
+  public:
+    bool Opaque(const Texture2D& tex, const Rect& uv);
+
+  private:
+    struct Table {
+        uint64_t version = 0;
+        int width = 0, height = 0;
+        std::vector<uint32_t> sums;  // see-through texels in [0, x) x [0, y), (width + 1) a row
+    };
+    std::unordered_map<const Texture2D*, Table> _tables;
 };
 
 // Writes RGB or RGBA pixels (bottom row first) as a PNG; false with a log line on failure.

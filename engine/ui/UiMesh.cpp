@@ -254,4 +254,41 @@ void ApplyGradient(const UIGradient& g, const Rect& r, UiVertex* begin, UiVertex
     }
 }
 
+bool OpaqueQuad(const UiVertex* six, const Matrix4& m, Rect& screen, Rect& uv) {
+    for (int k = 0; k < 6; ++k)
+        if (six[k].color.a != 1.0f) return false;
+    return SquareQuad(six, m, screen, uv);
+}
+
+bool SquareQuad(const UiVertex* six, const Matrix4& m, Rect& screen, Rect& uv) {
+    Vector2 p[6];
+    for (int k = 0; k < 6; ++k) {
+        const Vector4 s = m * Vector4(six[k].position, 1);
+        p[k] = {s.x, s.y};
+    }
+    Vector2 lo = p[0], hi = p[0], uvLo = six[0].uv, uvHi = six[0].uv;
+    for (int k = 1; k < 6; ++k) {
+        lo = glm::min(lo, p[k]);
+        hi = glm::max(hi, p[k]);
+        uvLo = glm::min(uvLo, six[k].uv);
+        uvHi = glm::max(uvHi, six[k].uv);
+    }
+    if (!(hi.x > lo.x && hi.y > lo.y)) return false;
+    // Every vertex on a corner; each triangle leaves out one corner, which the other holds, and
+    // the two left out are opposite: the two halves of one diagonal.
+    int corners[2] = {0, 0};
+    for (int k = 0; k < 6; ++k) {
+        const bool atX = p[k].x == lo.x || p[k].x == hi.x, atY = p[k].y == lo.y || p[k].y == hi.y;
+        if (!atX || !atY) return false;
+        corners[k / 3] |= 1 << ((p[k].x == hi.x ? 1 : 0) + (p[k].y == hi.y ? 2 : 0));
+    }
+    const int out0 = ~corners[0] & 15, out1 = ~corners[1] & 15;
+    auto single = [](int bits) { return bits != 0 && (bits & (bits - 1)) == 0; };
+    if (!single(out0) || !single(out1) || !(out0 & corners[1]) || !(out1 & corners[0])) return false;
+    if ((out0 | out1) != 0b1001 && (out0 | out1) != 0b0110) return false;
+    screen = {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+    uv = {uvLo.x, uvLo.y, uvHi.x - uvLo.x, uvHi.y - uvLo.y};
+    return true;
+}
+
 }  // namespace engine

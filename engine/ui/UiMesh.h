@@ -32,6 +32,14 @@ void FillPolygon(FillMethod method, int origin, bool clockwise, float amount, st
 void BuildImageMesh(const Image& image, const Rect& rect, Vector2 textureSize, float referencePixelsPerUnit,
                     Color color, std::vector<UiVertex>& out);
 
+// Whether six vertices (a quad's two triangles, as the builder makes them) placed by `m` cover an
+// axis-aligned rectangle whole, every vertex of alpha 1: `screen` gets the rectangle (x and y of
+// the placed positions), `uv` the bounding box of the uvs. A turned quad, a fan or two triangles
+// on the same half are not.
+bool OpaqueQuad(const UiVertex* six, const Matrix4& m, Rect& screen, Rect& uv);
+// The same without the alpha: whether the six vertices cover an axis-aligned rectangle whole.
+bool SquareQuad(const UiVertex* six, const Matrix4& m, Rect& screen, Rect& uv);
+
 // Sliced borders (left, bottom, right, top) in rect units, shrunk evenly per axis when the rect
 // is smaller than the two borders together.
 Vector4 SlicedBorders(const Sprite& sprite, const Rect& rect, float pixelsPerUnitMultiplier,

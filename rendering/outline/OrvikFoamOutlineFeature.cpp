@@ -130,6 +130,16 @@ void OrvikFoamOutlineFeature::Create() {
     _foamOutlineResources->Init();
 }
 
+int OrvikFoamOutlineFeature::screenReach() const {
+    int reach = 0;
+    for (const FoamOutlineLayer& layer : _outlineLayers) {
+        if (!layer.Enabled || layer.objects().empty()) continue;
+        reach =
+            std::max(reach, std::clamp(layer.Settings.FoamDistance, 1, FoamOutlineResources::MaxWidth) + 4);
+    }
+    return reach;
+}
+
 void OrvikFoamOutlineFeature::AddRenderPasses(ScriptableRenderer& renderer, RenderingData&) {
     if (!_foamOutlinePass) return;
     _foamOutlinePass->Setup(renderer);

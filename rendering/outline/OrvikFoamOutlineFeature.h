@@ -141,6 +141,8 @@ class OrvikFoamOutlineFeature : public engine::ScriptableRendererFeature {
 
     void Create() override;
     void AddRenderPasses(engine::ScriptableRenderer& renderer, engine::RenderingData& data) override;
+    // As the outline's: the widest foam distance of the layers with objects, and a few texels.
+    int screenReach() const override;
 
     std::vector<FoamOutlineLayer>& Layers() { return _outlineLayers; }
     FoamOutlineResources& Resources() { return *_foamOutlineResources; }

@@ -89,9 +89,15 @@ void OutlineRenderer::Filter(const OutlineSettings& s) {
     // Both outlines blur with the outline's width (as the inner passes always did).
     cmd.SetGlobalFloatArray(_resources.GaussSamplesHalfId, _resources.GetGaussSamplesHalf(s.OutlineWidth));
     bool local = s.DrawOutline && s.RenderingSpace == OutlineRenderingSpace::LocalSpace;
+    // The down blur reads the across blur up to width - 1 pixels above and below what it writes:
+    // the across blur writes that much more, so nothing read is left from an earlier frame and
+    // neither half-size texture needs a clear (two full passes of the rasteriser fewer).
+    _mask.GrowScissorVertically(
+        static_cast<float>(std::clamp(s.OutlineWidth, 1, OutlineResources::MaxWidth) + 3));
     cmd.SetRenderTarget(_resources.TempTex, RenderBufferLoadAction::DontCare, RenderBufferStoreAction::Store);
     _mask.FullScreen(_resources.MaskTex, local ? OutlineResources::OutlineShaderHLocalPassId
                                                : OutlineResources::OutlineShaderHPassId);
+    _mask.GrowScissorVertically(0);
     cmd.SetRenderTarget(_resources.BlurTex, RenderBufferLoadAction::DontCare, RenderBufferStoreAction::Store);
     _mask.FullScreen(_resources.TempTex, local ? OutlineResources::OutlineShaderVLocalPassId
                                                : OutlineResources::OutlineShaderVPassId);
@@ -113,11 +119,6 @@ void OutlineRenderer::Render(const OutlineRenderObject& obj) {
     if (twoMasks) _mask.DrawMask(_resources.MaskDefaultScaleTex, obj.Renderers, 0, options);
     _mask.cmd().SetGlobalTexture(_resources.MaskDefaultScaleTexId,
                                  twoMasks ? _resources.MaskDefaultScaleTex : _resources.MaskTex);
-    // The half-size filter textures start empty: the blur reads a little past the clipped area.
-    for (const RenderTargetIdentifier& t : {_resources.TempTex, _resources.BlurTex}) {
-        _mask.cmd().SetRenderTarget(t, RenderBufferLoadAction::DontCare, RenderBufferStoreAction::Store);
-        _mask.cmd().ClearRenderTarget(false, true, Color::Clear());
-    }
     _mask.BeginScissor(obj.Renderers,
                        std::max(s.DrawOutline ? s.OutlineWidth : 0, s.DrawInvertedOutline ? s.InnerWidth : 0),
                        s.Offset);
@@ -159,6 +160,16 @@ void OrvikOutlineFeature::Create() {
     _outlinePass = std::make_unique<OutlinePass>(*this, _renderPassEvent);
     if (!_outlineResources) _outlineResources = std::make_unique<OutlineResources>();
     _outlineResources->Init();
+}
+
+int OrvikOutlineFeature::screenReach() const {
+    int reach = 0;
+    for (const OutlineLayer& layer : _outlineLayers) {
+        if (!layer.Enabled || layer.objects().empty()) continue;
+        const OutlineSettings& s = layer.Settings;
+        reach = std::max(reach, std::clamp(s.OutlineWidth, 1, OutlineResources::MaxWidth) + 4);
+    }
+    return reach;
 }
 
 void OrvikOutlineFeature::AddRenderPasses(ScriptableRenderer& renderer, RenderingData&) {

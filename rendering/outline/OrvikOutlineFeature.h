@@ -157,6 +157,9 @@ class OrvikOutlineFeature : public engine::ScriptableRendererFeature {
 
     void Create() override;
     void AddRenderPasses(engine::ScriptableRenderer& renderer, engine::RenderingData& data) override;
+    // A visible pixel's outline reads the mask up to its layer's blur width away (and a few texels
+    // more): the widest of the layers that have objects to draw, none without any.
+    int screenReach() const override;
 
     std::vector<OutlineLayer>& Layers() { return _outlineLayers; }
     OutlineResources& Resources() { return *_outlineResources; }

@@ -223,7 +223,19 @@ void OutlineMaskRecorder::DrawMask(RenderTargetIdentifier mask, const std::vecto
 
 void OutlineMaskRecorder::BeginScissor(const std::vector<Renderer*>& renderers, int width, float offset) {
     _scissor = _cameraData.camera && offset == 0;
-    if (_scissor) _cmd.EnableScissorRect(FilterRect(*_cameraData.camera, renderers, width));
+    if (!_scissor) return;
+    _scissorRect = FilterRect(*_cameraData.camera, renderers, width);
+    _cmd.EnableScissorRect(_scissorRect);
+}
+
+void OutlineMaskRecorder::GrowScissorVertically(float rows) {
+    if (!_scissor) return;
+    const float height = _cameraData.camera->pixelRect().height;
+    Rect r = _scissorRect;
+    const float y0 = std::max(0.0f, r.y - rows), y1 = std::min(height, r.y + r.height + rows);
+    r.y = y0;
+    r.height = std::max(0.0f, y1 - y0);
+    _cmd.EnableScissorRect(r);
 }
 
 void OutlineMaskRecorder::EndScissor() {

@@ -120,6 +120,9 @@ class OutlineMaskRecorder {
     // Limits the filter to the pixels the renderers' blur can reach (unless the silhouette is offset,
     // which can move it anywhere); EndScissor undoes it.
     void BeginScissor(const std::vector<engine::Renderer*>& renderers, int width, float offset);
+    // The same clip grown up and down by `rows` camera pixels (0: as BeginScissor set it), for a
+    // pass whose output a later vertical blur reads that far beyond the clip.
+    void GrowScissorVertically(float rows);
     void EndScissor();
     void BeginSample(const std::vector<engine::Renderer*>& renderers, const std::string& tag);
     void EndSample();
@@ -136,6 +139,7 @@ class OutlineMaskRecorder {
     engine::CameraData _cameraData;
     const std::string* _sample = nullptr;
     bool _scissor = false;
+    engine::Rect _scissorRect;
 };
 
 }  // namespace rendering

@@ -38,6 +38,7 @@ TEST(Options, Defaults) {
     EXPECT_FALSE(p.options.seconds);
     EXPECT_FALSE(p.options.seed);
     EXPECT_DOUBLE_EQ(p.options.dt, 1.0 / 60.0);
+    EXPECT_FALSE(p.options.dtGiven);
     EXPECT_EQ(p.options.width, 1280);
     EXPECT_EQ(p.options.height, 720);
     EXPECT_EQ(p.options.logLevel, engine::LogLevel::Info);
@@ -53,6 +54,7 @@ TEST(Options, EveryOption) {
     EXPECT_EQ(p.options.frames, 120);
     EXPECT_EQ(p.options.seconds, 2.5);
     EXPECT_DOUBLE_EQ(p.options.dt, 0.02);
+    EXPECT_TRUE(p.options.dtGiven);
     EXPECT_EQ(p.options.dataDir, "/tmp/d");
     EXPECT_EQ(p.options.assetsDir, "/tmp/a");
     EXPECT_EQ(p.options.seed, 7u);

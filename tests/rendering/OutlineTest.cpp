@@ -334,7 +334,7 @@ TEST_F(OutlineScene, FilterPassesAreClippedToTheObjectGrownByTheBlur) {
     MakeBox("hotel", {0, 0, 0});
     engine.Step();
     auto scissors = Of(CommandType::EnableScissorRect);
-    ASSERT_EQ(scissors.size(), 1u);
+    ASSERT_EQ(scissors.size(), 3u);
     Rect r = scissors[0]->rect;
     // The unit box 10 m in front of a 60-degree camera spans about 62 pixels of 720; the inner
     // width (25) is the larger reach.
@@ -343,6 +343,24 @@ TEST_F(OutlineScene, FilterPassesAreClippedToTheObjectGrownByTheBlur) {
     EXPECT_GT(r.width, 2 * 27.0f);
     EXPECT_LT(r.width, 200.0f);
     EXPECT_EQ(Of(CommandType::DisableScissorRect).size(), 1u);
+    // The across blur writes the rows the down blur reads beyond the clip (the outline's width, 10,
+    // and a margin), so the half-size textures are never cleared; the down blur and the composite
+    // keep to the clip.
+    const Rect across = scissors[1]->rect;
+    EXPECT_EQ(across.x, r.x);
+    EXPECT_EQ(across.width, r.width);
+    EXPECT_EQ(across.y, r.y - 13);
+    EXPECT_EQ(across.height, r.height + 26);
+    EXPECT_EQ(scissors[2]->rect, r);
+    RenderTargetIdentifier bound;
+    const CommandBuffer* cmd = Outline();
+    ASSERT_NE(cmd, nullptr);
+    for (const Command& c : cmd->commands()) {
+        if (c.type == CommandType::SetRenderTarget) bound = c.color;
+        if (c.type == CommandType::ClearRenderTarget) {
+            EXPECT_TRUE(bound == res().MaskTex) << "a clear of a filter texture";
+        }
+    }
 
     // A grown silhouette may reach anywhere: no clipping then.
     FindLayer("Default")->Settings.Offset = 0.2f;

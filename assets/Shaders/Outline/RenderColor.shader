@@ -4,6 +4,7 @@
 #pass Default
 #depth test
 #zwrite off
+#cull back
 #vertex
 layout(location = 0) in vec3 a_Position;
 layout(location = 1) in vec3 a_Normal;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
@@ -156,6 +158,82 @@ TEST_F(StaticRow, NewcomersRebuildMoversLeaveAndOthersDrawAlone) {
     EXPECT_EQ(DrawnIndices(tinted->sharedMaterial().get()), boxIndices);
     batching.Plan(render->transparentItems(), rest);
     EXPECT_EQ(Rest(), (std::vector<const Renderer*>{window}));
+}
+
+// Each triangle of a batch as world positions, in draw order.
+std::vector<std::array<Vector3, 3>> Triangles(const StaticBatching::Batch& b) {
+    std::vector<std::array<Vector3, 3>> out;
+    auto at = [&](uint32_t i) {
+        const float* v = &b.vertices[static_cast<size_t>(i) * StaticBatching::kFloatsPerVertex];
+        return Vector3{v[0], v[1], v[2]};
+    };
+    for (size_t t = 0; t + 2 < b.indices.size(); t += 3)
+        out.push_back({at(b.indices[t]), at(b.indices[t + 1]), at(b.indices[t + 2])});
+    return out;
+}
+
+TEST_F(StaticRow, TheBatchRunsBackwardsSoHiddenLayersFailTheDepthTest) {
+    // Three stacked slabs, as the ground's grass, plot and paving: each later one lies over the
+    // earlier. Drawn from the last triangle of the last member to the first of the first, with a
+    // strict depth test, the top layer is shaded first and the ones under it are rejected.
+    const auto mesh = meshes::Box();
+    const size_t tris = mesh->subMeshes[0].size() / 3;
+    Box("grass", {0, 0, 0}, stone);
+    MeshRenderer* plot = Box("plot", {0, 0.01f, 0}, stone);
+    Box("paving", {0, 0.02f, 0}, stone);
+    Frame();
+    const StaticBatching::Batch* b = BatchOf(stone.get());
+    ASSERT_NE(b, nullptr);
+    const auto drawn = Triangles(*b);
+    ASSERT_EQ(drawn.size(), 3 * tris);
+    for (size_t member = 0; member < 3; ++member)
+        for (size_t t = 0; t < tris; ++t) {
+            const auto& want = mesh->subMeshes[0];
+            const Vector3 lift{0, 0.01f * static_cast<float>(2 - member), 0};
+            const auto& got = drawn[member * tris + t];
+            const size_t src = tris - 1 - t;
+            for (size_t k = 0; k < 3; ++k) {
+                const Vector3 p = mesh->vertices[want[3 * src + k]] + lift;
+                EXPECT_NEAR(glm::length(got[k] - p), 0.0f, 1e-5f) << "member " << member << " triangle " << t;
+            }
+        }
+    // One range over the whole list, from its start.
+    ASSERT_EQ(b->ranges.size(), 1u);
+    EXPECT_EQ(b->ranges[0], (std::pair<size_t, size_t>{0, 3 * tris * 3}));
+    // The middle one switched off leaves the top and the bottom, still backwards.
+    plot->gameObject().SetActive(false);
+    Frame();
+    ASSERT_EQ(b->ranges.size(), 2u);
+    EXPECT_EQ(b->ranges[0], (std::pair<size_t, size_t>{0, tris * 3}));
+    EXPECT_EQ(b->ranges[1], (std::pair<size_t, size_t>{2 * tris * 3, tris * 3}));
+}
+
+TEST_F(StaticRow, AMirroredMemberIsWoundAsTheOthersForFaceCulling) {
+    // The front face of each triangle, from its winding, must point where its normal points, for
+    // a mirrored object too (its transform turns the winding round); else culling drops its fronts.
+    Box("plain", {-2, 0, 0}, stone);
+    MeshRenderer* mirrored = Box("mirrored", {2, 0, 0}, stone);
+    mirrored->transform().SetLocalScale({-1, 1, 1});
+    Frame();
+    const StaticBatching::Batch* b = BatchOf(stone.get());
+    ASSERT_NE(b, nullptr);
+    std::array<int, 2> agree{0, 0}, total{0, 0};
+    for (size_t t = 0; t + 2 < b->indices.size(); t += 3) {
+        const float* v[3];
+        for (size_t k = 0; k < 3; ++k)
+            v[k] = &b->vertices[static_cast<size_t>(b->indices[t + k]) * StaticBatching::kFloatsPerVertex];
+        const Vector3 p0{v[0][0], v[0][1], v[0][2]}, p1{v[1][0], v[1][1], v[1][2]},
+            p2{v[2][0], v[2][1], v[2][2]};
+        const Vector3 n{v[0][3], v[0][4], v[0][5]};
+        const int which = p0.x > 0 ? 1 : 0;
+        ++total[which];
+        if (glm::dot(glm::cross(p1 - p0, p2 - p0), n) > 0) ++agree[which];
+    }
+    ASSERT_GT(total[0], 0);
+    EXPECT_EQ(total[0], total[1]);
+    // Whichever way the box's own winding runs, both members run it the same way.
+    EXPECT_TRUE(agree[0] == 0 || agree[0] == total[0]) << agree[0] << " of " << total[0];
+    EXPECT_EQ(agree[1], agree[0]);
 }
 
 }  // namespace

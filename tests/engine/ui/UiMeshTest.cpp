@@ -309,4 +309,55 @@ TEST(UiCanvasOrderTest, NestedCanvasesWithOverrideDrawInTheirOwnOrder) {
     EXPECT_EQ(order[0], world);
 }
 
+// The opaque UI the scene need not be drawn under: only a quad square to the screen that its two
+// triangles cover whole, every vertex of alpha 1.
+TEST(UiMesh, OpaqueQuadIsASquareQuadCoveredWholeAtAlphaOne) {
+    const Color white = Color::White();
+    auto v = [](float x, float y, Color c = Color::White()) {
+        return UiVertex{{x, y, 0}, {x / 100, y / 50}, c};
+    };
+    // As the mesh builder emits a quad: (bl, tl, tr), (bl, tr, br).
+    auto quad = [&](Color c) {
+        return std::vector<UiVertex>{v(10, 20), v(10, 40, c), v(60, 40), v(10, 20), v(60, 40), v(60, 20)};
+    };
+    struct Case {
+        const char* what;
+        std::vector<UiVertex> six;
+        Matrix4 place;
+        bool opaque;
+    };
+    const Matrix4 moved = glm::translate(Matrix4(1), Vector3{100, 5, 0});
+    const Matrix4 turned = glm::rotate(Matrix4(1), 0.3f, Vector3{0, 0, 1});
+    const Case cases[] = {
+        {"a quad", quad(white), Matrix4(1), true},
+        {"moved", quad(white), moved, true},
+        {"turned on the screen", quad(white), turned, false},
+        {"one corner a little see-through", quad(Color{1, 1, 1, 0.99f}), Matrix4(1), false},
+        // Both triangles on the same half of the diagonal.
+        {"one half twice",
+         {v(10, 20), v(10, 40), v(60, 40), v(10, 40), v(60, 40), v(10, 20)},
+         Matrix4(1),
+         false},
+        // Halves of the two different diagonals overlap and leave a corner out.
+        {"crossed halves",
+         {v(10, 20), v(10, 40), v(60, 40), v(10, 40), v(60, 40), v(60, 20)},
+         Matrix4(1),
+         false},
+        // A fan of a filled image: a point inside, not on a corner.
+        {"a fan", {v(10, 20), v(35, 40), v(60, 40), v(10, 20), v(60, 40), v(60, 20)}, Matrix4(1), false},
+    };
+    for (const Case& c : cases) {
+        Rect screen, uv;
+        ASSERT_EQ(c.six.size(), 6u);
+        EXPECT_EQ(OpaqueQuad(c.six.data(), c.place, screen, uv), c.opaque) << c.what;
+        if (!c.opaque) continue;
+        const Vector4 at = c.place * Vector4(10, 20, 0, 1);
+        EXPECT_EQ(screen, (Rect{at.x, at.y, 50, 20})) << c.what;
+        EXPECT_FLOAT_EQ(uv.x, 0.1f);
+        EXPECT_FLOAT_EQ(uv.y, 0.4f);
+        EXPECT_FLOAT_EQ(uv.width, 0.5f);
+        EXPECT_FLOAT_EQ(uv.height, 0.4f);
+    }
+}
+
 }  // namespace
