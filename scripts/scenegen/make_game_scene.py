@@ -11,11 +11,12 @@ import json
 import math
 import os
 import sys
-import tempfile
 
 # Run from the source tree by the tests: leave no byte-code beside the sources.
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import generated_files  # noqa: E402
 import scene_effects as effects  # noqa: E402
 import scene_world as world  # noqa: E402
 from buildings import BUILDINGS  # noqa: E402
@@ -414,29 +415,9 @@ def stale_files(assets, files):
     return stale
 
 
-def write(out, files):
-    for rel, text in sorted(files.items()):
-        path = os.path.join(out, rel)
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "w", encoding="utf-8", newline="\n") as f:
-            f.write(text)
-
-
 def check(assets, files):
     """The files that differ from or are missing in `assets`, then the stale ones, each with why."""
-    problems = []
-    with tempfile.TemporaryDirectory(prefix="scenegen-") as tmp:
-        write(tmp, files)
-        for rel in sorted(files):
-            target = os.path.join(assets, rel)
-            if not os.path.isfile(target):
-                problems.append(("missing", rel))
-                continue
-            with open(os.path.join(tmp, rel), "rb") as new, open(target, "rb") as old:
-                if new.read() != old.read():
-                    problems.append(("differs", rel))
-    problems += [("stale", rel) for rel in stale_files(assets, files)]
-    return problems
+    return generated_files.check(assets, files, stale_files(assets, files))
 
 
 def main(argv=None):
@@ -468,7 +449,7 @@ def main(argv=None):
     for rel in stale_files(args.assets, files):
         os.remove(os.path.join(args.assets, rel))
         print("removed stale", rel)
-    write(args.assets, files)
+    generated_files.write(args.assets, files)
     print(f"wrote {SCENE} ({objects} objects) and {len(files) - 1} meshes")
     return 0
 

@@ -12,7 +12,11 @@ import math
 import os
 import struct
 import sys
-import tempfile
+
+# Run from the source tree by the tests: leave no byte-code beside the sources.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import generated_files  # noqa: E402
 
 ASSETS = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets"))
 RATE = 22050
@@ -312,28 +316,8 @@ def stale_files(assets, files):
     return stale
 
 
-def write(out, files):
-    for rel, data in sorted(files.items()):
-        path = os.path.join(out, rel)
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "wb") as f:
-            f.write(data)
-
-
 def check(assets, files):
-    problems = []
-    with tempfile.TemporaryDirectory(prefix="sounds-") as tmp:
-        write(tmp, files)
-        for rel in sorted(files):
-            target = os.path.join(assets, rel)
-            if not os.path.isfile(target):
-                problems.append(("missing", rel))
-                continue
-            with open(os.path.join(tmp, rel), "rb") as new, open(target, "rb") as old:
-                if new.read() != old.read():
-                    problems.append(("differs", rel))
-    problems += [("stale", rel) for rel in stale_files(assets, files)]
-    return problems
+    return generated_files.check(assets, files, stale_files(assets, files))
 
 
 def main(argv=None):
@@ -362,7 +346,7 @@ def main(argv=None):
     for rel in stale_files(args.assets, files):
         os.remove(os.path.join(args.assets, rel))
         print("removed stale", rel)
-    write(args.assets, files)
+    generated_files.write(args.assets, files)
     print(f"wrote {len(files)} files under {FOLDER}/ ({size} bytes)")
     return 0
 
