@@ -34,6 +34,7 @@
 #include "game/world/SquadManager.h"
 #include "ioc/Context.h"
 #include "ioc/ContextView.h"
+#include "tests/support/CountingVisitorStats.h"
 #include "tests/support/TestAssets.h"
 #include "tween/Tween.h"
 #include "ui/hud/HudSystem.h"
@@ -71,18 +72,7 @@ class Coins : public ICurrencyHolder {
     void OnUpdateModel(const std::string&) override {}
 };
 
-class Served : public IVisitorStats {
-  public:
-    int64_t served = 0;
-    engine::Event<std::string> update;
-    int64_t VisitorsServed() const override { return served; }
-    void AddVisitorServed() override {
-        ++served;
-        update.Invoke("VisitorsServed");
-    }
-    engine::Event<std::string>& Update() override { return update; }
-    void OnUpdateModel(const std::string&) override {}
-};
+using Served = test::CountingVisitorStats;
 
 class MapTestContext : public ioc::Context {
   public:

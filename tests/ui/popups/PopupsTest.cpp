@@ -16,6 +16,7 @@
 #include "game/contracts/UpgradeConfig.h"
 #include "ioc/Context.h"
 #include "ioc/ContextView.h"
+#include "tests/support/CountingVisitorStats.h"
 #include "tests/support/TestAssets.h"
 #include "ui/popups/ContentPopups.h"
 #include "ui/popups/PopupManagerCanvas.h"
@@ -47,18 +48,7 @@ class Coins : public ICurrencyHolder {
     engine::Event<std::string> _update;
 };
 
-class Served : public IVisitorStats {
-  public:
-    int64_t served = 0;
-    engine::Event<std::string> update;
-    int64_t VisitorsServed() const override { return served; }
-    void AddVisitorServed() override {
-        ++served;
-        update.Invoke("VisitorsServed");
-    }
-    engine::Event<std::string>& Update() override { return update; }
-    void OnUpdateModel(const std::string&) override {}
-};
+using Served = test::CountingVisitorStats;
 
 class PopupContext : public ioc::Context {
   public:
